@@ -1,0 +1,47 @@
+# Build helpers shared by every folder.
+
+# Adds every folder below the given roots (two levels deep) that has a
+# CMakeLists.txt of its own.
+function(golf_add_folders)
+  foreach(root IN LISTS ARGN)
+    file(GLOB_RECURSE lists RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/${root}/CMakeLists.txt
+         ${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt
+         ${CMAKE_SOURCE_DIR}/${root}/*/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(list IN LISTS lists)
+      get_filename_component(dir ${list} DIRECTORY)
+      add_subdirectory(${dir})
+    endforeach()
+  endforeach()
+endfunction()
+
+# golf_library(name SOURCES a.cpp ... DEPS lib ... [PRIVATE_DEPS lib ...])
+# A static library whose headers are included as "folder/File.h" from the
+# source root.
+function(golf_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# golf_test(name SOURCES a_test.cpp ... DEPS lib ...)
+# One GoogleTest executable; each test case is registered with ctest.
+function(golf_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "GOLF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# golf_bench(name SOURCES a_bench.cpp ... DEPS lib ...)
+function(golf_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,38 @@
+#include "engine/core/Random.h"
+
+namespace Engine {
+
+namespace {
+constexpr uint32_t kSteps = 1u << 24;  // float has 24 bits of mantissa
+}
+
+float Random::Value() {
+    // Integer in [0, 2^24] mapped onto [0, 1], so 0 and 1 are both reachable
+    // and every step is exactly representable.
+    std::uniform_int_distribution<uint32_t> d(0, kSteps);
+    return static_cast<float>(d(engine_)) / static_cast<float>(kSteps);
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<int> d(min, max - 1);
+    return d(engine_);
+}
+
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+
+Vector3 Random::InsideUnitSphere() {
+    for (;;) {
+        Vector3 p{Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f)};
+        if (p.SqrMagnitude() <= 1.f) return p;
+    }
+}
+
+Vector2 Random::InsideUnitCircle() {
+    for (;;) {
+        Vector2 p{Range(-1.f, 1.f), Range(-1.f, 1.f)};
+        if (p.x * p.x + p.y * p.y <= 1.f) return p;
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+// A device's shared random source. Seedable so tests replay exactly.
+class Random {
+public:
+    explicit Random(uint32_t seed = 5489u) : engine_(seed) {}
+    void Seed(uint32_t seed) { engine_.seed(seed); }
+
+    // Uniform in [0, 1]; both ends can come up.
+    float Value();
+    // Uniform integer in [min, max); returns min when max <= min.
+    int Range(int min, int max);
+    // Uniform float in [min, max], both ends possible.
+    float Range(float min, float max);
+    Vector3 InsideUnitSphere();
+    Vector2 InsideUnitCircle();
+
+private:
+    std::mt19937 engine_;
+};
+
+}  // namespace Engine
