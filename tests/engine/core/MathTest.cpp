@@ -19,7 +19,7 @@ TEST(Quaternion, PositiveYawTurnsForwardToRight) {
 }
 
 TEST(Quaternion, EulerRoundTripsInZeroTo360) {
-    const Vector3 cases[] = {{0, 0, 0},   {10, 20, 30},  {350, 10, 5},  {45, 270, 0},
+    const Vector3 cases[] = {{0, 0, 0},    {10, 20, 30},    {350, 10, 5}, {45, 270, 0},
                              {80, 359, 1}, {300, 100, 200}, {0, 180, 0}};
     for (Vector3 e : cases) {
         Vector3 back = Quaternion::Euler(e).EulerAngles();
@@ -40,8 +40,10 @@ TEST(Quaternion, LookRotationFacesTarget) {
 }
 
 TEST(Vector3, SignedAngleFollowsAxis) {
-    EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3::right(), Vector3::up()), 90.f, 1e-3f);
-    EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3::left(), Vector3::up()), -90.f, 1e-3f);
+    EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3::right(), Vector3::up()), 90.f,
+                1e-3f);
+    EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3::left(), Vector3::up()), -90.f,
+                1e-3f);
 }
 
 TEST(Mathf, RoundHalfEven) {

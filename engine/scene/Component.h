@@ -1,0 +1,102 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+// Base of everything attached to a scene object. The World calls the
+// lifecycle callbacks: the creation step (Awake) inside AddComponent, or when
+// the object first becomes active; OnEnable; Start before the first Update or
+// FixedUpdate; Update, FixedUpdate and LateUpdate while enabled and active;
+// OnDisable; OnDestroy at the end of the frame in which it was destroyed.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Routines run until they end, are stopped, or the object is deactivated
+    // or destroyed.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // Lifecycle.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    // A copy for Instantiate; components that cannot be copied return null.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable ran and the World calls it each frame
+    int liveIndex_ = -1;
+};
+
+// Gives a copyable component its Clone for Instantiate.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        if constexpr (std::is_copy_constructible_v<Derived>)
+            return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        else
+            return nullptr;
+    }
+};
+
+}  // namespace Engine
+
+#include "engine/scene/GameObject.h"

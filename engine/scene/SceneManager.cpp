@@ -1,0 +1,78 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+
+namespace Engine {
+
+void SceneManager::Register(const std::string& name, Builder builder) {
+    if (!builders_.count(name)) order_.push_back(name);
+    builders_[name] = std::move(builder);
+}
+
+int SceneManager::BuildIndex(const std::string& name) const {
+    auto it = std::find(order_.begin(), order_.end(), name);
+    return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    if (!Has(name)) {
+        world_.log.Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return false;
+    }
+    pending_.push_back({name, nullptr, 0});
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    if (!Has(name)) {
+        world_.log.Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    pending_.push_back({name, op, 0});
+    return op;
+}
+
+Scene& SceneManager::GetActiveScene() const {
+    return *world_.active_;
+}
+
+void SceneManager::EndOfFrame() {
+    // Loads run one at a time, in request order.
+    while (!pending_.empty()) {
+        Pending& p = pending_.front();
+        if (p.op) {
+            // Loading takes a few frames; activation may be held back at 0.9.
+            if (p.op->progress < 0.9f) {
+                ++p.framesWaited;
+                p.op->progress = std::min(0.9f, 0.3f * static_cast<float>(p.framesWaited));
+                return;
+            }
+            if (!p.op->allowSceneActivation) return;
+        }
+        Pending done = std::move(p);
+        pending_.erase(pending_.begin());
+        Activate(done.name);
+        if (done.op) {
+            done.op->progress = 1.f;
+            done.op->isDone = true;
+            done.op->completed.Invoke(*done.op);
+        }
+    }
+}
+
+void SceneManager::Activate(const std::string& name) {
+    World::Scope scope(world_);
+    std::unique_ptr<Scene> old = std::move(world_.active_);
+    // The old scene's objects go first, except those kept across loads.
+    world_.active_ = std::make_unique<Scene>(name, BuildIndex(name));
+    world_.UnloadScene(*old);
+    old->isLoaded_ = false;
+    builders_[name](world_, *world_.active_);
+    sceneLoaded.Invoke(*world_.active_);
+    activeSceneChanged.Invoke(*old, *world_.active_);
+}
+
+}  // namespace Engine

@@ -1,0 +1,239 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Dispatcher.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+
+namespace Engine {
+
+class DataFolder;
+class Preferences;
+
+// An engine service that runs inside the loop (physics, networking, tweens,
+// audio). Systems run in ascending Order().
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual int Order() const { return 0; }
+    // After the components' FixedUpdate of each physics step.
+    virtual void FixedStep(float /*step*/) {}
+    // After the components' Update.
+    virtual void Frame(float /*deltaTime*/) {}
+    // After LateUpdate, before end-of-frame destruction.
+    virtual void LateFrame(float /*deltaTime*/) {}
+};
+
+struct InstantiateOptions {
+    GameObject* parent = nullptr;
+    std::optional<Vector3> position;  // world space
+    std::optional<Quaternion> rotation;
+    std::optional<bool> active;  // overrides the template's own flag
+};
+
+// One running device: its scenes, clocks, per-World statics, preferences,
+// data folder, random source, log and main-thread dispatcher. Nothing is
+// shared between two Worlds.
+class World {
+public:
+    struct Options {
+        std::string name = "device";
+        std::filesystem::path dataFolder;  // empty: a fresh temporary folder
+        uint32_t seed = 12345;
+    };
+    World();
+    explicit World(Options options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The World being stepped on this thread.
+    static World& Current();
+    static World* CurrentOrNull();
+    // Makes a World current outside Step (set-up code, tests).
+    class Scope {
+    public:
+        explicit Scope(World& w);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
+
+    // One frame of `deltaTime` seconds of real time.
+    void Step(float deltaTime);
+    // The headless driver: frames on a virtual clock.
+    void RunFrames(int frames, float deltaTime = 1.f / 60.f);
+    void RunFor(float seconds, float deltaTime = 1.f / 60.f);
+    // Steps until `done` is true or `maxSeconds` have passed; true if done.
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds,
+                  float deltaTime = 1.f / 60.f);
+
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    const std::string& name() const { return options_.name; }
+    TimeState time;
+    Log log;
+    Random random;
+    Dispatcher dispatcher;
+    SceneManager& sceneManager() { return sceneManager_; }
+    DataFolder& dataFolder() { return *dataFolder_; }
+    Preferences& prefs() { return *prefs_; }
+    const std::filesystem::path& dataPath() const { return dataPath_; }
+
+    // Per-World replacement for static fields: one T per World, made on first use.
+    template <class T>
+    T& Statics() {
+        auto& slot = statics_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<Holder<T>>();
+        return static_cast<Holder<T>*>(slot.get())->value;
+    }
+    template <class T>
+    T& GetSystem() {
+        if (T* s = TryGetSystem<T>()) return *s;
+        auto owned = std::make_unique<T>(*this);
+        T* raw = owned.get();
+        AddSystem(std::type_index(typeid(T)), std::move(owned));
+        return *raw;
+    }
+    template <class T>
+    T* TryGetSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Objects.
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const InstantiateOptions& options = {});
+    void Destroy(GameObject* object, float delaySeconds = 0);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+    Scene& persistentScene() { return *persistent_; }
+    Scene& activeScene() { return *active_; }
+
+    // Lookups over the loaded scenes, in hierarchy order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) {
+        T* found = nullptr;
+        VisitObjects(
+            [&](GameObject& g) {
+                if (!found) found = g.GetComponent<T>();
+                return found == nullptr;
+            },
+            includeInactive);
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        VisitObjects(
+            [&](GameObject& g) {
+                for (auto* t : g.GetComponents<T>()) out.push_back(t);
+                return true;
+            },
+            includeInactive);
+        return out;
+    }
+    GameObject* Find(std::string_view name);
+    GameObject* FindWithTag(std::string_view tag);
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // Visits objects until `fn` returns false.
+    void VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive = false);
+
+    // Routines (used by Component).
+    RoutineScheduler& routines() { return routines_; }
+    RoutineClock routineClock() const;
+
+    size_t liveComponentCount() const { return liveCount_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+    };
+    template <class T>
+    struct Holder : HolderBase {
+        T value{};
+    };
+
+    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void FixedStep();
+    void RunPendingStarts();
+    void EndOfFrame();
+
+    // Lifecycle plumbing.
+    void OnComponentAttached(Component& c);
+    void Activate(Component& c);    // Awake if needed, then OnEnable when enabled
+    void Deactivate(Component& c);  // OnDisable when live
+    void MakeLive(Component& c);
+    void MakeDead(Component& c);
+    void ObjectActivated(GameObject& g);
+    void ObjectDeactivated(GameObject& g);
+    void DestroyObjectNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    std::unique_ptr<GameObject> Detach(GameObject* object);
+    void UnloadScene(Scene& scene);
+    GameObject* CloneTree(const GameObject& original, GameObject* parent);
+
+    Options options_;
+    std::filesystem::path dataPath_;
+    bool ownsDataPath_ = false;
+    std::unique_ptr<DataFolder> dataFolder_;
+    std::unique_ptr<Preferences> prefs_;
+    RoutineScheduler routines_;
+    SceneManager sceneManager_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+
+    std::vector<Component*> live_;
+    size_t liveCount_ = 0;
+    std::vector<Component*> pendingStart_;
+    struct PendingDestroy {
+        Object* target;
+        bool isObject;
+        std::shared_ptr<bool> alive;
+        double at;
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
+
+    std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> statics_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+
+    double accumulator_ = 0;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+// The game's log calls, written to the current World's log.
+namespace Debug {
+void Log(std::string_view message);
+void LogWarning(std::string_view message);
+void LogError(std::string_view message);
+}  // namespace Debug
+
+}  // namespace Engine
