@@ -1,0 +1,758 @@
+#include "services/backend/BackendService.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <unordered_map>
+
+#include "services/backend/BackendStore.h"
+#include "services/backend/CloudContext.h"
+#include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/RecordCodec.h"
+#include "services/backend/TimeText.h"
+#include "services/backend/TitleContent.h"
+
+namespace Services {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxKeyLength = 128;
+constexpr size_t kMaxValueBytes = 64 * 1024;
+constexpr size_t kMaxKeysPerUpdate = 64;
+constexpr size_t kMaxIdentityLength = 512;
+constexpr size_t kMaxDisplayName = 25;
+constexpr int kMaxLeaderboardRows = 100;
+
+int64_t ToMs(TimePoint t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+std::string Hex(const unsigned char* p, size_t n) {
+    static const char* digits = "0123456789abcdef";
+    std::string s(n * 2, '0');
+    for (size_t i = 0; i < n; ++i) {
+        s[2 * i] = digits[p[i] >> 4];
+        s[2 * i + 1] = digits[p[i] & 15];
+    }
+    return s;
+}
+
+std::string Sha256Hex(const std::string& text) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(text.data(), text.size(), md, &len, EVP_sha256(), nullptr);
+    return Hex(md, len);
+}
+
+std::string HmacHex(const std::string& key, const std::string& text) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(text.data()), text.size(), md, &len);
+    return Hex(md, len);
+}
+
+// Compares without an early exit, so a forged signature learns nothing from timing.
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+[[noreturn]] void Refuse(BackendErrorCode code, const std::string& message) {
+    throw ServiceFailure{BackendError::Make(code, message)};
+}
+
+json ErrorBody(const BackendError& e) {
+    return json{{"ErrorCode", static_cast<int>(e.code)}, {"Error", e.name}, {"Message", e.message}};
+}
+
+// Typed reads of request members: a wrong type is the caller's fault.
+std::string Text(const json& body, const char* key, bool required = true) {
+    auto it = body.find(key);
+    if (it == body.end() || it->is_null()) {
+        if (required) Refuse(BackendErrorCode::InvalidParams, std::string("missing ") + key);
+        return {};
+    }
+    if (!it->is_string())
+        Refuse(BackendErrorCode::InvalidParams, std::string(key) + " must be text");
+    return it->get<std::string>();
+}
+
+bool Flag(const json& body, const char* key, bool fallback) {
+    auto it = body.find(key);
+    if (it == body.end() || it->is_null()) return fallback;
+    if (!it->is_boolean())
+        Refuse(BackendErrorCode::InvalidParams, std::string(key) + " must be a flag");
+    return it->get<bool>();
+}
+
+int Integer(const json& body, const char* key, int fallback) {
+    auto it = body.find(key);
+    if (it == body.end() || it->is_null()) return fallback;
+    if (!it->is_number_integer())
+        Refuse(BackendErrorCode::InvalidParams, std::string(key) + " must be an integer");
+    const int64_t v = it->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX)
+        Refuse(BackendErrorCode::InvalidParams, std::string(key) + " out of range");
+    return static_cast<int>(v);
+}
+
+std::vector<std::string> TextList(const json& body, const char* key) {
+    auto it = body.find(key);
+    if (it == body.end() || it->is_null()) return {};
+    if (!it->is_array())
+        Refuse(BackendErrorCode::InvalidParams, std::string(key) + " must be a list");
+    std::vector<std::string> out;
+    for (const auto& v : *it) {
+        if (!v.is_string())
+            Refuse(BackendErrorCode::InvalidParams, std::string(key) + " must hold text");
+        out.push_back(v.get<std::string>());
+    }
+    return out;
+}
+
+}  // namespace
+
+struct BackendService::Impl {
+    BackendServiceSettings settings;
+    TitleContent content;
+    CloudFunctionRegistry functions;
+    BackendStore store;
+    std::mt19937_64 random;
+    std::mutex mutex;
+    bool ready = false;
+    std::string startError;
+    BackendErrorCode startErrorCode = BackendErrorCode::ServiceUnavailable;
+    std::unordered_map<std::string, std::pair<BackendErrorCode, int>> injected;
+
+    using Handler = json (Impl::*)(const std::string& accountId, const json& body);
+    struct Operation {
+        Handler handler;
+        bool needsSession;
+    };
+    std::unordered_map<std::string, Operation> operations;
+
+    explicit Impl(BackendServiceSettings s) : settings(std::move(s)) {
+        if (!settings.clock) settings.clock = [] { return std::chrono::system_clock::now(); };
+        uint64_t seed = settings.randomSeed;
+        if (seed == 0) seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+        random.seed(seed);
+        RegisterBuiltInCloudFunctions(functions);
+        operations = {
+            {"LoginWithCustomId", {&Impl::LoginWithCustomId, false}},
+            {"LoginWithDeviceId", {&Impl::LoginWithDeviceId, false}},
+            {"LoginWithSocialToken", {&Impl::LoginWithSocialToken, false}},
+            {"LoginWithGamesServiceCode", {&Impl::LoginWithGamesServiceCode, false}},
+            {"LinkSocialToken", {&Impl::LinkSocialToken, true}},
+            {"LinkGamesServiceCode", {&Impl::LinkGamesServiceCode, true}},
+            {"UnlinkDeviceId", {&Impl::UnlinkDeviceId, true}},
+            {"UpdateDisplayName", {&Impl::UpdateDisplayName, true}},
+            {"UpdateAvatarUrl", {&Impl::UpdateAvatarUrl, true}},
+            {"GetAccountInfo", {&Impl::GetAccountInfo, true}},
+            {"GetTitleData", {&Impl::GetTitleData, true}},
+            {"GetUserData", {&Impl::GetUserData, true}},
+            {"UpdateUserData", {&Impl::UpdateUserData, true}},
+            {"GetUserReadOnlyData", {&Impl::GetUserReadOnlyData, true}},
+            {"GetCatalogItems", {&Impl::GetCatalogItems, true}},
+            {"GetUserInventory", {&Impl::GetUserInventory, true}},
+            {"GetUserVirtualCurrency", {&Impl::GetUserVirtualCurrency, true}},
+            {"ConsumeItem", {&Impl::ConsumeItem, true}},
+            {"PurchaseItem", {&Impl::PurchaseItem, true}},
+            {"GetFriendsList", {&Impl::GetFriendsList, true}},
+            {"AddFriend", {&Impl::AddFriend, true}},
+            {"RemoveFriend", {&Impl::RemoveFriend, true}},
+            {"GetPlayerStatistics", {&Impl::GetPlayerStatistics, true}},
+            {"GetLeaderboard", {&Impl::GetLeaderboard, true}},
+            {"GetLeaderboardAroundPlayer", {&Impl::GetLeaderboardAroundPlayer, true}},
+            {"GetFriendLeaderboard", {&Impl::GetFriendLeaderboard, true}},
+            {"ExecuteCloudFunction", {&Impl::ExecuteCloudFunction, true}},
+            {"ValidateReceipt", {&Impl::ValidateReceipt, true}},
+        };
+    }
+
+    void Log(const std::string& line) {
+        if (settings.log) settings.log(line);
+    }
+
+    TimePoint Now() const { return settings.clock(); }
+
+    CloudContext Context(const std::string& accountId) {
+        return CloudContext(accountId, Now(), store, content, random);
+    }
+
+    bool TakeInjected(const std::string& name, BackendErrorCode& code) {
+        auto it = injected.find(name);
+        if (it == injected.end() || it->second.second <= 0) return false;
+        code = it->second.first;
+        if (--it->second.second == 0) injected.erase(it);
+        return true;
+    }
+
+    BackendReply Reply(int status, const json& body) {
+        return BackendReply{status, body.dump(), ""};
+    }
+    BackendReply Fail(const BackendError& e) { return Reply(e.httpStatus, ErrorBody(e)); }
+
+    BackendReply Handle(const BackendCall& call) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!ready)
+            return Fail(BackendError::Make(startErrorCode, "backend not available: " + startError));
+        auto op = operations.find(call.operation);
+        if (op == operations.end())
+            return Fail(BackendError::Make(BackendErrorCode::UnknownOperation,
+                                           "no operation " + call.operation.substr(0, 64)));
+        if (call.body.size() > settings.maxRequestBytes)
+            return Fail(BackendError::Make(BackendErrorCode::RequestTooLarge, "request too large"));
+        json body = call.body.empty() ? json::object() : json::parse(call.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object())
+            return Fail(BackendError::Make(BackendErrorCode::InvalidParams,
+                                           "the request body is not a JSON object"));
+        BackendErrorCode injectedCode;
+        if (TakeInjected(call.operation, injectedCode))
+            return Fail(BackendError::Make(injectedCode, "injected failure of " + call.operation));
+        if (call.operation == "ExecuteCloudFunction") {
+            auto fn = body.find("FunctionName");
+            if (fn != body.end() && fn->is_string() &&
+                TakeInjected(fn->get<std::string>(), injectedCode))
+                return Fail(BackendError::Make(injectedCode,
+                                               "injected failure of " + fn->get<std::string>()));
+        }
+        try {
+            store.Begin();
+        } catch (const StoreError& e) {
+            Log(std::string("backend: ") + e.what());
+            return Fail(BackendError::Make(e.code, e.what()));
+        }
+        try {
+            std::string accountId;
+            if (op->second.needsSession) accountId = CheckSession(call.sessionTicket);
+            json result = (this->*(op->second.handler))(accountId, body);
+            store.Commit();
+            return Reply(200, result);
+        } catch (const ServiceFailure& f) {
+            store.Rollback();
+            return Fail(f.error);
+        } catch (const StoreError& e) {
+            store.Rollback();
+            Log(std::string("backend: ") + e.what());
+            return Fail(BackendError::Make(e.code, e.what()));
+        } catch (const std::exception& e) {
+            store.Rollback();
+            Log(std::string("backend: ") + call.operation + " failed: " + e.what());
+            return Fail(BackendError::Make(BackendErrorCode::InternalError, e.what()));
+        }
+    }
+
+    // ---- sessions and accounts ----
+
+    std::string CheckSession(const std::string& ticket) {
+        if (ticket.empty()) Refuse(BackendErrorCode::NotAuthenticated, "no session");
+        auto account = store.FindSession(Sha256Hex(ticket), ToMs(Now()));
+        if (!account) Refuse(BackendErrorCode::NotAuthenticated, "session unknown or expired");
+        auto row = store.FindAccount(*account);
+        if (!row || row->deleted) Refuse(BackendErrorCode::NotAuthenticated, "account gone");
+        if (row->banned) Refuse(BackendErrorCode::AccountBanned, "account banned");
+        return *account;
+    }
+
+    std::string NewTicket() {
+        unsigned char bytes[32];
+        if (RAND_bytes(bytes, sizeof bytes) != 1)
+            Refuse(BackendErrorCode::InternalError, "no random source for session tickets");
+        return Hex(bytes, sizeof bytes);
+    }
+
+    std::string NewPlayerId() {
+        for (;;) {
+            char buf[17];
+            std::snprintf(buf, sizeof buf, "%016llX", static_cast<unsigned long long>(random()));
+            if (!store.FindAccount(buf)) return buf;
+        }
+    }
+
+    AccountInfo MakeAccountInfo(const AccountRow& row) {
+        AccountInfo info;
+        info.playerId = row.id;
+        info.titleDisplayName = row.displayName;
+        info.avatarUrl = row.avatarUrl;
+        info.created = TimePoint(std::chrono::milliseconds(row.createdMs));
+        for (const auto& kind : store.IdentityKindsOf(row.id)) {
+            if (kind == "device") info.hasDeviceId = true;
+            if (kind == "custom") info.hasCustomId = true;
+            if (kind == "social") info.hasSocialIdentity = true;
+            if (kind == "games") info.hasGamesServiceIdentity = true;
+        }
+        return info;
+    }
+
+    // Social and games-service tokens are "<user>.<signature>"; the user id
+    // is what the account is known by, the signature proves the stand-in made it.
+    std::string VerifiedIdentity(const std::string& kind, const std::string& token) {
+        const auto dot = token.rfind('.');
+        if (token.empty() || token.size() > kMaxIdentityLength || dot == std::string::npos ||
+            dot == 0)
+            Refuse(BackendErrorCode::InvalidParams, "malformed " + kind + " token");
+        const std::string user = token.substr(0, dot);
+        if (!SameText(token.substr(dot + 1), HmacHex(settings.identityKey, kind + ":" + user)))
+            Refuse(BackendErrorCode::InvalidParams, "the " + kind + " token does not verify");
+        return user;
+    }
+
+    json Login(const std::string& kind, const std::string& identity, const json& body) {
+        if (identity.empty() || identity.size() > kMaxIdentityLength)
+            Refuse(BackendErrorCode::InvalidParams, "bad " + kind + " identity");
+        const bool create = Flag(body, "CreateAccount", false);
+        LoginInfoRequest info;
+        if (auto it = body.find("InfoRequest"); it != body.end() && it->is_object())
+            info = it->get<LoginInfoRequest>();
+
+        LoginResult result;
+        auto accountId = store.FindIdentity(kind, identity);
+        if (!accountId) {
+            if (!create) Refuse(BackendErrorCode::AccountNotFound, "no account for this " + kind);
+            AccountRow row;
+            row.id = NewPlayerId();
+            row.createdMs = ToMs(Now());
+            store.InsertAccount(row);
+            store.InsertIdentity(kind, identity, row.id);
+            for (const auto& [code, amount] : content.InitialBalances())
+                store.SetBalance(row.id, code, amount);
+            accountId = row.id;
+            result.newlyCreated = true;
+        }
+        auto row = store.FindAccount(*accountId);
+        if (!row) Refuse(BackendErrorCode::AccountNotFound, "account missing");
+        if (row->deleted) Refuse(BackendErrorCode::AccountDeleted, "account deleted");
+        if (row->banned) Refuse(BackendErrorCode::AccountBanned, "account banned");
+
+        result.playerId = row->id;
+        result.sessionTicket = NewTicket();
+        store.InsertSession(Sha256Hex(result.sessionTicket), row->id,
+                            ToMs(Now()) + settings.sessionLifetimeSeconds * 1000);
+        if (info.titleData) result.titleData = TitleSubset(info.titleDataKeys);
+        if (info.playerProfile)
+            result.playerProfile = PlayerProfile{row->id, row->displayName, row->avatarUrl,
+                                                 static_cast<uint32_t>(row->purchaseCents)};
+        if (info.accountInfo) result.accountInfo = MakeAccountInfo(*row);
+        return result;
+    }
+
+    json LoginWithCustomId(const std::string&, const json& b) {
+        return Login("custom", Text(b, "CustomId"), b);
+    }
+    json LoginWithDeviceId(const std::string&, const json& b) {
+        return Login("device", Text(b, "DeviceId"), b);
+    }
+    json LoginWithSocialToken(const std::string&, const json& b) {
+        return Login("social", VerifiedIdentity("social", Text(b, "AccessToken")), b);
+    }
+    json LoginWithGamesServiceCode(const std::string&, const json& b) {
+        return Login("games", VerifiedIdentity("games", Text(b, "ServerAuthCode")), b);
+    }
+
+    json Link(const std::string& accountId, const std::string& kind, const std::string& identity) {
+        if (auto owner = store.FindIdentity(kind, identity)) {
+            if (*owner == accountId) return json::object();
+            Refuse(BackendErrorCode::LinkedAccountAlreadyClaimed,
+                   "this " + kind + " identity belongs to another account");
+        }
+        for (const auto& k : store.IdentityKindsOf(accountId))
+            if (k == kind)
+                Refuse(BackendErrorCode::AccountAlreadyLinked,
+                       "the account already has another " + kind + " identity");
+        store.InsertIdentity(kind, identity, accountId);
+        return json::object();
+    }
+
+    json LinkSocialToken(const std::string& a, const json& b) {
+        return Link(a, "social", VerifiedIdentity("social", Text(b, "AccessToken")));
+    }
+    json LinkGamesServiceCode(const std::string& a, const json& b) {
+        return Link(a, "games", VerifiedIdentity("games", Text(b, "ServerAuthCode")));
+    }
+    json UnlinkDeviceId(const std::string& a, const json& b) {
+        if (!store.DeleteIdentity("device", Text(b, "DeviceId"), a))
+            Refuse(BackendErrorCode::AccountNotFound,
+                   "this device id is not linked to the account");
+        return json::object();
+    }
+
+    json UpdateDisplayName(const std::string& a, const json& b) {
+        std::string name = Text(b, "DisplayName");
+        // Length in characters, not bytes: names come in five languages.
+        size_t chars = 0;
+        for (unsigned char c : name) chars += (c & 0xC0) != 0x80;
+        if (chars == 0 || chars > kMaxDisplayName)
+            Refuse(BackendErrorCode::InvalidParams, "display name must have 1 to 25 characters");
+        store.SetDisplayName(a, name);
+        return json{{"DisplayName", name}};
+    }
+
+    json UpdateAvatarUrl(const std::string& a, const json& b) {
+        std::string url = Text(b, "AvatarUrl");
+        if (url.size() > 2048) Refuse(BackendErrorCode::InvalidParams, "avatar url too long");
+        if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
+            Refuse(BackendErrorCode::InvalidParams, "avatar url must be a web address");
+        store.SetAvatarUrl(a, url);
+        return json::object();
+    }
+
+    json GetAccountInfo(const std::string& a, const json&) {
+        return MakeAccountInfo(*store.FindAccount(a));
+    }
+
+    // ---- title and player data ----
+
+    std::map<std::string, std::string> TitleSubset(const std::vector<std::string>& keys) {
+        const auto& all = content.TitleData();
+        if (keys.empty()) return all;
+        std::map<std::string, std::string> out;
+        for (const auto& k : keys)
+            if (auto it = all.find(k); it != all.end()) out[k] = it->second;
+        return out;
+    }
+
+    json GetTitleData(const std::string&, const json& b) {
+        return json{{"Data", TitleSubset(TextList(b, "Keys"))}};
+    }
+
+    json ReadData(const std::string& a, const json& b, bool readOnly) {
+        std::string target = Text(b, "PlayerId", false);
+        const bool own = target.empty() || target == a;
+        if (own) target = a;
+        auto row = store.FindAccount(target);
+        if (!row || row->deleted) Refuse(BackendErrorCode::AccountNotFound, "no such player");
+        UserDataResult r;
+        // Another player's records show only when public.
+        r.data = store.GetData(target, readOnly, TextList(b, "Keys"), !own);
+        r.dataVersion = row->dataVersion;
+        return r;
+    }
+
+    json GetUserData(const std::string& a, const json& b) { return ReadData(a, b, false); }
+    json GetUserReadOnlyData(const std::string& a, const json& b) { return ReadData(a, b, true); }
+
+    json UpdateUserData(const std::string& a, const json& b) {
+        auto data = b.find("Data");
+        if (data == b.end() || !data->is_object())
+            Refuse(BackendErrorCode::InvalidParams, "Data must be an object of text");
+        if (data->size() > kMaxKeysPerUpdate)
+            Refuse(BackendErrorCode::InvalidParams, "too many keys");
+        DataPermission perm = DataPermission::Private;
+        const std::string p = Text(b, "Permission", false);
+        if (p == "Public")
+            perm = DataPermission::Public;
+        else if (!p.empty() && p != "Private")
+            Refuse(BackendErrorCode::InvalidParams, "Permission must be Public or Private");
+        const int64_t now = ToMs(Now());
+        for (auto& [key, value] : data->items()) {
+            if (key.empty() || key.size() > kMaxKeyLength)
+                Refuse(BackendErrorCode::InvalidParams, "bad key");
+            if (value.is_null()) {
+                store.DeleteData(a, false, key);
+                continue;
+            }
+            if (!value.is_string()) Refuse(BackendErrorCode::InvalidParams, "values must be text");
+            const std::string& v = value.get_ref<const std::string&>();
+            if (v.size() > kMaxValueBytes)
+                Refuse(BackendErrorCode::InvalidParams, "value too large");
+            store.SetData(a, false, key, v, perm, now);
+        }
+        return json{{"DataVersion", store.BumpDataVersion(a)}};
+    }
+
+    // ---- catalog and inventory ----
+
+    json GetCatalogItems(const std::string&, const json& b) {
+        const auto* list = content.Catalog(Text(b, "CatalogVersion", false));
+        return json{{"Catalog", list ? *list : std::vector<CatalogItem>{}}};
+    }
+
+    std::vector<ItemInstance> LiveInventory(const std::string& a) {
+        std::vector<ItemInstance> out;
+        const TimePoint now = Now();
+        for (auto& inst : store.Inventory(a)) {
+            if (inst.expiration && *inst.expiration <= now) {
+                store.DeleteInstance(a, inst.itemInstanceId);
+                continue;
+            }
+            out.push_back(std::move(inst));
+        }
+        return out;
+    }
+
+    json GetUserInventory(const std::string& a, const json&) {
+        return InventoryResult{LiveInventory(a), store.Balances(a)};
+    }
+
+    json GetUserVirtualCurrency(const std::string& a, const json&) {
+        return json{{"VirtualCurrency", store.Balances(a)}};
+    }
+
+    json ConsumeItem(const std::string& a, const json& b) {
+        const std::string id = Text(b, "ItemInstanceId");
+        const int count = Integer(b, "ConsumeCount", 1);
+        if (count < 1) Refuse(BackendErrorCode::InvalidParams, "ConsumeCount must be at least 1");
+        auto inst = store.FindInstance(a, id);
+        if (!inst) Refuse(BackendErrorCode::ItemNotOwned, "no such item instance");
+        if (!inst->remainingUses || *inst->remainingUses < count)
+            Refuse(BackendErrorCode::NoRemainingUses, "not enough uses left");
+        inst->remainingUses = *inst->remainingUses - count;
+        if (*inst->remainingUses <= 0)
+            store.DeleteInstance(a, id);
+        else
+            store.PutInstance(a, *inst);
+        return ConsumeItemResult{id, *inst->remainingUses};
+    }
+
+    json PurchaseItem(const std::string& a, const json& b) {
+        const std::string itemId = Text(b, "ItemId");
+        const std::string code = Text(b, "VirtualCurrency");
+        const int shown = Integer(b, "Price", -1);
+        const std::string version = Text(b, "CatalogVersion", false);
+        const CatalogItem* item = content.FindItem(version, itemId);
+        if (!item) Refuse(BackendErrorCode::ItemNotFound, "no catalog item " + itemId);
+        auto price = item->virtualCurrencyPrices.find(code);
+        if (price == item->virtualCurrencyPrices.end())
+            Refuse(BackendErrorCode::InvalidParams, itemId + " is not sold for " + code);
+        // The charge is the catalog's price; a different shown price means the
+        // device's catalog is stale, and the player must not pay what they did not see.
+        if (shown != static_cast<int64_t>(price->second))
+            Refuse(BackendErrorCode::PriceMismatch, "the price of " + itemId + " has changed");
+        CloudContext ctx = Context(a);
+        ctx.AddCurrency(code, -static_cast<int>(price->second));
+        GrantResult g = ctx.GrantItems({itemId}, item->catalogVersion);
+        return PurchaseItemResult{g.items, g.balances};
+    }
+
+    // ---- friends and statistics ----
+
+    std::optional<AccountRow> LivePlayer(const std::string& id) {
+        auto row = store.FindAccount(id);
+        if (!row || row->deleted) return std::nullopt;
+        return row;
+    }
+
+    json GetFriendsList(const std::string& a, const json& b) {
+        const bool social = Flag(b, "IncludeSocialFriends", false);
+        std::vector<FriendInfo> out;
+        for (const auto& [id, viaSocial] : store.Friends(a)) {
+            if (viaSocial && !social) continue;
+            if (auto row = LivePlayer(id))
+                out.push_back({id, row->displayName, row->avatarUrl, viaSocial});
+        }
+        return json{{"Friends", out}};
+    }
+
+    json AddFriend(const std::string& a, const json& b) {
+        const std::string id = Text(b, "FriendPlayerId");
+        if (id == a) Refuse(BackendErrorCode::InvalidParams, "a player cannot befriend themself");
+        if (!LivePlayer(id)) Refuse(BackendErrorCode::AccountNotFound, "no such player");
+        store.InsertFriend(a, id, false);
+        return json::object();
+    }
+
+    json RemoveFriend(const std::string& a, const json& b) {
+        if (!store.DeleteFriend(a, Text(b, "FriendPlayerId")))
+            Refuse(BackendErrorCode::AccountNotFound, "not a friend");
+        return json::object();
+    }
+
+    json GetPlayerStatistics(const std::string& a, const json& b) {
+        return json{{"Statistics", store.Statistics(a, TextList(b, "StatisticNames"))}};
+    }
+
+    std::vector<LeaderboardEntry> Ranking(const std::string& stat,
+                                          const std::vector<std::string>* only) {
+        std::vector<LeaderboardEntry> out;
+        for (const auto& [id, value] : store.StatisticRanking(stat)) {
+            if (only && std::find(only->begin(), only->end(), id) == only->end()) continue;
+            auto row = LivePlayer(id);
+            if (!row) continue;
+            out.push_back(
+                {id, row->displayName, row->avatarUrl, value, static_cast<int>(out.size())});
+        }
+        return out;
+    }
+
+    static std::vector<LeaderboardEntry> Window(const std::vector<LeaderboardEntry>& all, int start,
+                                                int count) {
+        count = std::clamp(count, 0, kMaxLeaderboardRows);
+        start = std::max(0, start);
+        std::vector<LeaderboardEntry> out;
+        for (int i = start; i < static_cast<int>(all.size()) && i < start + count; ++i)
+            out.push_back(all[i]);
+        return out;
+    }
+
+    json GetLeaderboard(const std::string&, const json& b) {
+        auto all = Ranking(Text(b, "StatisticName"), nullptr);
+        return json{{"Leaderboard", Window(all, Integer(b, "StartPosition", 0),
+                                           Integer(b, "MaxResultsCount", 10))}};
+    }
+
+    json GetLeaderboardAroundPlayer(const std::string& a, const json& b) {
+        auto all = Ranking(Text(b, "StatisticName"), nullptr);
+        const int count = std::clamp(Integer(b, "MaxResultsCount", 10), 0, kMaxLeaderboardRows);
+        int mine = 0;
+        for (const auto& e : all)
+            if (e.playerId == a) mine = e.position;
+        return json{{"Leaderboard", Window(all, mine - count / 2, count)}};
+    }
+
+    json GetFriendLeaderboard(const std::string& a, const json& b) {
+        std::vector<std::string> ids{a};
+        for (const auto& f : store.Friends(a)) ids.push_back(f.first);
+        auto all = Ranking(Text(b, "StatisticName"), &ids);
+        return json{{"Leaderboard", Window(all, Integer(b, "StartPosition", 0),
+                                           Integer(b, "MaxResultsCount", 10))}};
+    }
+
+    // ---- cloud functions and receipts ----
+
+    json ExecuteCloudFunction(const std::string& a, const json& b) {
+        const std::string name = Text(b, "FunctionName");
+        const CloudFunction* fn = functions.Find(name);
+        if (!fn)
+            Refuse(BackendErrorCode::FunctionNotFound, "no cloud function " + name.substr(0, 64));
+        json args = json::object();
+        if (auto it = b.find("FunctionParameter"); it != b.end() && !it->is_null()) {
+            if (!it->is_object())
+                Refuse(BackendErrorCode::InvalidParams, "FunctionParameter must be an object");
+            args = *it;
+        }
+        // Unset flag: the service's default, which records nothing.
+        const bool event = Flag(b, "GenerateEvent", false);
+        CloudFunctionResult result;
+        result.functionName = name;
+        try {
+            CloudContext ctx = Context(a);
+            result.functionResult = (*fn)(ctx, args).dump();
+        } catch (const ScriptFailure& f) {
+            // The script's writes are dropped, the request itself succeeds.
+            store.Rollback();
+            store.Begin();
+            result.functionResult = "{}";
+            result.error = ScriptError{f.error, f.message, "at " + name};
+        } catch (const nlohmann::json::exception& e) {
+            store.Rollback();
+            store.Begin();
+            result.functionResult = "{}";
+            result.error = ScriptError{"JavascriptException", e.what(), "at " + name};
+        }
+        if (event) store.InsertEvent(a, name, args.dump(), ToMs(Now()));
+        return result;
+    }
+
+    json ValidateReceipt(const std::string& a, const json& b) {
+        const std::string platform = Text(b, "Platform");
+        const std::string receipt = Text(b, "Receipt");
+        const std::string signature = Text(b, "Signature");
+        if (platform != "google" && platform != "apple")
+            Refuse(BackendErrorCode::InvalidParams, "unknown store platform");
+        if (!SameText(signature, HmacHex(settings.receiptKey, receipt)))
+            Refuse(BackendErrorCode::ReceiptInvalid, "the receipt signature does not verify");
+        json r = json::parse(receipt, nullptr, false);
+        if (!r.is_object()) Refuse(BackendErrorCode::ReceiptInvalid, "the receipt is not readable");
+        const std::string orderId = Text(r, "orderId");
+        const std::string productId = Text(r, "productId");
+        const CatalogItem* item =
+            content.FindItemByCustomData(Text(b, "CatalogVersion", false),
+                                         platform == "google" ? "inapp_g" : "inapp_a", productId);
+        if (!item) Refuse(BackendErrorCode::ItemNotFound, "no catalog item sells " + productId);
+        if (!store.InsertReceipt(orderId, a, ToMs(Now())))
+            Refuse(BackendErrorCode::ReceiptAlreadyUsed, "this order was already redeemed");
+        CloudContext ctx = Context(a);
+        GrantResult g = ctx.GrantItems({item->itemId}, item->catalogVersion);
+        return ReceiptValidationResult{orderId, g.items, g.balances};
+    }
+};
+
+BackendService::BackendService(BackendServiceSettings settings)
+    : impl_(std::make_unique<Impl>(std::move(settings))) {}
+
+BackendService::~BackendService() = default;
+
+bool BackendService::Start(std::string* error) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->ready = false;
+    std::string why;
+    if (!impl_->content.Load(impl_->settings.contentFolder, &why)) {
+        impl_->startErrorCode = BackendErrorCode::ServiceUnavailable;
+    } else if (!impl_->store.Open(impl_->settings.dataFile, &why)) {
+        impl_->startErrorCode = BackendErrorCode::DataStoreDamaged;
+    } else {
+        impl_->ready = true;
+        impl_->startError.clear();
+        return true;
+    }
+    impl_->startError = why;
+    impl_->Log("backend: " + why);
+    if (error) *error = why;
+    return false;
+}
+
+bool BackendService::IsReady() const {
+    return impl_->ready;
+}
+const std::string& BackendService::StartError() const {
+    return impl_->startError;
+}
+
+BackendReply BackendService::Handle(const BackendCall& call) {
+    return impl_->Handle(call);
+}
+
+void BackendService::InjectFailure(const std::string& name, BackendErrorCode code, int times) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->injected[name] = {code, times};
+}
+
+void BackendService::ClearInjectedFailures() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->injected.clear();
+}
+
+bool BackendService::SetAccountState(const std::string& playerId, bool banned, bool deleted) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->ready) return false;
+    try {
+        return impl_->store.SetAccountFlags(playerId, banned, deleted);
+    } catch (const StoreError& e) {
+        impl_->Log(std::string("backend: ") + e.what());
+        return false;
+    }
+}
+
+TitleContent& BackendService::Content() {
+    return impl_->content;
+}
+CloudFunctionRegistry& BackendService::Functions() {
+    return impl_->functions;
+}
+
+int64_t BackendService::EventCount(const std::string& playerId) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->ready) return 0;
+    return impl_->store.EventCount(playerId);
+}
+
+std::string BackendService::MakeIdentityToken(const std::string& kind, const std::string& userId,
+                                              const std::string& key) {
+    return userId + "." + HmacHex(key, kind + ":" + userId);
+}
+
+std::string BackendService::SignReceipt(const std::string& receipt, const std::string& key) {
+    return HmacHex(key, receipt);
+}
+
+}  // namespace Services

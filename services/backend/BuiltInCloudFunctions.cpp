@@ -1,0 +1,14 @@
+#include <nlohmann/json.hpp>
+
+#include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/RewardBoxInfoFunction.h"
+#include "services/backend/TimerSyncFunction.h"
+
+namespace Services {
+
+void RegisterBuiltInCloudFunctions(CloudFunctionRegistry& registry) {
+    registry.Register("TimerSync_0115", TimerSyncFunction);
+    registry.Register("SetRewardBoxInfo", RewardBoxInfoFunction);
+}
+
+}  // namespace Services
