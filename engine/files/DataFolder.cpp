@@ -135,9 +135,11 @@ bool DataFolder::WriteText(std::string_view name, std::string_view text) {
     };
 
     // The temporary file sits beside the target so the rename stays on one disk.
-    std::string tempName = (path->parent_path() / ("." + path->filename().string())).string();
-    tempName += TempMark;
-    tempName.append(TempRandomChars, 'X');
+    std::string tempFile(1, '.');
+    tempFile += path->filename().string();
+    tempFile += TempMark;
+    tempFile.append(TempRandomChars, 'X');
+    std::string tempName = (path->parent_path() / tempFile).string();
     std::vector<char> temp(tempName.begin(), tempName.end());
     temp.push_back('\0');
 

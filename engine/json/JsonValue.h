@@ -49,6 +49,9 @@ public:
     JsonValue(float f);
     JsonValue(double d) : value_(d) {}
     JsonValue(const char* s) : value_(std::string(s ? s : "")) {}
+    // Any other pointer would quietly become a bool.
+    template <class T>
+    JsonValue(const T*) = delete;
     JsonValue(std::string_view s) : value_(std::string(s)) {}
     JsonValue(std::string s) : value_(std::move(s)) {}
     JsonValue(Array a) : value_(std::move(a)) {}
