@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -105,6 +106,12 @@ std::optional<std::string> DataFolder::ReadText(std::string_view name) const {
         ::close(fd);
         return std::nullopt;
     }
+    if (static_cast<uint64_t>(st.st_size) > MaxReadBytes) {
+        log_.Warning("[DataFolder] Cannot read " + Printable(name) + ": larger than " +
+                     std::to_string(MaxReadBytes) + " bytes");
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string text;
     text.reserve(static_cast<size_t>(st.st_size));
     char buf[16384];
@@ -112,6 +119,12 @@ std::optional<std::string> DataFolder::ReadText(std::string_view name) const {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             text.append(buf, static_cast<size_t>(n));
+            if (text.size() > MaxReadBytes) {  // grew while we read
+                log_.Warning("[DataFolder] Cannot read " + Printable(name) + ": larger than " +
+                             std::to_string(MaxReadBytes) + " bytes");
+                ::close(fd);
+                return std::nullopt;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {

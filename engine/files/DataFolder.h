@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -35,8 +36,12 @@ public:
     std::filesystem::path Path(std::string_view name) const;
     // True for an existing regular file.
     bool Exists(std::string_view name) const;
+    // Larger files are not data of ours; reading one is refused rather than
+    // trying to hold it in memory.
+    static constexpr size_t MaxReadBytes = size_t{64} << 20;
+
     // Whole content; nothing for a missing file (quietly) or one that cannot
-    // be read (with a log line naming it).
+    // be read or is over MaxReadBytes (with a log line naming it).
     std::optional<std::string> ReadText(std::string_view name) const;
     bool WriteText(std::string_view name, std::string_view text);
     // True when a file was removed; false when there was none or it could not

@@ -20,7 +20,7 @@ void ReportDamaged(Log& log, std::string_view name, const std::string& error);
 // Reads the file over `record`. A missing file answers false quietly; a file
 // that cannot be read or is not a JSON object answers false with a log line
 // naming it, and the record keeps the caller's values.
-template <Json::Detail::Record T>
+template <Json::Record T>
 bool LoadRecord(const DataFolder& folder, std::string_view name, T& record, Log& log) {
     std::string text;
     if (!RecordFileDetail::ReadRecordText(folder, name, text)) return false;
@@ -34,7 +34,7 @@ bool LoadRecord(const DataFolder& folder, std::string_view name, T& record, Log&
 
 // Writes the record atomically (see DataFolder::WriteText); false with a log
 // line when it could not be written.
-template <Json::Detail::Record T>
+template <Json::Record T>
 bool SaveRecord(DataFolder& folder, std::string_view name, const T& record, Log& log,
                 bool pretty = false) {
     (void)log;  // the folder logs failed writes on its own log
@@ -42,7 +42,7 @@ bool SaveRecord(DataFolder& folder, std::string_view name, const T& record, Log&
 }
 
 // The same for a non-const record: its before-write hook runs on the record itself.
-template <Json::Detail::Record T>
+template <Json::Record T>
 bool SaveRecord(DataFolder& folder, std::string_view name, T& record, Log& log,
                 bool pretty = false) {
     (void)log;

@@ -45,16 +45,19 @@
 namespace Engine::Json {
 
 namespace Detail {
-
 struct FieldProbe {
     template <class F>
     void operator()(std::string_view, F&) {}
 };
+}  // namespace Detail
 
+// A type that lists its stored fields with Fields(v).
 template <class T>
-concept Record = requires(T& t, FieldProbe& p) {
+concept Record = requires(T& t, Detail::FieldProbe& p) {
     t.Fields(p);
 };
+
+namespace Detail {
 template <class T>
 concept HasBeforeSerialize = requires(T& t) {
     t.OnBeforeSerialize();
@@ -247,7 +250,7 @@ void ReadField(const JsonValue& v, F& f) {
 }  // namespace Detail
 
 // Text of a record; the hook runs on the record itself.
-template <Detail::Record T>
+template <Record T>
 std::string ToJson(T& record, bool pretty = false) {
     JsonWriter w(pretty);
     Detail::WriteRecord<true>(w, record);
@@ -255,7 +258,7 @@ std::string ToJson(T& record, bool pretty = false) {
 }
 
 // Text of a const record; a hook runs on a copy.
-template <Detail::Record T>
+template <Record T>
 std::string ToJson(const T& record, bool pretty = false) {
     JsonWriter w(pretty);
     // Without Mutable the walk changes nothing: every hook runs on a copy.
@@ -264,14 +267,14 @@ std::string ToJson(const T& record, bool pretty = false) {
 }
 
 // The record as a document, e.g. to send as a member of a request.
-template <Detail::Record T>
+template <Record T>
 JsonValue ToValue(const T& record) {
     return JsonValue::Parse(ToJson(record)).value_or(JsonValue());
 }
 
 // Reads a JSON object over `record`. False (the reason in `error`, the record
 // untouched) when the text is not JSON or not an object.
-template <Detail::Record T>
+template <Record T>
 bool FromJsonOverwrite(std::string_view text, T& record, std::string* error = nullptr) {
     std::optional<JsonValue> object = Detail::ParseObject(text, error);
     if (!object) return false;
@@ -281,7 +284,7 @@ bool FromJsonOverwrite(std::string_view text, T& record, std::string* error = nu
 
 // Reads a value that is an object, or a string holding the JSON text of one
 // (back-end replies send nested records either way).
-template <Detail::Record T>
+template <Record T>
 bool FromValueOverwrite(const JsonValue& value, T& record, std::string* error = nullptr) {
     if (value.IsString()) return FromJsonOverwrite(value.StringRef(), record, error);
     if (!value.IsObject()) {
@@ -293,14 +296,14 @@ bool FromValueOverwrite(const JsonValue& value, T& record, std::string* error = 
 }
 
 // A new record (default fields) read from text.
-template <Detail::Record T>
+template <Record T>
 std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
     T record{};
     if (!FromJsonOverwrite(text, record, error)) return std::nullopt;
     return record;
 }
 
-template <Detail::Record T>
+template <Record T>
 std::optional<T> FromValue(const JsonValue& value, std::string* error = nullptr) {
     T record{};
     if (!FromValueOverwrite(value, record, error)) return std::nullopt;

@@ -119,8 +119,9 @@ public:
     bool operator==(const JsonValue& other) const;
 
     // Strict RFC 8259 text: one value, no comments, no trailing commas, strings
-    // in well-formed UTF-8, nesting up to MaxDepth. Answers nothing (and the
-    // reason in `error`) for anything else.
+    // in well-formed UTF-8, nesting up to MaxDepth (a leading UTF-8 byte-order
+    // mark is skipped). Answers nothing (and the reason in `error`) for
+    // anything else.
     static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr);
     // Compact form, or indented by four spaces when `pretty`. Floating values
     // use the shortest form that reads back to the same double and keep a ".0"

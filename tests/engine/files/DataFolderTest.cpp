@@ -135,6 +135,13 @@ TEST_F(DataFolderTest, RealFailuresAreReportedAndLeaveNothingBehind) {
     EXPECT_TRUE(log.Contains("Could not write /nofolder/x.bytes (open)"));
     EXPECT_EQ(Listing(base), std::vector<std::string>{"taken"});
 
+    // An oversized file (sparse, so the test stays cheap) is refused, not loaded.
+    ASSERT_TRUE(folder.WriteText("/huge", ""));
+    fs::resize_file(base / "huge", DataFolder::MaxReadBytes + 1);
+    EXPECT_FALSE(folder.ReadText("/huge"));
+    EXPECT_TRUE(log.Contains("Cannot read /huge: larger than"));
+    fs::remove(base / "huge");
+
     if (::geteuid() != 0) {  // root reads everything
         ASSERT_TRUE(folder.WriteText("/locked", "secret"));
         fs::permissions(base / "locked", fs::perms::none);

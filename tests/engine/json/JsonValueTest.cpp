@@ -128,6 +128,8 @@ TEST(JsonValue, StringsEscapeAndReadBack) {
     std::string text = JsonValue(raw).Dump();
     EXPECT_EQ(text, "\"q\\\" b\\\\ / \\b\\f\\n\\r\\t \\u0001\\u001f \xC3\xA9 \xF0\x9F\x8F\x8C\"");
     EXPECT_EQ(JsonValue::Parse(text)->AsString(), raw);
+    // A leading byte-order mark is skipped.
+    EXPECT_EQ(JsonValue::Parse("\xEF\xBB\xBF[1]")->Size(), 1u);
     EXPECT_EQ(JsonValue::Parse(R"("\u00e9\ud83c\udfcc\u0000")")->AsString(),
               std::string("\xC3\xA9\xF0\x9F\x8F\x8C\0", 7));
 }
