@@ -47,8 +47,8 @@ using Journal = std::vector<std::string>;
 }  // namespace
 
 TEST(Lifecycle, CreationStepRunsInsideAddComponentThenStartBeforeFirstUpdate) {
+    Journal j;  // outlives the world, which tells the probes it is going
     World world;
-    Journal j;
     GameObject* g = world.CreateGameObject("g");
     g->AddComponent<Probe>(&j);
     EXPECT_EQ(j, (Journal{"p:Awake", "p:OnEnable"}));
@@ -57,8 +57,8 @@ TEST(Lifecycle, CreationStepRunsInsideAddComponentThenStartBeforeFirstUpdate) {
 }
 
 TEST(Lifecycle, InactiveObjectWaitsForActivationBeforeAwake) {
+    Journal j;  // outlives the world, which tells the probes it is going
     World world;
-    Journal j;
     GameObject* g = world.CreateGameObject("g");
     g->SetActive(false);
     auto* p = g->AddComponent<Probe>(&j);
@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Deltas, FixedSteps,
                                            StepCase{1.f, 1, 16}));        // clamped at 1/3 s
 
 TEST(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
+    Journal j;  // outlives the world, which tells the probes it is going
     World world;
-    Journal j;
     GameObject* g = world.CreateGameObject("g");
     GameObject* child = world.CreateGameObject("child", g);
     g->AddComponent<Probe>(&j, "parent");
@@ -185,8 +185,8 @@ TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
 }
 
 TEST(Lifecycle, InstantiateCopiesTheTreeAndWakesTheCopy) {
+    Journal j;  // outlives the world, which tells the probes it is going
     World world;
-    Journal j;
     GameObject* original = world.CreateGameObject("Ball");
     original->tag = "Ball";
     original->layer = 9;
