@@ -1,0 +1,92 @@
+#include <fstream>
+
+#include "tests/services/backend/BackendFixture.h"
+
+namespace BackendTest {
+namespace {
+
+class BackendDataFileTest : public BackendFixture {};
+
+TEST_P(BackendDataFileTest, DataSurvivesARestart) {
+    StartService();
+    std::string player;
+    {
+        BackendClient& c = SignedInClient("device-restart");
+        player = c.PlayerId();
+        ASSERT_TRUE(Run<int64_t>([&](auto ok, auto err) {
+                        c.UpdateUserData({{"Score", "1200"}}, std::nullopt, ok, err);
+                    }).Ok());
+    }
+    RestartService();
+    BackendClient& c = NewClient();
+    auto login = Run<LoginResult>(
+        [&](auto ok, auto err) { c.LoginWithDeviceId("device-restart", false, {}, ok, err); });
+    ASSERT_TRUE(login.Ok());
+    EXPECT_EQ(login.value->playerId, player);
+    auto data = Run<UserDataResult>([&](auto ok, auto err) { c.GetUserData("", {}, ok, err); });
+    ASSERT_TRUE(data.Ok());
+    EXPECT_EQ(data.value->data["Score"].value, "1200");
+}
+
+TEST_P(BackendDataFileTest, ADamagedFileGivesAClearErrorNotACrash) {
+    {
+        std::ofstream out(settings.dataFile, std::ios::binary);
+        out << "this is no database, just some bytes that were left here"
+            << std::string(4096, '\x5a');
+    }
+    std::string error;
+    EXPECT_FALSE(TryStartService(&error));
+    EXPECT_NE(error.find("backend data file"), std::string::npos) << error;
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_FALSE(service->IsReady());
+
+    // Every request is answered with the error object.
+    BackendClient& c = NewClient();
+    auto r = Run<LoginResult>(
+        [&](auto ok, auto err) { c.LoginWithDeviceId("device-x", true, {}, ok, err); });
+    EXPECT_EQ(r.Code(), BackendErrorCode::DataStoreDamaged);
+    EXPECT_EQ(r.error->httpStatus, 503);
+    EXPECT_NE(r.error->message.find("damaged"), std::string::npos);
+}
+
+TEST_P(BackendDataFileTest, AFileDamagedInsideGivesAClearError) {
+    StartService();
+    SignedInClient("device-pages");
+    service.reset();
+    RestartService();  // settle the write-ahead log into the file
+    service.reset();
+    // Overwrite the middle of the file, leaving its header intact.
+    {
+        std::fstream f(settings.dataFile, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(1024);
+        f << std::string(8192, '\x01');
+    }
+    std::string error;
+    const bool started = TryStartService(&error);
+    if (started) {
+        // Damage that the check missed must still end in an error, not a crash.
+        BackendClient& c = NewClient();
+        auto r = Run<LoginResult>(
+            [&](auto ok, auto err) { c.LoginWithDeviceId("device-pages", false, {}, ok, err); });
+        EXPECT_FALSE(r.Ok());
+    } else {
+        EXPECT_NE(error.find("backend data file"), std::string::npos) << error;
+    }
+}
+
+TEST_P(BackendDataFileTest, AMissingSeedFolderGivesAClearError) {
+    settings.contentFolder = (folder_ / "nowhere").string();
+    std::string error;
+    EXPECT_FALSE(TryStartService(&error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    BackendClient& c = NewClient();
+    auto r = Run<std::map<std::string, std::string>>(
+        [&](auto ok, auto err) { c.GetTitleData({}, ok, err); });
+    EXPECT_EQ(r.Code(), BackendErrorCode::ServiceUnavailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, BackendDataFileTest,
+                         testing::Values(Path::InProcess, Path::Http), PathName);
+
+}  // namespace
+}  // namespace BackendTest
