@@ -1,0 +1,88 @@
+// golf-server: the back-end stand-in for several devices, over HTTP.
+//   golf-server [--address 127.0.0.1] [--port 8085] [--data backend.sqlite]
+//               [--content content/backend]
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "services/backend/BackendHttpServer.h"
+#include "services/backend/BackendService.h"
+
+namespace {
+
+Services::BackendHttpServer* running = nullptr;
+
+void OnSignal(int) {
+    if (running) running->Stop();
+}
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: golf-server [--address HOST] [--port N] [--data FILE] [--content DIR]\n"
+                 "  --address  interface to listen on (default 127.0.0.1)\n"
+                 "  --port     TCP port (default 8085)\n"
+                 "  --data     SQLite file of the player data (default backend.sqlite)\n"
+                 "  --content  seed folder with titledata.json and catalog*.json\n"
+                 "             (default content/backend)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string address = "127.0.0.1";
+    int port = 8085;
+    Services::BackendServiceSettings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "golf-server: %s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--address") {
+            address = value();
+        } else if (arg == "--port") {
+            char* end = nullptr;
+            const long p = std::strtol(value(), &end, 10);
+            if (!end || *end || p < 0 || p > 65535) {
+                std::fprintf(stderr, "golf-server: bad port\n");
+                return 2;
+            }
+            port = static_cast<int>(p);
+        } else if (arg == "--data") {
+            settings.dataFile = value();
+        } else if (arg == "--content") {
+            settings.contentFolder = value();
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "golf-server: unknown setting %s\n", arg.c_str());
+            Usage();
+            return 2;
+        }
+    }
+    settings.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+
+    auto service = std::make_shared<Services::BackendService>(settings);
+    std::string error;
+    if (!service->Start(&error)) {
+        std::fprintf(stderr, "golf-server: %s\n", error.c_str());
+        return 1;
+    }
+    Services::BackendHttpServer server(service);
+    running = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::fprintf(stderr, "golf-server: serving %s on %s:%d\n", settings.dataFile.c_str(),
+                 address.c_str(), port);
+    if (!server.ListenHere(address, port, &error)) {
+        std::fprintf(stderr, "golf-server: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
