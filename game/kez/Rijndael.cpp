@@ -76,6 +76,11 @@ Rijndael::Rijndael(std::span<const uint8_t> key, size_t blockSize) {
     constexpr size_t nk = KeySize / 4;
     rounds_ = static_cast<int>(std::max(nb_, nk)) + 6;
     const size_t words = nb_ * static_cast<size_t>(rounds_ + 1);
+    size_t off[4];
+    ShiftOffsets(nb_, off);
+    for (size_t c = 0; c < nb_; ++c)
+        for (size_t r = 0; r < 4; ++r)
+            shift_[c * 4 + r] = static_cast<uint8_t>(((c + off[r]) % nb_) * 4 + r);
     const auto& sbox = T().sbox;
 
     uint8_t* w = roundKeys_.data();
@@ -108,16 +113,13 @@ void Rijndael::EncryptBlock(const uint8_t* in, uint8_t* out) const {
     if (!valid_) return;
     const auto& sbox = T().sbox;
     const size_t bytes = nb_ * 4;
-    size_t off[4];
-    ShiftOffsets(nb_, off);
     uint8_t s[MaxBlockSize];
     uint8_t t[MaxBlockSize];
     const uint8_t* rk = roundKeys_.data();
     for (size_t i = 0; i < bytes; ++i) s[i] = in[i] ^ rk[i];
     for (int round = 1; round <= rounds_; ++round) {
-        // SubBytes and ShiftRows together: byte (r, c) comes from (r, c + off[r]).
-        for (size_t c = 0; c < nb_; ++c)
-            for (size_t r = 0; r < 4; ++r) t[c * 4 + r] = sbox[s[((c + off[r]) % nb_) * 4 + r]];
+        // SubBytes and ShiftRows together: byte (r, c) comes from (r, c + shift of row r).
+        for (size_t i = 0; i < bytes; ++i) t[i] = sbox[s[shift_[i]]];
         if (round != rounds_) {
             for (size_t c = 0; c < nb_; ++c) {
                 uint8_t* col = t + c * 4;
@@ -140,16 +142,13 @@ void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const {
     const Tables& tb = T();
     const auto& inv = tb.inv;
     const size_t bytes = nb_ * 4;
-    size_t off[4];
-    ShiftOffsets(nb_, off);
     uint8_t s[MaxBlockSize];
     uint8_t t[MaxBlockSize];
     const uint8_t* rk = roundKeys_.data() + bytes * static_cast<size_t>(rounds_);
     for (size_t i = 0; i < bytes; ++i) s[i] = in[i] ^ rk[i];
     for (int round = rounds_ - 1; round >= 0; --round) {
-        // Inverse ShiftRows and SubBytes: byte (r, c + off[r]) goes back to (r, c).
-        for (size_t c = 0; c < nb_; ++c)
-            for (size_t r = 0; r < 4; ++r) t[((c + off[r]) % nb_) * 4 + r] = inv[s[c * 4 + r]];
+        // Inverse ShiftRows and SubBytes.
+        for (size_t i = 0; i < bytes; ++i) t[shift_[i]] = inv[s[i]];
         rk -= bytes;
         for (size_t i = 0; i < bytes; ++i) t[i] ^= rk[i];
         if (round != 0) {

@@ -46,6 +46,8 @@ private:
     size_t nb_ = 0;  // columns of the state
     int rounds_ = 0;
     std::array<uint8_t, MaxRoundKeyBytes> roundKeys_{};
+    // ShiftRows as a byte permutation: state byte i comes from byte shift_[i].
+    std::array<uint8_t, MaxBlockSize> shift_{};
 };
 
 }  // namespace Kez
