@@ -10,6 +10,7 @@
 
 #include "game/kez/KezDesktopPlugin.h"
 #include "game/kez/KezSettings.h"
+#include "game/kez/KezUtil.h"
 #include "tests/game/kez/KezTestWorld.h"
 
 using Kez::JqHttpsObject;
@@ -385,3 +386,82 @@ TEST_P(JqHttpsObjectTlsTest, FailsBeforeAnyDataIsSent) {
 INSTANTIATE_TEST_SUITE_P(Certificates, JqHttpsObjectTlsTest,
                          ::testing::Values(KezTestWorld::Cert::SelfSigned,
                                            KezTestWorld::Cert::OtherHost));
+
+namespace {
+
+struct CryptTestRequest {
+    std::string testStr;
+    int testInt = 0;
+    double testDouble = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("testStr", testStr);
+        v("testInt", testInt);
+        v("testDouble", testDouble);
+    }
+};
+
+struct CryptTestResponse {
+    bool success = false;
+    CryptTestRequest detail;
+    template <class V>
+    void Fields(V& v) {
+        v("success", success);
+        v("detail", detail);
+    }
+};
+
+}  // namespace
+
+// The "cryptTest" exchange of the samples, with a service that reads the
+// request the way the in-house service does and echoes the three values.
+TEST_F(JqHttpsObjectTest, CryptTestEndToEnd) {
+    const std::string testKey = "0123456789abcde";
+    std::string seenPlain;
+    size_t seenLength = 0;
+    env.server().Route("/service", [&](const FixtureRequest& req) {
+        auto call = KezTesting::ReadServiceCall(req.body, KezTestWorld::Password);
+        seenPlain = call.plain;
+        seenLength = call.lengthField;
+        auto request = Engine::JsonValue::Parse(call.plain);
+        if (call.serviceName != "kezTest" || call.function != "cryptTest" || !request)
+            return TextReply(400, "");
+        Engine::JsonValue detail = Engine::JsonValue::MakeObject();
+        for (const char* k : {"testStr", "testInt", "testDouble"}) detail.Set(k, request->Get(k));
+        Engine::JsonValue reply = Engine::JsonValue::MakeObject();
+        reply.Set("success", request->Get("platform").Get("testMode").AsString() == testKey);
+        reply.Set("detail", detail);
+        return TextReply(200, KezTesting::EncryptReply(reply.Dump(), KezTestWorld::Password));
+    });
+
+    JqHttpsObject& jq = Jq();
+    jq.setCheckApply(true);
+    jq.setTestCheckKey(testKey);
+    jq.setKolbiService(env.Url("/service"), "kezTest", KezTestWorld::Password);
+
+    Engine::JsonValue data = Engine::JsonValue::MakeObject();
+    data.Set("testStr", "Test");
+    data.Set("testInt", 1234);
+    data.Set("testDouble", 1234.1234);
+    const std::string reqData = *Kez::KezUtil::instance().jsonStrToJsonObj(&data);
+    EXPECT_EQ(reqData, "{\"testStr\":\"Test\",\"testInt\":1234,\"testDouble\":1234.1234}");
+
+    std::optional<CryptTestResponse> response;
+    const int id = jq.post("cryptTest", reqData, [&](int, const std::optional<std::string>& res) {
+        ASSERT_TRUE(res.has_value());
+        response = Kez::KezUtil::instance().jsonObjToJsonStr<CryptTestResponse>(*res);
+    });
+    EXPECT_EQ(id, 1);
+    ASSERT_TRUE(env.PumpUntil([&] { return response.has_value(); }));
+
+    const std::string expectedPlain =
+        "{\"platform\":{\"index\":13,\"testMode\":\"0123456789abcde\",\"version\":\"1.2.3\"},"
+        "\"testStr\":\"Test\",\"testInt\":1234,\"testDouble\":1234.1234}";
+    EXPECT_EQ(seenPlain, expectedPlain);
+    EXPECT_EQ(seenLength, expectedPlain.size());
+    EXPECT_TRUE(response->success);
+    EXPECT_EQ(response->detail.testStr, "Test");
+    EXPECT_EQ(response->detail.testInt, 1234);
+    EXPECT_EQ(response->detail.testDouble, 1234.1234);
+    EXPECT_FALSE(jq.getError(id).has_value());
+}
