@@ -49,6 +49,10 @@ public:
 
     // Overwrites two bytes already written (message lengths known only at the end).
     void PatchUInt16(size_t position, uint16_t v);
+    // Drops everything written after `size` bytes.
+    void Truncate(size_t size) {
+        if (size < buffer_.size()) buffer_.resize(size);
+    }
     // Marks the writer failed with a reason, for record writers of the game.
     void Fail(std::string reason);
 

@@ -1,0 +1,15 @@
+#include "engine/net/NetworkSystem.h"
+
+#include "engine/net/NetworkSession.h"
+
+namespace Engine::Net {
+
+void NetworkSystem::FixedStep(float) {
+    if (auto* s = session_.Get()) s->SendDirtyState();
+}
+
+void NetworkSystem::Frame(float) {
+    if (auto* s = session_.Get()) s->Poll();
+}
+
+}  // namespace Engine::Net

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+
+namespace Engine::Net {
+
+class NetworkSession;
+
+// Drives the World's running network session: incoming messages once per
+// frame, dirty state once per physics step (after the components' own step).
+class NetworkSystem final : public WorldSystem {
+public:
+    explicit NetworkSystem(World&) {}
+    int Order() const override { return 100; }
+    void FixedStep(float step) override;
+    void Frame(float deltaTime) override;
+
+    NetworkSession* active() const { return session_.Get(); }
+    void SetActive(NetworkSession* session) { session_ = Ref<NetworkSession>(session); }
+
+private:
+    Ref<NetworkSession> session_;
+};
+
+}  // namespace Engine::Net
