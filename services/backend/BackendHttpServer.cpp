@@ -11,6 +11,7 @@ namespace Services {
 BackendHttpServer::BackendHttpServer(std::shared_ptr<BackendService> service)
     : service_(std::move(service)), server_(std::make_unique<httplib::Server>()) {
     server_->set_payload_max_length(2 << 20);
+    server_->set_tcp_nodelay(true);
     server_->Post(R"(/api/([A-Za-z0-9_]{1,64}))",
                   [this](const httplib::Request& req, httplib::Response& res) {
                       BackendCall call;

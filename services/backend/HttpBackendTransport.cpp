@@ -36,6 +36,8 @@ void HttpBackendTransport::Send(BackendCall call, std::function<void(BackendRepl
 void HttpBackendTransport::Work() {
     httplib::Client client(settings_.host, settings_.port);
     client.set_keep_alive(true);
+    // Small requests: waiting to fill a segment would add tens of milliseconds.
+    client.set_tcp_nodelay(true);
     client.set_connection_timeout(settings_.connectTimeoutMs / 1000,
                                   (settings_.connectTimeoutMs % 1000) * 1000);
     client.set_read_timeout(settings_.readTimeoutMs / 1000,

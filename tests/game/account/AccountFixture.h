@@ -1,0 +1,156 @@
+#pragma once
+// A device World with PlayerData and InventoryArchive, talking to the back-end
+// stand-in in-process or over HTTP on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "engine/scene/World.h"
+#include "game/account/BackendConnection.h"
+#include "game/account/InventoryArchive.h"
+#include "game/account/PlayerData.h"
+#include "services/backend/BackendHttpServer.h"
+#include "services/backend/TimeText.h"
+
+namespace AccountTest {
+
+enum class Path { InProcess, Http };
+
+inline std::string PathName(const testing::TestParamInfo<Path>& info) {
+    return info.param == Path::InProcess ? "InProcess" : "Http";
+}
+
+// Records what the account layer asked of the screens.
+class FakeScreens : public IAccountScreens {
+public:
+    void ShowWaitingPopup(bool) override { waitingShown = true; }
+    void HideWaitingPopup(bool) override { waitingShown = false; }
+    bool ShowErrorPopup(const ErrorPopup& popup) override {
+        if (!hasErrorPopup) return false;
+        errorPopups.push_back(popup);
+        return true;
+    }
+    void RefreshJewelry(int b) override { shownJewelry = b; }
+    void RefreshCoin(int b) override { shownCoin = b; }
+    void UpdateBadge() override { ++badgeUpdates; }
+    void DrawRewardScreen(const std::vector<std::string>& ids, int boxType) override {
+        cards = ids;
+        cardBoxType = boxType;
+    }
+    std::string PopupText(const std::string& key) override { return "popup:" + key; }
+    std::string UiText(const std::string& key) override { return "ui:" + key; }
+
+    bool hasErrorPopup = true;
+    bool waitingShown = false;
+    std::vector<ErrorPopup> errorPopups;
+    int shownJewelry = -1, shownCoin = -1, badgeUpdates = 0;
+    std::vector<std::string> cards;
+    int cardBoxType = -1;
+};
+
+class FakeAppEvents : public IAppEventLog {
+public:
+    void LogAppEvent(const std::string& name, const std::string& text) override {
+        events.emplace_back(name, text);
+    }
+    std::vector<std::pair<std::string, std::string>> events;
+};
+
+class AccountFixture : public testing::TestWithParam<Path> {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("golf-account-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(folder_);
+        const char* src = std::getenv("GOLF_SOURCE_DIR");
+        settings.contentFolder = std::string(src ? src : ".") + "/content/backend";
+        settings.dataFile = (folder_ / "backend.sqlite").string();
+        settings.clock = [this] { return serverNow(); };
+        world = std::make_unique<Engine::World>();
+        world->log.echoToStderr = false;
+        world->log.StartCapture();
+        scope_ = std::make_unique<Engine::World::Scope>(*world);
+    }
+
+    void TearDown() override {
+        // Close the client's connections before the server stops.
+        if (player) player->backend.reset();
+        connection.reset();
+        server_.reset();
+        scope_.reset();
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // The back-end for this path, a signed-in client and PlayerData wired to it.
+    void Connect() {
+        if (GetParam() == Path::InProcess) {
+            std::string error;
+            connection = BackendConnection::Embedded(*world, settings, &error);
+            ASSERT_TRUE(connection->service->IsReady()) << error;
+            service = connection->service;
+        } else {
+            service = std::make_shared<Services::BackendService>(settings);
+            std::string error;
+            ASSERT_TRUE(service->Start(&error)) << error;
+            server_ = std::make_unique<Services::BackendHttpServer>(service);
+            ASSERT_TRUE(server_->Start("127.0.0.1", 0, &error)) << error;
+            Services::HttpBackendSettings http;
+            http.port = server_->Port();
+            connection = BackendConnection::OverHttp(*world, http);
+        }
+        bool signedIn = false;
+        connection->client->LoginWithDeviceId(
+            "test-device", true, {}, [&](const Services::LoginResult&) { signedIn = true; },
+            [&](const Services::BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
+        ASSERT_TRUE(Step([&] { return signedIn; }));
+        player = PlayerData::Instance();
+        player->utcNow = [this] { return deviceNow; };
+        player->SetBackend(connection->client);
+        player->screens = &screens;
+        player->appEvents = &appEvents;
+        InventoryArchive::Instance()->utcNow = [this] { return deviceNow; };
+    }
+
+    // Steps frames until done; over HTTP the replies take real time as well.
+    bool Step(const std::function<bool()>& done, float maxSeconds = 30.f) {
+        const float dt = 1.f / 60.f;
+        for (float t = 0; t < maxSeconds; t += dt) {
+            if (done()) return true;
+            world->Step(dt);
+            if (GetParam() == Path::Http)
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return done();
+    }
+    void StepSeconds(float seconds) {
+        const float dt = 1.f / 60.f;
+        for (float t = 0; t < seconds; t += dt) world->Step(dt);
+    }
+
+    Services::TimePoint serverNow() const { return deviceNow - serverBehind; }
+
+    Services::BackendServiceSettings settings;
+    Services::TimePoint deviceNow = *Services::TimeText::Parse("2024-05-01T09:30:00.000Z");
+    std::chrono::milliseconds serverBehind{0};
+    std::unique_ptr<Engine::World> world;
+    std::unique_ptr<BackendConnection> connection;
+    std::shared_ptr<Services::BackendService> service;
+    PlayerData* player = nullptr;
+    FakeScreens screens;
+    FakeAppEvents appEvents;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<Engine::World::Scope> scope_;
+    std::unique_ptr<Services::BackendHttpServer> server_;
+};
+
+}  // namespace AccountTest
