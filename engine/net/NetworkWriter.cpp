@@ -7,12 +7,14 @@
 namespace Engine::Net {
 
 void NetworkWriter::WriteUInt16(uint16_t v) {
-    buffer_.push_back(static_cast<uint8_t>(v));
-    buffer_.push_back(static_cast<uint8_t>(v >> 8));
+    const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    buffer_.insert(buffer_.end(), b, b + 2);
 }
 
 void NetworkWriter::WriteUInt32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) buffer_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    buffer_.insert(buffer_.end(), b, b + 4);
 }
 
 void NetworkWriter::WritePackedUInt32(uint32_t v) {

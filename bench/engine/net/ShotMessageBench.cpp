@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -49,9 +50,25 @@ void EncodeShot(NetworkWriter& w, const ShotRecord& shot) {
     MessageEnvelope::Finish(w, start);
 }
 
+// Nanoseconds per copy of `bytes` bytes, timed over many copies.
+double MemcpyNanoseconds(size_t bytes) {
+    std::vector<uint8_t> src(bytes, 7), dst(bytes);
+    constexpr int kRounds = 2000000;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+        benchmark::DoNotOptimize(src.data());
+        std::memcpy(dst.data(), src.data(), bytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count() / kRounds;
+}
+
 void BM_ShotEncodeDecode(benchmark::State& state) {
     ShotRecord shot;
     NetworkWriter w;
+    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         w.Reset();
         EncodeShot(w, shot);
@@ -67,8 +84,13 @@ void BM_ShotEncodeDecode(benchmark::State& state) {
         benchmark::DoNotOptimize(back);
         benchmark::DoNotOptimize(ok);
     }
+    auto t1 = std::chrono::steady_clock::now();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(w.Size()));
+    // How many memcpy's of the same bytes one encode+decode costs.
+    double perMessage = std::chrono::duration<double, std::nano>(t1 - t0).count() /
+                        static_cast<double>(state.iterations());
+    state.counters["x_memcpy"] = perMessage / MemcpyNanoseconds(w.Size());
 }
 BENCHMARK(BM_ShotEncodeDecode);
 
