@@ -53,6 +53,8 @@ void SheetManager::RunUpdate() {
     listUpdates.clear();
     listReloadFail.clear();
     listFileLoadFail.clear();
+    // Each check compares with the cache it reads itself.
+    localVersions.reset();
     completed_ = false;
     // The registries stay: groups are registered before the first frame.
     VersionSheet::FileLoad(CheckName, DataFolder(), Bind(&SheetManager::OnCompleteVersionFileLoad));

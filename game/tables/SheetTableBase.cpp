@@ -88,9 +88,13 @@ Engine::Routine SheetTableBase::DownloadRoutine(Engine::World& world, Engine::Ga
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<float>(wait));
-    co_await Engine::WaitUntil{[pending, deadline] {
-        return pending->done || std::chrono::steady_clock::now() >= deadline;
-    }};
+    // A plain pointer in a named wait: the frame keeps `pending` alive while
+    // the condition can run, and no temporaries with destructors sit inside
+    // the co_await expression (GCC 12 mishandles those).
+    Pending* state = pending.get();
+    Engine::WaitUntil answered{
+        [state, deadline] { return state->done || std::chrono::steady_clock::now() >= deadline; }};
+    co_await std::move(answered);
 
     int result = SheetResult::Success;
     const Services::HttpResponse& r = pending->response;
