@@ -1,0 +1,74 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/input/Screen.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAnimationBindings.h"
+
+namespace Engine {
+
+namespace {
+Canvas* ParentCanvas(const GameObject& g) {
+    for (GameObject* p = g.parent(); p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+}  // namespace
+
+void Canvas::Awake() {
+    UiAnimationBindings::Register(world());
+    UpdateRoot();
+}
+
+bool Canvas::isRootCanvas() const {
+    return ParentCanvas(gameObject()) == nullptr;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* c = this;
+    while (Canvas* p = ParentCanvas(c->gameObject())) c = p;
+    return c;
+}
+
+int Canvas::EffectiveSortingOrder() {
+    if (overrideSorting || isRootCanvas()) return sortingOrder;
+    return ParentCanvas(gameObject())->EffectiveSortingOrder();
+}
+
+bool Canvas::IsDrawn() const {
+    if (!isActiveAndEnabled()) return false;
+    for (Canvas* p = ParentCanvas(gameObject()); p; p = ParentCanvas(p->gameObject()))
+        if (!p->enabled()) return false;
+    return true;
+}
+
+void Canvas::SetScaleFactor(float s) {
+    scaleFactor_ = s > 0 ? s : 1;
+    UpdateRoot();
+}
+
+void Canvas::UpdateRoot() {
+    if (!isRootCanvas()) return;
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    const Screen& screen = Screen::Of(world());
+    float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        scaleFactor_ = scaler->ScaleFactorFor(w, h);
+    if (!(scaleFactor_ > 0)) scaleFactor_ = 1;
+    // The root covers the screen: centred, screen size in canvas units, scaled
+    // back to pixels.
+    rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = {0.5f, 0.5f};
+    transform().SetLocalRotation(Quaternion::identity());
+    transform().SetLocalScale({scaleFactor_, scaleFactor_, 1});
+    rt->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
+    transform().SetLocalPosition({w * 0.5f, h * 0.5f, 0});
+    rt->ForceUpdateRectTransforms();
+}
+
+void Canvas::ForceUpdateCanvases(World& world) {
+    for (Canvas* c : world.FindObjectsOfType<Canvas>(true)) c->UpdateRoot();
+}
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Listeners.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+// A viewport over a larger content rectangle, dragged by a pointer. After a
+// release the content glides on with its velocity, slowing by
+// `decelerationRate` per second; past the edges it springs back (Elastic) or
+// stops at them (Clamped). Runs its motion in LateUpdate on unscaled time.
+//
+// The normalised position is 0 at the left / bottom edge of the content and 1
+// at the right / top edge. Value-changed listeners hear every movement once per
+// frame.
+class ScrollRect : public Cloneable<ScrollRect>,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
+public:
+    enum class MovementType { Unrestricted, Elastic, Clamped };
+
+    // The scrolled rectangle, a child of the viewport.
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport;  // null: this object's rectangle
+    bool horizontal = true;
+    bool vertical = true;
+    MovementType movementType = MovementType::Elastic;
+    float elasticity = 0.1f;
+    bool inertia = true;
+    float decelerationRate = 0.135f;
+    // Early stop: a glide slower than this (units per second) stops at once; 0
+    // glides out fully.
+    float stopSpeed = 0;
+
+    Listeners<Vector2> onValueChanged;
+    Listeners<PointerEventData&> onBeginDrag;
+    Listeners<PointerEventData&> onEndDrag;
+
+    Vector2 velocity() const { return velocity_; }
+    void SetVelocity(Vector2 v) { velocity_ = v; }
+    void StopMovement() { velocity_ = {}; }
+    // Moving: by a drag or a glide.
+    bool IsScrolling() const { return dragging_ || velocity_.x != 0 || velocity_.y != 0; }
+    bool dragging() const { return dragging_; }
+
+    Vector2 normalizedPosition() const;
+    void SetNormalizedPosition(Vector2 v);
+    float horizontalNormalizedPosition() const;
+    float verticalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
+    void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
+
+    // The content's and the view's rectangles in the view's space.
+    Rect ViewBounds() const;
+    Rect ContentBounds() const;
+    RectTransform* ViewRect() const;
+
+    void OnInitializePotentialDrag(PointerEventData& e) override;
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
+    void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Moves the content's anchored position (only along the enabled axes).
+    void SetContentAnchoredPosition(Vector2 p);
+
+private:
+    void SetNormalizedPosition(float value, int axis);
+    // How far the content must move to sit inside the view after moving by `delta`.
+    Vector2 CalculateOffset(Vector2 delta) const;
+    void UpdatePrevData();
+
+    Vector2 velocity_;
+    bool dragging_ = false;
+    Vector2 pointerStartLocal_;
+    Vector2 contentStartPosition_;
+    Vector2 prevPosition_;
+    Rect prevViewBounds_;
+    Rect prevContentBounds_;
+    bool hasPrev_ = false;
+};
+
+}  // namespace Engine

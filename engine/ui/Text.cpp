@@ -1,0 +1,38 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+std::shared_ptr<Font> Text::ResolvedFont() const {
+    if (font) return font;
+    World& w = world();
+    return FontLibrary::Of(w).Default(&w);
+}
+
+std::vector<std::string> Text::Lines() const {
+    std::shared_ptr<Font> f = ResolvedFont();
+    RectTransform* rt = rectTransform();
+    if (!f) return {text};
+    if (horizontalOverflow == HorizontalWrap::Overflow || !rt)
+        return f->WrapLines(text, fontSize, 1e30f);
+    return f->WrapLines(text, fontSize, std::max(0.f, rt->rect().width));
+}
+
+float Text::preferredWidth() const {
+    std::shared_ptr<Font> f = ResolvedFont();
+    return f ? f->MeasureWidth(text, fontSize) : 0.f;
+}
+
+float Text::preferredHeight() const {
+    std::shared_ptr<Font> f = ResolvedFont();
+    if (!f) return 0;
+    return static_cast<float>(Lines().size()) * f->LineHeight(fontSize) * lineSpacing;
+}
+
+}  // namespace Engine

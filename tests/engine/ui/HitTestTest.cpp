@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<RaycastResult>& hits) {
+    std::vector<std::string> out;
+    for (auto& h : hits) out.push_back(h.gameObject->name);
+    return out;
+}
+
+class HitTest : public UiFixture {};
+
+TEST_F(HitTest, AllElementsUnderThePointTopmostFirstWithTheirTags) {
+    Canvas* low = MakeCanvas("Low", 0);
+    Canvas* high = MakeCanvas("High", 5);
+    MakeImage(&low->gameObject(), "Background", {0, 0}, {1080, 1920}, "Ignore Raycaster");
+    Image* panel = MakeImage(&low->gameObject(), "Panel", {0, 0}, {400, 400});
+    MakeImage(&panel->gameObject(), "Ball", {0, 0}, {100, 100}, "Ball");
+    MakeImage(&high->gameObject(), "Popup", {150, 0}, {200, 200}, "Popup");
+
+    std::vector<RaycastResult> hits = events->RaycastAll(At(0, 0));
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"Ball", "Panel", "Background"}));
+    EXPECT_EQ(hits[0].tag, "Ball");
+    EXPECT_EQ(hits[2].tag, "Ignore Raycaster");
+
+    // The higher canvas stacks above even though it holds a single element.
+    hits = events->RaycastAll(At(150, 0));
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"Popup", "Panel", "Background"}));
+    EXPECT_EQ(hits[0].sortingOrder, 5);
+
+    // Raising the lower canvas puts its elements on top.
+    low->sortingOrder = 10;
+    EXPECT_EQ(Names(events->RaycastAll(At(150, 0))),
+              (std::vector<std::string>{"Panel", "Background", "Popup"}));
+
+    // Siblings: the later one draws over the earlier one.
+    panel->gameObject().transform().SetAsFirstSibling();
+    EXPECT_EQ(Names(events->RaycastAll(At(0, 0))),
+              (std::vector<std::string>{"Background", "Ball", "Panel"}));
+}
+
+TEST_F(HitTest, OneCanvasRaycasterSeesOnlyItsOwnCanvas) {
+    Canvas* a = MakeCanvas("A", 0);
+    Canvas* b = MakeCanvas("B", 1);
+    MakeImage(&a->gameObject(), "InA", {0, 0}, {100, 100}, "Ball");
+    MakeImage(&b->gameObject(), "InB", {0, 0}, {100, 100});
+    std::vector<RaycastResult> hits;
+    a->GetComponent<GraphicRaycaster>()->Raycast(At(0, 0), hits);
+    EXPECT_EQ(Names(hits), std::vector<std::string>{"InA"});
+}
+
+TEST_F(HitTest, DisabledCanvasHidesItsTreeWhileTheObjectsStayActive) {
+    Canvas* c = MakeCanvas("Screen");
+    Image* button = MakeImage(&c->gameObject(), "Button", {0, 0}, {100, 100});
+    ASSERT_EQ(events->RaycastAll(At(0, 0)).size(), 1u);
+
+    c->SetEnabled(false);
+    EXPECT_TRUE(events->RaycastAll(At(0, 0)).empty());
+    EXPECT_TRUE(button->gameObject().activeInHierarchy());  // scripts keep running
+    EXPECT_TRUE(button->isActiveAndEnabled());
+    EXPECT_FALSE(button->IsDrawn());
+
+    c->SetEnabled(true);
+    c->gameObject().SetActive(false);
+    EXPECT_TRUE(events->RaycastAll(At(0, 0)).empty());
+    EXPECT_FALSE(button->isActiveAndEnabled());
+    EXPECT_TRUE(c->enabled());
+
+    c->gameObject().SetActive(true);
+    EXPECT_EQ(events->RaycastAll(At(0, 0)).size(), 1u);
+}
+
+TEST_F(HitTest, NestedCanvasSwitchedOffHidesOnlyItsPart) {
+    Canvas* root = MakeCanvas("Root");
+    Image* tab = MakeImage(&root->gameObject(), "Tab", {0, 0}, {400, 400});
+    Canvas* tabCanvas = tab->gameObject().AddComponent<Canvas>();
+    MakeImage(&tab->gameObject(), "Card", {0, 0}, {100, 100});
+    MakeImage(&root->gameObject(), "Frame", {0, 0}, {1000, 1000});
+    EXPECT_EQ(Names(events->RaycastAll(At(0, 0))),
+              (std::vector<std::string>{"Frame", "Card", "Tab"}));
+    tabCanvas->SetEnabled(false);
+    EXPECT_EQ(Names(events->RaycastAll(At(0, 0))), std::vector<std::string>{"Frame"});
+}
+
+TEST_F(HitTest, ElementsThatTakeNoPointer) {
+    Canvas* c = MakeCanvas("C");
+    Image* off = MakeImage(&c->gameObject(), "NotTarget", {0, 0}, {100, 100});
+    off->raycastTarget = false;
+    Image* disabled = MakeImage(&c->gameObject(), "Disabled", {0, 0}, {100, 100});
+    disabled->SetEnabled(false);
+    Image* hidden = MakeImage(&c->gameObject(), "ScaledToNothing", {0, 0}, {100, 100});
+    hidden->transform().SetLocalScale({0, 0, 0});
+    Image* grouped = MakeImage(&c->gameObject(), "Grouped", {0, 0}, {100, 100});
+    grouped->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Image* child = MakeImage(&grouped->gameObject(), "ChildOfGroup", {0, 0}, {50, 50});
+    Image* faded = MakeImage(&c->gameObject(), "Transparent", {0, 0}, {100, 100});
+    faded->color.a = 0;  // invisible but still there for pointers
+
+    std::vector<RaycastResult> hits = events->RaycastAll(At(0, 0));
+    EXPECT_EQ(Names(hits), std::vector<std::string>{"Transparent"});
+    (void)child;
+    // Just outside the edge.
+    EXPECT_TRUE(events->RaycastAll(At(51, 0)).empty());
+    EXPECT_EQ(events->RaycastAll(At(50, 50)).size(), 1u);  // edges count
+}
+
+TEST_F(HitTest, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
+    Canvas* c = MakeCanvas("C");
+    Image* bar = MakeImage(&c->gameObject(), "Bar", {0, 0}, {400, 20});
+    bar->transform().SetLocalEulerAngles({0, 0, 90});  // now upright
+    EXPECT_EQ(events->RaycastAll(At(0, 150)).size(), 1u);
+    EXPECT_TRUE(events->RaycastAll(At(150, 0)).empty());
+    bar->transform().SetLocalEulerAngles({0, 0, 0});
+    bar->transform().SetLocalScale({0.5f, 1, 1});
+    EXPECT_TRUE(events->RaycastAll(At(150, 0)).empty());
+    EXPECT_EQ(events->RaycastAll(At(90, 0)).size(), 1u);
+}
+
+TEST_F(HitTest, ScaledCanvasMapsScreenPixelsToCanvasUnits) {
+    Screen::Of(world) = {720, 1280, 320};  // two thirds of the design size
+    Canvas* c = MakeCanvas("C");
+    MakeImage(&c->gameObject(), "Corner", {440, 860}, {200, 200});  // near the top-right
+    Canvas::ForceUpdateCanvases(world);
+    EXPECT_NEAR(c->scaleFactor(), 2.f / 3.f, 1e-5);
+    // Canvas (440, 860) from the centre is screen (360 + 293.3, 640 + 573.3).
+    EXPECT_EQ(events->RaycastAll({653, 1213}).size(), 1u);
+    EXPECT_TRUE(events->RaycastAll({540 + 440, 960 + 860}).empty());
+}
+
+}  // namespace
