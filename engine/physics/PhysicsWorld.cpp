@@ -80,6 +80,31 @@ struct Entry final : PhysicsBody {
     Vector3 lastPosition;
     Quaternion lastRotation;
     Vector3 lastScale{1, 1, 1};
+    // The local poses up the object's parent chain when the pose was taken:
+    // while none changes, the world pose cannot have changed either.
+    struct Link {
+        const Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::vector<Link> chain;
+
+    bool ChainUnchanged() const {
+        const Transform* t = &object->transform();
+        for (const Link& l : chain) {
+            if (t != l.transform || !(t->localPosition() == l.position) ||
+                !(t->localRotation() == l.rotation) || !(t->localScale() == l.scale))
+                return false;
+            t = t->parent();
+        }
+        return t == nullptr;
+    }
+    void TakeChain() {
+        chain.clear();
+        for (const Transform* t = &object->transform(); t; t = t->parent())
+            chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    }
 
     bool dynamic() const { return body && rigidbody && !rigidbody->isKinematic(); }
 
@@ -299,6 +324,7 @@ struct PhysicsWorld::Impl {
         e.lastPosition = t.position();
         e.lastRotation = t.rotation();
         e.lastScale = t.lossyScale();
+        e.TakeChain();
     }
 
     Entry* AddStatic(Collider& c, uint32_t id) {
@@ -419,10 +445,12 @@ struct PhysicsWorld::Impl {
 
     // Pushes transforms that code moved; true when something moved.
     void Sync(Entry& e) {
+        if (e.ChainUnchanged()) return;
         const Transform& t = e.object->transform();
         Vector3 pos = t.position();
         Quaternion rot = t.rotation();
         Vector3 scale = t.lossyScale();
+        e.TakeChain();
         if (pos == e.lastPosition && rot == e.lastRotation && scale == e.lastScale) return;
         if (!(scale == e.lastScale) && !e.plane) {
             if (e.body)
@@ -679,6 +707,7 @@ void PhysicsWorld::FixedStep(float step) {
         t.SetRotation(e->Rotation());
         e->lastPosition = t.position();
         e->lastRotation = t.rotation();
+        e->TakeChain();
     }
 
     // Which pairs touch now.

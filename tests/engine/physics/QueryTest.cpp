@@ -75,6 +75,16 @@ TEST(Raycast, SeesWhatCodeMovedOrSwitchedOffSinceTheLastStep) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 50, 10}, Vector3::down(), hit));
     EXPECT_NEAR(hit.point.y, 5.f, 1e-3f);
+    // Moving what it hangs under moves it too.
+    GameObject* group = s.world.CreateGameObject("Group");
+    s.fairway->SetParent(group);
+    s.Steps(1);
+    group->transform().SetPosition({0, 2, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 50, 10}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 7.f, 1e-3f);
+    group->transform().SetLocalScale({1, 3, 1});  // the box grows to 3 high about its centre
+    ASSERT_TRUE(Physics::Raycast({0, 50, 10}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 2 + 4.5f * 3 + 1.5f, 1e-3f);
     s.fairway->SetActive(false);
     ASSERT_TRUE(Physics::Raycast({0, 50, 10}, Vector3::down(), hit));
     EXPECT_EQ(hit.layer, 22);
