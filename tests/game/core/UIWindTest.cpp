@@ -134,8 +134,12 @@ TEST(UIWind, OnlyAllowedDirectionsAreDrawnAndTheLeftRightPartAlwaysChanges) {
                     (single.LeftDown && c.dirs.LeftDown) || (single.Right && c.dirs.Right) ||
                     (single.RightUp && c.dirs.RightUp) || (single.RightDown && c.dirs.RightDown);
                 EXPECT_TRUE(allowed) << c.what << " drew type " << static_cast<int>(t);
-                if (!c.allowRepeatX) EXPECT_NE(w.x, prevX) << c.what << " at " << i;
-                if (i == 0 && !c.allowRepeatX) EXPECT_NE(w.x, -1.f) << "a left wind first";
+                if (!c.allowRepeatX) {
+                    EXPECT_NE(w.x, prevX) << c.what << " at " << i;
+                }
+                if (i == 0 && !c.allowRepeatX) {
+                    EXPECT_NE(w.x, -1.f) << "a left wind first";
+                }
                 EXPECT_EQ(s.wind->prevWindDirX, w.x);
                 prevX = w.x;
             }
