@@ -10,6 +10,8 @@
 
 #include "engine/json/JsonValue.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
 #include "engine/scene/World.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/FieldDefine.h"
@@ -374,8 +376,15 @@ Engine::GameObject* CourseLoader::Build(Engine::World& world, const CourseData& 
     Engine::GameObject* models = Child(world, root, "GolfTeeModels", {});
     models->SetActive(false);
     std::vector<GolfTee*> templates;
+    // The models' animator knows the shot flag; its clips are render content.
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    Engine::AnimatorParameter shooting;
+    shooting.name = "isShooting";
+    controller->parameters.push_back(shooting);
     for (const auto& name : course.golfTeeModels) {
-        auto* tee = Child(world, models, name, {})->AddComponent<GolfTee>();
+        Engine::GameObject* model = Child(world, models, name, {});
+        model->AddComponent<Engine::Animator>()->controller = controller;
+        auto* tee = model->AddComponent<GolfTee>();
         tee->name = name;
         templates.push_back(tee);
     }

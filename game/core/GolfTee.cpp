@@ -1,7 +1,7 @@
 #include "game/core/GolfTee.h"
 
+#include "engine/render/Animator.h"
 #include "engine/scene/World.h"
-#include "game/core/AnimatorSeam.h"
 
 GolfTee::GolfTee(const GolfTee& other)
     : Engine::Cloneable<GolfTee>(other), name(other.name), teeAngle(other.teeAngle) {}
@@ -9,11 +9,7 @@ GolfTee::GolfTee(const GolfTee& other)
 void GolfTee::Awake() {
     // Taken at creation rather than at the first frame: a model is shown and
     // shot within one frame, before its first frame has come.
-    for (auto& c : gameObject().components())
-        if (auto* a = dynamic_cast<AnimatorSeam*>(c.get())) {
-            anim = a;
-            break;
-        }
+    anim = GetComponent<Engine::Animator>();
 }
 
 void GolfTee::Setup() {

@@ -6,13 +6,15 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 
-class AnimatorSeam;
+namespace Engine {
+class Animator;
+}
 
 // The golf-tee item model a ball sits on: it tilts and shrinks away at the shot.
 class GolfTee : public Engine::Cloneable<GolfTee> {
 public:
-    std::string name = "BASIC";    // the display name of the golf-tee item it shows
-    AnimatorSeam* anim = nullptr;  // the animator on the same object
+    std::string name = "BASIC";          // the display name of the golf-tee item it shows
+    Engine::Ref<Engine::Animator> anim;  // the animator on the same object
     Engine::Vector3 originPos;
     Engine::Vector3 originScale{1, 1, 1};
     Engine::Vector3 originEulerAngle;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/Text.h"
 #include "game/core/GameSetting.h"
-#include "game/core/TextSeam.h"
 
 namespace {
 
@@ -29,10 +29,6 @@ bool Allowed(const UsableWindDirection& d, UIWind::EDirectionType t) {
         default:
             return false;
     }
-}
-
-TextSeam* Label(const Engine::Ref<Engine::Component>& c) {
-    return dynamic_cast<TextSeam*>(c.Get());
 }
 
 }  // namespace
@@ -132,9 +128,9 @@ void UIWind::SetUIWind(Engine::Vector3 direction) {
     }
     EDirectionType type = GetType(direction);
     if (type == EDirectionType::None) return;
-    if (TextSeam* label = Label(windText)) {
+    if (windText) {
         // No decimals, rounding half to even like the platform's number format.
-        label->SetText(std::to_string(static_cast<long long>(std::nearbyint(direction.y))) + " %");
+        windText->text = std::to_string(static_cast<long long>(std::nearbyint(direction.y))) + " %";
     }
     if (windArrow)
         windArrow->transform().SetLocalRotation(
@@ -146,6 +142,5 @@ void UIWind::SetActiveArrow(bool bActive) {
 }
 
 std::string UIWind::WindTextValue() const {
-    TextSeam* label = Label(windText);
-    return label ? label->GetText() : std::string();
+    return windText ? windText->text : std::string();
 }

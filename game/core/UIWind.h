@@ -7,6 +7,10 @@
 #include "engine/scene/Component.h"
 #include "game/core/UsableWindDirection.h"
 
+namespace Engine {
+class Text;
+}
+
 // The wind of a game: draws each new wind from the current map's allowed
 // directions and power range, and shows the synchronised wind with the HUD's
 // arrow and power label.
@@ -28,10 +32,9 @@ public:
     };
 
     Engine::Ref<Engine::GameObject> windArrow;  // found by the tag "WindArrow" when not set
-    // The power label: a component of the label's object that derives from TextSeam.
-    Engine::Ref<Engine::Component> windText;
-    int minPower = 5;   // inclusive
-    int maxPower = 25;  // exclusive
+    Engine::Ref<Engine::Text> windText;         // the power label
+    int minPower = 5;                           // inclusive
+    int maxPower = 25;                          // exclusive
     int powerUnit = 1;
     static constexpr std::array<float, 8> arrowAngles{45, 0, -45, 90, -90, 125, 180, -125};
     UsableWindDirection* usableDirection = &ownDirection_;  // the map's record after set-up

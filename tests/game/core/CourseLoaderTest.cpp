@@ -146,6 +146,12 @@ TEST(CourseContent, ACourseBuildsItsSurfacesTriggersAndTeeSet) {
         ASSERT_NE(guide, nullptr);
         EXPECT_EQ(guide->GetChild(0)->name, "50");
         EXPECT_EQ(guide->GetChild(1)->name, "100");
+        // The golf-tee model shrinks away at the shot.
+        tees->SetupGolfTee(0, "");
+        tees->SetActiveTee(0, true);
+        tees->PlayAnimation(0);
+        s.world.RunFor(2.1f);
+        EXPECT_EQ(tees->usedTees[0]->transform().localScale(), Vector3::zero()) << c.scene;
         // A ball at rest 12 yards past the 150 marker.
         EXPECT_NEAR(tees->GetDistance(along * 162 + across * 7), 162.f, 1e-3f) << c.scene;
     }

@@ -2,7 +2,8 @@
 
 #include <map>
 
-#include "game/core/AnimatorSeam.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
 #include "game/core/FieldSpot.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfTee.h"
@@ -14,13 +15,6 @@ using namespace Engine;
 using Vantor::GolfTeeManager;
 
 namespace {
-
-// Remembers the flags set on its object's animator.
-class FakeAnimator : public Cloneable<FakeAnimator>, public AnimatorSeam {
-public:
-    void SetBool(std::string_view name, bool value) override { flags[std::string(name)] = value; }
-    std::map<std::string, bool> flags;
-};
 
 class Catalog : public PlayerDataSeam {
 public:
@@ -71,7 +65,15 @@ struct TeeScene : CoreTestWorld {
             templates->SetActive(false);
         }
         GameObject* g = world.CreateGameObject(name, templates);
-        if (animated) g->AddComponent<FakeAnimator>();
+        if (animated) {
+            // The model's controller knows the shot flag.
+            auto controller = std::make_shared<AnimatorController>();
+            AnimatorParameter shooting;
+            shooting.name = "isShooting";
+            shooting.type = AnimatorParameter::Type::Bool;
+            controller->parameters.push_back(shooting);
+            g->AddComponent<Animator>()->controller = controller;
+        }
         auto* t = g->AddComponent<GolfTee>();
         t->name = name;
         return t;
@@ -234,8 +236,8 @@ TEST(GolfTeeManager, TheCurrentGolfersTeeTiltsAndShrinksAwayAtTheShot) {
     EXPECT_FALSE(m->usedTees[0]->gameObject().activeSelf());
 
     m->PlayAnimation(1);
-    auto* anim = mine->GetComponent<FakeAnimator>();
-    EXPECT_TRUE(anim->flags["isShooting"]);
+    auto* anim = mine->GetComponent<Animator>();
+    EXPECT_TRUE(anim->GetBool("isShooting"));
     float tilt = mine->transform().eulerAngles().y;
     EXPECT_TRUE(std::fabs(tilt) < 1e-3f || std::fabs(tilt - 15) < 1e-3f ||
                 std::fabs(tilt - 345) < 1e-3f)
@@ -246,7 +248,7 @@ TEST(GolfTeeManager, TheCurrentGolfersTeeTiltsAndShrinksAwayAtTheShot) {
     EXPECT_EQ(mine->transform().localScale(), Vector3::zero());
 
     m->SetActiveTee(1, true);  // the next turn: back to its pose
-    EXPECT_FALSE(anim->flags["isShooting"]);
+    EXPECT_FALSE(anim->GetBool("isShooting"));
     EXPECT_EQ(mine->transform().localScale(), Vector3::one());
     EXPECT_EQ(mine->transform().eulerAngles(), Vector3::zero());
     m->PlayAnimation(5);  // no such model: nothing

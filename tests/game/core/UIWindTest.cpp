@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "engine/ui/Text.h"
 #include "game/core/GameSetting.h"
-#include "game/core/TextSeam.h"
 #include "game/core/UIWind.h"
 #include "tests/game/core/CoreTestWorld.h"
 
@@ -12,19 +12,12 @@ using Type = UIWind::EDirectionType;
 
 namespace {
 
-class FakeLabel : public Component, public TextSeam {
-public:
-    void SetText(const std::string& t) override { text = t; }
-    const std::string& GetText() const override { return text; }
-    std::string text;
-};
-
 // A HUD with the wind arrow and label, and a current map with the given limits.
 struct WindScene : CoreTestWorld {
     explicit WindScene(uint32_t seed = 7) : CoreTestWorld(Options(seed)) {
         GameObject* arrow = world.CreateGameObject("Arrow");
         arrow->tag = "WindArrow";
-        label = world.CreateGameObject("Label")->AddComponent<FakeLabel>();
+        label = world.CreateGameObject("Label")->AddComponent<Text>();
         wind = world.CreateGameObject("HUD")->AddComponent<UIWind>();
         wind->windText = label;
         world.Step(0.02f);  // the first frame finds the arrow
@@ -45,7 +38,7 @@ struct WindScene : CoreTestWorld {
         ASSERT_TRUE(wind->SetupAttribute());
     }
     UIWind* wind = nullptr;
-    FakeLabel* label = nullptr;
+    Text* label = nullptr;
 };
 
 UsableWindDirection Only(std::initializer_list<Type> types) {
