@@ -14,7 +14,6 @@
 #include "game/core/SoundManager.h"
 
 namespace Vantor {
-inline namespace Settings {
 
 namespace {
 // The item categories of the account's catalog.
@@ -324,5 +323,4 @@ void GameSetting::ApplicationQuit() {
     Engine::World::Current().Quit();
 }
 
-}  // namespace Settings
 }  // namespace Vantor

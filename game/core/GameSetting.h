@@ -12,9 +12,6 @@
 #include "game/core/SingletonComponent.h"
 
 namespace Vantor {
-// The inline namespace keeps the class's link names apart from test
-// stand-ins that borrow the name; code names it Vantor::GameSetting.
-inline namespace Settings {
 
 // The settings of the whole run: the player's local switches in
 // "/SettingInfo.bytes", the frame-rate policy, the tables of rules, modes and
@@ -130,5 +127,4 @@ private:
     std::optional<ModeDetaile> modeDetaile_;
 };
 
-}  // namespace Settings
 }  // namespace Vantor
