@@ -157,7 +157,10 @@ int Run(int argc, char** argv) {
     if (!in) throw Failure{"cannot read " + input};
 
     std::vector<Column> columns;
-    std::ostringstream rows;
+    // Rows go into small functions of a few rows each: one function holding
+    // hundreds of rows keeps the optimiser busy for minutes.
+    constexpr int kRowsPerChunk = 8;
+    std::ostringstream chunks;
     int rowCount = 0;
     std::string line;
     int lineNo = 0;
@@ -178,16 +181,25 @@ int Run(int argc, char** argv) {
         }
         if (cells.size() > columns.size()) throw Failure{where + ": more cells than columns"};
         cells.resize(columns.size());
-        rows << "        " << rowType << "(";
-        for (size_t k = 0; k < columns.size(); ++k) {
-            if (k) rows << ", ";
-            rows << Cell(columns[k], rowType, cells[k], where + " column " + columns[k].name);
+        if (rowCount % kRowsPerChunk == 0) {
+            if (rowCount) chunks << "}\n\n";
+            // Built once at start: optimise for size, which also compiles fast.
+            chunks << "[[gnu::noinline, gnu::cold]] void AddRows" << rowCount / kRowsPerChunk
+                   << "(std::vector<" << rowType << ">& rows) {\n";
         }
-        rows << "),\n";
+        chunks << "    rows.push_back(" << rowType << "(";
+        for (size_t k = 0; k < columns.size(); ++k) {
+            if (k) chunks << ", ";
+            chunks << Cell(columns[k], rowType, cells[k], where + " column " + columns[k].name);
+        }
+        chunks << "));\n";
         ++rowCount;
     }
     if (columns.empty()) throw Failure{input + ": no header row"};
 
+    if (rowCount) chunks << "}\n";
+    std::ostringstream calls;
+    for (int c = 0; c * kRowsPerChunk < rowCount; ++c) calls << "    AddRows" << c << "(rows);\n";
     std::ostringstream labels;
     for (size_t k = 0; k < columns.size(); ++k)
         labels << (k ? ", " : "") << Quote(columns[k].type + " " + columns[k].name);
@@ -198,13 +210,16 @@ int Run(int argc, char** argv) {
         << "; edit the data file, not this one.\n"
         << "#include \"" << header << "\"\n\n"
         << "namespace " << ns << " {\n\n"
+        << "namespace {\n\n"
+        << chunks.str() << "\n}  // namespace\n\n"
         << "const std::vector<std::string>& " << table << "::DataLabels() {\n"
         << "    static const std::vector<std::string> labels = {" << labels.str() << "};\n"
         << "    return labels;\n}\n\n"
         << "int " << table << "::CompiledRowCount() { return " << rowCount << "; }\n\n"
         << "std::vector<" << rowType << "> " << table << "::CompiledRows() {\n"
-        << "    return {\n"
-        << rows.str() << "    };\n}\n\n"
+        << "    std::vector<" << rowType << "> rows;\n"
+        << "    rows.reserve(" << rowCount << ");\n"
+        << calls.str() << "    return rows;\n}\n\n"
         << "}  // namespace " << ns << "\n";
 
     std::ofstream file(output, std::ios::binary | std::ios::trunc);
