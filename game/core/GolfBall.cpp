@@ -1,9 +1,43 @@
 #include "game/core/GolfBall.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Collision.h"
+#include "engine/scene/Time.h"
 #include "game/core/BallAbility.h"
+#include "game/core/DrawBallPath.h"
+#include "game/core/EffectManager.h"
+#include "game/core/FieldDefine.h"
+#include "game/core/GameSetting.h"
+#include "game/core/Golfer.h"
+#include "game/core/ShotFlowSeam.h"
+#include "game/core/SoundManager.h"
 
 namespace Vantor {
+
+using Engine::Vector3;
+
+namespace {
+
+constexpr float kStopSqrSpeed = 0.02f;
+constexpr float kStopMoveDistance = 0.03f;
+constexpr float kWaterSlowTime = 0.3f;
+constexpr float kKnockSlowTime = 7.f;
+
+bool IsFieldIn(int layer) {
+    return layer == FieldDefine::FAIRWAY || layer == FieldDefine::FAIRWAY2;
+}
+
+void Play(const std::string& name, bool fade = false) {
+    if (name.empty()) return;
+    SoundManager::Instance()->PlaySound(name, fade);
+}
+
+}  // namespace
 
 GolfBall::GolfBall(const GolfBall& o)
     : Cloneable(o),
@@ -14,71 +48,466 @@ GolfBall::GolfBall(const GolfBall& o)
       initFXObject(o.initFXObject),
       perfectFXObject(o.perfectFXObject) {}
 
-void GolfBall::Awake() {}
-void GolfBall::Start() {}
-void GolfBall::FixedUpdate() {}
-void GolfBall::OnCollisionEnter(const Engine::Collision&) {}
-void GolfBall::OnCollisionExit(const Engine::Collision&) {}
-void GolfBall::OnTriggerEnter(Engine::Collider&) {}
+void GolfBall::Awake() {
+    if (!rb) rb = GetComponent<Engine::Rigidbody>();
+    if (rb) rb->SetMaxAngularVelocity(50);
+    if (!abilityComp) abilityComp = GetComponent<BallAbility>();
+}
 
-GolfBall::FlightResult GolfBall::GetFlightTypeByForce(float, float) const {
-    return {};
+void GolfBall::Start() {
+    Awake();  // parts added after the ball
+    ballState = EBallState::Ready;
+    isUsable = true;
+    originAngle = transform().eulerAngles();
+    prevPosition = transform().position();
+    ownerGolfer = ShotFlowSeam::Get(world()).LocalGolfer();
 }
-float GolfBall::GetCurvePower(float, float, float) const {
-    return 0;
+
+// --- the shot ----------------------------------------------------------------
+
+GolfBall::FlightResult GolfBall::GetFlightTypeByForce(float a, float A) const {
+    FlightResult r;
+    r.y = (a + A) * 0.5f;
+    if (A < -OBAngle)
+        r.type = EBallFlightType::Hook;
+    else if (A > OBAngle)
+        r.type = EBallFlightType::Slice;
+    else if (A < 0 && a < 0)
+        r.type = EBallFlightType::Draw;
+    else if (A > 0 && a > 0)
+        r.type = EBallFlightType::Fade;
+    else if (A < 0 && a > 0) {
+        r.type = EBallFlightType::Push;
+        r.y = -std::fabs(r.y);
+    } else {
+        r.type = EBallFlightType::Pull;
+        r.y = std::fabs(r.y);
+    }
+    if (-perfectAngle < A && A < perfectAngle) {
+        r.perfect = true;
+        r.type = EBallFlightType::Strait;
+    }
+    return r;
 }
-Engine::Vector3 GolfBall::GetVelocity(Engine::Vector3, float) const {
-    return {};
+
+float GolfBall::GetCurvePower(float a, float y, float A) const {
+    const bool perfectArrow = -perfectAngle < A && A < perfectAngle;
+    if (-1.5f < a && a < 1.5f && perfectArrow) return 0;
+    float c = 0.008f * y;
+    // A perfect arrow with a large sideways pull curves to the pull's side.
+    if (perfectArrow) {
+        if (a < 0)
+            c = c < 0 ? c : -2 * c;
+        else
+            c = std::fabs(2 * c);
+    }
+    return std::clamp(c, -0.18f, 0.18f);
 }
-ShootingInfoSnapshot GolfBall::ComputeShot(Engine::Vector3, Engine::Vector3, float) const {
-    return {};
+
+Vector3 GolfBall::GetVelocity(Vector3 targetLandPos, float addingHorizontalPower) const {
+    const Vector3 d = targetLandPos - transform().position();
+    const float T = time;
+    const float g = Engine::Physics::gravity().Magnitude();
+    return {(d.x - addingHorizontalPower) / T, (d.y + 10 * T + 0.5f * g * T * T) / T, d.z / T};
 }
-void GolfBall::Shooting(Engine::Vector3 windVector, Engine::Vector3 pullingPower,
-                        float arrowAngle) {
-    ShootingInfoSnapshot info =
-        scriptedShot ? *scriptedShot : ComputeShot(windVector, pullingPower, arrowAngle);
-    scriptedShot.reset();
+
+ShootingInfoSnapshot GolfBall::ComputeShot(Vector3 windVector, Vector3 pullingPower,
+                                           float arrowAngle) const {
+    const float a = pullingPower.x;
+    const FlightResult flight = GetFlightTypeByForce(a, arrowAngle);
+    const float curve = GetCurvePower(a, flight.y, arrowAngle);
+    BallAbility fallback;
+    const BallAbility& ability = abilityComp ? *abilityComp : fallback;
+    const Vector3 wind = ability.GetWindPower(windVector);
+    const float distance = ability.GetShootingDistance(pullingPower, flight.perfect);
+    const Vector3 target = transform().position() + transform().forward() * distance;
+    const Vector3 v = GetVelocity(target, a);
+
+    ShootingInfoSnapshot info;
+    info.flightType = flight.type;
+    info.isPerfect = flight.perfect;
+    info.velocityX = v.x;
+    info.velocityY = v.y;
+    info.velocityZ = v.z;
+    info.forceX = wind.x;
+    info.forceY = curve;
+    info.forceZ = wind.z;
+    return info;
+}
+
+void GolfBall::Shooting(Vector3 windVector, Vector3 pullingPower, float arrowAngle) {
+    ShootingInfoSnapshot info;
+    if (scriptedShot) {
+        info = *scriptedShot;
+        scriptedShot.reset();
+    } else {
+        info = ComputeShot(windVector, pullingPower, arrowAngle);
+    }
+    ShotFlowSeam& flow = ShotFlowSeam::Get(world());
+    Golfer* local = flow.LocalGolfer();
+    if (flow.IsMultiPlay() && local) local->DoShootingBall(info);
     ShootingFromClient(info);
+    // Only the local player's own drives are replayed at the end.
+    if (local &&
+        std::find(local->ballList.begin(), local->ballList.end(), this) != local->ballList.end()) {
+        if (IsRunning(pathRecorder)) StopCoroutine(pathRecorder);
+        pathRecorder = StartCoroutine(RecordPath());
+    }
 }
+
 void GolfBall::ShootingFromClient(const ShootingInfoSnapshot& info) {
+    Awake();
     isUsable = false;
     flightType = info.flightType;
     isPerfect = info.isPerfect;
-    ballState = EBallState::Flying;
+    // The velocity already carries the aim; a perfect ball looks straight.
+    if (isPerfect) transform().SetEulerAngles(originAngle);
+    SetState(EBallState::Flying);
+    if (fxObject) {
+        if (initFXObject) initFXObject->SetActive(false);
+    } else if (isPerfect) {
+        if (initFXObject) initFXObject->SetActive(false);
+        if (perfectFXObject) perfectFXObject->SetActive(true);
+    }
+
+    ShotFlowSeam& flow = ShotFlowSeam::Get(world());
+    flow.OnShooting(flightType, isPerfect);
+    const bool miss = flightType == EBallFlightType::Hook || flightType == EBallFlightType::Slice;
+    Play(miss ? "SwingMiss" : "SwingNice");
+    if (isPerfect) {
+        if (EffectManager* fx = EffectManager::InstanceOrNull()) fx->Show("perfect");
+    }
+
+    const Vector3 v{info.velocityX, info.velocityY, info.velocityZ};
+    if (rb) {
+        rb->SetIsKinematic(false);
+        rb->SetCollisionDetectionMode(Engine::CollisionDetectionMode::Continuous);
+        rb->SetVelocity(v);
+        rb->AddTorque(Vector3{12, 12, 0} * (info.forceX < 0 ? -1.f : 1.f));
+    }
+    // The course's right-hand side: courses run along +z or along +x.
+    if (v.z > v.x)
+        shootingDir = {1, 0, 0};
+    else if (v.x < 0)
+        shootingDir = {0, 0, 1};
+    else
+        shootingDir = {0, 0, -1};
+    addForce = {info.forceX, info.forceY, info.forceZ};
+    isShooting = true;
+    prevPosition = transform().position();
+    // The body has not moved before the next physics step: the movement
+    // test starts one step later so a fresh shot is not taken for resting.
+    moveTestArmed = false;
     lastShot = info;
 }
-void GolfBall::DoStop() {}
-void GolfBall::DoStop(Engine::Vector3, EFieldType) {}
-void GolfBall::DoForceStop() {}
+
+// --- every physics step ---------------------------------------------------------
+
+void GolfBall::FixedUpdate() {
+    if (!rb) return;
+    const float dt = Engine::Time::fixedDeltaTime();
+    if (isWater && !isStop) {
+        elapedTime += dt;
+        Vector3 v = Vector3::Lerp(startVelocity, Vector3{}, elapedTime / kWaterSlowTime);
+        rb->SetVelocity(v);
+        if (v.SqrMagnitude() < kStopSqrSpeed) {
+            isShooting = false;
+            DoStop();
+        }
+        return;
+    }
+    if (!isShooting) {
+        if (isDetectedBall) {
+            elapedTime += dt;
+            Vector3 v = Vector3::Lerp(startVelocity, Vector3{}, elapedTime / kKnockSlowTime);
+            rb->SetVelocity(v);
+            if (v.SqrMagnitude() < kStopSqrSpeed) {
+                isDetectedBall = false;
+                rb->Sleep();
+            }
+        }
+        return;
+    }
+    if (ballState == EBallState::Land) {
+        AddingFriction();
+    } else {
+        const Vector3 v = rb->velocity();
+        ballSpeed = v.Magnitude();
+        dragMagnitud = ballSpeed * ballSpeed * airResitValue;
+        if (ballSpeed > 0) {
+            const Vector3 n = v / ballSpeed;
+            drag = n * -dragMagnitud;
+            rb->AddForce(drag);
+            const float sideways = addForce.x;
+            const float headOrTail = addForce.z;
+            if (sideways != 0 || headOrTail != 0) {
+                // The flight direction is part of the wind force on purpose.
+                ballNormal = shootingDir.z != 0 ? Vector3{n.x + headOrTail, n.y, n.z - sideways}
+                                                : Vector3{n.x + sideways, n.y, n.z + headOrTail};
+                rb->AddForce(ballNormal);
+            }
+        }
+        if (addForce.y != 0) rb->SetVelocity(rb->velocity() + shootingDir * addForce.y);
+    }
+
+    const Vector3 p = transform().position();
+    moveDistance = Vector3::Distance(prevPosition, p);
+    prevPosition = p;
+    const bool moveTest = moveTestArmed;
+    moveTestArmed = true;
+    if ((moveTest && moveDistance < kStopMoveDistance) ||
+        rb->velocity().SqrMagnitude() < kStopSqrSpeed) {
+        isShooting = false;
+        DoStop();
+    }
+}
+
+Vector3 GolfBall::FrictionImpulse() {
+    const Vector3 v = rb ? rb->velocity() : Vector3{};
+    const float speed = v.Magnitude();
+    normal = 0.3f * speed;
+    frictionMag = normal * frictionFactor;
+    if (speed <= 0) return friction = {};
+    Vector3 f = v / speed * -frictionMag;
+    const float backspin = abilityComp ? abilityComp->backspinValue : 0.f;
+    friction = f + f * backspin * 0.01f;
+    return friction;
+}
+
+void GolfBall::AddingFriction() {
+    if (!rb) return;
+    const Vector3 f = FrictionImpulse();
+    rb->SetVelocity(rb->velocity() + f);
+    rb->SetAngularVelocity(rb->angularVelocity() + f);
+}
+
+// --- contacts ------------------------------------------------------------------
+
+void GolfBall::OnCollisionEnter(const Engine::Collision& c) {
+    ShotFlowSeam& flow = ShotFlowSeam::Get(world());
+    flow.ShootShow();
+    if (isStop && c.tag == "Ball") {
+        // Knocked by the next ball: slides to rest, the result stays.
+        isDetectedBall = true;
+        elapedTime = 0;
+        startVelocity = Velocity();
+        return;
+    }
+    if (isWater) {
+        if (rb) rb->Sleep();
+        return;
+    }
+    SetState(EBallState::Land);
+    addForce.y = 0;  // the curve ends at the first touch
+    const int layer = c.layer;
+    if (!isStop) {
+        GameSetting* gs = GameSetting::InstanceOrNull();
+        PlayDetectedSound(layer, !gs || !gs->MapDetaile() || gs->IsUsableItem());
+    }
+    if (abilityComp) frictionFactor = abilityComp->GetPrictionFactor(layer);
+    if (fieldType != EFieldType::Hazard && c.tag != "Ball")
+        fieldType = static_cast<EFieldType>(layer);
+    flow.Haptic(false);
+}
+
+void GolfBall::OnCollisionExit(const Engine::Collision&) {
+    SetState(EBallState::Flying);
+}
+
+void GolfBall::OnTriggerEnter(Engine::Collider& other) {
+    if (other.CompareTag("OBArea")) {
+        isFieldOut = true;
+        DoStop();
+        return;
+    }
+    const int layer = other.gameObject().layer;
+    if (abilityComp) frictionFactor = abilityComp->GetPrictionFactor(layer);
+    if (layer == FieldDefine::WATER) {
+        fieldType = EFieldType::Hazard;
+        SetState(EBallState::Water);
+        if (EffectManager* fx = EffectManager::InstanceOrNull()) {
+            if (EffectBase* e = fx->Show("water")) e->transform().SetPosition(Position());
+        }
+        isWater = true;
+        startVelocity = Velocity();
+    }
+    if (rb) rb->SetVelocity(rb->velocity() + FrictionImpulse());
+    if (!isStop) PlayDetectedSound(layer, false);
+}
+
+// --- stopping --------------------------------------------------------------------
+
+void GolfBall::DoStop() {
+    if (isStop) return;
+    isStop = true;
+    isShooting = false;
+    SetState(EBallState::Stop);
+    if (isFieldOut) {
+        fieldType = EFieldType::None;
+    } else {
+        if (rb) rb->Sleep();
+        SetDisableBallFX();
+    }
+    ShotFlowSeam& flow = ShotFlowSeam::Get(world());
+    ownerGolfer = flow.LocalGolfer();
+    const Vector3 position = Position();
+    const EFieldType field = fieldType;
+    if (flow.IsMultiPlay()) {
+        if (flow.IsHost()) {
+            flow.CmdSetupNextTurn(position, field);
+            return;
+        }
+        // The host measures; a paused host leaves the turn end to this device.
+        Engine::Ref<GolfBall> self(this);
+        flow.GetOtherPlayerState([self, position, field](const std::string& state) {
+            GolfBall* ball = self.Get();
+            if (!ball) return;
+            ShotFlowSeam& f = ShotFlowSeam::Get(ball->world());
+            if (state == "Pause")
+                f.SetupNextTurnToClient(position, field);
+            else if (state != "PlayGame")
+                f.OnDropOtherPlayer();
+        });
+        return;
+    }
+    flow.SetupNextTurnToClient(position, field);
+}
+
+void GolfBall::DoStop(Vector3 position, EFieldType field) {
+    transform().SetPosition(position);
+    if (!isStop && !isFieldOut) fieldType = field;
+    DoStop();
+}
+
+void GolfBall::DoForceStop() {
+    const bool wasStopped = isStop;
+    isStop = true;
+    isShooting = false;
+    SetState(EBallState::Stop);
+    if (isFieldOut) {
+        fieldType = EFieldType::None;
+    } else {
+        if (rb) rb->Sleep();
+        SetDisableBallFX();
+    }
+    (void)wasStopped;
+    ShotFlowSeam::Get(world()).SetupNextTurnToClient(Position(), fieldType);
+}
+
+// --- items, trails, sounds ------------------------------------------------------
+
 void GolfBall::SetItem(const std::string& ballId) {
+    Awake();
     itemId = ballId;
+    if (abilityComp) abilityComp->SetAbility(ballId);
+    if (fxObject) {
+        world().Destroy(fxObject.Get());
+        fxObject.Reset();
+    }
+    Engine::GameObject* trail = ShotFlowSeam::Get(world()).BallTrail(ballId);
+    if (trail) {
+        Engine::InstantiateOptions options;
+        options.parent = &gameObject();
+        Engine::GameObject* fx = world().Instantiate(*trail, options);
+        fx->transform().SetLocalPosition({});
+        fx->SetActive(true);
+        fxObject = fx;
+        if (initFXObject) initFXObject->SetActive(false);
+    } else if (initFXObject) {
+        initFXObject->SetActive(true);
+    }
 }
-void GolfBall::SetDisableTrail() {}
-void GolfBall::SetBallInfo(EBallState state, Engine::Vector3, Engine::Vector3, float f) {
-    ballState = state;
-    frictionFactor = f;
+
+void GolfBall::SetDisableTrail() {
+    if (fxObject) {
+        fxObject->SetActive(false);
+        return;
+    }
+    if (initFXObject) initFXObject->SetActive(false);
+    if (perfectFXObject) perfectFXObject->SetActive(false);
 }
-void GolfBall::SetPositionAndVelocity(Engine::Vector3, Engine::Vector3, float f) {
-    frictionFactor = f;
+
+void GolfBall::SetDisableBallFX() {
+    Engine::GameObject* trail = fxObject    ? fxObject.Get()
+                                : isPerfect ? perfectFXObject.Get()
+                                            : nullptr;
+    if (!trail) return;
+    for (int i = 0; i < trail->transform().childCount(); ++i)
+        trail->transform().GetChild(i)->gameObject().SetActive(false);
 }
-void GolfBall::PlayDetectedSound(int, bool) {}
+
+void GolfBall::PlayDetectedSound(int layer, bool isCheers) {
+    switch (layer) {
+        case FieldDefine::WATER:
+            Play("BallWaterDrop");
+            break;
+        case FieldDefine::FAIRWAY:
+        case FieldDefine::FAIRWAY2:
+            Play("BallFairwayLand");
+            break;
+        case FieldDefine::ROUGH:
+            Play("BallRoughLand");
+            break;
+        case FieldDefine::BUNKER:
+            Play("BallBunkerLand");
+            break;
+        case FieldDefine::GRASS:
+        case FieldDefine::LEAF:
+            Play("BallGrassDetect");
+            break;
+        default:
+            Play("BallRoadLand");
+            break;
+    }
+    if (isCheers) PlayCrowdSound(layer);
+}
+
+void GolfBall::PlayCrowdSound(int layer) {
+    const bool fieldIn = IsFieldIn(layer);
+    if (!isPlayCheerSound) {
+        isPlayCheerSound = true;
+        if (layer == FieldDefine::GRASS) return;
+        isFieldInSound = fieldIn;
+        Play(fieldIn ? "PerfectScream" : "OBCrowd");
+        return;
+    }
+    if (fieldIn == isFieldInSound) return;
+    isFieldInSound = fieldIn;
+    Play(fieldIn ? "PerfectScream" : "OBCrowd", true);
+}
+
+// --- state --------------------------------------------------------------------------
+
 void GolfBall::SetState(EBallState state) {
     ballState = state;
+    if (Golfer* g = ownerGolfer.Get()) g->SetBallState(state);
 }
-Engine::Vector3 GolfBall::Velocity() const {
-    return {};
+
+void GolfBall::SetBallInfo(EBallState state, Vector3 position, Vector3 v, float factor) {
+    SetState(state);
+    SetPositionAndVelocity(position, v, factor);
 }
-Engine::Vector3 GolfBall::Position() const {
-    return {};
+
+void GolfBall::SetPositionAndVelocity(Vector3 position, Vector3 v, float factor) {
+    transform().SetPosition(position);
+    if (rb) rb->SetVelocity(v);
+    frictionFactor = factor;
 }
-void GolfBall::AddingFriction() {}
-Engine::Vector3 GolfBall::FrictionImpulse() {
-    return {};
+
+Vector3 GolfBall::Velocity() const {
+    return rb ? rb->velocity() : Vector3{};
 }
-void GolfBall::SetDisableBallFX() {}
-void GolfBall::PlayCrowdSound(int) {}
+Vector3 GolfBall::Position() const {
+    return rb ? rb->position() : transform().position();
+}
+
 Engine::Routine GolfBall::RecordPath() {
-    co_return;
+    DrawBallPath::Path path;
+    while (!IsLand() && !isStop) {
+        path.push_back(Position());
+        co_await Engine::WaitForSeconds{0.25f};
+    }
+    if (DrawBallPath* replay = ShotFlowSeam::Get(world()).PathReplay()) replay->SavePathInfo(path);
 }
 
 }  // namespace Vantor

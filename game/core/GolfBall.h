@@ -146,6 +146,7 @@ private:
     float elapedTime = 0;
     Engine::Ref<Engine::GameObject> fxObject;
     bool isStop = false;
+    bool moveTestArmed = false;
     bool isWater = false;
     Engine::Vector3 ballNormal;
     Engine::Vector3 originAngle;

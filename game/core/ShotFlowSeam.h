@@ -8,8 +8,9 @@
 #include "game/core/EFieldType.h"
 
 namespace Engine {
+class GameObject;
 class World;
-}
+}  // namespace Engine
 
 namespace Vantor {
 
@@ -37,6 +38,19 @@ public:
     virtual void OnDropOtherPlayer();
     virtual Golfer* LocalGolfer() const;
     virtual DrawBallPath* PathReplay() const;
+    // Stores the match sync data on the back-end, then calls `done`.
+    virtual void UpdatePlayFabSyncData(std::function<void()> done) {
+        if (done) done();
+    }
+    // The ball-list button comes back when a ball touches something.
+    virtual void ShootShow() {}
+    // A light impact on landing, a medium one at the shot.
+    virtual void Haptic(bool medium) { (void)medium; }
+    // The trail effect template of a ball item, or none (normal trail).
+    virtual Engine::GameObject* BallTrail(const std::string& ballId) const {
+        (void)ballId;
+        return nullptr;
+    }
 
     static ShotFlowSeam& Get(Engine::World& world);
     static void Set(Engine::World& world, std::unique_ptr<ShotFlowSeam> seam);
