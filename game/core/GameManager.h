@@ -1,0 +1,180 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/net/MessageId.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "game/core/EBallFlightType.h"
+#include "game/core/EFieldType.h"
+#include "game/core/EGameState.h"
+
+namespace Vantor {
+
+class GolfBall;
+class Golfer;
+class Mode;
+class Player;
+namespace UI {
+class GameHUD;
+class UIBallList;
+}  // namespace UI
+
+// The match flow of a course scene: the host walks the game states, every
+// device changes turns in the same golfer order, counts the shots, runs the
+// turn timer and holds the wind. The host's timer and wind prevail.
+class GameManager : public Engine::Cloneable<GameManager, Engine::Net::NetworkBehaviour> {
+public:
+    using MessageId = Engine::Net::MessageId;
+    static constexpr uint32_t kCmdSetupNextTurn =
+        MessageId::Command("GameManager", "CmdSetupNextTurn");
+    static constexpr uint32_t kRpcEnterScene = MessageId::Rpc("GameManager", "RpcEnterScene");
+    static constexpr uint32_t kRpcOnStartUp = MessageId::Rpc("GameManager", "RpcOnStartUp");
+    static constexpr uint32_t kRpcOnGameStartRequest =
+        MessageId::Rpc("GameManager", "RpcOnGameStartRequest");
+    static constexpr uint32_t kRpcSetupNextTurn = MessageId::Rpc("GameManager", "RpcSetupNextTurn");
+    static constexpr uint32_t kRpcStartRematch = MessageId::Rpc("GameManager", "RpcStartRematch");
+    // Dirty bits of the two synchronised variables.
+    static constexpr uint32_t kTimerBit = 1, kWindBit = 2;
+    // The sky turns this many degrees per second.
+    static constexpr float SkyDegreesPerSecond = 0.45f;
+
+    GameManager();
+    GameManager(const GameManager& o);
+
+    // The manager of the loaded course scene on the current World, or none.
+    static GameManager* Instance();
+    // The running game's mode; none after the scene is gone.
+    static Mode* GameMode();
+
+    // Scene-set and public fields.
+    Engine::Event<> eventSetupMap;
+    Engine::Event<> onReset;
+    std::vector<std::string> descList, descValueList;
+    std::map<std::string, std::string> dicSyncData;
+    Engine::Ref<Engine::GameObject> RespawnTr;
+    bool IsDropGame = false, IsDropWin = false;
+    bool IsUsedBall = false;
+
+    // Lookups.
+    bool IsMyTurn() const;
+    Golfer* GetOwnerGolfer() const;
+    Golfer* GetOtherGolfer() const;
+    Golfer* GetGolferByID(int id) const;
+    Player* GetCurrentPlayer() const;
+    GolfBall* CurrentBall() const;
+    Golfer* CurrentGolfer() const { return currentGolfer.Get(); }
+    const std::vector<Engine::Ref<Golfer>>& GolferList() const { return golferList; }
+    EGameState GameState() const { return gameState; }
+    bool IsPlayReady() const { return gameState == EGameState::Ready; }
+    bool IsGameplaying() const;
+    Engine::Vector3 WindVector() const { return windVector; }
+    float Timer() const { return timer; }
+    int RoundCount() const { return roundCount; }
+    int CurrentGolferId() const { return currentGolferId; }
+    int PerfectCount() const { return perfectCount; }
+    int FairwayCount() const { return fairwayCount; }
+    float SkyboxRunTime() const { return skyboxRunTime; }
+    UI::GameHUD* HUD() const { return gameHUD.Get(); }
+    UI::UIBallList* BallList() const { return uIBallList.Get(); }
+
+    // Small operations.
+    void SetGameState(EGameState state);
+    void SetGameReady() { SetGameState(EGameState::Ready); }
+    void SetRoundCount(int value);
+    void SetEnableControl(bool value);
+    void AddGolfer(Golfer* golfer);
+    void SetSwitchGolfer(int id, Golfer* golfer);
+    void SetForceCurrentGolfer(Golfer* golfer);
+    void RemoveOtherGolfer();
+    void UpdateWindInfo();
+    void Reset();
+    void ResetTurn();
+    void ReturnToMainScene();
+    void StartWaitChangeTurn();
+    void StopWaitChangeTurn();
+    void OwnerPlayerSetup();
+    void SyncState(EGameState newState) { gameState = newState; }
+    void SetTimer(float value) { timer = value; }
+
+    // Turns and the game.
+    void ChangeTurn();
+    void OnShooting(EBallFlightType flightType, bool isPerfectShot);
+    void OnPerfectShot(bool isPerfect);
+    void OnFairway(bool isFairway);
+    void OnTimeOut();
+    void GetPlayerStateComplete(const std::string& state);
+    void SetupNextTurnToClient(Engine::Vector3 ballPosition, EFieldType fieldType);
+    void OnNotMatchRound(int round, int golferId);
+    void OnDropOtherPlayer();
+    void SetForceGameEnd();
+    void OnSingleplayRestart();
+    void ConsumeGolfTeeItem();
+
+    // Match sync data.
+    void SetBallCountStatus(bool isSuccess);
+    void SetDicSyncData(const std::string& key, const std::string& value);
+    void UpdatePlayFabSyncData(std::function<void()> resultCallback);
+    void SetSyncData(const std::map<std::string, std::string>& dicData);
+    static std::map<std::string, std::string> NewSyncData();
+
+    // Messages.
+    void CmdSetupNextTurn(Engine::Vector3 ballPosition, EFieldType fieldType);
+    void RpcEnterScene(const std::string& syncTeeName);
+    void RpcOnStartUp(int disableGolferIndex);
+    void RpcOnGameStartRequest();
+    void RpcSetupNextTurn(float ballDistance, EFieldType fieldType);
+    void RpcStartRematch();
+
+    // Lifecycle.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    void OnStartClient() override;
+    const Engine::Net::MessageTable& Messages() const override;
+
+protected:
+    void RegisterSyncVars(Engine::Net::SyncVarList& vars) override;
+
+private:
+    void HostStateWalk();
+    void StartNewTurn(Golfer* golfer);
+    void EndOfTurn(float distance, EFieldType fieldType);
+    Engine::Routine WaitChangeTurn();
+    Engine::Routine RetryOwnerPlayerSetup();
+
+    void CmdSetupNextTurnBody(Engine::Vector3 ballPosition, EFieldType fieldType);
+    void RpcEnterSceneBody(std::string syncTeeName);
+    void RpcOnStartUpBody(int disableGolferIndex);
+    void RpcOnGameStartRequestBody();
+    void RpcSetupNextTurnBody(float ballDistance, EFieldType fieldType);
+    void RpcStartRematchBody();
+
+    Engine::Net::SyncVar<float> timer;
+    Engine::Net::SyncVar<Engine::Vector3> windVector;
+    EGameState gameState = EGameState::Enter;
+    Engine::Ref<UI::GameHUD> gameHUD;
+    Engine::Ref<UI::UIBallList> uIBallList;
+    std::vector<Engine::Ref<Golfer>> golferList;
+    int currentGolferId = 0;
+    Engine::Ref<Golfer> currentGolfer;
+    float skyboxRunTime = 0;
+    int roundCount = 0;
+    int perfectCount = 0, fairwayCount = 0;
+    Engine::RoutineHandle waitChangeTurn{};
+    bool resetChainBound = false;
+};
+
+static_assert(GameManager::kCmdSetupNextTurn == 0x345c2df2u);
+static_assert(GameManager::kRpcEnterScene == 0x92d818c5u);
+static_assert(GameManager::kRpcOnStartUp == 0x7149856du);
+static_assert(GameManager::kRpcOnGameStartRequest == 0xce071c0fu);
+static_assert(GameManager::kRpcSetupNextTurn == 0xce8575dcu);
+static_assert(GameManager::kRpcStartRematch == 0x2aff5ca1u);
+
+}  // namespace Vantor

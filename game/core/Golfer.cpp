@@ -1,0 +1,538 @@
+#include "game/core/Golfer.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/GolfBall.h"
+#include "game/core/GolfTeeManager.h"
+#include "game/core/InputControl.h"
+#include "game/core/MatchAccountSeam.h"
+#include "game/net/NetworkManager.h"
+#include "game/net/Player.h"
+#include "game/texts/LanguageManager.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/NoticePopup.h"
+#include "game/ui/UIBallList.h"
+
+namespace Vantor {
+
+const Engine::Net::MessageTable& Golfer::Messages() const {
+    static const Engine::Net::MessageTable table =
+        Engine::Net::MessageTable("Golfer", NetworkBehaviour::Messages())
+            .Command<&Golfer::CmdDoShootingBallBody>("CmdDoShootingBall")
+            .Rpc<&Golfer::RpcDoShootingBallBody>("RpcDoShootingBall")
+            .Command<&Golfer::CmdSetShootingBody>("CmdSetShooting")
+            .Rpc<&Golfer::RpcSetShootingBody>("RpcSetShooting")
+            .Command<&Golfer::CmdOnSyncDataRequestBody>("CmdOnSyncDataRequest")
+            .Rpc<&Golfer::RpcOnSyncDataRequestBody>("RpcOnSyncDataRequest")
+            .Command<&Golfer::CmdSetGameEndRequestBody>("CmdSetGameEndRequest")
+            .Rpc<&Golfer::RpcSetGameEndReqeustBody>("RpcSetGameEndReqeust")
+            .Command<&Golfer::CmdOnLoadPlayFabSyncDataBody>("CmdOnLoadPlayFabSyncData")
+            .Rpc<&Golfer::RpcOnLoadPlayFabSyncDataBody>("RpcOnLoadPlayFabSyncData")
+            .Command<&Golfer::CmdUpdateSyncDataBody>("CmdUpdateSyncData")
+            .Rpc<&Golfer::RpcUpdateSyncDataBody>("RpcUpdateSyncData");
+    return table;
+}
+
+void Golfer::RegisterSyncVars(Engine::Net::SyncVarList& vars) {
+    // A received id is stored and the golfer binds itself; the full state is
+    // stored without binding (OnStartClient does that).
+    vars.Add(golferId, [this](const int& id) {
+        golferId = id;
+        Initialize();
+    });
+}
+
+void Golfer::Start() {
+    if (GameManager* gm = GameManager::Instance()) gm->AddGolfer(this);
+    syncData.ballItemId = MatchAccountSeam::Get(world()).GetDefaultBallId();
+}
+
+void Golfer::OnStartClient() {
+    if (!isInitialize && golferId >= 0) Initialize();
+}
+
+void Golfer::Initialize() {
+    if (isInitialize) return;
+    isInitialize = true;
+    InterfaceManager* im = InterfaceManager::Instance();
+    ballItemList = im->GetUIComponent<UI::UIBallList>();
+    camCtrl = world().FindObjectOfType<CameraController>();
+    if (hasAuthority()) {
+        if (camCtrl)
+            camCtrl->ownerGolfer = this;
+        else
+            world().log.Error("CamCtrl is Null");
+    }
+    inputCtrl = GetComponent<InputControl>();
+    if (inputCtrl)
+        inputCtrl->Initialize(this);
+    else
+        world().log.Error("inputCtrl is Null");
+    if (golferId < 0) return;
+
+    NetworkManager* net = NetworkManager::Instance();
+    Player* player = net ? net->GetPlayerByID(golferId) : nullptr;
+    if (player) {
+        ownerPlayer = player;
+        player->SetReadyInGameScene(this);
+        return;
+    }
+    if (auto* notice = im->GetPopupComponent<UI::NoticePopup>()) {
+        auto* lm = LanguageManager::InstanceOrNull();
+        std::string text = lm ? lm->GetPopupText("DISCONNECT_YOUR_PLAYER") : std::string();
+        if (text.empty()) text = "DISCONNECT_YOUR_PLAYER";
+        notice->Show(
+            text,
+            [] {
+                if (NetworkManager* n = NetworkManager::Instance()) n->Disconnect();
+            },
+            false, {}, true);
+    }
+}
+
+void Golfer::Setup(Engine::GameObject* startTr) {
+    if (!isInitialize && golferId >= 0) Initialize();
+    if (camCtrl) camCtrl->SetupLocation();
+    if (inputCtrl) inputCtrl->Setup();
+    GolfTeeManager::Instance()->SetupGolfTee(golferId, SelectedGolfTeeID());
+    if (hasAuthority() && !SelectedGolfTeeID().empty())
+        MatchAccountSeam::Get(world()).ReportAchievement("StartWithGolfTee", 1);
+    SpawnGolfBalls(startTr);
+}
+
+void Golfer::SetupTurn() {
+    GameManager* gm = GameManager::Instance();
+    std::erase_if(ballList, [](const auto& b) { return !b; });
+    if (ballIndex >= static_cast<int>(ballList.size()))
+        SpawnGolfBall(gm ? gm->RespawnTr.Get() : nullptr);
+    if (ballIndex >= static_cast<int>(ballList.size())) return;  // no ball template
+    Ball = ballList[ballIndex];
+    ++ballIndex;
+    Ball->gameObject().SetActive(true);
+
+    bool authority = hasAuthority();
+    std::string ballId;
+    std::string image;
+    if (ballItemList) {
+        ballItemList->OnUpdateTemplate(authority);
+        ballId = ballItemList->GetCurrentItemId(authority);
+        image = ballItemList->GetCurrentBallImage(ballId);
+    }
+    Ball->SetItem(ballId);
+    if (inputCtrl) {
+        inputCtrl->SetControllerByItem(this, image, ballId);
+        inputCtrl->ShowBallImage();
+    }
+    if (camCtrl) camCtrl->SetupTarget(Ball.Get());
+}
+
+void Golfer::StartTurn() {
+    if (inputCtrl) inputCtrl->bUsable = true;
+}
+
+void Golfer::EndTurn() {
+    if (inputCtrl) inputCtrl->bUsable = false;
+}
+
+void Golfer::ForceInputController() {
+    if (inputCtrl) inputCtrl->bUsable = true;
+}
+
+void Golfer::ResetControl() {
+    if (ballItemList) ballItemList->Hide();
+    if (inputCtrl) inputCtrl->Reset(false);
+}
+
+void Golfer::ResetTurn() {
+    turnIno.Reset();
+    for (auto& b : ballList)
+        if (b) world().Destroy(&b->gameObject());
+    ballList.clear();
+    Ball.Reset();
+    ballIndex = 0;
+}
+
+void Golfer::Update() {
+    if (!isClient()) {
+        world().log.Warning("[Golfer] input read without a client");
+        return;
+    }
+    UpdateInput();
+}
+
+Golfer::Touch Golfer::ReadTouch() const {
+    const Engine::Input& input = world().GetSystem<Engine::Input>();
+    return Touch{input.GetMouseButtonUp(), input.GetMouseButton(), input.mousePosition()};
+}
+
+void Golfer::PassInput(Engine::Vector2 pixels) {
+    const Engine::Screen& screen = Engine::Screen::Of(world());
+    inputPosition = {pixels.x / static_cast<float>(screen.width),
+                     pixels.y / static_cast<float>(screen.height)};
+    inputCtrl->OnInput(inputPosition);
+}
+
+void Golfer::UpdateInput() {
+    if (!hasAuthority() || !inputCtrl || !inputCtrl->bUsable) return;
+    GameManager* gm = GameManager::Instance();
+    bool ready = gm && gm->GameState() == EGameState::Ready;
+    Touch touch = ReadTouch();
+    if (touch.released) {
+        if (inputCtrl->IsShooting() && ready) {
+            StartShooting();
+            inputCtrl->Reset(true);
+        } else {
+            inputCtrl->Reset(false);
+        }
+    } else if (touch.held && ready) {
+        PassInput(touch.position);
+    }
+}
+
+void Golfer::StartShooting() {
+    GameManager* gm = GameManager::Instance();
+    // Out of time: no shot, and every later release of the turn fails the same way.
+    if (!gm || gm->Timer() <= 0 || !Ball || !inputCtrl) return;
+    Ball->Shooting(gm->WindVector(), inputCtrl->PullingPower(), inputCtrl->ArrowAngle());
+    NetworkManager* net = NetworkManager::Instance();
+    if (!net || !net->IsMultiPlay()) {
+        SetShooting();
+    } else if (net->IsServer()) {
+        RpcSetShooting();
+    } else {
+        CmdSetShooting();
+        SetShooting();
+    }
+    if (ballItemList) {
+        ballItemList->UseBallItem();
+        if (ballItemList->IsDisplayed()) ballItemList->Hide();
+    }
+}
+
+void Golfer::SetShooting() {
+    ++setShootingCount;
+    if (camCtrl) camCtrl->ChangeState(ECameraState::Look);
+    GolfTeeManager::Instance()->PlayAnimation(golferId);
+}
+
+void Golfer::DoShootingBall(const ShootingInfoSnapshot& info) {
+    if (isServer())
+        RpcDoShootingBall(info);
+    else
+        CmdDoShootingBall(info);
+}
+
+void Golfer::SetHasItemInfo(std::string avatarId, std::string driverId, std::string driverLevel,
+                            std::string teeId) {
+    hasItemInfo.emplace(std::move(avatarId), std::move(driverId), std::move(driverLevel),
+                        std::move(teeId));
+}
+
+void Golfer::SpawnGolfBalls(Engine::GameObject* repawnTr) {
+    for (int i = 0; i < 3; ++i)
+        if (GolfBall* ball = SpawnGolfBall(repawnTr)) ball->gameObject().SetActive(false);
+}
+
+GolfBall* Golfer::SpawnGolfBall(Engine::GameObject* repawnTr) {
+    if (!golfBallPrefab) {
+        world().log.Error("[Golfer] No ball template");
+        return nullptr;
+    }
+    Engine::InstantiateOptions at;
+    if (repawnTr) {
+        at.position = repawnTr->transform().position();
+        at.rotation = repawnTr->transform().rotation();
+    }
+    at.active = true;
+    Engine::GameObject* obj = world().Instantiate(*golfBallPrefab, at);
+    GolfBall* ball = obj->GetComponent<GolfBall>();
+    if (!ball) {
+        world().Destroy(obj);
+        return nullptr;
+    }
+    ballList.emplace_back(ball);
+    return ball;
+}
+
+void Golfer::SetCopyBallList(int index, const std::vector<Engine::Ref<GolfBall>>& copyBallList) {
+    ballIndex = index;
+    ballList = copyBallList;
+}
+
+void Golfer::SetOwnerPlayer(Player* player) {
+    ownerPlayer = player;
+}
+
+void Golfer::RegisterGolfBall(GolfBall* ball) {
+    ballList.emplace_back(ball);
+}
+
+void Golfer::SetDisable() {
+    for (auto& b : ballList)
+        if (b) b->gameObject().SetActive(false);
+}
+
+void Golfer::SetForceBallEnable() {
+    SetDisable();
+}
+
+void Golfer::SetupChagned() {
+    camCtrl = world().FindObjectOfType<CameraController>();
+    inputCtrl = GetComponent<InputControl>();
+    if (inputCtrl) inputCtrl->Initialize(this);
+    if (camCtrl) camCtrl->SetupLocation();
+    if (inputCtrl) inputCtrl->Setup();
+}
+
+void Golfer::SetupChanged() {
+    camCtrl = world().FindObjectOfType<CameraController>();
+    inputCtrl = GetComponent<InputControl>();
+    if (inputCtrl) inputCtrl->Initialize(this);
+    Initialize();
+    if (camCtrl) camCtrl->SetupLocation();
+    if (inputCtrl) inputCtrl->Setup();
+    GolfTeeManager::Instance()->SetupGolfTee(golferId, SelectedGolfTeeID());
+}
+
+void Golfer::SetCameraWantedPosition(Engine::Vector3 p) {
+    syncData.camWantedPosX = p.x;
+    syncData.camWantedPosY = p.y;
+    syncData.camWantedPosZ = p.z;
+}
+
+// --- shots from the other device --------------------------------------------
+
+bool Golfer::AcceptsPeerShot(const char* message) const {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->CurrentGolfer() == this && gm->GameState() == EGameState::Ready) return true;
+    world().log.Warning(std::string(message) + " refused: not this golfer's shot");
+    return false;
+}
+
+void Golfer::CmdDoShootingBall(const ShootingInfoSnapshot& info) {
+    SendCommand(kCmdDoShootingBall, &Golfer::CmdDoShootingBallBody, info);
+}
+void Golfer::CmdDoShootingBallBody(ShootingInfoSnapshot info) {
+    if (!AcceptsPeerShot("CmdDoShootingBall")) return;
+    if (GolfBall* ball = GameManager::Instance()->CurrentBall()) ball->ShootingFromClient(info);
+}
+void Golfer::RpcDoShootingBall(const ShootingInfoSnapshot& info) {
+    SendRpc(kRpcDoShootingBall, &Golfer::RpcDoShootingBallBody, info);
+}
+void Golfer::RpcDoShootingBallBody(ShootingInfoSnapshot info) {
+    if (isServer()) return;  // the host's ball flies already
+    GameManager* gm = GameManager::Instance();
+    if (GolfBall* ball = gm ? gm->CurrentBall() : nullptr) ball->ShootingFromClient(info);
+}
+void Golfer::CmdSetShooting() {
+    SendCommand(kCmdSetShooting, &Golfer::CmdSetShootingBody);
+}
+void Golfer::CmdSetShootingBody() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->CurrentGolfer() != this) {
+        world().log.Warning("CmdSetShooting refused: not this golfer's turn");
+        return;
+    }
+    SetShooting();
+}
+void Golfer::RpcSetShooting() {
+    SendRpc(kRpcSetShooting, &Golfer::RpcSetShootingBody);
+}
+void Golfer::RpcSetShootingBody() {
+    SetShooting();
+}
+
+// --- the peer resync chain ----------------------------------------------------
+
+void Golfer::UpdateSyncData() {
+    GameManager* gm = GameManager::Instance();
+    if (GolfBall* ball = gm ? gm->CurrentBall() : nullptr) {
+        Engine::Vector3 p = ball->transform().position();
+        Engine::Vector3 v = ball->Velocity();
+        syncData.ballPosX = p.x;
+        syncData.ballPosY = p.y;
+        syncData.ballPosZ = p.z;
+        syncData.velocityX = v.x;
+        syncData.velocityY = v.y;
+        syncData.velocityZ = v.z;
+        syncData.frictionFactor = ball->FrictionFactor();
+        if (camCtrl) {
+            Engine::Transform& t = camCtrl->transform();
+            Engine::Vector3 cp = t.position();
+            Engine::Quaternion q = t.rotation();
+            syncData.camPosX = cp.x;
+            syncData.camPosY = cp.y;
+            syncData.camPosZ = cp.z;
+            syncData.camRotX = q.x;
+            syncData.camRotY = q.y;
+            syncData.camRotZ = q.z;
+            syncData.camRotW = q.w;
+            syncData.camEulerY = camCtrl->EulerY();
+        }
+    }
+    if (isServer())
+        RpcUpdateSyncData(syncData);
+    else
+        CmdUpdateSyncData(syncData);
+}
+
+Engine::Routine Golfer::WaitAndSetSyncFlag(float seconds) {
+    co_await Engine::WaitForSeconds{seconds};
+    isSyncData = true;
+}
+
+void Golfer::SetSyncBall() {
+    StartCoroutine(WaitAndSetSyncFlag(0.25f));
+}
+
+void Golfer::ReceiveSyncData(const SyncDataSnapshot& data) {
+    otherGameState = data.gameState;
+    if (!isSyncData) return;
+    isSyncData = false;
+    SetSyncGame(data);
+}
+
+Engine::Routine Golfer::WaitForOtherReady() {
+    co_await Engine::WaitUntil{[this] { return otherGameState == EGameState::Ready; }};
+    isSyncData = true;
+}
+
+void Golfer::SetSyncGame(const SyncDataSnapshot& snapshot) {
+    if (snapshot.ballState == EBallState::Stop) {
+        StartCoroutine(WaitForOtherReady());
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    gm->SetGameState(snapshot.gameState);
+    if (gm->RoundCount() != snapshot.round) {
+        NetworkManager* net = NetworkManager::Instance();
+        if (Player* own = net ? net->GetOwnerPlayer() : nullptr) own->DoSyncGameDataRequest();
+        if (ballItemList) ballItemList->SetForceOtherPlayerBallId(snapshot.ballItemId);
+        gm->OnNotMatchRound(snapshot.round, snapshot.currentGolfId);
+    }
+    if (GolfBall* ball = gm->CurrentBall())
+        ball->SetBallInfo(
+            snapshot.ballState, {snapshot.ballPosX, snapshot.ballPosY, snapshot.ballPosZ},
+            {snapshot.velocityX, snapshot.velocityY, snapshot.velocityZ}, snapshot.frictionFactor);
+    if (camCtrl) {
+        Engine::Vector3 camPos{snapshot.camPosX, snapshot.camPosY, snapshot.camPosZ};
+        if (snapshot.gameState == EGameState::Ready) {
+            camCtrl->OnReset();
+            camCtrl->SetupTarget(gm->CurrentBall());
+            camCtrl->SetCameraInfo(snapshot.camState, camPos, snapshot.camEulerY);
+        } else {
+            camCtrl->SetupTarget(gm->CurrentBall());
+            camCtrl->SetCameraInfo(
+                snapshot.camState, camPos,
+                {snapshot.camWantedPosX, snapshot.camWantedPosY, snapshot.camWantedPosZ},
+                {snapshot.camRotX, snapshot.camRotY, snapshot.camRotZ, snapshot.camRotW},
+                snapshot.camEulerY, snapshot.camDamping, snapshot.camChaseSpeed);
+        }
+    }
+    MatchAccountSeam::Get(world()).UpdatePlayerState("PlayGame");
+}
+
+Engine::Routine Golfer::WaitForReadyThenStore() {
+    co_await Engine::WaitUntil{[] {
+        GameManager* gm = GameManager::Instance();
+        return !gm || gm->GameState() == EGameState::Ready;
+    }};
+    if (GameManager* gm = GameManager::Instance())
+        gm->UpdatePlayFabSyncData([this] { DoReciveSyncDataRequest(); });
+}
+
+void Golfer::OnSyncDataRequest() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (gm->GameState() == EGameState::End) {
+        Golfer* owner = gm->GetOwnerGolfer();
+        if (!owner) return;
+        if (owner->isServer())
+            owner->RpcSetGameEndReqeust();
+        else
+            owner->CmdSetGameEndRequest();
+        return;
+    }
+    GolfBall* ball = gm->CurrentBall();
+    if (ball && ball->IsLand()) {
+        StartCoroutine(WaitForReadyThenStore());
+        return;
+    }
+    gm->UpdatePlayFabSyncData([this] { DoReciveSyncDataRequest(); });
+}
+
+void Golfer::DoReciveSyncDataRequest() {
+    GameManager* gm = GameManager::Instance();
+    Golfer* owner = gm ? gm->GetOwnerGolfer() : nullptr;
+    if (!owner) return;
+    if (owner->isServer())
+        owner->RpcOnLoadPlayFabSyncData();
+    else
+        owner->CmdOnLoadPlayFabSyncData();
+}
+
+void Golfer::LoadOtherSyncData() {
+    NetworkManager* net = NetworkManager::Instance();
+    Player* other = net ? net->GetOtherPlayer() : nullptr;
+    if (!other) return;
+    MatchAccountSeam::Get(world()).GetSyncData(other->PlayFabID(),
+                                               [](const MatchAccountSeam::SyncData& data) {
+                                                   if (GameManager* gm = GameManager::Instance())
+                                                       gm->SetSyncData(data);
+                                               });
+}
+
+void Golfer::CmdOnSyncDataRequest() {
+    SendCommand(kCmdOnSyncDataRequest, &Golfer::CmdOnSyncDataRequestBody);
+}
+void Golfer::CmdOnSyncDataRequestBody() {
+    OnSyncDataRequest();
+}
+void Golfer::RpcOnSyncDataRequest() {
+    SendRpc(kRpcOnSyncDataRequest, &Golfer::RpcOnSyncDataRequestBody);
+}
+void Golfer::RpcOnSyncDataRequestBody() {
+    if (!isServer()) OnSyncDataRequest();
+}
+void Golfer::CmdSetGameEndRequest() {
+    SendCommand(kCmdSetGameEndRequest, &Golfer::CmdSetGameEndRequestBody);
+}
+void Golfer::CmdSetGameEndRequestBody() {
+    if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
+}
+void Golfer::RpcSetGameEndReqeust() {
+    SendRpc(kRpcSetGameEndReqeust, &Golfer::RpcSetGameEndReqeustBody);
+}
+void Golfer::RpcSetGameEndReqeustBody() {
+    if (isServer()) return;
+    if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
+}
+void Golfer::CmdOnLoadPlayFabSyncData() {
+    SendCommand(kCmdOnLoadPlayFabSyncData, &Golfer::CmdOnLoadPlayFabSyncDataBody);
+}
+void Golfer::CmdOnLoadPlayFabSyncDataBody() {
+    LoadOtherSyncData();
+}
+void Golfer::RpcOnLoadPlayFabSyncData() {
+    SendRpc(kRpcOnLoadPlayFabSyncData, &Golfer::RpcOnLoadPlayFabSyncDataBody);
+}
+void Golfer::RpcOnLoadPlayFabSyncDataBody() {
+    if (!isServer()) LoadOtherSyncData();
+}
+void Golfer::CmdUpdateSyncData(const SyncDataSnapshot& data) {
+    SendCommand(kCmdUpdateSyncData, &Golfer::CmdUpdateSyncDataBody, data);
+}
+void Golfer::CmdUpdateSyncDataBody(SyncDataSnapshot data) {
+    ReceiveSyncData(data);
+}
+void Golfer::RpcUpdateSyncData(const SyncDataSnapshot& data) {
+    SendRpc(kRpcUpdateSyncData, &Golfer::RpcUpdateSyncDataBody, data);
+}
+void Golfer::RpcUpdateSyncDataBody(SyncDataSnapshot data) {
+    if (!isServer()) ReceiveSyncData(data);
+}
+
+}  // namespace Vantor

@@ -1,0 +1,224 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/net/MessageId.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "game/core/EGameState.h"
+#include "game/core/ShootingInfoSnapshot.h"
+#include "game/core/SyncDataSnapshot.h"
+#include "game/core/TurnInfo.h"
+
+namespace Vantor {
+
+class CameraController;
+class GolfBall;
+class InputControl;
+class Player;
+namespace UI {
+class UIBallList;
+}
+
+// The networked actor of one participant on the course: owns its balls and
+// its turn record, binds the swing input and the shot camera, reads the
+// touch on its own turn, starts shots and relays them to the other device.
+class Golfer : public Engine::Cloneable<Golfer, Engine::Net::NetworkBehaviour> {
+public:
+    using MessageId = Engine::Net::MessageId;
+    static constexpr uint32_t kCmdDoShootingBall =
+        MessageId::Command("Golfer", "CmdDoShootingBall");
+    static constexpr uint32_t kRpcDoShootingBall = MessageId::Rpc("Golfer", "RpcDoShootingBall");
+    static constexpr uint32_t kCmdSetShooting = MessageId::Command("Golfer", "CmdSetShooting");
+    static constexpr uint32_t kRpcSetShooting = MessageId::Rpc("Golfer", "RpcSetShooting");
+    static constexpr uint32_t kCmdOnSyncDataRequest =
+        MessageId::Command("Golfer", "CmdOnSyncDataRequest");
+    static constexpr uint32_t kRpcOnSyncDataRequest =
+        MessageId::Rpc("Golfer", "RpcOnSyncDataRequest");
+    static constexpr uint32_t kCmdSetGameEndRequest =
+        MessageId::Command("Golfer", "CmdSetGameEndRequest");
+    static constexpr uint32_t kRpcSetGameEndReqeust =
+        MessageId::Rpc("Golfer", "RpcSetGameEndReqeust");
+    static constexpr uint32_t kCmdOnLoadPlayFabSyncData =
+        MessageId::Command("Golfer", "CmdOnLoadPlayFabSyncData");
+    static constexpr uint32_t kRpcOnLoadPlayFabSyncData =
+        MessageId::Rpc("Golfer", "RpcOnLoadPlayFabSyncData");
+    static constexpr uint32_t kCmdUpdateSyncData =
+        MessageId::Command("Golfer", "CmdUpdateSyncData");
+    static constexpr uint32_t kRpcUpdateSyncData = MessageId::Rpc("Golfer", "RpcUpdateSyncData");
+
+    // The participant's equipped items.
+    struct HasItemInfo {
+        std::string _avatarId, _driverId, _driverLevel, _teeId;
+        HasItemInfo(std::string avatarId, std::string driverId, std::string driverLevel,
+                    std::string teeId)
+            : _avatarId(std::move(avatarId)),
+              _driverId(std::move(driverId)),
+              _driverLevel(std::move(driverLevel)),
+              _teeId(std::move(teeId)) {}
+    };
+
+    Golfer() = default;
+    // A copy of a template keeps only what the scene sets.
+    Golfer(const Golfer& o) : Cloneable(o), golfBallPrefab(o.golfBallPrefab) {}
+
+    // Scene-set: the template every ball is copied from.
+    Engine::Ref<Engine::GameObject> golfBallPrefab;
+    // This golfer's balls in creation order.
+    std::vector<Engine::Ref<GolfBall>> ballList;
+    // The ball of the current turn.
+    Engine::Ref<GolfBall> Ball;
+
+    // Properties.
+    ::TurnInfo& TurnInfo() { return turnIno; }
+    InputControl* InputEvent() const { return inputCtrl.Get(); }
+    CameraController* CameraCtrl() const { return camCtrl.Get(); }
+    const std::optional<HasItemInfo>& HasItem() const { return hasItemInfo; }
+    int ID() const { return golferId; }
+    int BallIndex() const { return ballIndex; }
+    Player* OwnerPlayer() const { return ownerPlayer.Get(); }
+    bool IsInitialize() const { return isInitialize; }
+    Engine::Vector2 InputPosition() const { return inputPosition; }
+    std::string SelectedAvatarID() const { return hasItemInfo ? hasItemInfo->_avatarId : ""; }
+    std::string SelectedDriverID() const { return hasItemInfo ? hasItemInfo->_driverId : ""; }
+    std::string selectedDriverLevel() const {
+        return hasItemInfo ? hasItemInfo->_driverLevel : "1";
+    }
+    std::string SelectedGolfTeeID() const { return hasItemInfo ? hasItemInfo->_teeId : ""; }
+    const SyncDataSnapshot& SyncData() const { return syncData; }
+    EGameState OtherGameState() const { return otherGameState; }
+
+    // Lifecycle.
+    void Start() override;
+    void Update() override;
+    void OnStartClient() override;
+    const Engine::Net::MessageTable& Messages() const override;
+
+    void Initialize();
+    void SetGolferId(int id) { golferId = id; }
+    virtual void Setup(Engine::GameObject* startTr);
+    void SetupTurn();
+    virtual void StartTurn();
+    void EndTurn();
+    void ForceInputController();
+    virtual void ResetControl();
+    void ResetTurn();
+    void StartShooting();
+    void SetShooting();
+    void DoShootingBall(const ShootingInfoSnapshot& info);
+    void SetHasItemInfo(std::string avatarId, std::string driverId, std::string driverLevel,
+                        std::string teeId);
+    void SetHasItemInfo(const HasItemInfo& info) { hasItemInfo = info; }
+    void SpawnGolfBalls(Engine::GameObject* repawnTr);
+    GolfBall* SpawnGolfBall(Engine::GameObject* repawnTr);
+    void SetCopyBallList(int index, const std::vector<Engine::Ref<GolfBall>>& copyBallList);
+    void SetBallIndex(int index) { ballIndex = index; }
+    void SetOwnerPlayer(Player* player);
+    void RegisterGolfBall(GolfBall* ball);
+    void SetDisable();
+    void SetForceBallEnable();
+    void SetupChagned();
+    void SetupChanged();
+
+    // Snapshot setters.
+    void SetGameState(EGameState state) { syncData.gameState = state; }
+    void SetRound(int round) { syncData.round = round; }
+    void SetCurrentGolferId(int id) { syncData.currentGolfId = id; }
+    void SetBallItem(const std::string& id) { syncData.ballItemId = id; }
+    void SetBallState(EBallState state) { syncData.ballState = state; }
+    void SetCameraState(ECameraState state) { syncData.camState = state; }
+    void SetCameraDamping(float value) { syncData.camDamping = value; }
+    void SetCameraChaseSpeed(float value) { syncData.camChaseSpeed = value; }
+    void SetCameraWantedPosition(Engine::Vector3 p);
+
+    // The peer resync chain. Nothing in the game starts it yet: a later
+    // reconnect or resume may call UpdateSyncData / SetSyncBall.
+    void UpdateSyncData();
+    void SetSyncBall();
+    void SetSyncGame(const SyncDataSnapshot& snapshot);
+    void OnSyncDataRequest();
+    void DoReciveSyncDataRequest();
+
+    // Messages.
+    void CmdDoShootingBall(const ShootingInfoSnapshot& info);
+    void RpcDoShootingBall(const ShootingInfoSnapshot& info);
+    void CmdSetShooting();
+    void RpcSetShooting();
+    void CmdOnSyncDataRequest();
+    void RpcOnSyncDataRequest();
+    void CmdSetGameEndRequest();
+    void RpcSetGameEndReqeust();
+    void CmdOnLoadPlayFabSyncData();
+    void RpcOnLoadPlayFabSyncData();
+    void CmdUpdateSyncData(const SyncDataSnapshot& data);
+    void RpcUpdateSyncData(const SyncDataSnapshot& data);
+
+    // How often SetShooting ran on this device (for the checks).
+    int setShootingCount = 0;
+
+protected:
+    void RegisterSyncVars(Engine::Net::SyncVarList& vars) override;
+    // The per-frame touch handling on this device's own golfer.
+    virtual void UpdateInput();
+    // The primary touch: released this frame, held, and where (pixels).
+    struct Touch {
+        bool released = false;
+        bool held = false;
+        Engine::Vector2 position;
+    };
+    Touch ReadTouch() const;
+    void PassInput(Engine::Vector2 pixels);
+
+    ::TurnInfo turnIno;
+    Engine::Ref<InputControl> inputCtrl;
+    Engine::Ref<CameraController> camCtrl;
+    Engine::Ref<UI::UIBallList> ballItemList;
+    Engine::Ref<Player> ownerPlayer;
+    std::optional<HasItemInfo> hasItemInfo;
+    Engine::Net::SyncVar<int> golferId{-1};
+    bool isInitialize = false;
+    Engine::Vector2 inputPosition;
+    int ballIndex = 0;
+    SyncDataSnapshot syncData;
+    bool isSyncData = false;
+    EGameState otherGameState = EGameState::None;
+
+private:
+    // A shot from the other device is taken only for the golfer whose turn
+    // it is, while a shot may start.
+    bool AcceptsPeerShot(const char* message) const;
+    Engine::Routine WaitAndSetSyncFlag(float seconds);
+    Engine::Routine WaitForOtherReady();
+    Engine::Routine WaitForReadyThenStore();
+
+    void CmdDoShootingBallBody(ShootingInfoSnapshot info);
+    void RpcDoShootingBallBody(ShootingInfoSnapshot info);
+    void CmdSetShootingBody();
+    void RpcSetShootingBody();
+    void CmdOnSyncDataRequestBody();
+    void RpcOnSyncDataRequestBody();
+    void CmdSetGameEndRequestBody();
+    void RpcSetGameEndReqeustBody();
+    void CmdOnLoadPlayFabSyncDataBody();
+    void RpcOnLoadPlayFabSyncDataBody();
+    void CmdUpdateSyncDataBody(SyncDataSnapshot data);
+    void RpcUpdateSyncDataBody(SyncDataSnapshot data);
+    void ReceiveSyncData(const SyncDataSnapshot& data);
+    void LoadOtherSyncData();
+};
+
+static_assert(Golfer::kCmdDoShootingBall == 0x359468fcu);
+static_assert(Golfer::kRpcDoShootingBall == 0xe0941e52u);
+static_assert(Golfer::kCmdSetShooting == 0x40204f76u);
+static_assert(Golfer::kRpcSetShooting == 0xd4ee89e0u);
+static_assert(Golfer::kCmdOnSyncDataRequest == 0x3eed1adcu);
+static_assert(Golfer::kRpcOnSyncDataRequest == 0x91fc5dc6u);
+static_assert(Golfer::kCmdSetGameEndRequest == 0x732fd099u);
+static_assert(Golfer::kRpcSetGameEndReqeust == 0xc63809a3u);
+static_assert(Golfer::kCmdOnLoadPlayFabSyncData == 0xb71dab64u);
+static_assert(Golfer::kRpcOnLoadPlayFabSyncData == 0x999d694eu);
+static_assert(Golfer::kCmdUpdateSyncData == 0x7945419du);
+static_assert(Golfer::kRpcUpdateSyncData == 0x2444f6f3u);
+
+}  // namespace Vantor

@@ -1,0 +1,103 @@
+#include "game/modes/Mode.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/GolfBall.h"
+#include "game/core/Golfer.h"
+#include "game/core/UIWind.h"
+#include "game/ui/GameHUD.h"
+#include "game/ui/InterfaceManager.h"
+
+namespace Vantor {
+
+ERuleType Mode::RuleType() const {
+    if (rule && rule->gameObject().name == ToString(ERuleType::LongHit)) return ERuleType::LongHit;
+    return ERuleType::AddOn;
+}
+
+bool Mode::IsFieldIn(EFieldType fieldType) {
+    switch (fieldType) {
+        case EFieldType::Fairway:
+        case EFieldType::Fairway2:
+        case EFieldType::Rough:
+        case EFieldType::Bunker:
+        case EFieldType::Road:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Mode::Initialize(GameManager* gm, UI::GameHUD* hud) {
+    gameManager = gm;
+    gameHUD = hud;
+    if (auto* im = InterfaceManager::Instance()) distancePopup = im->GetPopup("distance");
+}
+
+void Mode::Reset() {
+    currentTurnCount = 0;
+    if (!gameManager) return;
+    for (const auto& g : gameManager->GolferList())
+        if (g) g->ResetTurn();
+}
+
+void Mode::OnStartGame(std::function<void()>) {
+    if (gameHUD && gameHUD->WindComp) gameHUD->WindComp->SetActiveArrow(true);
+    if (gameManager) gameManager->SetGameReady();
+}
+
+void Mode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool) {
+    if (!golfer) return;
+    ::TurnInfo& info = golfer->TurnInfo();
+    info.IsFields.push_back(IsFieldIn(fieldType));
+    if (fieldType == EFieldType::Fairway || fieldType == EFieldType::Fairway2)
+        ++info.inFairwayCount;
+    if (RuleType() == ERuleType::LongHit)
+        info.SetBestDistance(ballDist);
+    else
+        info.SetTotalDistance(ballDist);
+}
+
+void Mode::GameEnd() {
+    if (gameManager) gameManager->SetGameState(EGameState::End);
+}
+
+void Mode::OnTimeOut(Golfer* golfer) {
+    if (golfer) {
+        golfer->ResetControl();
+        if (golfer->Ball) golfer->Ball->gameObject().SetActive(false);
+    }
+    StartCoroutine(ShowTimeOut());
+    OnTurnEnd(golfer, 0, EFieldType::None, true);
+}
+
+void Mode::SetupNextTurn(float waitTime) {
+    StartCoroutine(WaitThenChangeTurn(waitTime));
+}
+
+void Mode::WaitForGameEnd(float waitTime) {
+    StartCoroutine(WaitThenGameEnd(waitTime));
+}
+
+Engine::Routine Mode::ShowTimeOut() {
+    auto* im = InterfaceManager::Instance();
+    UI::UIPopup* popup = im ? im->ShowPopup("timeOut", true) : nullptr;
+    if (!popup) co_return;
+    Engine::Ref<UI::UIPopup> shown(popup);
+    co_await Engine::WaitForSeconds{2.f};
+    if (shown) shown->Hide(true);
+}
+
+Engine::Routine Mode::WaitThenChangeTurn(float waitTime) {
+    co_await Engine::WaitForSeconds{waitTime};
+    if (!gameManager) co_return;
+    gameManager->ChangeTurn();
+    // The next shot may begin.
+    if (gameManager->GameState() != EGameState::End) gameManager->SetGameReady();
+}
+
+Engine::Routine Mode::WaitThenGameEnd(float waitTime) {
+    co_await Engine::WaitForSeconds{waitTime};
+    GameEnd();
+}
+
+}  // namespace Vantor

@@ -1,0 +1,13 @@
+#include "game/ui/ReturnMainPopup.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/MatchAccountSeam.h"
+#include "game/net/NetworkManager.h"
+
+void ReturnMainPopup::Confirm() {
+    Hide(false);
+    auto* net = Vantor::NetworkManager::Instance();
+    if (net && (net->IsMultiPlay() || net->IsAIPlay()))
+        MatchAccountSeam::Get(world()).ReportAchievement("QuitGame", 1);
+    if (auto* gm = Vantor::GameManager::Instance()) gm->ReturnToMainScene();
+}

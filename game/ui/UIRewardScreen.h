@@ -1,0 +1,14 @@
+#pragma once
+#include "game/ui/UIBase.h"
+
+namespace Vantor::UI {
+
+// The result screen ("reward").
+class UIRewardScreen : public UIBase {
+public:
+    bool disconnectView = false;
+    // The opponent has left: no rematch.
+    void OnDisconnectUI() { disconnectView = true; }
+};
+
+}  // namespace Vantor::UI

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "tests/game/core/MatchFixture.h"
+
+using namespace MatchFixture;
+
+namespace {
+
+// A test game on one device, which hosts itself.
+struct LocalGame : ::testing::Test {
+    Device d{"local"};
+
+    void SetUp() override {
+        World::Scope scope(d.world);
+        ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
+    }
+    // Steps until done() or `maxSteps` physics steps; the states seen at the end of each frame.
+    bool StepUntil(const std::function<bool()>& done, int maxSteps = 3000) {
+        for (int i = 0; i < maxSteps; ++i) {
+            if (done()) return true;
+            d.Step();
+            EGameState s = d.State();
+            if (walk.empty() || walk.back() != s) walk.push_back(s);
+        }
+        return done();
+    }
+    bool UntilReady() {
+        return StepUntil([&] { return d.State() == EGameState::Ready; });
+    }
+    std::vector<EGameState> walk;
+};
+
+TEST_F(LocalGame, HostWalksFromEnterToReady) {
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(walk,
+              (std::vector<EGameState>{EGameState::None, EGameState::Enter, EGameState::StartUp,
+                                       EGameState::Loading, EGameState::Ready}));
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    ASSERT_EQ(gm->GolferList().size(), 1u);
+    Golfer* g = gm->CurrentGolfer();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->hasAuthority());
+    EXPECT_EQ(g->ID(), 0);
+    EXPECT_EQ(d.net->MatchTeeName(), kMap);
+    EXPECT_EQ(gm->Timer(), kTurnTime);
+    // Three balls at the set-up, the first one in play.
+    EXPECT_EQ(g->ballList.size(), 3u);
+    EXPECT_EQ(g->BallIndex(), 1);
+    EXPECT_TRUE(g->Ball->gameObject().activeSelf());
+    EXPECT_TRUE(g->InputEvent()->bUsable);
+    EXPECT_NE(gm->WindVector().y, 0.f);
+    // A local test game pays no fee.
+    EXPECT_FALSE(d.Account().Called("OnPayToEntryFee  Palm Point -"));
+}
+
+TEST_F(LocalGame, OneGolferPlaysEveryShotUntilTheGameEnds) {
+    ASSERT_TRUE(UntilReady());
+    for (int shot = 1; shot <= 4; ++shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(Shoot(d, Record(60.f)));
+        World::Scope scope(d.world);
+        GameManager* gm = d.Manager();
+        EXPECT_EQ(gm->GameState(), EGameState::Shooting);
+        gm->CurrentBall()->DoStop({0, 0, 100.f + 10 * shot}, EFieldType::Fairway);
+        EXPECT_EQ(gm->RoundCount(), shot);
+        if (shot < 4) {
+            ASSERT_TRUE(UntilReady());
+        }
+    }
+    ASSERT_TRUE(StepUntil([&] { return d.State() == EGameState::End; }));
+    World::Scope scope(d.world);
+    Golfer* g = d.Manager()->CurrentGolfer();
+    EXPECT_EQ(g->TurnInfo().IsFields, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(g->TurnInfo().inFairwayCount, 4);
+    // A fourth ball was made at the respawn point for the fourth shot.
+    EXPECT_EQ(g->ballList.size(), 4u);
+    EXPECT_GT(g->TurnInfo().TotalDistance(), 0);
+}
+
+TEST_F(LocalGame, TimerRunsOneSecondPastZeroThenTheTurnIsAMiss) {
+    ASSERT_TRUE(UntilReady());
+    int steps = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        ++steps;
+        return d.State() != EGameState::Ready;
+    }));
+    // 15 s of turn and one more second, at 50 steps a second.
+    EXPECT_NEAR(steps, 16 * 50, 2);
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    Golfer* g = gm->CurrentGolfer();
+    EXPECT_EQ(gm->Timer(), 0.f);
+    EXPECT_EQ(gm->RoundCount(), 1);
+    EXPECT_EQ(g->TurnInfo().IsFields, std::vector<bool>{false});
+    EXPECT_EQ(g->TurnInfo().TotalDistance(), 0);
+    EXPECT_FALSE(g->InputEvent()->resets.empty());
+    EXPECT_FALSE(g->InputEvent()->resets.back());
+    EXPECT_FALSE(g->Ball->gameObject().activeSelf());
+    auto* im = InterfaceManager::Instance();
+    EXPECT_TRUE(im->GetPopup("timeOut")->IsDisplayed());
+    // The next turn follows the mode's wait with a full timer.
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(gm->Timer(), kTurnTime);
+    EXPECT_EQ(g->BallIndex(), 2);
+}
+
+TEST_F(LocalGame, ReleaseInTheLastSecondStartsNoShot) {
+    ASSERT_TRUE(UntilReady());
+    ASSERT_TRUE(StepUntil([&] {
+        World::Scope scope(d.world);
+        return d.Manager()->Timer() <= -0.5f;
+    }));
+    ASSERT_EQ(d.State(), EGameState::Ready);
+    ShootingInfoSnapshot record = Record(60.f);
+    ASSERT_TRUE(Shoot(d, record));
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    EXPECT_EQ(gm->GameState(), EGameState::Ready);
+    EXPECT_FALSE(gm->CurrentBall()->LastShot().has_value());
+    EXPECT_EQ(gm->CurrentGolfer()->setShootingCount, 0);
+}
+
+TEST_F(LocalGame, RematchKeepsTheModeAndStartsOver) {
+    ASSERT_TRUE(UntilReady());
+    Mode* firstMode = nullptr;
+    {
+        World::Scope scope(d.world);
+        firstMode = GameManager::GameMode();
+        ASSERT_NE(firstMode, nullptr);
+        firstMode->maxTurnCount = 1;
+    }
+    ASSERT_TRUE(Shoot(d, Record(60.f)));
+    {
+        World::Scope scope(d.world);
+        GameManager* gm = d.Manager();
+        gm->SetBallCountStatus(true);
+        gm->CurrentBall()->DoStop({0, 0, 120}, EFieldType::Rough);
+    }
+    ASSERT_TRUE(StepUntil([&] { return d.State() == EGameState::End; }));
+    {
+        World::Scope scope(d.world);
+        d.net->GetOwnerPlayer()->CmdSetRematchReady();
+    }
+    walk.clear();
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(walk.front(), EGameState::Enter);
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    EXPECT_EQ(GameManager::GameMode(), firstMode);
+    EXPECT_EQ(gm->RoundCount(), 0);
+    EXPECT_EQ(gm->dicSyncData, GameManager::NewSyncData());
+    EXPECT_FALSE(d.net->GetOwnerPlayer()->RematchReady());
+    Golfer* g = gm->CurrentGolfer();
+    EXPECT_TRUE(g->TurnInfo().IsFields.empty());
+    // Not set up again: one ball, made on demand for the first turn.
+    EXPECT_EQ(g->ballList.size(), 1u);
+    EXPECT_EQ(g->InputEvent()->setupCalls, 1);
+    EXPECT_TRUE(d.Account().Called("UpdatePlayerState PlayGame"));
+}
+
+TEST_F(LocalGame, SingleplayRestartStartsAgainFromEnter) {
+    ASSERT_TRUE(UntilReady());
+    {
+        World::Scope scope(d.world);
+        d.Manager()->OnSingleplayRestart();
+        EXPECT_EQ(d.State(), EGameState::Enter);
+    }
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    EXPECT_EQ(d.Manager()->RoundCount(), 0);
+}
+
+TEST_F(LocalGame, BackKeyOpensTheReturnPopupOnceAndNotOverAnotherPopup) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    auto* im = InterfaceManager::Instance();
+    auto* popup = im->GetPopupComponent<ReturnMainPopup>();
+    d.world.GetSystem<Engine::Input>().PressBackKey();
+    d.Step();
+    EXPECT_TRUE(popup->IsDisplayed());
+    EXPECT_TRUE(im->IsDisplayedPopup());
+    popup->Hide(false);
+    im->ShowPopup("timeOut", false);
+    d.world.GetSystem<Engine::Input>().PressBackKey();
+    d.Step();
+    EXPECT_FALSE(popup->IsDisplayed());
+}
+
+TEST_F(LocalGame, SkyTurnsAndWrapsAfterAFullCircle) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    float before = gm->SkyboxRunTime();
+    d.world.RunFor(10.f, d.world.time.fixedDeltaTime);
+    EXPECT_NEAR(gm->SkyboxRunTime() - before, 4.5f, 0.05f);
+    d.world.RunFor(800.f, 0.1f);
+    EXPECT_LT(gm->SkyboxRunTime(), 360.f);
+}
+
+}  // namespace
+
+// The turn record's rule arithmetic and the equipped items of a golfer.
+TEST(Golfer, ItemIdsWithoutARecord) {
+    Device d{"items"};
+    World::Scope scope(d.world);
+    GameObject* g = MakeGolfer(d.world);
+    Golfer* golfer = g->GetComponent<Golfer>();
+    EXPECT_EQ(golfer->selectedDriverLevel(), "1");
+    EXPECT_EQ(golfer->SelectedAvatarID(), "");
+    EXPECT_EQ(golfer->SelectedDriverID(), "");
+    EXPECT_EQ(golfer->SelectedGolfTeeID(), "");
+    golfer->SetHasItemInfo("avatar_1", "driver_2", "3", "tee_4");
+    EXPECT_EQ(golfer->selectedDriverLevel(), "3");
+    EXPECT_EQ(golfer->SelectedGolfTeeID(), "tee_4");
+    EXPECT_EQ(golfer->ID(), -1);
+}

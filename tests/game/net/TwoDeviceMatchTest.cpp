@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "engine/net/InMemoryNetwork.h"
+
+using Engine::Net::InMemoryNetwork;
+#include "tests/game/core/MatchFixture.h"
+
+using namespace MatchFixture;
+
+namespace {
+
+// What a device shows at a turn change.
+struct TurnView {
+    int golfer;
+    float timer;
+    Vector3 wind;
+    bool operator==(const TurnView&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const TurnView& v) {
+    return o << "{golfer " << v.golfer << ", timer " << v.timer << ", wind " << v.wind.x << ","
+             << v.wind.y << "," << v.wind.z << "}";
+}
+
+// A scripted presence answer for the opponent.
+class Presence : public MatchAccountSeam {
+public:
+    std::string answer;
+    void GetPlayerState(const std::string& id,
+                        std::function<void(const std::string&)> callback) override {
+        calls.push_back("GetPlayerState " + id);
+        callback(answer);
+    }
+};
+
+// A host and a client device joined by the in-memory transport for a 1-vs-1 game.
+struct TwoDevices : ::testing::Test {
+    InMemoryNetwork network;
+    Device host{"host", 11};
+    Device client{"client", 99};
+    std::vector<TurnView> hostTurns, clientTurns;
+
+    void SetUp() override {
+        {
+            World::Scope s(host.world);
+            ASSERT_TRUE(host.net->StartMatchHost(network.CreateTransport("match"), kMap, kCourse));
+        }
+        {
+            World::Scope s(client.world);
+            ASSERT_TRUE(
+                client.net->StartMatchClient(network.CreateTransport("match"), kMap, kCourse));
+        }
+        ASSERT_TRUE(StepUntil([&] {
+            return host.net->ConnectPlayerCount() == 2 && client.net->ConnectPlayerCount() == 2;
+        }));
+        host.net->EnterCourse();
+        client.net->EnterCourse();
+    }
+
+    // Steps both devices, recording each device's view when its turn changes.
+    void Step() {
+        host.Step();
+        client.Step();
+        Observe(host, hostTurns);
+        Observe(client, clientTurns);
+    }
+    // A turn's view is taken when the device first allows its shot.
+    static void Observe(Device& d, std::vector<TurnView>& turns) {
+        GameManager* gm = d.Manager();
+        if (!gm || !gm->CurrentGolfer() || gm->GameState() != EGameState::Ready) return;
+        if (turns.size() != static_cast<size_t>(gm->RoundCount())) return;
+        turns.push_back({gm->CurrentGolfer()->ID(), gm->Timer(), gm->WindVector()});
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxSteps = 4000) {
+        for (int i = 0; i < maxSteps; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    bool BothReady() {
+        return StepUntil([&] {
+            return host.State() == EGameState::Ready && client.State() == EGameState::Ready;
+        });
+    }
+    Device& Shooter() {
+        World::Scope s(host.world);
+        return host.Manager()->IsMyTurn() ? host : client;
+    }
+    // The current golfer's device shoots; the host's copy of the ball stops.
+    void PlayShot(float restZ, EFieldType field) {
+        ASSERT_TRUE(BothReady());
+        Device& shooter = Shooter();
+        ASSERT_TRUE(Shoot(shooter, MatchFixture::Record(60.f)));
+        ASSERT_TRUE(StepUntil([&] {
+            return host.State() == EGameState::Shooting && client.State() == EGameState::Shooting;
+        }));
+        World::Scope s(host.world);
+        int round = host.Manager()->RoundCount();
+        host.Manager()->CurrentBall()->DoStop({0, 0, restZ}, field);
+        ASSERT_TRUE(StepUntil([&] { return client.Manager()->RoundCount() == round + 1; }));
+    }
+};
+
+TEST_F(TwoDevices, BothDevicesAgreeOnTurnsTimerAndWind) {
+    for (int shot = 0; shot < 4; ++shot) {
+        SCOPED_TRACE(shot);
+        PlayShot(100.f + 50 * shot, EFieldType::Fairway);
+    }
+    ASSERT_TRUE(StepUntil(
+        [&] { return host.State() == EGameState::End && client.State() == EGameState::End; }));
+    ASSERT_EQ(hostTurns.size(), 4u);
+    EXPECT_EQ(hostTurns, clientTurns);
+    // Golfer 1 opens after the start-up message, then they alternate.
+    std::vector<int> order;
+    for (const auto& t : hostTurns) order.push_back(t.golfer);
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 1, 0}));
+    for (const auto& t : hostTurns) EXPECT_EQ(t.timer, kTurnTime);
+
+    // Both devices scored the same shots for the same golfers.
+    for (int id = 0; id < 2; ++id) {
+        World::Scope hs(host.world);
+        Golfer* h = host.Manager()->GetGolferByID(id);
+        Golfer* c = client.Manager()->GetGolferByID(id);
+        ASSERT_TRUE(h && c);
+        EXPECT_EQ(h->ID(), c->ID());
+        EXPECT_EQ(h->TurnInfo().IsFields, c->TurnInfo().IsFields);
+        EXPECT_EQ(h->TurnInfo().TotalDistance(), c->TurnInfo().TotalDistance());
+    }
+}
+
+TEST_F(TwoDevices, ShotRecordFliesTheOtherDevicesCopy) {
+    ASSERT_TRUE(BothReady());
+    Device& shooter = Shooter();
+    Device& other = &shooter == &host ? client : host;
+    ShootingInfoSnapshot record = MatchFixture::Record(61.5f, true);
+    ASSERT_TRUE(Shoot(shooter, record));
+    ASSERT_TRUE(StepUntil([&] { return other.State() == EGameState::Shooting; }));
+    World::Scope s(other.world);
+    GolfBall* copy = other.Manager()->CurrentBall();
+    ASSERT_TRUE(copy->LastShot().has_value());
+    EXPECT_EQ(*copy->LastShot(), record);
+    // SetShooting ran once for the shooter on each device.
+    Step();
+    EXPECT_EQ(other.Manager()->CurrentGolfer()->setShootingCount, 1);
+    EXPECT_EQ(shooter.Manager()->CurrentGolfer()->setShootingCount, 1);
+}
+
+TEST_F(TwoDevices, HostRefusesAShotFromTheGolferNotOnTurn) {
+    ASSERT_TRUE(BothReady());
+    {
+        World::Scope s(host.world);
+        ASSERT_TRUE(host.Manager()->IsMyTurn() == false);  // golfer 1, the client's, opens
+    }
+    PlayShot(120.f, EFieldType::Rough);  // the client's shot
+    ASSERT_TRUE(BothReady());            // now the host's golfer is on turn
+    {
+        World::Scope s(client.world);
+        client.OwnGolfer()->CmdDoShootingBall(MatchFixture::Record(70.f));
+    }
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(host.world.log.Contains("CmdDoShootingBall refused"));
+    EXPECT_EQ(host.State(), EGameState::Ready);
+    World::Scope s(host.world);
+    EXPECT_FALSE(host.Manager()->CurrentBall()->LastShot().has_value());
+}
+
+TEST_F(TwoDevices, ClientTimesOutAboutOneSecondAfterTheHostAndNeverShowsBelowZero) {
+    ASSERT_TRUE(BothReady());
+    int hostTimesUp = -1, clientTimesUp = -1;
+    float clientMin = 100.f;
+    for (int step = 0; step < 1200 && clientTimesUp < 0; ++step) {
+        Step();
+        {
+            World::Scope s(client.world);
+            clientMin = std::min(clientMin, client.HUD()->timerFill);
+        }
+        if (hostTimesUp < 0 && host.State() != EGameState::Ready) hostTimesUp = step;
+        if (clientTimesUp < 0 && client.State() != EGameState::Ready) clientTimesUp = step;
+        if (hostTimesUp >= 0 && clientTimesUp < 0) {
+            World::Scope s(client.world);
+            // What the host sent is held at 0 at most one step below it.
+            EXPECT_GE(client.Manager()->Timer(), -1.f);
+        }
+    }
+    ASSERT_GE(hostTimesUp, 0);
+    ASSERT_GE(clientTimesUp, 0);
+    EXPECT_NEAR(clientTimesUp - hostTimesUp, 50, 3);
+    EXPECT_GE(clientMin, 0.f);
+    // Each device asked for the opponent's presence and counted a missed shot.
+    EXPECT_TRUE(host.Account().calls.size() > 0);
+    World::Scope s(host.world);
+    EXPECT_EQ(host.Manager()->RoundCount(), 1);
+    EXPECT_EQ(client.Manager()->RoundCount(), 1);
+}
+
+TEST_F(TwoDevices, TimeOutWithTheOpponentGoneIsADropWin) {
+    auto presence = std::make_unique<Presence>();
+    presence->answer = "Quit";
+    MatchAccountSeam::Set(host.world, std::move(presence));
+    ASSERT_TRUE(BothReady());
+    ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::End; }, 2000));
+    World::Scope s(host.world);
+    EXPECT_TRUE(host.Manager()->IsDropGame);
+    EXPECT_TRUE(host.Manager()->IsDropWin);
+    EXPECT_EQ(host.Manager()->RoundCount(), 0);  // no 0-yard shot was counted
+}
+
+TEST_F(TwoDevices, DroppedOpponentEndsTheHostsGame) {
+    ASSERT_TRUE(BothReady());
+    {
+        World::Scope s(client.world);
+        client.net->StopClient();
+    }
+    ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::End; }, 200));
+    World::Scope s(host.world);
+    EXPECT_TRUE(host.Manager()->IsDropWin);
+    EXPECT_TRUE(host.world.log.Contains("DropPlayer"));
+}
+
+TEST_F(TwoDevices, RematchStartsANewGameOnBothDevices) {
+    {
+        World::Scope s(host.world);
+        ASSERT_TRUE(BothReady());
+        GameManager::GameMode()->maxTurnCount = 2;
+    }
+    {
+        World::Scope s(client.world);
+        GameManager::GameMode()->maxTurnCount = 2;
+    }
+    PlayShot(100.f, EFieldType::Fairway);
+    PlayShot(150.f, EFieldType::Fairway);
+    ASSERT_TRUE(StepUntil(
+        [&] { return host.State() == EGameState::End && client.State() == EGameState::End; }));
+    for (Device* d : {&host, &client}) {
+        World::Scope s(d->world);
+        d->net->GetOwnerPlayer()->CmdSetRematchReady();
+    }
+    hostTurns.clear();
+    clientTurns.clear();
+    ASSERT_TRUE(BothReady());
+    World::Scope s(host.world);
+    EXPECT_EQ(host.Manager()->RoundCount(), 0);
+    EXPECT_EQ(client.Manager()->RoundCount(), 0);
+    EXPECT_EQ(host.Manager()->CurrentGolfer()->ID(), 1);
+    EXPECT_EQ(client.Manager()->CurrentGolfer()->ID(), 1);
+    for (Device* d : {&host, &client})
+        for (const auto& g : d->Manager()->GolferList())
+            EXPECT_TRUE(g->TurnInfo().IsFields.empty());
+    EXPECT_TRUE(client.Account().Called("UpdatePlayerState PlayGame"));
+}
+
+}  // namespace
