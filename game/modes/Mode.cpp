@@ -21,6 +21,7 @@ bool Mode::IsFieldIn(EFieldType fieldType) {
         case EFieldType::Rough:
         case EFieldType::Bunker:
         case EFieldType::Road:
+        case EFieldType::Rock:
             return true;
         default:
             return false;
@@ -48,13 +49,16 @@ void Mode::OnStartGame(std::function<void()>) {
 void Mode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool) {
     if (!golfer) return;
     ::TurnInfo& info = golfer->TurnInfo();
-    info.IsFields.push_back(IsFieldIn(fieldType));
+    bool fieldIn = IsFieldIn(fieldType);
+    info.IsFields.push_back(fieldIn);
     if (fieldType == EFieldType::Fairway || fieldType == EFieldType::Fairway2)
         ++info.inFairwayCount;
+    // Only a shot that ends in the field scores its distance.
+    float scored = fieldIn ? ballDist : 0.f;
     if (RuleType() == ERuleType::LongHit)
-        info.SetBestDistance(ballDist);
+        info.SetBestDistance(scored);
     else
-        info.SetTotalDistance(ballDist);
+        info.SetTotalDistance(scored);
 }
 
 void Mode::GameEnd() {

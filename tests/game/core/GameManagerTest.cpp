@@ -216,3 +216,191 @@ TEST(Golfer, ItemIdsWithoutARecord) {
     EXPECT_EQ(golfer->SelectedGolfTeeID(), "tee_4");
     EXPECT_EQ(golfer->ID(), -1);
 }
+
+namespace {
+
+TEST_F(LocalGame, ReleasingAHeldPullOnTheOwnTurnShoots) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    Golfer* g = gm->CurrentGolfer();
+    auto& input = d.world.GetSystem<Engine::Input>();
+    input.PointerDown(0, {540, 480});
+    d.Step();
+    ASSERT_FALSE(g->InputEvent()->inputs.empty());
+    EXPECT_EQ(g->InputEvent()->inputs.back(), (Vector2{0.5f, 0.25f}));
+    EXPECT_EQ(g->InputPosition(), (Vector2{0.5f, 0.25f}));
+
+    // A weak pull is no shot: the input is reset without one.
+    g->InputEvent()->pullingPower = {0, 0, 0.3f};
+    input.PointerUp(0, {540, 480});
+    d.Step();
+    EXPECT_EQ(gm->GameState(), EGameState::Ready);
+    EXPECT_EQ(g->InputEvent()->resets.back(), false);
+
+    g->Ball->scriptedShot = Record(55.f);
+    input.PointerDown(0, {540, 480});
+    d.Step();
+    g->InputEvent()->pullingPower = {0, 0, 0.9f};
+    input.PointerUp(0, {540, 480});
+    d.Step();
+    EXPECT_EQ(gm->GameState(), EGameState::Shooting);
+    EXPECT_EQ(g->InputEvent()->resets.back(), true);
+    EXPECT_EQ(g->setShootingCount, 1);
+    EXPECT_EQ(InterfaceManager::Instance()->GetUIComponent<UI::UIBallList>()->usedBallCount, 1);
+}
+
+TEST_F(LocalGame, ThirdPerfectShotAndEveryLaterOneReportTheAchievement) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    auto reports = [&] {
+        return std::count(d.Account().calls.begin(), d.Account().calls.end(),
+                          "ReportAchievement ThreePerfectShots 1");
+    };
+    const bool perfect[] = {true, false, true, true, true};
+    const long expected[] = {0, 0, 0, 1, 2};
+    for (int i = 0; i < 5; ++i) {
+        gm->OnShooting(EBallFlightType::Strait, perfect[i]);
+        EXPECT_EQ(reports(), expected[i]) << "shot " << i;
+    }
+    EXPECT_EQ(gm->PerfectCount(), 4);
+}
+
+TEST_F(LocalGame, FairwayAchievementsByMap) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    for (int i = 0; i < 3; ++i) gm->OnFairway(true);
+    gm->OnFairway(false);
+    EXPECT_EQ(gm->FairwayCount(), 3);
+    EXPECT_TRUE(d.Account().Called("ReportAchievement ThreeFieldIn 1"));
+    EXPECT_TRUE(d.Account().Called("ReportAchievement ThreeFieldInPalmPoint 1"));
+    EXPECT_FALSE(d.Account().Called("ReportAchievement ThreeFieldInDiscovery 1"));
+}
+
+TEST_F(LocalGame, StoredSyncDataRestoresTheOpponentsShots) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    Golfer* own = gm->CurrentGolfer();
+    // The stored dictionary is the opponent's: its "Your" is this device's golfer.
+    gm->SetSyncData({{"Timer", "7.5"},
+                     {"YourBallCountStatus", "True-False-True-"},
+                     {"YourDistanceRecord", "250-480"},
+                     {"MyDistanceRecord", ""}});
+    EXPECT_EQ(gm->Timer(), 7.5f);
+    EXPECT_EQ(own->TurnInfo().IsFields, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(own->TurnInfo().BestDistance(), 250);
+    EXPECT_EQ(own->TurnInfo().TotalDistance(), 480);
+    UI::GameHUD* hud = d.HUD();
+    EXPECT_EQ(hud->profiles[0].distanceText1, "250");
+    EXPECT_EQ(hud->profiles[0].distanceText2, "480");
+    using Dot = UI::GameHUD::BallDot;
+    EXPECT_EQ(hud->profiles[0].dots[0], Dot::Success);
+    EXPECT_EQ(hud->profiles[0].dots[1], Dot::Failure);
+    EXPECT_EQ(hud->profiles[0].dots[2], Dot::Success);
+    EXPECT_EQ(hud->profiles[0].dots[3], Dot::Current);
+
+    // A damaged record changes nothing; a bad number keeps the field.
+    gm->SetSyncData({{"YourDistanceRecord", "300"}, {"Timer", "soon"}});
+    EXPECT_EQ(own->TurnInfo().BestDistance(), 250);
+    EXPECT_EQ(gm->Timer(), 0.f);
+    gm->SetSyncData({{"YourDistanceRecord", "x-490"}});
+    EXPECT_EQ(own->TurnInfo().BestDistance(), 250);
+    EXPECT_EQ(own->TurnInfo().TotalDistance(), 490);
+}
+
+TEST_F(LocalGame, SyncDataIsStoredAsTheDictionaryRecord) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    gm->SetBallCountStatus(true);
+    gm->SetBallCountStatus(false);
+    gm->SetDicSyncData("MyDistanceRecord", "250-480");
+    gm->SetTimer(12.5f);
+    bool stored = false;
+    gm->UpdatePlayFabSyncData([&] { stored = true; });
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(d.Account().Called(
+        "UpdateSyncData {\"keys\":[\"MyBallCountStatus\",\"MyDistanceRecord\",\"Timer\","
+        "\"YourBallCountStatus\",\"YourBallItemID\",\"YourDistanceRecord\"],\"values\":"
+        "[\"True-False-\",\"250-480\",\"12.5\",\"\",\"\",\"\"]}"));
+}
+
+TEST_F(LocalGame, MissingGolferAtATurnChangeEndsTheGameAsADropWin) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    gm->SetSwitchGolfer(0, nullptr);
+    gm->ChangeTurn();
+    EXPECT_TRUE(d.world.log.Contains("golferList is 0 Null"));
+    EXPECT_EQ(gm->GameState(), EGameState::End);
+    EXPECT_TRUE(gm->IsDropGame);
+    EXPECT_TRUE(gm->IsDropWin);
+}
+
+TEST_F(LocalGame, DroppedOpponentAfterTheEndSwitchesTheResultScreen) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    gm->SetGameState(EGameState::End);
+    gm->OnDropOtherPlayer();
+    EXPECT_FALSE(gm->IsDropWin);
+    EXPECT_TRUE(InterfaceManager::Instance()->GetUIComponent<UI::UIRewardScreen>()->disconnectView);
+}
+
+TEST_F(LocalGame, EmptyTeeNameShowsTheErrorAndLeadsBackToTheMainScene) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    gm->RpcEnterScene("");
+    d.Step();
+    auto* error = InterfaceManager::Instance()->GetPopupComponent<UI::ErrorPopup>();
+    ASSERT_TRUE(error->IsDisplayed());
+    EXPECT_EQ(error->message, "Failed Game Setting");
+    error->Confirm();
+    d.Step();
+    d.Step();
+    EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);
+    EXPECT_TRUE(d.Account().Called("SetPlayedGame"));
+    EXPECT_FALSE(d.net->isServerActive());
+}
+
+TEST_F(LocalGame, HostRepeatsItsWindDrawSoNoDeviceKeepsItsOwn) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    GameManager* gm = d.Manager();
+    gm->ClearAllDirtyBits();
+    // A draw equal to the last wind still goes out.
+    MapDetaile* map = d.settings->MapDetaile();
+    ASSERT_NE(map, nullptr);
+    map->minWindPower = map->maxWindPower = 3;
+    map->usableWindDirect =
+        UsableWindDirection{false, false, false, false, false, true, false, false};
+    d.HUD()->WindComp->SetupAttribute();
+    gm->UpdateWindInfo();
+    gm->ClearAllDirtyBits();
+    gm->UpdateWindInfo();
+    EXPECT_EQ(gm->WindVector(), (Vector3{1, 3, 0}));
+    EXPECT_NE(gm->syncVarDirtyBits() & GameManager::kWindBit, 0u);
+}
+
+}  // namespace
+
+// The tutorial never counts the turn down and never offers the way out.
+TEST(TutorialGame, TimerStandsAndBackKeyIsIgnored) {
+    Device d{"tutorial"};
+    World::Scope scope(d.world);
+    d.settings->modeList.push_back({EModeType::Tutorial, d.mode, ""});
+    ASSERT_TRUE(d.net->StartLocalGame(EGameType::Tutorial, EModeType::Tutorial, kMap, kCourse));
+    ASSERT_TRUE(d.world.RunUntil([&] { return d.State() == EGameState::Ready; }, 10.f,
+                                 d.world.time.fixedDeltaTime));
+    GameManager* gm = d.Manager();
+    float start = gm->Timer();
+    d.world.GetSystem<Engine::Input>().PressBackKey();
+    d.world.RunFor(30.f, d.world.time.fixedDeltaTime);
+    EXPECT_EQ(gm->Timer(), start);
+    EXPECT_EQ(gm->GameState(), EGameState::Ready);
+    EXPECT_FALSE(InterfaceManager::Instance()->GetPopupComponent<ReturnMainPopup>()->IsDisplayed());
+}
