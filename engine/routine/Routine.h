@@ -1,7 +1,9 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
+#include <cstring>
 #include <exception>
-#include <functional>
+#include <type_traits>
 #include <utility>
 
 // Time-stepped routines as C++20 coroutines. A routine suspends on one of the
@@ -16,11 +18,37 @@ struct WaitForSecondsRealtime {
 };
 struct NextFrame {};
 struct WaitForFixedUpdate {};
+// A wait condition: a small callable kept by value with no destructor of its
+// own. Conditions capture pointers, references or plain values (the state they
+// test lives on the component). Keeping them trivial is deliberate: GCC 12
+// destroys the temporaries of a co_await expression twice, which must stay
+// harmless.
+class WaitCondition {
+public:
+    WaitCondition() = default;
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, WaitCondition>)
+        WaitCondition(F f) {  // NOLINT: converting on purpose
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "a wait condition may capture only pointers, references and plain values");
+        static_assert(sizeof(F) <= sizeof(storage_) && alignof(F) <= alignof(std::max_align_t),
+                      "a wait condition captures too much");
+        std::memcpy(storage_, &f, sizeof(F));
+        call_ = [](const void* p) { return static_cast<bool>((*static_cast<const F*>(p))()); };
+    }
+    explicit operator bool() const { return call_ != nullptr; }
+    bool operator()() const { return call_ && call_(storage_); }
+
+private:
+    alignas(std::max_align_t) unsigned char storage_[48] = {};
+    bool (*call_)(const void*) = nullptr;
+};
+
 struct WaitUntil {
-    std::function<bool()> condition;
+    WaitCondition condition;
 };
 struct WaitWhile {
-    std::function<bool()> condition;
+    WaitCondition condition;
 };
 
 class Routine {
@@ -36,7 +64,7 @@ public:
         double until = 0;
         int armedFrame = -1;
         bool armed = false;
-        std::function<bool()> condition;
+        WaitCondition condition;
         Handle child;  // owned while waited on
         std::exception_ptr error;
 
@@ -55,12 +83,12 @@ public:
         std::suspend_always await_transform(NextFrame) { return Set(Wait::Frame, 0); }
         std::suspend_always await_transform(std::nullptr_t) { return Set(Wait::Frame, 0); }
         std::suspend_always await_transform(WaitForFixedUpdate) { return Set(Wait::Fixed, 0); }
-        std::suspend_always await_transform(WaitUntil w) {
-            condition = std::move(w.condition);
+        std::suspend_always await_transform(const WaitUntil& w) {
+            condition = w.condition;
             return Set(Wait::Until, 0);
         }
-        std::suspend_always await_transform(WaitWhile w) {
-            condition = std::move(w.condition);
+        std::suspend_always await_transform(const WaitWhile& w) {
+            condition = w.condition;
             return Set(Wait::While, 0);
         }
         // Waiting on a nested routine starts it at once and resumes when it ends.
