@@ -104,6 +104,25 @@ TEST_F(RoutineTest, WaitUntilChecksEachFrame) {
     EXPECT_EQ(runner->notes, (std::vector<std::string>{"open@6"}));
 }
 
+TEST_F(RoutineTest, ConditionsWithSeveralCapturesSurviveTheWait) {
+    // Several captures, awaited as a temporary: the shape the compiler once
+    // destroyed twice.
+    int a = 0, b = 0, c = 0;
+    auto waiter = [](Runner* r, int* x, int* y, int* z) -> Routine {
+        co_await WaitUntil{[x, y, z] { return *x + *y + *z >= 3; }};
+        r->Note("sum");
+        co_await WaitWhile{[x, y, z] { return *x + *y + *z < 6; }};
+        r->Note("six");
+    };
+    runner->StartCoroutine(waiter(runner, &a, &b, &c));
+    world.RunFrames(2);
+    a = b = c = 1;
+    world.RunFrames(1);
+    a = b = c = 2;
+    world.RunFrames(1);
+    EXPECT_EQ(runner->notes, (std::vector<std::string>{"sum@3", "six@4"}));
+}
+
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     runner->StartCoroutine(Parent(runner));
     EXPECT_EQ(runner->notes, (std::vector<std::string>{"parent-begin@0", "child-begin@0"}));
