@@ -404,3 +404,20 @@ TEST(TutorialGame, TimerStandsAndBackKeyIsIgnored) {
     EXPECT_EQ(gm->GameState(), EGameState::Ready);
     EXPECT_FALSE(InterfaceManager::Instance()->GetPopupComponent<ReturnMainPopup>()->IsDisplayed());
 }
+
+// A golfer whose participant is not connected offers only the way out.
+TEST_F(LocalGame, GolferWithoutItsParticipantOffersOnlyTheWayOut) {
+    ASSERT_TRUE(UntilReady());
+    World::Scope scope(d.world);
+    Golfer* stray = MakeGolfer(d.world)->GetComponent<Golfer>();
+    stray->SetGolferId(3);
+    stray->Initialize();
+    EXPECT_TRUE(d.world.log.Contains("Connected Player 3 is Null"));
+    auto* notice = InterfaceManager::Instance()->GetPopupComponent<UI::NoticePopup>();
+    ASSERT_TRUE(notice->IsDisplayed());
+    EXPECT_FALSE(notice->showRefuseBtn);
+    notice->Confirm();
+    d.Step();
+    d.Step();
+    EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);
+}

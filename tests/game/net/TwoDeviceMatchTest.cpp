@@ -103,6 +103,12 @@ struct TwoDevices : ::testing::Test {
 };
 
 TEST_F(TwoDevices, BothDevicesAgreeOnTurnsTimerAndWind) {
+    ASSERT_TRUE(BothReady());
+    for (Device* d : {&host, &client}) {
+        // The game start paid the entry fee and put the connection in play.
+        EXPECT_TRUE(d->Account().Called("OnPayToEntryFee  Palm Point -"));
+        EXPECT_EQ(d->net->NetworkState(), ENetworkState::PlayGame);
+    }
     for (int shot = 0; shot < 4; ++shot) {
         SCOPED_TRACE(shot);
         PlayShot(100.f + 50 * shot, EFieldType::Fairway);
@@ -163,6 +169,20 @@ TEST_F(TwoDevices, HostRefusesAShotFromTheGolferNotOnTurn) {
     EXPECT_EQ(host.State(), EGameState::Ready);
     World::Scope s(host.world);
     EXPECT_FALSE(host.Manager()->CurrentBall()->LastShot().has_value());
+}
+
+TEST_F(TwoDevices, HostRefusesASecondShotOfTheSameTurn) {
+    ASSERT_TRUE(BothReady());
+    ASSERT_TRUE(Shoot(client, MatchFixture::Record(60.f)));
+    ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::Shooting; }));
+    {
+        World::Scope s(client.world);
+        client.OwnGolfer()->CmdDoShootingBall(MatchFixture::Record(90.f));
+    }
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(host.world.log.Contains("CmdDoShootingBall refused"));
+    World::Scope s(host.world);
+    EXPECT_EQ(host.Manager()->CurrentBall()->LastShot()->velocityZ, 60.f);
 }
 
 TEST_F(TwoDevices, ClientTimesOutAboutOneSecondAfterTheHostAndNeverShowsBelowZero) {
