@@ -365,6 +365,9 @@ TEST_F(LocalGame, EmptyTeeNameShowsTheErrorAndLeadsBackToTheMainScene) {
     EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);
     EXPECT_TRUE(d.Account().Called("SetPlayedGame"));
     EXPECT_FALSE(d.net->isServerActive());
+    // The manager and the game's mode went with the course.
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::GameMode(), nullptr);
 }
 
 TEST_F(LocalGame, HostRepeatsItsWindDrawSoNoDeviceKeepsItsOwn) {
