@@ -27,6 +27,10 @@ constexpr float kStopSqrSpeed = 0.02f;
 constexpr float kStopMoveDistance = 0.03f;
 constexpr float kWaterSlowTime = 0.3f;
 constexpr float kKnockSlowTime = 7.f;
+// A ball that falls this far below its launch point has left the course
+// (over every out-of-bounds volume): it would fall for ever and the turn
+// would never end, so it counts as out of bounds.
+constexpr float kLostBallDepth = 200.f;
 
 bool IsFieldIn(int layer) {
     return layer == FieldDefine::FAIRWAY || layer == FieldDefine::FAIRWAY2;
@@ -194,7 +198,7 @@ void GolfBall::ShootingFromClient(const ShootingInfoSnapshot& info) {
         shootingDir = {0, 0, -1};
     addForce = {info.forceX, info.forceY, info.forceZ};
     isShooting = true;
-    prevPosition = transform().position();
+    prevPosition = launchPosition = transform().position();
     // The body has not moved before the next physics step: the movement
     // test starts one step later so a fresh shot is not taken for resting.
     moveTestArmed = false;
@@ -251,6 +255,11 @@ void GolfBall::FixedUpdate() {
     }
 
     const Vector3 p = transform().position();
+    if (p.y < launchPosition.y - kLostBallDepth) {
+        isFieldOut = true;
+        DoStop();
+        return;
+    }
     moveDistance = Vector3::Distance(prevPosition, p);
     prevPosition = p;
     const bool moveTest = moveTestArmed;

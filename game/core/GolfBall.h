@@ -127,6 +127,7 @@ private:
     EBallFlightType flightType = EBallFlightType::None;
     Engine::Ref<Engine::Rigidbody> rb;
     Engine::Vector3 prevPosition;
+    Engine::Vector3 launchPosition;
     float moveDistance = 0;
     Engine::Vector3 friction;
     float frictionMag = 0;

@@ -9,6 +9,7 @@
 #include "game/core/BallAbility.h"
 #include "game/core/CourseLoader.h"
 #include "game/core/GolfBall.h"
+#include "game/core/GolfBallTemplate.h"
 #include "game/core/GolfTeeManager.h"
 #include "game/core/ShotFlowSeam.h"
 #include "tests/game/core/CoreTestWorld.h"
@@ -67,14 +68,10 @@ struct ShotWorld : CoreTestWorld {
     // A ball on the tee as a golfer spawns it: kinematic until launched.
     Vantor::GolfBall* SpawnBall(Engine::Vector3 at, float yaw = 0) {
         Engine::GameObject* g = world.CreateGameObject("GolfBall");
-        g->tag = "Ball";
         g->transform().SetPosition(at);
         g->transform().SetEulerAngles({0, yaw, 0});
-        g->AddComponent<Engine::SphereCollider>()->SetRadius(0.1f);
-        auto* rb = g->AddComponent<Engine::Rigidbody>();
-        rb->SetIsKinematic(true);
-        g->AddComponent<Vantor::BallAbility>();
-        auto* ball = g->AddComponent<Vantor::GolfBall>();
+        GolfBallTemplate::Setup(*g);
+        auto* ball = g->GetComponent<GolfBall>();
         world.Step(world.time.fixedDeltaTime);  // Start
         return ball;
     }
