@@ -3,6 +3,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/MatchAccountSeam.h"
 #include "game/net/NetworkManager.h"
+#include "game/texts/LanguageManager.h"
+
+void ReturnMainPopup::Show(bool bPlayAnim) {
+    auto* lm = LanguageManager::InstanceOrNull();
+    message = lm ? lm->GetPopupText("RETURN_MAIN") : std::string();
+    UIPopup::Show(bPlayAnim);
+}
 
 void ReturnMainPopup::Confirm() {
     Hide(false);

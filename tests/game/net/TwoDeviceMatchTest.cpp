@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/net/InMemoryNetwork.h"
 
 using Engine::Net::InMemoryNetwork;
@@ -183,6 +185,35 @@ TEST_F(TwoDevices, HostRefusesASecondShotOfTheSameTurn) {
     EXPECT_TRUE(host.world.log.Contains("CmdDoShootingBall refused"));
     World::Scope s(host.world);
     EXPECT_EQ(host.Manager()->CurrentBall()->LastShot()->velocityZ, 60.f);
+}
+
+// The resync chain has no trigger in the game; here the test pulls it.
+TEST_F(TwoDevices, ResyncSnapshotIsAppliedOnlyWhenAskedFor) {
+    ASSERT_TRUE(BothReady());
+    Golfer* copy = nullptr;
+    {
+        World::Scope s(client.world);
+        copy = client.Manager()->GetGolferByID(0);  // the host's golfer as the client sees it
+        ASSERT_FALSE(copy->hasAuthority());
+        copy->SetSyncBall();
+    }
+    for (int i = 0; i < 20; ++i) Step();  // the flag is set 0.25 s later
+    auto applied = [&] {
+        const auto& calls = client.Account().calls;
+        return std::count(calls.begin(), calls.end(), "UpdatePlayerState PlayGame");
+    };
+    for (int round = 0; round < 2; ++round) {
+        {
+            World::Scope s(host.world);
+            host.OwnGolfer()->UpdateSyncData();
+        }
+        ASSERT_TRUE(StepUntil([&] { return copy->OtherGameState() == EGameState::Ready; }));
+        for (int i = 0; i < 5; ++i) Step();
+        EXPECT_EQ(applied(), 1) << "snapshot " << round;  // the second one is only read
+    }
+    World::Scope s(client.world);
+    EXPECT_EQ(client.State(), EGameState::Ready);
+    EXPECT_EQ(client.Manager()->RoundCount(), 0);
 }
 
 TEST_F(TwoDevices, ClientTimesOutAboutOneSecondAfterTheHostAndNeverShowsBelowZero) {
