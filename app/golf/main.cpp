@@ -1,26 +1,123 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/golf/CourseView.h"
+#include "app/golf/GolfSceneStyle.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/scene/World.h"
+#include "engine/window/GameWindow.h"
+#include "game/core/ContentRoot.h"
 
-// For now the game runs headless: an empty World stepped on a virtual clock.
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: golf [--course NAME] [--content DIR] [--screenshot FILE] [--frames N]\n"
+                 "            [--offscreen] [--size WIDTHxHEIGHT]\n"
+                 "  Opens the course in a window (offscreen when there is no display).\n"
+                 "  --screenshot writes frame N (default 60) as a PNG and exits.\n");
+}
+
+bool ParseInt(const std::string& s, int lo, int hi, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+std::filesystem::path DefaultContent() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("content/courses", ec)) return "content";
+#ifdef GOLF_DEFAULT_CONTENT
+    return GOLF_DEFAULT_CONTENT;
+#else
+    return "content";
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    int frames = 300;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--frames") frames = std::atoi(argv[i + 1]);
-
-    Engine::World world({.name = "golf"});
-    int lastSecond = -1;
-    for (int i = 0; i < frames; ++i) {
-        world.Step(1.f / 60.f);
-        int second = static_cast<int>(world.time.time);
-        if (second != lastSecond) {
-            lastSecond = second;
-            std::printf("t=%ds frame=%d physics steps=%d\n", second, world.time.frameCount,
-                        world.time.fixedStepCount);
+    std::string course = "PracticeRange";
+    std::filesystem::path content = DefaultContent();
+    std::filesystem::path screenshot;
+    int frames = -1;
+    Engine::GameWindow::Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--course" && hasValue) {
+            course = argv[++i];
+        } else if (a == "--content" && hasValue) {
+            content = argv[++i];
+        } else if (a == "--screenshot" && hasValue) {
+            screenshot = argv[++i];
+        } else if (a == "--frames" && hasValue) {
+            if (!ParseInt(argv[++i], 1, 1000000, frames)) {
+                std::fprintf(stderr, "golf: --frames takes a count from 1 to 1000000\n");
+                return 2;
+            }
+        } else if (a == "--offscreen") {
+            options.offscreen = true;
+        } else if (a == "--size" && hasValue) {
+            std::string s = argv[++i];
+            size_t x = s.find('x');
+            if (x == std::string::npos || !ParseInt(s.substr(0, x), 16, 8192, options.width) ||
+                !ParseInt(s.substr(x + 1), 16, 8192, options.height)) {
+                std::fprintf(stderr, "golf: --size takes WIDTHxHEIGHT, 16 to 8192 each\n");
+                return 2;
+            }
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            Usage();
+            return 2;
         }
     }
+
+    Engine::World world({.name = "golf"});
+    ContentRoot::Set(world, content);
+    options.title = "Golf";
+    options.spriteFolder = content / "sprites";
+    Engine::GameWindow window(world, GolfSceneStyle::Make(), options);
+    if (!window.IsOpen()) {
+        std::fprintf(stderr, "golf: %s\n", window.error().c_str());
+        return 1;
+    }
+    {
+        Engine::World::Scope scope(world);
+        world.GetSystem<Engine::AudioSystem>().SetBackend(std::make_unique<Engine::SdlAudioBackend>(
+            Engine::SdlAudioBackend::Options{content / "sounds"}));
+    }
+    std::string error;
+    if (!CourseView::Build(world, content, course, error)) {
+        std::fprintf(stderr, "golf: %s\n", error.c_str());
+        return 1;
+    }
+
+    int result = 0;
+    if (!screenshot.empty()) {
+        // A picture of a given frame: the World on a fixed clock, so the same
+        // command gives the same picture.
+        int n = frames > 0 ? frames : 60;
+        for (int i = 0; i < n && !world.quitRequested(); ++i) window.Frame(1.f / 60.f);
+        if (!window.SaveScreenshot(screenshot, &error)) {
+            std::fprintf(stderr, "golf: %s\n", error.c_str());
+            result = 1;
+        }
+    } else if (window.offscreen()) {
+        // Nobody can watch: run the frames asked for (or five seconds) and stop.
+        int n = frames > 0 ? frames : 300;
+        for (int i = 0; i < n && !world.quitRequested(); ++i) window.Frame(1.f / 60.f);
+    } else {
+        window.Run(frames);
+    }
     world.Quit();
-    return 0;
+    return result;
 }

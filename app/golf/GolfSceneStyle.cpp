@@ -1,0 +1,39 @@
+#include "app/golf/GolfSceneStyle.h"
+
+#include "game/core/FieldDefine.h"
+
+Engine::SceneStyle GolfSceneStyle::Make() {
+    using Engine::Color;
+    Engine::SceneStyle s;
+    s.layerColors = {
+        {FieldDefine::FAIRWAY, Color{0.36f, 0.72f, 0.3f}},
+        {FieldDefine::FAIRWAY2, Color{0.42f, 0.78f, 0.34f}},
+        {FieldDefine::ROUGH, Color{0.2f, 0.5f, 0.2f}},
+        {FieldDefine::GRASS, Color{0.3f, 0.62f, 0.26f}},
+        {FieldDefine::LEAF, Color{0.16f, 0.38f, 0.16f}},
+        {FieldDefine::BUNKER, Color{0.9f, 0.83f, 0.6f}},
+        {FieldDefine::ROAD, Color{0.62f, 0.56f, 0.46f}},
+        {FieldDefine::ASPHALT, Color{0.3f, 0.3f, 0.33f}},
+        {FieldDefine::ROCK, Color{0.5f, 0.47f, 0.44f}},
+        {FieldDefine::WATER, Color{0.16f, 0.45f, 0.8f}},
+    };
+    s.layerNames = {{FieldDefine::WATER, "water"}};
+    s.outlineTags = {{"OBArea", Color{0.95f, 0.95f, 0.95f}}};
+    s.markerGroupTag = "FieldGuide";
+    s.markerColor = Color{1, 1, 1};
+    s.figures = {
+        // The golfer stands left of the ball, facing it.
+        {"Respawn",
+         Engine::SceneStyle::FigureKind::Person,
+         Color{0.85f, 0.2f, 0.2f},
+         {-0.9f, 0, -0.2f},
+         1.9f},
+        {"Respawn", Engine::SceneStyle::FigureKind::Aim, Color{1, 0.85f, 0.1f, 0.9f}, {}, 9.f},
+        {"GolfTeePosition",
+         Engine::SceneStyle::FigureKind::Peg,
+         Color{0.95f, 0.6f, 0.15f},
+         {},
+         0.2f},
+    };
+    return s;
+}

@@ -1,0 +1,298 @@
+#include "engine/window/GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/window/DrawListRenderer.h"
+#include "engine/window/UiExtractor.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float kLongestFrame = 0.25f;  // a stall is not replayed as one huge step
+
+// Whether a screen may exist: asked of SDL only when a driver is named or a
+// desktop session is there, so headless runs stay quiet.
+bool MayHaveDisplay() {
+#if defined(__linux__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+// SDL's drivers without a screen: we draw into our own picture instead.
+bool IsHeadlessDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                      std::strcmp(driver, "evdev") == 0);
+}
+
+}  // namespace
+
+GameWindow::GameWindow(World& world, SceneStyle style, Options options)
+    : world_(world), options_(std::move(options)), extractor_(std::move(style)) {
+    if (extractor_.style().fontPath.empty()) extractor_.style().fontPath = Font::DefaultPath();
+    int w = options_.width, h = options_.height;
+    if (!options_.offscreen && MayHaveDisplay()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 &&
+            IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            world_.log.Info("window: no display; drawing offscreen");
+        } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            videoInit_ = true;
+            if (w <= 0 || h <= 0) {
+                SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
+                if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+                    usable = {0, 0, kReferenceWidth, kReferenceHeight};
+                float scale = std::min(
+                    {usable.w * 0.95f / kReferenceWidth, usable.h * 0.9f / kReferenceHeight, 1.f});
+                w = std::max(1, static_cast<int>(kReferenceWidth * scale));
+                h = std::max(1, static_cast<int>(kReferenceHeight * scale));
+            }
+            window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window_) {
+                SDL_SetWindowMinimumSize(window_, 180, 320);
+                renderer_ = SDL_CreateRenderer(
+                    window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+                if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            }
+            if (!renderer_) {
+                world_.log.Warning(std::string("window: no window (") + SDL_GetError() +
+                                   "); drawing offscreen");
+                if (window_) SDL_DestroyWindow(window_);
+                window_ = nullptr;
+            }
+        } else {
+            world_.log.Info(std::string("window: no display (") + SDL_GetError() +
+                            "); drawing offscreen");
+        }
+    }
+    if (!renderer_) {
+        if (w <= 0 || h <= 0) w = kReferenceWidth, h = kReferenceHeight;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            error_ = std::string("no offscreen picture: ") + SDL_GetError();
+            world_.log.Error("window: " + error_);
+            return;
+        }
+    }
+    drawer_ = std::make_unique<DrawListRenderer>(renderer_, options_.spriteFolder);
+    drawer_->fontPath = extractor_.style().fontPath;
+    int ow = w, oh = h;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Resize(ow, oh);
+    if (window_) {
+        float dpi = 0;
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &dpi, nullptr, nullptr) == 0 && dpi > 0)
+            Screen::Of(world_).dpi = dpi;
+    }
+}
+
+GameWindow::~GameWindow() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GameWindow::Resize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    Screen& screen = Screen::Of(world_);
+    screen.width = width_;
+    screen.height = height_;
+    World::Scope scope(world_);
+    Canvas::ForceUpdateCanvases(world_);
+}
+
+Vector2 GameWindow::ToScreen(int x, int y) const {
+    // Window points to output pixels (they differ on high-density screens),
+    // origin moved to the bottom left.
+    int ww = width_, wh = height_;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(width_) / ww : 1.f;
+    float sy = wh > 0 ? static_cast<float>(height_) / wh : 1.f;
+    return {(x + 0.5f) * sx, height_ - (y + 0.5f) * sy};
+}
+
+void GameWindow::UpdatePause() {
+    world_.SetPaused(!focused_ || minimized_);
+}
+
+void GameWindow::HandleEvent(const SDL_Event& e) {
+    Input& input = world_.GetSystem<Input>();
+    switch (e.type) {
+        case SDL_QUIT:
+            world_.Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int w = e.window.data1, h = e.window.data2;
+                    SDL_GetRendererOutputSize(renderer_, &w, &h);
+                    Resize(w, h);
+                    break;
+                }
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    // A drag cut off by the focus change ends where it was.
+                    if (mouseDown_) input.PointerUp(0, input.mousePosition());
+                    mouseDown_ = false;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    world_.Quit();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                input.PointerDown(0, ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) input.PointerMove(0, ToScreen(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                input.PointerUp(0, ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                input.PressBackKey();
+            break;
+        case SDL_TEXTINPUT:
+            if (EventSystem* events = EventSystem::Current(world_)) events->TextInput(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameWindow::PumpEvents() {
+    if (!window_) return;
+    World::Scope scope(world_);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void GameWindow::Render() {
+    if (!renderer_) return;
+    World::Scope scope(world_);
+    frame_.Clear();
+    frame_.width = width_;
+    frame_.height = height_;
+    extractor_.Extract(world_, SceneExtractor::MainCamera(world_), frame_);
+    UiExtractor::Extract(world_, frame_);
+    drawer_->Draw(frame_);
+}
+
+void GameWindow::Frame(float deltaTime) {
+    PumpEvents();
+    if (world_.quitRequested()) return;
+    if (!world_.paused()) world_.Step(deltaTime);
+    Render();
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+float GameWindow::FramePeriod() const {
+    float display = 1.f / 60.f;
+    if (window_) {
+        SDL_DisplayMode mode;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+            display = 1.f / mode.refresh_rate;
+    }
+    const TimeState& t = world_.time;
+    if (t.vSyncCount > 0) return display * t.vSyncCount;
+    if (t.targetFrameRate > 0) return 1.f / t.targetFrameRate;
+    return display;
+}
+
+void GameWindow::Run(int maxFrames) {
+    if (!renderer_) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !world_.quitRequested();) {
+        if (world_.paused()) {
+            // Nothing runs while the game is in the background; the time away
+            // is not a frame.
+            PumpEvents();
+            SDL_Delay(50);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>((now - last) / frequency);
+        last = now;
+        Frame(std::min(dt, kLongestFrame));
+        ++frame;
+        // Vsync paces most windows; without it, wait out the rest of the period.
+        float spent = static_cast<float>((SDL_GetPerformanceCounter() - now) / frequency);
+        float rest = FramePeriod() - spent;
+        if (rest > 0.002f) SDL_Delay(static_cast<Uint32>(rest * 1000.f) - 1);
+    }
+}
+
+std::optional<PngFile::Image> GameWindow::ReadPixels() {
+    if (!renderer_) return std::nullopt;
+    Render();
+    PngFile::Image image;
+    image.width = width_;
+    image.height = height_;
+    image.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             width_ * 4) != 0)
+        return std::nullopt;
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // opaque screen
+    return image;
+}
+
+bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
+    std::optional<PngFile::Image> image = ReadPixels();
+    if (!image) {
+        if (error) *error = std::string("cannot read the picture: ") + SDL_GetError();
+        return false;
+    }
+    return PngFile::Write(file, *image, error);
+}
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/window/DrawList.h"
+#include "engine/window/PngFile.h"
+#include "engine/window/SceneExtractor.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace Engine {
+
+class DrawListRenderer;
+class World;
+
+// The device screen of one World: a window (portrait, the 1080x1920 reference
+// scaled to fit the display, resizable) or, with no display, an offscreen
+// picture drawn by SDL's software renderer. Each frame it feeds the mouse as
+// touch (pointer 0), Escape as the back key, closing as quit and focus loss
+// as pause to the World, steps it, and draws the scene from the main camera
+// with the UI on top.
+class GameWindow {
+public:
+    struct Options {
+        std::string title = "Golf";
+        // The output size; 0: the reference scaled to the display (a window),
+        // or the reference itself (offscreen).
+        int width = 0;
+        int height = 0;
+        // Draw into memory even when a display exists.
+        bool offscreen = false;
+        // Where sprite pictures are looked up ("<name>.png").
+        std::filesystem::path spriteFolder;
+    };
+    static constexpr int kReferenceWidth = 1080;
+    static constexpr int kReferenceHeight = 1920;
+
+    GameWindow(World& world, SceneStyle style, Options options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // False (with the reason in error()) when not even an offscreen target exists.
+    bool IsOpen() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    bool offscreen() const { return window_ == nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    SceneExtractor& extractor() { return extractor_; }
+
+    // Handles the window's pending events (input, size, focus, close).
+    void PumpEvents();
+    // Events, then one World frame of `deltaTime` (none while paused), then a
+    // drawn and shown picture.
+    void Frame(float deltaTime);
+    // Frames on the real clock at the display rate (or the World's target frame
+    // rate) until the World quits or `maxFrames` frames have run (-1: no limit).
+    void Run(int maxFrames = -1);
+
+    // Draws the World as it is now, without showing it.
+    void Render();
+    // What the last Render drew.
+    const DrawList& lastFrame() const { return frame_; }
+    // The pixels of a fresh Render, rows top to bottom.
+    std::optional<PngFile::Image> ReadPixels();
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
+
+private:
+    void Resize(int width, int height);
+    void HandleEvent(const SDL_Event& event);
+    Vector2 ToScreen(int x, int y) const;
+    void UpdatePause();
+    float FramePeriod() const;
+
+    World& world_;
+    Options options_;
+    SceneExtractor extractor_;
+    std::unique_ptr<DrawListRenderer> drawer_;
+    DrawList frame_;
+    std::string error_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool videoInit_ = false;
+    int width_ = 0, height_ = 0;
+    bool focused_ = true, minimized_ = false, mouseDown_ = false;
+};
+
+}  // namespace Engine

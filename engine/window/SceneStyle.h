@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+// How the scene looks without models: colours by physics layer and the simple
+// figures drawn for tagged objects. The game fills one in; the engine knows no
+// surfaces of its own.
+struct SceneStyle {
+    enum class FigureKind {
+        Person,  // a standing figure of `size` height beside the object
+        Peg,     // a short post of `size` height with a knob
+        Aim,     // an arrow of `size` length on the ground along the view
+    };
+    struct Figure {
+        std::string tag;
+        FigureKind kind = FigureKind::Peg;
+        Color color = Color::white();
+        Vector3 offset;  // in the object's space
+        float size = 1;
+    };
+
+    Color skyTop{0.38f, 0.62f, 0.92f, 1};
+    Color skyHorizon{0.78f, 0.88f, 0.98f, 1};
+    // The ground beyond every piece, below the horizon.
+    Color farGround{0.22f, 0.42f, 0.2f, 1};
+    // Solid boxes by layer; a layer without a colour uses `defaultSolid`.
+    // A trigger box is drawn only when its layer has a colour (water).
+    std::map<int, Color> layerColors;
+    Color defaultSolid{0.55f, 0.55f, 0.55f, 1};
+    std::map<int, std::string> layerNames;  // what their items say; "ground" when absent
+    // Trigger boxes with these tags are drawn as their outline on the ground.
+    std::map<std::string, Color> outlineTags;
+    float outlineWidth = 0.4f;  // world units
+    // Children of objects with this tag that are named by a number are
+    // markers: a post with their number.
+    std::string markerGroupTag;
+    Color markerColor = Color::white();
+    float markerHeight = 3;       // world units
+    float markerTextHeight = 3;   // world units
+    float minMarkerText = 11;     // pixels: smaller numbers are left out
+    float maxMarkerText = 0.04f;  // of the screen height
+    // Spheres (the ball) and their shadows.
+    Color sphereColor = Color::white();
+    float minSphereRadius = 3;  // pixels, so a far ball stays visible
+    Color shadowColor{0, 0, 0, 0.35f};
+    float groundHeight = 0;
+    float minLineWidth = 2;  // pixels
+    std::vector<Figure> figures;
+    // The font of marker numbers and sprite names.
+    std::string fontPath;
+};
+
+}  // namespace Engine
