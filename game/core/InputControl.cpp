@@ -56,6 +56,8 @@ void InputControl::Initialize(Golfer* g) {
     golfer = g;
     ownerGolfer = g;
     if (g) cameraComp = g->CameraCtrl();
+    // One shot camera per course scene, shared by both golfers.
+    if (!cameraComp) cameraComp = world().FindObjectOfType<CameraController>();
     if (!eventSystem) eventSystem = world().FindObjectOfType<Engine::EventSystem>();
     if (!eventSystem) world().log.Info("[InputEvent] Find not Event System");
     bUsable = false;
