@@ -143,6 +143,8 @@ private:
     void OnAfterShooting(bool bShooting);
     void OnActiveController(bool bShooting, Engine::Vector3 angle);
 
+protected:
+    // Message bodies: what a received message does on this device.
     void CmdShowControllerBody(Engine::Vector3 inputPos);
     void RpcShowControllerBody(Engine::Vector3 inputPos);
     void CmdUpdateInputPositionBody(Engine::Vector2 inputPos);
@@ -155,6 +157,7 @@ private:
     void CmdOnSyncDataRequestBody();
     void RpcOnSyncDataRequestBody();
 
+private:
     Engine::Ref<Engine::GraphicRaycaster> raycast;
     Engine::Ref<Engine::EventSystem> eventSystem;
     Engine::PointerEventData pointerEvent;
