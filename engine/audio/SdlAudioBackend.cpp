@@ -26,6 +26,7 @@ bool IsPlainName(const std::string& name) {
 
 SdlAudioBackend::SdlAudioBackend(Options options)
     : options_(std::move(options)), sampleRate_(std::clamp(options_.sampleRate, 8000, 96000)) {
+    if (!options_.openDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: silent
     audioInit_ = true;
     SDL_AudioSpec want{}, have{};
@@ -47,18 +48,20 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 std::vector<float> SdlAudioBackend::SynthesizeTone(std::string_view name, int sampleRate) {
-    // FNV-1a of the name picks one of two octaves of a pentatonic scale.
+    // FNV-1a of the name picks the note (two octaves of a pentatonic scale)
+    // and how fast it fades.
     uint32_t h = 2166136261u;
     for (unsigned char c : name) h = (h ^ c) * 16777619u;
     static const float scale[] = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
     float semitones = scale[h % 10];
     float frequency = 440.f * std::pow(2.f, semitones / 12.f);
+    float fade = 5.f + static_cast<float>((h >> 8) % 8);
     size_t n = static_cast<size_t>(kToneSeconds * sampleRate);
     std::vector<float> out(n);
     for (size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / sampleRate;
         float attack = std::min(1.f, t / 0.01f);
-        float decay = std::exp(-t * 9.f);
+        float decay = std::exp(-t * fade);
         float wave = std::sin(2 * Mathf::PI * frequency * t) +
                      0.3f * std::sin(4 * Mathf::PI * frequency * t);
         out[i] = 0.25f * attack * decay * wave;

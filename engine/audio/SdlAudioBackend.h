@@ -21,6 +21,8 @@ public:
     struct Options {
         std::filesystem::path soundFolder;
         int sampleRate = 44100;
+        // Off: no device is asked for (mixing is then driven by hand).
+        bool openDevice = true;
     };
     static constexpr float kToneSeconds = 0.35f;
 

@@ -86,6 +86,9 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
     }
     if (!renderer_) {
         if (w <= 0 || h <= 0) w = kReferenceWidth, h = kReferenceHeight;
+        // Events still flow offscreen: quit requests, and whatever a driver or
+        // a test pushes.
+        eventsInit_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) {
@@ -113,6 +116,7 @@ GameWindow::~GameWindow() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void GameWindow::Resize(int width, int height) {
@@ -209,7 +213,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void GameWindow::PumpEvents() {
-    if (!window_) return;
+    if (!window_ && !eventsInit_) return;
     World::Scope scope(world_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);

@@ -87,6 +87,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool videoInit_ = false;
+    bool eventsInit_ = false;
     int width_ = 0, height_ = 0;
     bool focused_ = true, minimized_ = false, mouseDown_ = false;
 };

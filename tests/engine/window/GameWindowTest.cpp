@@ -1,0 +1,166 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/window/GameWindow.h"
+
+using namespace Engine;
+
+namespace {
+
+// Counts its frames and hears pause changes.
+class Probe : public Component {
+public:
+    int updates = 0;
+    std::vector<bool> pauses;
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+class Offscreen : public ::testing::Test {
+protected:
+    Offscreen() {
+        world.log.echoToStderr = false;
+        World::Scope scope(world);
+        GameObject* cam = world.CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().SetPosition({0, 5, -10});
+        cam->transform().LookAt({0, 0, 30});
+        cam->AddComponent<Camera>();
+        GameObject* ground = world.CreateGameObject("Ground");
+        ground->layer = 12;
+        ground->transform().SetPosition({0, -0.5f, 100});
+        ground->AddComponent<BoxCollider>()->SetSize({80, 1, 300});
+        probe = world.CreateGameObject("Probe")->AddComponent<Probe>();
+        SceneStyle style;
+        style.layerColors[12] = Color{0.2f, 0.7f, 0.2f};
+        window = std::make_unique<GameWindow>(
+            world, style, GameWindow::Options{.width = 270, .height = 480, .offscreen = true});
+    }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event WindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+
+    World world;
+    Probe* probe = nullptr;
+    std::unique_ptr<GameWindow> window;
+};
+
+TEST_F(Offscreen, DrawsThePictureAtTheAskedSizeAndSizesTheScreen) {
+    ASSERT_TRUE(window->IsOpen()) << window->error();
+    EXPECT_TRUE(window->offscreen());
+    EXPECT_EQ(Screen::Of(world).width, 270);
+    EXPECT_EQ(Screen::Of(world).height, 480);
+    auto image = window->ReadPixels();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 270);
+    ASSERT_EQ(image->height, 480);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * 270 + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto sky = pixel(135, 5), ground = pixel(135, 470);
+    EXPECT_GT(sky[2], sky[1]);        // blue above
+    EXPECT_GT(ground[1], ground[2]);  // green below
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < 480; y += 8)
+        for (int x = 0; x < 270; x += 8) colours.insert(pixel(x, y));
+    EXPECT_GE(colours.size(), 3u);
+}
+
+TEST_F(Offscreen, MouseIsTouchWithTheOriginAtTheBottomLeft) {
+    ASSERT_TRUE(window->IsOpen());
+    std::vector<PointerInput> heard;
+    world.GetSystem<Input>().pointerChanged.Add([&](const PointerInput& p) { heard.push_back(p); });
+    Push(Mouse(SDL_MOUSEMOTION, 5, 5));  // hovering is no touch
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 400));
+    Push(Mouse(SDL_MOUSEMOTION, 120, 300));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 130, 200));
+    window->PumpEvents();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].kind, PointerInput::Kind::Down);
+    EXPECT_EQ(heard[1].kind, PointerInput::Kind::Move);
+    EXPECT_EQ(heard[2].kind, PointerInput::Kind::Up);
+    for (const auto& p : heard) EXPECT_EQ(p.id, 0);
+    EXPECT_FLOAT_EQ(heard[0].position.x, 100.5f);
+    EXPECT_FLOAT_EQ(heard[0].position.y, 480 - 400.5f);
+    EXPECT_FLOAT_EQ(heard[2].position.y, 480 - 200.5f);
+}
+
+TEST_F(Offscreen, EscapeIsTheBackKeyAndClosingQuits) {
+    ASSERT_TRUE(window->IsOpen());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    Push(key);
+    key.key.repeat = 1;  // held down: still one press
+    Push(key);
+    window->PumpEvents();
+    auto& input = world.GetSystem<Input>();
+    EXPECT_TRUE(input.TakeBackKey());
+    EXPECT_FALSE(input.TakeBackKey());
+    EXPECT_FALSE(world.quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    window->Run(100);
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(probe->updates, 0);  // the quit came before the first frame
+}
+
+TEST_F(Offscreen, LosingFocusPausesTheGameUntilItComesBack) {
+    ASSERT_TRUE(window->IsOpen());
+    window->Frame(1.f / 60);
+    EXPECT_EQ(probe->updates, 1);
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    window->Frame(1.f / 60);
+    window->Frame(1.f / 60);
+    EXPECT_TRUE(world.paused());
+    EXPECT_EQ(probe->updates, 1);  // no frames run in the background
+    Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    window->Frame(1.f / 60);
+    EXPECT_TRUE(world.paused());  // still minimized
+    Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    window->Frame(1.f / 60);
+    EXPECT_FALSE(world.paused());
+    EXPECT_EQ(probe->updates, 2);
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Offscreen, ADragCutByFocusLossEndsTheTouch) {
+    ASSERT_TRUE(window->IsOpen());
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    window->PumpEvents();
+    auto& input = world.GetSystem<Input>();
+    EXPECT_TRUE(input.GetMouseButton());
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    window->PumpEvents();
+    EXPECT_FALSE(input.GetMouseButton());
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/window/PngFile.h"
+
+using namespace Engine;
+
+namespace {
+
+class PngFiles : public ::testing::Test {
+protected:
+    PngFiles() {
+        dir = std::filesystem::temp_directory_path() /
+              ("png-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    ~PngFiles() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(PngFiles, WritesAndReadsBackEveryPixel) {
+    PngFile::Image image;
+    image.width = 7;
+    image.height = 3;
+    for (int i = 0; i < 7 * 3; ++i)
+        image.rgba.insert(image.rgba.end(),
+                          {static_cast<uint8_t>(i * 11), static_cast<uint8_t>(255 - i),
+                           static_cast<uint8_t>(i * 3), static_cast<uint8_t>(128 + i)});
+    std::string error;
+    ASSERT_TRUE(PngFile::Write(dir / "a.png", image, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));
+    auto back = PngFile::Read(dir / "a.png", &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 7);
+    EXPECT_EQ(back->height, 3);
+    EXPECT_EQ(back->rgba, image.rgba);
+}
+
+TEST_F(PngFiles, RefusesBadPicturesAndDamagedFiles) {
+    std::string error;
+    PngFile::Image wrong;
+    wrong.width = 4;
+    wrong.height = 4;
+    wrong.rgba.resize(10);
+    EXPECT_FALSE(PngFile::Write(dir / "w.png", wrong, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "w.png"));
+
+    PngFile::Image ok{2, 2, std::vector<uint8_t>(16, 200)};
+    EXPECT_FALSE(PngFile::Write(dir / "missing" / "x.png", ok, &error));
+
+    EXPECT_FALSE(PngFile::Read(dir / "none.png", &error));
+    std::ofstream(dir / "text.png") << "not a picture";
+    EXPECT_FALSE(PngFile::Read(dir / "text.png", &error));
+    EXPECT_NE(error.find("not a PNG"), std::string::npos);
+
+    // A real file cut short.
+    ASSERT_TRUE(PngFile::Write(dir / "full.png",
+                               PngFile::Image{64, 64, std::vector<uint8_t>(64 * 64 * 4, 7)}));
+    auto size = std::filesystem::file_size(dir / "full.png");
+    std::filesystem::copy_file(dir / "full.png", dir / "cut.png");
+    std::filesystem::resize_file(dir / "cut.png", size / 2);
+    error.clear();
+    EXPECT_FALSE(PngFile::Read(dir / "cut.png", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
