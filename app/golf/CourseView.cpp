@@ -4,10 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/golf/BallTrail.h"
-#include "app/golf/CourseHud.h"
-#include "app/golf/FreeCamera.h"
-#include "engine/physics/SphereCollider.h"
+#include "app/golf/PracticeShot.h"
+#include "app/golf/PracticeShotFlow.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -17,8 +15,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/CameraController.h"
 #include "game/core/CourseLoader.h"
 #include "game/core/GolfTeeManager.h"
+#include "game/core/Golfer.h"
+#include "game/core/InputControl.h"
+#include "game/core/UIController.h"
 
 using Engine::Color;
 using Engine::GameObject;
@@ -28,7 +30,10 @@ using Engine::Vector3;
 
 namespace {
 
-constexpr float kBallRadius = 0.12f;  // drawn size; the shot's own ball brings its own
+// Where the swing screen puts the tee ball and the target circle (reference
+// pixels from the bottom).
+constexpr float kBallScreenY = 700;
+constexpr float kCircleScreenY = 500;
 
 bool IsPlainName(const std::string& name) {
     return !name.empty() && name.size() < 100 &&
@@ -69,6 +74,49 @@ Engine::Text* Label(Engine::World& world, GameObject* parent, const std::string&
     return t;
 }
 
+GameObject* Canvas(Engine::World& world, const std::string& name, int order) {
+    GameObject* g = Engine::CreateUiObject(world, name);
+    g->AddComponent<Engine::CanvasScaler>()->SetMatchWidthOrHeight(0.5f);
+    g->AddComponent<Engine::Canvas>()->sortingOrder = order;
+    g->AddComponent<Engine::GraphicRaycaster>();
+    return g;
+}
+
+// The swing controller screen: the ball image over the tee ball, the pulled
+// copy, the driver, the swinging arrow and the target circle with its rings.
+Vantor::UI::UIController* SwingScreen(Engine::World& world) {
+    GameObject* canvas = Canvas(world, "ControllerCanvas", 1);
+    GameObject* screen = Engine::CreateUiObject(world, "Controller", canvas);
+    Place(screen, {0, 0}, {1, 1}, {}, {});
+    auto* c = screen->AddComponent<Vantor::UI::UIController>();
+    auto image = [&](const char* name, const char* sprite, Vector2 at, Vector2 size, Color color,
+                     const char* tag = "Untagged") {
+        Engine::Image* i = Panel(world, screen, name, sprite, color);
+        i->gameObject().tag = tag;
+        i->raycastTarget = true;
+        Place(&i->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+        return i;
+    };
+    const Vector2 ball{0, kBallScreenY - 960.f};
+    const Vector2 circle{0, kCircleScreenY - 960.f};
+    c->centerCircleRectTr =
+        image("CenterCircle", "img_center_circle", circle, {200, 200}, Color{1, 1, 1, 0.25f})
+            ->GetComponent<RectTransform>();
+    c->driveImgRectTr =
+        image("Driver", "img_driver", ball, {300, 300}, Color{0.2f, 0.2f, 0.25f, 0.5f})
+            ->GetComponent<RectTransform>();
+    c->arrowRectTr =
+        image("Arrow", "img_arrow", ball + Vector2{0, 150}, {40, 200}, Color{1, 0.85f, 0.1f, 1})
+            ->GetComponent<RectTransform>();
+    c->circleImages[0] = image("Ring0", "img_ring", circle, {220, 220}, Color{1, 1, 1, 0.5f});
+    c->circleImages[1] = image("Ring1", "img_ring", circle, {260, 260}, Color{1, 1, 1, 0.5f});
+    c->pullingBallImage = image("PulledBall", "img_ball", ball, {80, 80}, Color::white());
+    c->ballImage = image("Ball", "img_ball", ball, {80, 80}, Color{1, 1, 1, 0.35f}, "Ball");
+    Engine::Canvas::ForceUpdateCanvases(world);
+    c->Initialize();
+    return c;
+}
+
 }  // namespace
 
 std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
@@ -96,54 +144,65 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
         error = "course '" + name + "' has no usable tee set";
         return std::nullopt;
     }
-    GameObject* golfTee = parts.tee->Find("GolfTeePosition");
     GameObject* cameraPoint = parts.tee->Find("CameraPoint");
-    Vector3 start = respawn->transform().position();
+    const Vector3 start = respawn->transform().position();
 
-    parts.ball = world.CreateGameObject("GolfBall");
-    parts.ball->tag = "Ball";
-    parts.ball->AddComponent<Engine::SphereCollider>()->SetRadius(kBallRadius);
-    parts.ball->AddComponent<BallTrail>();
-    parts.ball->transform().SetPosition(golfTee->transform().position() +
-                                        Vector3::up() * (0.2f + kBallRadius));
-
+    // The main camera carries the shot camera. Its pitch puts the tee ball
+    // where the swing screen expects it, low in the middle of the screen.
     GameObject* cam = world.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
     parts.camera = cam->AddComponent<Engine::Camera>();
-    parts.camera->fieldOfView = 55;
+    parts.camera->fieldOfView = 60;
     parts.camera->farClipPlane = 1500;
-    parts.freeCamera = cam->AddComponent<FreeCamera>();
-    parts.freeCamera->pivot = start;
-    parts.freeCamera->courseYaw = respawn->transform().eulerAngles().y;
-    Vector3 offset = cameraPoint->transform().position() - start;
-    parts.freeCamera->height = std::max(offset.y, 1.f);
-    parts.freeCamera->distance =
-        std::max(std::sqrt(offset.x * offset.x + offset.z * offset.z), 2.f);
-    parts.freeCamera->Apply();
+    Vector3 offset = start - cameraPoint->transform().position();
+    float ahead = std::max(std::hypot(offset.x, offset.z), 1.f);
+    float below = std::atan2(-offset.y, ahead) * Engine::Mathf::Rad2Deg;
+    float tanHalf = std::tan(parts.camera->fieldOfView * 0.5f * Engine::Mathf::Deg2Rad);
+    float ballBelowAxis =
+        std::atan((kBallScreenY - 960.f) / 960.f * tanHalf) * Engine::Mathf::Rad2Deg;
+    cam->transform().SetEulerAngles({below + ballBelowAxis, 0, 0});
+    auto* shotCamera = cam->AddComponent<Vantor::CameraController>();
+    shotCamera->SetupLocation();
 
-    // Heads-up display on the 1080x1920 reference.
+    // Heads-up display and the swing controller on the 1080x1920 reference.
     world.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
-    GameObject* hud = Engine::CreateUiObject(world, "HUD");
-    hud->AddComponent<Engine::CanvasScaler>()->SetMatchWidthOrHeight(0.5f);
-    hud->AddComponent<Engine::Canvas>();
-    hud->AddComponent<Engine::GraphicRaycaster>();
-
+    GameObject* hud = Canvas(world, "HUD", 0);
     Engine::Image* top = Panel(world, hud, "TopBar", "img_top_bar", Color{0, 0, 0, 0.45f});
     Place(&top->gameObject(), {0, 1}, {1, 1}, {0, -90}, {0, 180});
     parts.title = Label(world, &top->gameObject(), "CourseName", parts.tee->name, 64);
-
     Engine::Image* board =
         Panel(world, hud, "DistanceBoard", "img_distance_board", Color{0.1f, 0.3f, 0.12f, 0.85f});
     Place(&board->gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -290}, {420, 130});
     parts.distance = Label(world, &board->gameObject(), "Distance", "--- yd", 72);
-
     Engine::Image* hint = Panel(world, hud, "HintPanel", "", Color{0, 0, 0, 0.35f});
-    Place(&hint->gameObject(), {0, 0}, {1, 0}, {0, 90}, {-120, 110});
-    Label(world, &hint->gameObject(), "Hint", "Drag to look around  ·  Esc to quit", 40);
+    Place(&hint->gameObject(), {0, 0}, {1, 0}, {0, 70}, {-120, 100});
+    Label(world, &hint->gameObject(), "Hint",
+          "Pull the ball down, release to drive  ·  drag beside it to aim", 34);
+    Vantor::UI::UIController* controller = SwingScreen(world);
 
-    auto* hudLogic = hud->AddComponent<CourseHud>();
-    hudLogic->ball = parts.ball;
-    hudLogic->distance = parts.distance;
-    hudLogic->tee = start;
+    // The golfer that owns the ball and binds the swing input; it takes no
+    // turns of its own here.
+    GameObject* golferObject = world.CreateGameObject("Golfer");
+    golferObject->SetActive(false);
+    auto* golfer = golferObject->AddComponent<Vantor::Golfer>();
+    auto* input = world.CreateGameObject("Input")->AddComponent<Vantor::InputControl>();
+    input->Initialize(golfer);
+    (void)controller;
+
+    auto flow = std::make_unique<PracticeShotFlow>();
+    PracticeShotFlow* flowRaw = flow.get();
+    Vantor::ShotFlowSeam::Set(world, std::move(flow));
+    parts.shot = world.CreateGameObject("PracticeShot")->AddComponent<PracticeShot>();
+    parts.shot->input = input;
+    parts.shot->shotCamera = shotCamera;
+    parts.shot->tees = manager;
+    parts.shot->golfer = golfer;
+    parts.shot->respawn = respawn;
+    parts.shot->distance = parts.distance;
+    Engine::Ref<PracticeShot> shot = parts.shot;
+    flowRaw->onRest = [shot](Vector3 p, EFieldType) {
+        if (PracticeShot* s = shot.Get()) s->OnRest(p);
+    };
+    parts.shot->NextBall();
     return parts;
 }

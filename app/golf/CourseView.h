@@ -9,19 +9,19 @@ class GameObject;
 class Text;
 class World;
 }  // namespace Engine
-class FreeCamera;
+class PracticeShot;
 
-// The course in the window until the shot lands: the course of a content file
-// with its first usable tee set, a ball on the tee, the main camera at the
-// tee's camera point (a free camera) and a small heads-up display.
+// The course in the window: the course of a content file with its first
+// usable tee set, the golfer's ball on the tee, the main camera with the shot
+// camera at the tee's camera point, the swing controller screen and a small
+// heads-up display, played as one practice drive after another.
 class CourseView {
 public:
     struct Parts {
         Engine::GameObject* course = nullptr;
         Engine::GameObject* tee = nullptr;  // the tee set played
-        Engine::GameObject* ball = nullptr;
         Engine::Camera* camera = nullptr;
-        FreeCamera* freeCamera = nullptr;
+        PracticeShot* shot = nullptr;  // holds the current ball
         Engine::Text* title = nullptr;
         Engine::Text* distance = nullptr;
     };

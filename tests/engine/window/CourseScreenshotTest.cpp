@@ -4,14 +4,18 @@
 #include <filesystem>
 #include <set>
 
+#include <SDL.h>
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/LineRenderer.h"
+
+#include <cmath>
+
+#include "app/golf/PracticeShot.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
+#include "game/core/GolfBall.h"
 
 using namespace Engine;
 
@@ -40,16 +44,31 @@ void ExpectAPictureOfTheCourse(const PngFile::Image& image) {
     for (int y = 0; y < image.height; y += 6)
         for (int x = 0; x < image.width; x += 6) colours.insert(Pixel(image, x, y));
     EXPECT_GE(colours.size(), 12u);
-    // Sky just below the top bar, grass just above the hint panel.
-    Rgb sky = Pixel(image, image.width / 2, image.height * 3 / 10);
+    // Sky between the distance board and the horizon, grass above the hint.
+    Rgb sky = Pixel(image, image.width / 8, image.height * 21 / 100);
     Rgb grass = Pixel(image, image.width / 8, image.height * 8 / 10);
     EXPECT_GT(sky[2], sky[1]) << "sky should be blue";
     EXPECT_GT(grass[1], grass[2]) << "ground should be green";
     EXPECT_GT(grass[1], grass[0]);
 }
 
-// The course as the game opens it, with a ball launched down the fairway.
-TEST(CourseScreenshot, ABallInFlightOverTheCourseIsDrawnAndSaved) {
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+// A person's drive through the window: a touch on the ball, a pull down,
+// the release; the ball flies over the course, lands, and its yards appear.
+TEST(CourseScreenshot, APulledAndReleasedDriveFliesLandsAndShowsItsDistance) {
     World world;
     world.log.echoToStderr = false;
     GameWindow window(world, GolfSceneStyle::Make(),
@@ -58,44 +77,69 @@ TEST(CourseScreenshot, ABallInFlightOverTheCourseIsDrawnAndSaved) {
     std::string error;
     auto parts = CourseView::Build(world, Content(), "PracticeRange", error);
     ASSERT_TRUE(parts) << error;
-    {
-        World::Scope scope(world);
-        auto* body = parts->ball->AddComponent<Rigidbody>();
-        body->SetMass(0.05f);
-        body->SetVelocity({2, 30, 60});
-    }
-    // Up and away, and still in the air.
-    ASSERT_TRUE(world.RunUntil([&] { return parts->ball->transform().position().y > 15; }, 5));
-    for (int i = 0; i < 3; ++i) window.Frame(1.f / 60);
-    ASSERT_GT(parts->ball->transform().position().y, 10);
+    const float dt = 1.f / 60;
+    for (int i = 0; i < 5; ++i) window.Frame(dt);
 
+    // The swing screen keeps the tee ball at 700 of 1920 from the bottom.
+    const int x = 270, y = 960 - 350;
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    window.Frame(dt);
+    window.Frame(dt);
+    for (int i = 1; i <= 40; ++i) {
+        PushMouse(SDL_MOUSEMOTION, x, y + 7 * i);
+        window.Frame(dt);
+    }
+    PushMouse(SDL_MOUSEBUTTONUP, x, y + 280);
+    window.Frame(dt);
+    ASSERT_EQ(parts->shot->phase(), PracticeShot::Phase::Flying) << "the release should drive";
+    Vantor::GolfBall* ball = parts->shot->ball();
+    ASSERT_NE(ball, nullptr);
+    for (int i = 0; i < 600 && ball->transform().position().y < 15; ++i) window.Frame(dt);
+    ASSERT_GT(ball->transform().position().y, 15) << "the ball should be in the air";
+
+    // A frame of the ball in flight.
     window.Render();
     const DrawList& frame = window.lastFrame();
     ASSERT_EQ(frame.Find("ball").size(), 1u);
-    EXPECT_GE(frame.Find("trail").size(), 10u);
-    EXPECT_FALSE(frame.Find("golfer").empty());
-    EXPECT_FALSE(frame.Find("tee").empty());
-    EXPECT_FALSE(frame.Find("aim").empty());
+    EXPECT_GE(frame.Find("trail").size(), 5u);
+    EXPECT_FALSE(frame.Find("ground").empty());
     EXPECT_FALSE(frame.Find("outOfBounds").empty());
-    bool yards = false;
-    for (const DrawItem* m : frame.Find("marker"))
-        yards |= m->kind == DrawItem::Kind::Text && m->text == "50";
-    EXPECT_TRUE(yards) << "the 50-yard marker should be labelled";
-    // The distance board follows the ball.
-    EXPECT_NE(parts->distance->text, "--- yd");
-
-    std::filesystem::path file = TempFile("course-shot");
+    EXPECT_NE(parts->distance->text, "--- yd");  // the board counts while it flies
+    // GOLF_SCREENSHOT_DIR keeps the picture for a person to look at (CI artifacts).
+    const char* keep = std::getenv("GOLF_SCREENSHOT_DIR");
+    std::filesystem::path file = keep && *keep ? std::filesystem::path(keep) / "ball-in-flight.png"
+                                               : TempFile("course-shot");
     ASSERT_TRUE(window.SaveScreenshot(file, &error)) << error;
     auto image = PngFile::Read(file, &error);
-    std::filesystem::remove(file);
+    if (!(keep && *keep)) std::filesystem::remove(file);
     ASSERT_TRUE(image) << error;
     ASSERT_EQ(image->width, 540);
     ASSERT_EQ(image->height, 960);
     ExpectAPictureOfTheCourse(*image);
-    // The ball is white where it is drawn.
-    Vector2 at = frame.Find("ball")[0]->center;
-    Rgb ball = Pixel(*image, static_cast<int>(at.x), 960 - 1 - static_cast<int>(at.y));
-    EXPECT_GT(ball[0] + ball[1] + ball[2], 600);
+
+    // Down, rolling, at rest: the yards stay on the board.
+    for (int i = 0; i < 60 * 40 && parts->shot->phase() == PracticeShot::Phase::Flying; ++i)
+        window.Frame(dt);
+    ASSERT_EQ(parts->shot->phase(), PracticeShot::Phase::Result);
+    ASSERT_TRUE(parts->shot->lastYards());
+    EXPECT_GT(*parts->shot->lastYards(), 150.f);
+    EXPECT_EQ(parts->distance->text,
+              std::to_string(static_cast<int>(std::lround(*parts->shot->lastYards()))) + " yd");
+    window.Render();
+    bool shown = false;
+    for (const DrawItem& item : window.lastFrame().items)
+        shown |= item.text == parts->distance->text;
+    EXPECT_TRUE(shown) << "the distance should be drawn";
+
+    // A touch after a moment brings the next ball to the tee.
+    for (int i = 0; i < 70; ++i) window.Frame(dt);
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, 100);
+    window.Frame(dt);
+    PushMouse(SDL_MOUSEBUTTONUP, x, 100);
+    window.Frame(dt);
+    EXPECT_EQ(parts->shot->phase(), PracticeShot::Phase::Aiming);
+    EXPECT_NE(parts->shot->ball(), nullptr);
+    EXPECT_EQ(parts->distance->text, "--- yd");
 }
 
 #ifdef GOLF_APP
