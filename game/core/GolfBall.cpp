@@ -389,7 +389,6 @@ void GolfBall::DoStop(Vector3 position, EFieldType field) {
 }
 
 void GolfBall::DoForceStop() {
-    const bool wasStopped = isStop;
     isStop = true;
     isShooting = false;
     SetState(EBallState::Stop);
@@ -399,7 +398,6 @@ void GolfBall::DoForceStop() {
         if (rb) rb->Sleep();
         SetDisableBallFX();
     }
-    (void)wasStopped;
     ShotFlowSeam::Get(world()).SetupNextTurnToClient(Position(), fieldType);
 }
 

@@ -15,6 +15,7 @@
 #include "game/core/NetworkManagerSeam.h"
 #include "game/core/ShotFlowSeam.h"
 #include "game/core/UIController.h"
+#include "game/ui/InterfaceManager.h"
 
 namespace Vantor {
 
@@ -61,6 +62,10 @@ void InputControl::Initialize(Golfer* g) {
     if (!eventSystem) eventSystem = world().FindObjectOfType<Engine::EventSystem>();
     if (!eventSystem) world().log.Info("[InputEvent] Find not Event System");
     bUsable = false;
+    if (!controller) {
+        if (InterfaceManager* ui = InterfaceManager::InstanceOrNull())
+            controller = ui->GetUIComponent<UI::UIController>(UI::UIController::Id);
+    }
     if (!controller) controller = world().FindObjectOfType<UI::UIController>();
     if (!controller) {
         world().log.Info("[InputEvent] Find not controller UI component");

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/ui/UIBase.h"
 
 namespace Engine {
 class Image;
@@ -23,9 +24,11 @@ namespace Vantor::UI {
 // pull is the power rate, 0.5 to 1.2), and an arrow that swings like a
 // pendulum, faster the harder the pull, slower with concentration stats. The
 // arrow's angle at release is the shot's aim error.
-class UIController : public Engine::Cloneable<UIController> {
+class UIController : public Engine::Cloneable<UIController, UIBase> {
 public:
     static constexpr const char* Id = "controller";
+
+    UIController() { id = Id; }
     // The power rate from which a release is a shot.
     static constexpr float MinShootingRate = 0.55f;
 
@@ -51,7 +54,7 @@ public:
     Engine::Vector2 referenceResolution{1080, 1920};
 
     // Screen base.
-    void Initialize();
+    void Initialize() override;
     void FixedUpdate() override;
 
     // The tee ball's screen position from the main camera.
