@@ -187,7 +187,6 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
     auto* golfer = golferObject->AddComponent<Vantor::Golfer>();
     auto* input = world.CreateGameObject("Input")->AddComponent<Vantor::InputControl>();
     input->Initialize(golfer);
-    (void)controller;
 
     auto flow = std::make_unique<PracticeShotFlow>();
     PracticeShotFlow* flowRaw = flow.get();
@@ -199,6 +198,7 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
     parts.shot->golfer = golfer;
     parts.shot->respawn = respawn;
     parts.shot->distance = parts.distance;
+    parts.shot->controller = controller;
     Engine::Ref<PracticeShot> shot = parts.shot;
     flowRaw->onRest = [shot](Vector3 p, EFieldType) {
         if (PracticeShot* s = shot.Get()) s->OnRest(p);

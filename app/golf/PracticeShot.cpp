@@ -14,6 +14,7 @@
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "game/core/UIController.h"
 
 using Engine::Vector2;
 using Engine::Vector3;
@@ -62,6 +63,17 @@ void PracticeShot::Update() {
     Vantor::InputControl* in = input.Get();
     Vantor::GolfBall* b = ball_.Get();
     if (!in || !b) return;
+    // A resized window moves the tee ball on the screen: the swing screen
+    // measures again while nobody is pulling.
+    const Engine::Screen& screen = Engine::Screen::Of(world());
+    if ((screen.width != screenWidth_ || screen.height != screenHeight_) &&
+        phase_ == Phase::Aiming && !touch.GetMouseButton()) {
+        screenWidth_ = screen.width;
+        screenHeight_ = screen.height;
+        if (Vantor::UI::UIController* c = controller.Get()) c->Initialize();
+        in->Setup();
+        in->ShowBallImage();
+    }
     switch (phase_) {
         case Phase::Aiming:
             if (touch.GetMouseButtonUp()) {
@@ -75,7 +87,6 @@ void PracticeShot::Update() {
                     in->Reset(false);
                 }
             } else if (touch.GetMouseButton()) {
-                const Engine::Screen& screen = Engine::Screen::Of(world());
                 Vector2 p = touch.mousePosition();
                 in->OnInput({p.x / static_cast<float>(screen.width),
                              p.y / static_cast<float>(screen.height)});

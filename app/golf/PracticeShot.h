@@ -13,6 +13,9 @@ class GolfBall;
 class GolfTeeManager;
 class Golfer;
 class InputControl;
+namespace UI {
+class UIController;
+}
 }  // namespace Vantor
 
 // One drive after another from the tee, as a person plays it in the window:
@@ -30,6 +33,7 @@ public:
     Engine::Ref<Vantor::Golfer> golfer;
     Engine::Ref<Engine::GameObject> respawn;
     Engine::Ref<Engine::Text> distance;
+    Engine::Ref<Vantor::UI::UIController> controller;
     // A result stays this long before a touch brings the next ball.
     float resultHoldSeconds = 1.f;
 
@@ -49,4 +53,5 @@ private:
     Phase phase_ = Phase::Aiming;
     std::optional<float> lastYards_;
     double restedAt_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
 };

@@ -161,18 +161,34 @@ void DrawListRenderer::Draw(const DrawList& list) {
 
     std::vector<SDL_Vertex> v;
     std::vector<int> index;
+    // Opaque shapes skip blending: the software renderer's blend is the cost
+    // of a frame's large ground and sky pieces.
+    bool blending = true;
     auto flush = [&]() {
-        if (!index.empty())
+        if (!index.empty()) {
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()),
                                index.data(), static_cast<int>(index.size()));
+        }
         v.clear();
         index.clear();
+    };
+    auto useBlend = [&](const DrawItem& item) {
+        bool translucent = item.color.a < 0.999f;
+        for (const Color& c : item.colors) translucent |= c.a < 0.999f;
+        if (translucent != blending) {
+            flush();
+            blending = translucent;
+        }
     };
     auto vertex = [&](Vector2 p, Color c) {
         v.push_back({{p.x, height_ - p.y}, ToSdl(c), {0, 0}});
         return static_cast<int>(v.size()) - 1;
     };
     for (const DrawItem& item : list.items) {
+        if (item.kind != DrawItem::Kind::Text && item.kind != DrawItem::Kind::Sprite)
+            useBlend(item);
         switch (item.kind) {
             case DrawItem::Kind::Polygon: {
                 if (item.points.size() < 3) break;
@@ -213,11 +229,13 @@ void DrawListRenderer::Draw(const DrawList& list) {
             }
             case DrawItem::Kind::Text:
                 flush();
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 DrawText(item.fontPath, item.fontSize, item.text, item.position.x, item.position.y,
                          item.align, item.color);
                 break;
             case DrawItem::Kind::Sprite:
                 flush();
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 DrawSprite(item);
                 break;
         }
