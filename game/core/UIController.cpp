@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/EffectManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/Golfer.h"
 #include "game/core/PlayerDataSeam.h"
@@ -69,7 +70,9 @@ void UIController::Initialize() {
 }
 
 void UIController::SetupBallPosition() {
-    Engine::GameObject* respawn = world().FindWithTag("Respawn");
+    GameManager* gm = GameManager::Instance();
+    Engine::GameObject* respawn =
+        gm && gm->RespawnTr ? gm->RespawnTr.Get() : world().FindWithTag("Respawn");
     Engine::Camera* cam = world().FindObjectOfType<Engine::Camera>();
     if (!respawn || !cam) return;
     worldToScreenBallPos = cam->WorldToScreenPoint(respawn->transform().position());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameSetting.h"
 #include "game/core/Golfer.h"
@@ -36,6 +37,25 @@ TEST_F(Swing, PullAreaFollowsTheTargetCircleAndTheBall) {
     EXPECT_FLOAT_EQ(c.PullArea(true).x, 540 + 160);
     EXPECT_FLOAT_EQ(c.PullArea(false).y, 150);
     EXPECT_FLOAT_EQ(c.PullArea(true).y, SwingScreen::BallY);
+}
+
+TEST_F(Swing, TheBallImageSitsWhereTheMainCameraSeesTheTeeBall) {
+    Engine::GameObject* camObj = device.world.CreateGameObject("Main Camera");
+    camObj->transform().SetPosition({0, 1, -10});
+    camObj->AddComponent<Engine::Camera>();
+    Engine::GameObject* respawn = device.world.CreateGameObject("Respawn");
+    respawn->tag = "Respawn";
+    respawn->transform().SetPosition({0, 1, 0});
+    c.SetupBallPosition();
+    c.ShowBallImage();
+    EXPECT_NEAR(c.ballImage->transform().position().x, 540, 1e-2f);
+    EXPECT_NEAR(c.ballImage->transform().position().y, 960, 1e-2f);
+    // Above the view's centre line the tee appears higher on the screen.
+    respawn->transform().SetPosition({0, 3, 0});
+    c.SetupBallPosition();
+    c.ShowBallImage();
+    EXPECT_GT(c.ballImage->transform().position().y, 960);
+    EXPECT_TRUE(c.ballImage->gameObject().activeSelf());
 }
 
 TEST_F(Swing, PowerRateFromTheVerticalPull) {
