@@ -6,6 +6,9 @@
 
 #include "app/golf/PracticeShot.h"
 #include "app/golf/PracticeShotFlow.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +23,7 @@
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "game/core/SoundManager.h"
 #include "game/core/UIController.h"
 
 using Engine::Color;
@@ -117,6 +121,25 @@ Vantor::UI::UIController* SwingScreen(Engine::World& world) {
     return c;
 }
 
+// The sounds of a drive by name, each as long as the device plays it (a
+// synthesized tone where the content has no file).
+void AddSounds(Engine::World& world) {
+    static const char* const names[] = {"BallFairwayLand", "BallRoughLand", "BallBunkerLand",
+                                        "BallGrassDetect", "BallRoadLand",  "BallWaterDrop",
+                                        "OBCrowd",         "PerfectScream", "ShotoutSuccess"};
+    auto* device =
+        dynamic_cast<Engine::SdlAudioBackend*>(&world.GetSystem<Engine::AudioSystem>().backend());
+    GameObject* g = world.CreateGameObject("SoundManager");
+    g->AddComponent<Engine::AudioSource>();
+    auto* loop = world.CreateGameObject("LoopSource", g)->AddComponent<Engine::AudioSource>();
+    loop->SetLoop(true);
+    auto* sounds = g->AddComponent<Vantor::SoundManager>();
+    sounds->loopSource = loop;
+    for (const char* name : names)
+        sounds->clips.push_back(Engine::AudioClip::Create(
+            name, device ? device->ClipSeconds(name) : Engine::SdlAudioBackend::kToneSeconds));
+}
+
 }  // namespace
 
 std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
@@ -179,6 +202,7 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
     Label(world, &hint->gameObject(), "Hint",
           "Pull the ball down, release to drive  ·  drag beside it to aim", 34);
     Vantor::UI::UIController* controller = SwingScreen(world);
+    AddSounds(world);
 
     // The golfer that owns the ball and binds the swing input; it takes no
     // turns of its own here.

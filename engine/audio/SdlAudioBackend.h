@@ -45,6 +45,10 @@ public:
     // The samples of a clip: its file, or the tone of its name.
     std::shared_ptr<const std::vector<float>> Samples(const std::string& clip);
     static std::vector<float> SynthesizeTone(std::string_view name, int sampleRate);
+    // How long a clip plays, in seconds (its file's length or the tone's).
+    float ClipSeconds(const std::string& clip) {
+        return static_cast<float>(Samples(clip)->size()) / static_cast<float>(sampleRate_);
+    }
 
 private:
     struct Playing {

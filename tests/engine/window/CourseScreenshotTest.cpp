@@ -8,9 +8,12 @@
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/golf/PracticeShot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
@@ -121,6 +124,13 @@ TEST(CourseScreenshot, APulledAndReleasedDriveFliesLandsAndShowsItsDistance) {
     for (int i = 0; i < 60 * 40 && parts->shot->phase() == PracticeShot::Phase::Flying; ++i)
         window.Frame(dt);
     ASSERT_EQ(parts->shot->phase(), PracticeShot::Phase::Result);
+    // The landing was heard (the recording backend stands in for the device).
+    NullAudioBackend* heard = world.GetSystem<AudioSystem>().nullBackend();
+    ASSERT_NE(heard, nullptr);
+    std::vector<std::string> played = heard->Played();
+    EXPECT_TRUE(std::any_of(played.begin(), played.end(),
+                            [](const std::string& n) { return n.rfind("Ball", 0) == 0; }))
+        << played.size() << " sounds played";
     ASSERT_TRUE(parts->shot->lastYards());
     EXPECT_GT(*parts->shot->lastYards(), 150.f);
     EXPECT_EQ(parts->distance->text,
