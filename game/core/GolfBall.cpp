@@ -52,10 +52,28 @@ GolfBall::GolfBall(const GolfBall& o)
       initFXObject(o.initFXObject),
       perfectFXObject(o.perfectFXObject) {}
 
+namespace {
+
+bool IsUnder(const Engine::GameObject& g, const Engine::GameObject& root) {
+    for (const Engine::Transform* t = &g.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+}  // namespace
+
 void GolfBall::Awake() {
     if (!rb) rb = GetComponent<Engine::Rigidbody>();
     if (rb) rb->SetMaxAngularVelocity(50);
-    if (!abilityComp) abilityComp = GetComponent<BallAbility>();
+    // A copy of a template still points at the template's parts: take the
+    // copy's own stats and the trails of the same name under it.
+    if (BallAbility* own = GetComponent<BallAbility>()) {
+        if (!abilityComp || &abilityComp->gameObject() != &gameObject()) abilityComp = own;
+    }
+    for (Engine::Ref<Engine::GameObject>* fx : {&initFXObject, &perfectFXObject}) {
+        if (!*fx || IsUnder(**fx, gameObject())) continue;
+        if (Engine::Transform* mine = transform().Find((*fx)->name)) *fx = &mine->gameObject();
+    }
 }
 
 void GolfBall::Start() {

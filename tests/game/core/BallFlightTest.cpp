@@ -243,6 +243,34 @@ TEST_F(Flat, TheLocalPlayersFlightIsRecordedUntilItsFirstTouch) {
     EXPECT_EQ(replay->PathList().size(), 1u);
 }
 
+TEST_F(Flat, ACopyOfTheTemplateUsesItsOwnStatsAndTrails) {
+    Engine::GameObject* tmpl = GolfBallTemplate::Build(device.world);
+    GolfBall* original = tmpl->GetComponent<GolfBall>();
+    Engine::GameObject* trail = device.world.CreateGameObject("Trail", tmpl);
+    Engine::GameObject* perfect = device.world.CreateGameObject("PerfectTrail", tmpl);
+    original->initFXObject = trail;
+    original->perfectFXObject = perfect;
+    Engine::InstantiateOptions at;
+    at.position = Vector3{0, 0.2f, 0};
+    at.active = true;
+    Engine::GameObject* copyObj = device.world.Instantiate(*tmpl, at);
+    GolfBall* copy = copyObj->GetComponent<GolfBall>();
+    device.world.Step(kStep);
+    EXPECT_EQ(copy->Ability(), copyObj->GetComponent<BallAbility>());
+    ASSERT_TRUE(copy->initFXObject);
+    EXPECT_EQ(&copy->initFXObject->transform().parent()->gameObject(), copyObj);
+    EXPECT_EQ(&copy->perfectFXObject->transform().parent()->gameObject(), copyObj);
+    EXPECT_EQ(original->initFXObject.Get(), trail);
+
+    ShootingInfoSnapshot perfectShot = Launch({0, 5, 10});
+    perfectShot.isPerfect = true;
+    perfectShot.flightType = EBallFlightType::Strait;
+    copy->ShootingFromClient(perfectShot);
+    EXPECT_FALSE(copy->initFXObject->activeSelf());
+    EXPECT_TRUE(copy->perfectFXObject->activeSelf());
+    EXPECT_TRUE(trail->activeSelf());  // the template's own are untouched
+}
+
 TEST(BallOnCourse, AFullDriveRestsOnTheFairwayWithinTheMarkers) {
     ShotWorld device("PracticeRange_00");
     GolfTeeManager* tees = device.world.FindObjectOfType<GolfTeeManager>();
