@@ -1,6 +1,7 @@
 #include "game/core/BallAbility.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "game/core/FieldDefine.h"
 #include "game/core/GameSetting.h"
@@ -61,8 +62,13 @@ void BallAbility::SetItemStat(Golfer* golfer) {
     if (!golfer || !golfer->HasItem() || golfer->HasItem()->_driverId.empty()) return;
     const Golfer::HasItemInfo& items = *golfer->HasItem();
     const PlayerDataSeam& data = PlayerDataSeam::Get(world());
+    // The level comes from the golfer's own item record, so the opponent's
+    // ball flies with the opponent's driver.
+    int level = 0;
+    std::from_chars(items._driverLevel.data(),
+                    items._driverLevel.data() + items._driverLevel.size(), level);
     driverDistance =
-        InventoryArchiveSeam::Get(world()).GetItemUpgradeLevelDistance(items._driverId) +
+        InventoryArchiveSeam::Get(world()).GetItemUpgradeLevelDistance(items._driverId, level) +
         data.GetCatalogCustomDataFloat(items._teeId, StatDefine::STAT_DISTANCE);
     itemWindResistPercent = data.GetCatalogCustomDataFloat(items._driverId, StatDefine::STAT_WIND) +
                             data.GetCatalogCustomDataFloat(items._avatarId, StatDefine::STAT_WIND);

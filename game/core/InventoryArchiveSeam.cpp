@@ -5,6 +5,9 @@
 float InventoryArchiveSeam::GetItemUpgradeLevelDistance(const std::string&) const {
     return 0;
 }
+float InventoryArchiveSeam::GetItemUpgradeLevelDistance(const std::string&, int) const {
+    return 0;
+}
 InventoryArchiveSeam& InventoryArchiveSeam::Get(Engine::World& world) {
     return SeamSlot<InventoryArchiveSeam>::Get(world);
 }

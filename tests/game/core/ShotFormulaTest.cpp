@@ -3,6 +3,8 @@
 #include "engine/physics/Physics.h"
 #include "game/core/FieldDefine.h"
 #include "game/core/GameSetting.h"
+#include "game/core/Golfer.h"
+#include "game/core/InventoryArchiveSeam.h"
 #include "game/core/MapDetaile.h"
 #include "game/core/PlayerDataSeam.h"
 #include "tests/game/core/ShotTestWorld.h"
@@ -213,6 +215,32 @@ TEST_F(Formula, BallItemStatsReplaceTheDefaults) {
     ability.SetAbility("plain");  // no stats: everything back to 0
     EXPECT_FLOAT_EQ(ability.backspinPercent, 0.f);
     EXPECT_FLOAT_EQ(ability.ballWindResistPercent, 0.f);
+}
+
+// Driver distances by upgrade level, as the catalog holds them.
+struct UpgradeCatalog : InventoryArchiveSeam {
+    float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
+        return id == "driver_a" ? 500.f + 10.f * level : 0.f;
+    }
+};
+
+TEST_F(Formula, EquippedItemsSetTheDriverDistanceAndWindResistance) {
+    auto catalog = std::make_unique<StatCatalog>();
+    catalog->stats[{"tee_long", "DISTANCE"}] = 7;
+    catalog->stats[{"driver_a", "WIND"}] = 3;
+    catalog->stats[{"caddie", "WIND"}] = 2;
+    catalog->stats[{"caddie", "DISTANCE"}] = 4;
+    PlayerDataSeam::Set(device.world, std::move(catalog));
+    InventoryArchiveSeam::Set(device.world, std::make_unique<UpgradeCatalog>());
+
+    auto* golfer = device.world.CreateGameObject("golfer")->AddComponent<Vantor::Golfer>();
+    golfer->SetHasItemInfo("caddie", "driver_a", "3", "tee_long");
+    ability.SetItemStat(golfer);
+    // The level comes from the golfer's own record (the opponent's golfer
+    // carries the opponent's level).
+    EXPECT_FLOAT_EQ(ability.driverDistance, 530.f + 7.f);
+    EXPECT_FLOAT_EQ(ability.itemWindResistPercent, 5.f);
+    EXPECT_FLOAT_EQ(ability.avatarDistancePercent, 4.f);
 }
 
 }  // namespace
