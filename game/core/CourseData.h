@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/core/CourseProps.h"
 
 // A course as its content file describes it, in the course's own frame: the
 // tee near the origin, the course running along +z, +x to its right side.
@@ -44,4 +45,5 @@ struct CourseData {
     std::vector<Piece> outOfBounds;
     std::vector<Tee> tees;
     std::vector<std::string> golfTeeModels;
+    CourseProps props;
 };

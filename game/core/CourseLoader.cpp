@@ -7,17 +7,25 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/json/JsonValue.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/scene/World.h"
+#include "game/core/BalloonControl.h"
+#include "game/core/BalloonPath.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/FieldDefine.h"
 #include "game/core/FieldSpot.h"
+#include "game/core/GoalArea.h"
 #include "game/core/GolfTee.h"
 #include "game/core/GolfTeeManager.h"
+#include "game/core/Raft.h"
+#include "game/core/RaftManager.h"
 
 using Engine::JsonValue;
 using Engine::Vector3;
@@ -240,6 +248,298 @@ void BuildPieces(Engine::World& world, Engine::GameObject* group,
     }
 }
 
+// ---- props -----------------------------------------------------------------------
+
+constexpr int kMaxRaftsPerLane = 100;
+constexpr int kMaxLanes = 32;
+constexpr int kMaxPathPoints = 1000;
+
+int Integer(Reader& r, const JsonValue& v, const std::string& path, int lo, int hi) {
+    std::optional<int64_t> i = v.IsInteger() ? v.TryInt64() : std::nullopt;
+    if (!i || *i < lo || *i > hi) {
+        r.Fail(path,
+               "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        return lo;
+    }
+    return static_cast<int>(*i);
+}
+
+// A [min, max) pair of whole numbers with min < max.
+std::pair<int, int> IntRange(Reader& r, const JsonValue& obj, const std::string& path,
+                             const char* key) {
+    const JsonValue* v = r.Required(obj, path, key);
+    std::string p = path + "." + key;
+    if (!v) return {0, 0};
+    if (!v->IsArray() || v->Size() != 2) {
+        r.Fail(p, "must be [min, max] of two whole numbers");
+        return {0, 0};
+    }
+    int lo = Integer(r, (*v)[0], p, 0, 100000), hi = Integer(r, (*v)[1], p, 0, 100000);
+    if (r.ok() && lo >= hi) r.Fail(p, "must have min below max (max is not reached)");
+    return {lo, hi};
+}
+
+int SurfaceLayer(Reader& r, const JsonValue& obj, const std::string& path) {
+    std::string surface = r.String(obj, path, "surface");
+    auto it = SurfaceLayers().find(surface);
+    if (it == SurfaceLayers().end()) {
+        if (r.ok()) r.Fail(path + ".surface", "names no known surface: '" + surface + "'");
+        return 0;
+    }
+    return it->second;
+}
+
+const JsonValue* Section(Reader& r, const JsonValue& root, const char* key) {
+    const JsonValue* v = root.Find(key);
+    if (v && !v->IsObject()) {
+        r.Fail(key, "must be an object");
+        return nullptr;
+    }
+    return v;
+}
+
+void ReadRafts(Reader& r, const JsonValue& root, bool alongX, CourseProps& props) {
+    const JsonValue* s = Section(r, root, "rafts");
+    if (!s || !r.ok()) return;
+    const std::string path = "rafts";
+    // Rafts drift along world x, across a course that runs along +z.
+    if (alongX) r.Fail(path, "need a course along \"+z\" (rafts drift along the world x axis)");
+    r.OnlyKnown(*s, path, {"leftFinish", "rightFinish", "raftsPerLane", "templates", "lanes"});
+    CourseProps::Rafts rafts;
+    rafts.leftFinish = r.Vec3(*s, path, "leftFinish");
+    rafts.rightFinish = r.Vec3(*s, path, "rightFinish");
+    if (r.ok() && !(rafts.leftFinish.x < rafts.rightFinish.x))
+        r.Fail(path + ".rightFinish", "must lie at a greater x than leftFinish");
+    if (const JsonValue* n = s->Find("raftsPerLane"))
+        rafts.raftsPerLane = Integer(r, *n, path + ".raftsPerLane", 0, kMaxRaftsPerLane);
+
+    std::map<std::string, int> byName;
+    const JsonValue* templates = r.Array(*s, path, "templates", true);
+    if (templates && templates->Empty()) r.Fail(path + ".templates", "must hold at least one raft");
+    for (size_t i = 0; templates && i < templates->Size() && r.ok(); ++i) {
+        std::string p = path + ".templates[" + std::to_string(i) + "]";
+        const JsonValue& t = (*templates)[i];
+        if (!t.IsObject()) {
+            r.Fail(p, "must be an object");
+            break;
+        }
+        r.OnlyKnown(t, p, {"name", "surface", "size"});
+        CourseProps::RaftTemplate raft;
+        raft.name = r.String(t, p, "name");
+        if (r.ok() && !byName.emplace(raft.name, static_cast<int>(i)).second)
+            r.Fail(p + ".name", "repeats the raft '" + raft.name + "'");
+        raft.layer = SurfaceLayer(r, t, p);
+        raft.size = r.Vec3(t, p, "size");
+        if (r.ok() && !(raft.size.x > 0 && raft.size.y > 0 && raft.size.z > 0))
+            r.Fail(p + ".size", "must be positive in every axis");
+        rafts.templates.push_back(std::move(raft));
+    }
+
+    const JsonValue* lanes = r.Array(*s, path, "lanes", true);
+    if (lanes && lanes->Empty()) r.Fail(path + ".lanes", "must hold at least one lane");
+    if (lanes && lanes->Size() > static_cast<size_t>(kMaxLanes))
+        r.Fail(path + ".lanes", "has too many lanes");
+    for (size_t i = 0; lanes && i < lanes->Size() && r.ok(); ++i) {
+        std::string p = path + ".lanes[" + std::to_string(i) + "]";
+        const JsonValue& l = (*lanes)[i];
+        if (!l.IsObject()) {
+            r.Fail(p, "must be an object");
+            break;
+        }
+        r.OnlyKnown(l, p, {"spawnPoint", "direction", "speed", "gap", "interval", "rafts"});
+        CourseProps::Lane lane;
+        lane.spawnPoint = r.Vec3(l, p, "spawnPoint");
+        if (r.ok() &&
+            (lane.spawnPoint.x < rafts.leftFinish.x || lane.spawnPoint.x > rafts.rightFinish.x))
+            r.Fail(p + ".spawnPoint", "must lie between the finish points in x");
+        if (const JsonValue* d = r.Required(l, p, "direction")) {
+            int dir = Integer(r, *d, p + ".direction", -1, 1);
+            if (r.ok() && dir == 0) r.Fail(p + ".direction", "must be 1 or -1");
+            lane.direction = static_cast<float>(dir);
+        }
+        std::tie(lane.minSpeed, lane.maxSpeed) = IntRange(r, l, p, "speed");
+        std::tie(lane.minGap, lane.maxGap) = IntRange(r, l, p, "gap");
+        if (const JsonValue* iv = r.Required(l, p, "interval")) {
+            lane.interval = r.Number(*iv, p + ".interval");
+            if (r.ok() && !(lane.interval > 0)) r.Fail(p + ".interval", "must be positive");
+        }
+        const JsonValue* list = r.Array(l, p, "rafts", true);
+        if (list && list->Empty()) r.Fail(p + ".rafts", "must name at least one raft");
+        for (size_t k = 0; list && k < list->Size() && r.ok(); ++k) {
+            std::string rp = p + ".rafts[" + std::to_string(k) + "]";
+            const JsonValue& e = (*list)[k];
+            if (!e.IsObject()) {
+                r.Fail(rp, "must be an object");
+                break;
+            }
+            r.OnlyKnown(e, rp, {"template", "weight"});
+            std::string name = r.String(e, rp, "template");
+            auto it = byName.find(name);
+            if (r.ok() && it == byName.end())
+                r.Fail(rp + ".template", "names no raft template: '" + name + "'");
+            CourseProps::LaneRaft raft;
+            raft.templateIndex = it == byName.end() ? 0 : it->second;
+            raft.weight = r.OptionalNumber(e, rp, "weight", 1);
+            if (r.ok() && !(raft.weight > 0)) r.Fail(rp + ".weight", "must be positive");
+            lane.rafts.push_back(raft);
+        }
+        rafts.lanes.push_back(std::move(lane));
+    }
+    if (r.ok()) props.rafts = std::move(rafts);
+}
+
+void ReadBalloon(Reader& r, const JsonValue& root, CourseProps& props) {
+    const JsonValue* s = Section(r, root, "balloon");
+    if (!s || !r.ok()) return;
+    const std::string path = "balloon";
+    r.OnlyKnown(*s, path, {"radius", "speed", "duration", "paths"});
+    CourseProps::Balloon balloon;
+    balloon.radius = r.OptionalNumber(*s, path, "radius", balloon.radius);
+    balloon.speed = r.OptionalNumber(*s, path, "speed", balloon.speed);
+    balloon.duration = r.OptionalNumber(*s, path, "duration", balloon.duration);
+    if (r.ok() && !(balloon.radius > 0)) r.Fail(path + ".radius", "must be positive");
+    if (r.ok() && !(balloon.duration > 0)) r.Fail(path + ".duration", "must be positive");
+    const JsonValue* paths = r.Array(*s, path, "paths", true);
+    if (paths && paths->Empty()) r.Fail(path + ".paths", "must hold at least one path");
+    for (size_t i = 0; paths && i < paths->Size() && r.ok(); ++i) {
+        std::string p = path + ".paths[" + std::to_string(i) + "]";
+        const JsonValue& e = (*paths)[i];
+        if (!e.IsObject()) {
+            r.Fail(p, "must be an object");
+            break;
+        }
+        r.OnlyKnown(e, p, {"points", "loop", "moveDirection"});
+        CourseProps::BalloonPathData data;
+        const JsonValue* points = r.Array(e, p, "points", true);
+        size_t n = points ? points->Size() : 0;
+        if (points && (n < 4 || (n - 1) % 3 != 0 || n > static_cast<size_t>(kMaxPathPoints)))
+            r.Fail(p + ".points",
+                   "must hold 3k + 1 points (at least 4): curve points with two "
+                   "handles between each pair");
+        for (size_t k = 0; points && k < n && r.ok(); ++k)
+            data.points.push_back(r.Vec3((*points)[k], p + ".points[" + std::to_string(k) + "]"));
+        data.loop = r.OptionalBool(e, p, "loop", false);
+        if (const JsonValue* d = e.Find("moveDirection")) {
+            data.moveDirection = Integer(r, *d, p + ".moveDirection", -1, 1);
+            if (r.ok() && data.moveDirection == 0) r.Fail(p + ".moveDirection", "must be 1 or -1");
+        }
+        balloon.paths.push_back(std::move(data));
+    }
+    if (r.ok()) props.balloon = std::move(balloon);
+}
+
+void ReadGoalArea(Reader& r, const JsonValue& root, CourseProps& props) {
+    const JsonValue* s = Section(r, root, "goalArea");
+    if (!s || !r.ok()) return;
+    const std::string path = "goalArea";
+    r.OnlyKnown(
+        *s, path,
+        {"center", "size", "rotationY", "surface", "playEffectSound", "keepConfettiPosition"});
+    CourseProps::GoalArea goal;
+    goal.center = r.Vec3(*s, path, "center");
+    goal.size = r.Vec3(*s, path, "size");
+    if (r.ok() && !(goal.size.x > 0 && goal.size.y > 0 && goal.size.z > 0))
+        r.Fail(path + ".size", "must be positive in every axis");
+    goal.rotationY = r.OptionalNumber(*s, path, "rotationY", 0);
+    if (s->Has("surface")) goal.layer = SurfaceLayer(r, *s, path);
+    goal.playEffectSound = r.OptionalBool(*s, path, "playEffectSound", true);
+    goal.keepConfettiPosition = r.OptionalBool(*s, path, "keepConfettiPosition", false);
+    if (r.ok()) props.goalArea = goal;
+}
+
+// Effects are plain objects switched on and off; their looks are render content.
+Engine::GameObject* Effect(Engine::World& world, Engine::GameObject* parent,
+                           const std::string& name, Vector3 localPosition, bool active) {
+    Engine::GameObject* g = Child(world, parent, name, localPosition);
+    g->SetActive(active);
+    return g;
+}
+
+void BuildRafts(Engine::World& world, Engine::GameObject* root, const CourseProps::Rafts& rafts) {
+    // Templates stay switched off; the manager clones its pools from them.
+    Engine::GameObject* group = Child(world, root, "RaftTemplates", {});
+    group->SetActive(false);
+    int mask = 0;
+    for (const auto& t : rafts.templates) mask |= Engine::Physics::LayerBit(t.layer);
+    std::vector<Raft*> templates;
+    for (const auto& t : rafts.templates) {
+        Engine::GameObject* g = Child(world, group, t.name, {}, 0, "Raft");
+        g->layer = t.layer;
+        g->AddComponent<Engine::BoxCollider>()->SetSize(t.size);
+        auto* raft = g->AddComponent<Raft>();
+        raft->m_LayerMask = mask;
+        templates.push_back(raft);
+    }
+
+    Engine::GameObject* managerObject = Child(world, root, "RaftManager", {});
+    managerObject->SetActive(false);
+    auto* manager = managerObject->AddComponent<Vantor::RaftManager>();
+    manager->spawnRaftNum = rafts.raftsPerLane;
+    manager->leftFinishPoint = Child(world, managerObject, "LeftFinishPoint", rafts.leftFinish);
+    manager->rightFinishPoint = Child(world, managerObject, "RightFinishPoint", rafts.rightFinish);
+    for (size_t i = 0; i < rafts.lanes.size(); ++i) {
+        const auto& lane = rafts.lanes[i];
+        Vantor::RaftManager::SpawnInfo info;
+        info.spawnPoint =
+            Child(world, managerObject, "SpawnPoint" + std::to_string(i), lane.spawnPoint);
+        for (const auto& r : lane.rafts)
+            info.raftInfoList.push_back({templates[r.templateIndex], r.weight});
+        info.minSpeed = lane.minSpeed;
+        info.maxSpeed = lane.maxSpeed;
+        info.movementDirection = lane.direction;
+        info.minDistanceInterval = lane.minGap;
+        info.maxDistanceInterval = lane.maxGap;
+        info.spawnTimeInterval = lane.interval;
+        manager->spawnInfoList.push_back(std::move(info));
+    }
+    managerObject->SetActive(true);
+}
+
+void BuildBalloon(Engine::World& world, Engine::GameObject* root,
+                  const CourseProps::Balloon& balloon) {
+    // The paths turn with the course; the balloon itself sits at the top of
+    // the scene, where its local position is the world point of its path.
+    Engine::GameObject* group = Child(world, root, "BalloonPaths", {});
+    Engine::GameObject* confetti = world.CreateGameObject("BalloonConfetti");
+    confetti->SetActive(false);
+    Engine::GameObject* g = world.CreateGameObject("Balloon");
+    g->tag = "Balloon";
+    g->SetActive(false);
+    auto* sphere = g->AddComponent<Engine::SphereCollider>();
+    sphere->SetRadius(balloon.radius);
+    sphere->SetIsTrigger(true);
+    auto* control = g->AddComponent<Vantor::BalloonControl>();
+    control->speed = balloon.speed;
+    control->duration = balloon.duration;
+    control->confettiEffect = confetti;
+    for (size_t i = 0; i < balloon.paths.size(); ++i) {
+        auto* path =
+            Child(world, group, "Path" + std::to_string(i), {})->AddComponent<BalloonPath>();
+        path->points = balloon.paths[i].points;
+        path->loop = balloon.paths[i].loop;
+        path->moveDirection = balloon.paths[i].moveDirection;
+        control->pathList.emplace_back(path);
+    }
+    if (!control->pathList.empty()) g->transform().SetPosition(control->pathList[0]->GetPoint(0));
+    g->SetActive(true);
+}
+
+void BuildGoalArea(Engine::World& world, Engine::GameObject* root,
+                   const CourseProps::GoalArea& goal) {
+    Engine::GameObject* g = Child(world, root, "GoalArea", goal.center, goal.rotationY, "GoalArea");
+    g->layer = goal.layer;
+    auto* box = g->AddComponent<Engine::BoxCollider>();
+    box->SetSize(goal.size);
+    box->SetIsTrigger(true);
+    auto* area = g->AddComponent<GoalArea>();
+    area->isPlayEffectSound = goal.playEffectSound;
+    area->isNotConfettiEffectPosition = goal.keepConfettiPosition;
+    area->fieldAroundEffect = Effect(world, g, "FieldAroundEffect", {}, false);
+    area->floatingCoinEffect = Effect(world, g, "FloatingCoinEffect", {0, goal.size.y, 0}, true);
+    area->confettiEffect =
+        Effect(world, g, "ConfettiEffect", {0, goal.size.y * 0.5f + 3, 0}, false);
+}
+
 }  // namespace
 
 std::optional<CourseData> CourseLoader::Parse(std::string_view text, std::string& error) {
@@ -258,7 +558,7 @@ std::optional<CourseData> CourseLoader::Parse(std::string_view text, std::string
     const JsonValue& root = *doc;
     r.OnlyKnown(root, "the course",
                 {"format", "version", "scene", "direction", "surfaces", "water", "outOfBounds",
-                 "tees", "golfTeeModels"});
+                 "tees", "golfTeeModels", "rafts", "balloon", "goalArea"});
     if (root.Get("format").AsString() != "course") r.Fail("format", "must be \"course\"");
     if (root.Get("version").TryInt64() != std::optional<int64_t>(1)) r.Fail("version", "must be 1");
     CourseData course;
@@ -310,6 +610,9 @@ std::optional<CourseData> CourseLoader::Parse(std::string_view text, std::string
         }
     }
     if (course.golfTeeModels.empty()) course.golfTeeModels.push_back("BASIC");
+    ReadRafts(r, root, course.alongX, course.props);
+    ReadBalloon(r, root, course.props);
+    ReadGoalArea(r, root, course.props);
     if (!r.ok()) return std::nullopt;
     return course;
 }
@@ -397,6 +700,10 @@ Engine::GameObject* CourseLoader::Build(Engine::World& world, const CourseData& 
         manager->golfTeeList.push_back({teeSets[i], course.tees[i].name, false});
     for (GolfTee* t : templates) manager->teeInfoList.emplace_back(t);
     managerObject->SetActive(true);
+
+    if (course.props.rafts) BuildRafts(world, root, *course.props.rafts);
+    if (course.props.balloon) BuildBalloon(world, root, *course.props.balloon);
+    if (course.props.goalArea) BuildGoalArea(world, root, *course.props.goalArea);
     return root;
 }
 

@@ -14,7 +14,8 @@ class GameObject;
 // README) and builds their scenes: ground pieces on the surface layers,
 // water and out-of-bounds triggers, tee sets with respawn point, golf-tee
 // position, camera point, target marker and marker row, the golf-tee model
-// templates and the tee manager.
+// templates and the tee manager, and the challenge props a course places
+// (river rafts, the balloon target on its paths, the goal area).
 class CourseLoader {
 public:
     // The course of a file; nothing (and why, naming the file and the member)
