@@ -4,6 +4,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/MatchAccountSeam.h"
+#include "game/modes/Mode.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/ui/UIBallList.h"
@@ -58,6 +59,11 @@ void MatchShotFlow::UpdatePlayFabSyncData(std::function<void()> done) {
 void MatchShotFlow::ShootShow() {
     GameManager* gm = GameManager::Instance();
     if (UI::UIBallList* list = gm ? gm->BallList() : nullptr) list->ShootShow();
+}
+
+DrawBallPath* MatchShotFlow::PathReplay() const {
+    Mode* mode = GameManager::GameMode();
+    return mode ? mode->drawPath.Get() : nullptr;
 }
 
 }  // namespace Vantor

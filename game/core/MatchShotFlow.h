@@ -17,6 +17,7 @@ public:
     Golfer* LocalGolfer() const override;
     void UpdatePlayFabSyncData(std::function<void()> done) override;
     void ShootShow() override;
+    DrawBallPath* PathReplay() const override;
 };
 
 }  // namespace Vantor

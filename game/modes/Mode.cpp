@@ -1,5 +1,6 @@
 #include "game/modes/Mode.h"
 
+#include "game/core/DrawBallPath.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
@@ -31,6 +32,12 @@ bool Mode::IsFieldIn(EFieldType fieldType) {
 void Mode::Initialize(GameManager* gm, UI::GameHUD* hud) {
     gameManager = gm;
     gameHUD = hud;
+    if (gm && drawPath) {
+        Engine::Ref<DrawBallPath> path = drawPath;
+        gm->onReset.Add([path] {
+            if (DrawBallPath* p = path.Get()) p->Reset();
+        });
+    }
     if (auto* im = InterfaceManager::Instance()) distancePopup = im->GetPopup("distance");
 }
 

@@ -9,6 +9,7 @@
 
 namespace Vantor {
 
+class DrawBallPath;
 class GameManager;
 class Golfer;
 namespace UI {
@@ -26,11 +27,14 @@ public:
         : Cloneable(o),
           maxTurnCount(o.maxTurnCount),
           waitNextTurnTime(o.waitNextTurnTime),
+          drawPath(o.drawPath),
           rule(o.rule) {}
 
     int currentTurnCount = 0;
     int maxTurnCount = 4;
     float waitNextTurnTime = 2;
+    // The path replay of the local player's drives, when the scene gives one.
+    Engine::Ref<DrawBallPath> drawPath;
     Engine::Ref<Engine::Component> rule;
 
     void SetRule(Engine::Component* r) override { rule = r; }

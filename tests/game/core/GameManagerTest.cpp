@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "game/core/DrawBallPath.h"
+#include "game/core/ShotFlowSeam.h"
+#include "game/modes/Mode.h"
 #include "tests/game/core/MatchFixture.h"
 
 using namespace MatchFixture;
@@ -158,6 +161,22 @@ TEST_F(LocalGame, RematchKeepsTheModeAndStartsOver) {
     EXPECT_EQ(g->ballList.size(), 1u);
     EXPECT_EQ(g->InputEvent()->setupCalls, 1);
     EXPECT_TRUE(d.Account().Called("UpdatePlayerState PlayGame"));
+}
+
+TEST(LocalGamePaths, TheModesPathReplayTakesTheDrivesAndIsClearedByTheResetChain) {
+    Device d{"paths"};
+    World::Scope scope(d.world);
+    GameObject* replayObj = d.world.CreateGameObject("DrawBallPath");
+    d.world.DontDestroyOnLoad(replayObj);
+    auto* replay = replayObj->AddComponent<DrawBallPath>();
+    d.mode->drawPath = replay;  // the scene's mode template holds it
+    ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
+    ASSERT_TRUE(d.world.RunUntil([&] { return d.State() == EGameState::Ready; }, 60.f, 0.02f));
+
+    EXPECT_EQ(ShotFlowSeam::Get(d.world).PathReplay(), replay);
+    replay->SavePathInfo({Engine::Vector3{0, 1, 2}});
+    d.Manager()->onReset.Invoke();
+    EXPECT_TRUE(replay->PathList().empty());
 }
 
 TEST_F(LocalGame, SingleplayRestartStartsAgainFromEnter) {
