@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/json/Json.h"
+#include "engine/render/RenderSettings.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"
 #include "game/core/GolfTeeManager.h"
@@ -167,6 +168,7 @@ void GameManager::OnStartClient() {
 
 void GameManager::Start() {
     if (auto* lm = LanguageManager::InstanceOrNull()) lm->DoChangedText();
+    skyboxMat = &Engine::RenderSettings::Of(world()).skybox;
     IsUsedBall = false;
 }
 
@@ -513,6 +515,7 @@ void GameManager::FixedUpdate() {
 
     skyboxRunTime += world().time.fixedDeltaTime * SkyDegreesPerSecond;
     if (skyboxRunTime > 360.f) skyboxRunTime = 0;
+    if (skyboxMat) skyboxMat->SetFloat("_Rotation", skyboxRunTime);
 }
 
 void GameManager::GetPlayerStateComplete(const std::string& state) {

@@ -12,6 +12,10 @@
 #include "game/core/EFieldType.h"
 #include "game/core/EGameState.h"
 
+namespace Engine {
+class Material;
+}
+
 namespace Vantor {
 
 class GolfBall;
@@ -163,6 +167,7 @@ private:
     std::vector<Engine::Ref<Golfer>> golferList;
     int currentGolferId = 0;
     Engine::Ref<Golfer> currentGolfer;
+    Engine::Material* skyboxMat = nullptr;  // taken on the first frame
     float skyboxRunTime = 0;
     int roundCount = 0;
     int perfectCount = 0, fairwayCount = 0;

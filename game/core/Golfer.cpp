@@ -8,6 +8,7 @@
 #include "game/core/GolfTeeManager.h"
 #include "game/core/InputControl.h"
 #include "game/core/MatchAccountSeam.h"
+#include "game/core/ShotFlowSeam.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/texts/LanguageManager.h"
@@ -215,6 +216,7 @@ void Golfer::SetShooting() {
     ++setShootingCount;
     if (camCtrl) camCtrl->ChangeState(ECameraState::Look);
     GolfTeeManager::Instance()->PlayAnimation(golferId);
+    ShotFlowSeam::Get(world()).Haptic(true);  // a medium impact at the shot
 }
 
 void Golfer::DoShootingBall(const ShootingInfoSnapshot& info) {

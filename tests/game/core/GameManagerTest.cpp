@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/render/RenderSettings.h"
 #include "game/core/DrawBallPath.h"
 #include "game/core/ShotFlowSeam.h"
 #include "game/modes/Mode.h"
@@ -216,6 +217,9 @@ TEST_F(LocalGame, SkyTurnsAndWrapsAfterAFullCircle) {
     EXPECT_NEAR(gm->SkyboxRunTime() - before, 4.5f, 0.05f);
     d.world.RunFor(800.f, 0.1f);
     EXPECT_LT(gm->SkyboxRunTime(), 360.f);
+    // The sky's material carries the turn for the renderer.
+    EXPECT_FLOAT_EQ(Engine::RenderSettings::Of(d.world).skybox.GetFloat("_Rotation"),
+                    gm->SkyboxRunTime());
 }
 
 }  // namespace

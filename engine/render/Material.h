@@ -1,0 +1,29 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+// A named surface look with float and colour properties ("_Rotation",
+// "_Color"). Data only: the window reads what it draws with.
+class Material {
+public:
+    explicit Material(std::string name = {}) : name(std::move(name)) {}
+
+    std::string name;
+    Color color = Color::white();
+
+    void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+    float GetFloat(const std::string& property) const {
+        auto it = floats_.find(property);
+        return it == floats_.end() ? 0.f : it->second;
+    }
+    bool HasProperty(const std::string& property) const { return floats_.count(property) > 0; }
+
+private:
+    std::map<std::string, float> floats_;
+};
+
+}  // namespace Engine
