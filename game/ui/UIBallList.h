@@ -1,9 +1,37 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/ui/UIBase.h"
 
 namespace Vantor::UI {
+
+// A row of the in-match ball picker: its entries' ball ids (empty for an
+// empty cell). OnSelected highlights an entry and reports its ball to the
+// list, as a tap does.
+struct BallCellView {
+    struct Entry {
+        std::string id;
+    };
+    std::vector<Entry> listGroup;
+    int selectedIndex = -1;
+    std::function<void(const std::string&)> onSelect;
+    void OnSelected(int index) {
+        if (index < 0 || index >= static_cast<int>(listGroup.size())) return;
+        selectedIndex = index;
+        if (onSelect) onSelect(listGroup[index].id);
+    }
+};
+
+// The opponent list's scroller: its selection, its rows, its offered balls.
+struct BallScroller {
+    std::string SelectedBallId;
+    std::vector<std::shared_ptr<BallCellView>> listCellView;
+    std::vector<std::string> otherItemIds;
+    std::vector<std::string> GetListOtherItemId() const { return otherItemIds; }
+};
 
 // The in-match ball list ("ballList"): the own and the opponent's list and
 // the shot button's show and close animation.
@@ -30,6 +58,27 @@ public:
     // One use of the selected held ball (the shop layer decides what is held).
     void UseBallItem() { ++usedBallCount; }
     void SetForceOtherPlayerBallId(const std::string& id) { otherSelectedBallId = id; }
+
+    // The opponent's list: its balls in rows of four, the default ball selected.
+    BallScroller otherScroller;
+    void SetupOtherPlayerTemplate(const std::vector<std::string>& ids,
+                                  const std::string& defaultBall) {
+        otherScroller = {};
+        otherScroller.otherItemIds = ids;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i % 4 == 0) {
+                auto row = std::make_shared<BallCellView>();
+                row->onSelect = [this](const std::string& id) {
+                    otherScroller.SelectedBallId = id;
+                    otherSelectedBallId = id;
+                };
+                otherScroller.listCellView.push_back(row);
+            }
+            otherScroller.listCellView.back()->listGroup.push_back({ids[i]});
+        }
+        otherScroller.SelectedBallId = defaultBall;
+        otherSelectedBallId = defaultBall;
+    }
 
 private:
     bool displayed = false;

@@ -1,0 +1,39 @@
+#include "game/net/AIPlayer.h"
+
+#include "game/core/Golfer.h"
+#include "game/core/MatchAccountSeam.h"
+#include "game/net/NetworkManager.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/UIBallList.h"
+
+namespace Vantor {
+
+void AIPlayer::SetSpawnGolferToServer() {
+    NetworkManager* net = NetworkManager::Instance();
+    if (!net || !isServer()) return;
+    if (!golferPrefab) {
+        world().log.Error("[AIPlayer] No golfer template");
+        return;
+    }
+    Engine::GameObject* obj = golferPrefab(world());
+    if (!obj) return;
+    // No client owns the computer's golfer, so no device reads touches for it.
+    net->Spawn(obj);
+    if (Golfer* golfer = obj->GetComponent<Golfer>()) golfer->SetGolferId(ID());
+    CmdSetReady();
+}
+
+void AIPlayer::SendUsedItemData() {
+    Golfer* golfer = MyGolfer();
+    if (golfer) golfer->SetHasItemInfo(AvatarID, DriverID, std::to_string(UsedDriverLevel), "");
+    auto* im = InterfaceManager::InstanceOrNull();
+    auto* list = im ? im->GetUIComponent<UI::UIBallList>("ballList") : nullptr;
+    // The items are made up once per course scene.
+    if (!list || !list->otherScroller.listCellView.empty()) return;
+    std::string defaultBall = MatchAccountSeam::Get(world()).GetDefaultBallId();
+    std::vector<std::string> ids{defaultBall};
+    ids.insert(ids.end(), ballIds.begin(), ballIds.end());
+    list->SetupOtherPlayerTemplate(ids, defaultBall);
+}
+
+}  // namespace Vantor

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/net/NetworkSession.h"
+#include "game/net/EAILevel.h"
+#include "game/net/Player.h"
+
+namespace Vantor {
+
+// The participant of the computer opponent. It lives on the host only: its
+// golfer is made there without a client owner, so no device has authority
+// over it and the computer golfer plays its turns.
+class AIPlayer : public Engine::Cloneable<AIPlayer, Player> {
+public:
+    AIPlayer() = default;
+    AIPlayer(const AIPlayer& o)
+        : Cloneable(o),
+          golferPrefab(o.golferPrefab),
+          level(o.level),
+          DriverID(o.DriverID),
+          UsedDriverLevel(o.UsedDriverLevel),
+          AvatarID(o.AvatarID),
+          ballIds(o.ballIds) {}
+
+    // The computer golfer's template.
+    Engine::Net::NetworkSession::Factory golferPrefab;
+    EAILevel level = EAILevel::Champion;
+    std::string DriverID;
+    int UsedDriverLevel = 1;
+    std::string AvatarID;
+    // The balls offered in the opponent side of the ball list (after the
+    // account's default ball).
+    std::vector<std::string> ballIds;
+
+    EAILevel Level() const { return level; }
+
+    // Host: the computer golfer joins the scene with this participant's id.
+    void SetSpawnGolferToServer() override;
+    // The golfer's item record and the opponent's ball list, then ready.
+    void SendUsedItemData() override;
+};
+
+}  // namespace Vantor
