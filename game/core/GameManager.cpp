@@ -24,6 +24,7 @@
 #include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/ReturnMainPopup.h"
+#include "game/ui/UIAvatar.h"
 #include "game/ui/UIBallList.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIRewardScreen.h"
@@ -531,10 +532,12 @@ void GameManager::OnTimeOut() {
     if (Mode* mode = GameMode()) mode->OnTimeOut(currentGolfer.Get());
 }
 
-void GameManager::OnShooting(EBallFlightType, bool isPerfectShot) {
+void GameManager::OnShooting(EBallFlightType flightType, bool isPerfectShot) {
     SetGameState(EGameState::Shooting);
     if (uIBallList) uIBallList->ShootHide();
     if (gameHUD) gameHUD->HideTimer();
+    if (UI::UIAvatar* avatar = gameHUD ? gameHUD->avatarComp.Get() : nullptr)
+        if (avatar->gameObject().activeInHierarchy()) avatar->OnUpdate(flightType, isPerfectShot);
     GolfTeeManager::Instance()->SetActiveFieldSpot(false);
     if (Mode* mode = GameMode()) mode->OnShooting();
     if (IsMyTurn()) OnPerfectShot(isPerfectShot);

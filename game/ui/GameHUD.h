@@ -10,6 +10,8 @@ class UIWind;
 
 namespace Vantor::UI {
 
+class UIAvatar;
+
 // The in-match HUD ("gameInfo"): the two profiles with their timer rings,
 // distance texts and ball dots, the driver panel and the wind display.
 class GameHUD : public UIBase {
@@ -27,6 +29,7 @@ public:
     // The time bonus of each side from its caddie (own 0, other 1).
     std::array<float, 2> timeBonus{};
     Engine::Ref<UIWind> WindComp;
+    Engine::Ref<UIAvatar> avatarComp;  // the caddie panel
     std::array<Profile, 2> profiles;
     int currentProfile = 0;
     bool driverPanelShown = false;
