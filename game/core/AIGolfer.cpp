@@ -446,6 +446,7 @@ Engine::Routine AIGolfer::OnUpdate() {
         Engine::WaitCondition condition;
         if (currentState) {
             stepping = true;
+            ++stateSteps;
             bool running = currentState.MoveNext();
             stepping = false;
             if (hasPendingState) {

@@ -67,6 +67,8 @@ public:
     const std::vector<Engine::Ref<Engine::GameObject>>& GuideTrList() const { return guideTrList; }
     const std::vector<std::string>& ListBallId() const { return listBallId; }
     int TargetGuideIndex() const { return targetGuideIndex; }
+    // How many state steps the turn loops have run.
+    int stateSteps = 0;
     // How many times the camera turn gave up on a target beyond the orbit.
     int focusGiveUps = 0;
 
