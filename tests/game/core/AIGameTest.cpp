@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -249,6 +250,20 @@ struct ComputerGame : ::testing::Test {
         ++humanFrame;
     }
 
+    // Plays until the game ends (or six minutes of virtual time), with the
+    // scripted human and a hook after every frame; true when it ended.
+    bool PlayToEnd(const std::function<void(GameManager*, AIGolfer*)>& afterFrame = {}) {
+        for (int steps = 0; steps < 50 * 60 * 6; ++steps) {
+            GameManager* gm = Manager();
+            if (gm && gm->GameState() == EGameState::End) return true;
+            HumanFrame();
+            Step();
+            gm = Manager();
+            if (afterFrame && gm) afterFrame(gm, dynamic_cast<AIGolfer*>(gm->CurrentGolfer()));
+        }
+        return false;
+    }
+
     World world;
     NetworkManager* net = nullptr;
     AIPlayer* ai = nullptr;
@@ -339,6 +354,70 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
     EXPECT_EQ(computer->SelectedItemId(), chosen);
     // The ball list took the computer's choice.
     EXPECT_EQ(gm->BallList()->otherSelectedBallId, chosen);
+}
+
+// The orbit cannot bring the aim point into view: the computer aims from as
+// close as it gets instead of waiting in the camera turn for the time-out.
+TEST_F(ComputerGame, ATargetBeyondTheOrbitLimitStillGetsItsShot) {
+    World::Scope scope(world);
+    bool shifted = false;
+    ASSERT_TRUE(PlayToEnd([&](GameManager* gm, AIGolfer* computer) {
+        if (!computer || gm->GameState() != EGameState::Ready) {
+            shifted = false;
+            return;
+        }
+        if (shifted) return;
+        shifted = true;
+        // The camera stands 40 yards to the right and may not orbit at all.
+        CameraController* cam = computer->CameraCtrl();
+        cam->maxAngle = 0;
+        cam->transform().SetPosition(cam->transform().position() + Vector3{40, 0, 0});
+        cam->SetupTarget(computer->Ball.Get());
+    }));
+    World::Scope again(world);
+    auto* computer = dynamic_cast<AIGolfer*>(Manager()->GetOtherGolfer());
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(computer->focusGiveUps, kShots / 2);
+    ASSERT_EQ(log.shots.size(), static_cast<size_t>(kShots));
+    for (const Shot& s : log.shots) {
+        EXPECT_FALSE(s.timeOut);
+        EXPECT_TRUE(s.atRest);
+    }
+}
+
+// A time-out while the finger pulls: back to Ready, no shot, and the next
+// turn is played as usual.
+TEST_F(ComputerGame, ATimeOutWhilePullingMakesNoShotAndTheNextTurnPlays) {
+    World::Scope scope(world);
+    int shotsBefore = -1;
+    bool timedOut = false;
+    ASSERT_TRUE(PlayToEnd([&](GameManager* gm, AIGolfer* computer) {
+        if (timedOut || !computer || gm->GameState() != EGameState::Ready) return;
+        if (computer->CurrentRoutineState() != AIGolfer::EState::Pull) return;
+        // The first pull of the game runs into the end of the turn.
+        shotsBefore = computer->setShootingCount;
+        gm->SetTimer(-0.99f);
+        timedOut = true;
+    }));
+    World::Scope again(world);
+    auto* computer = dynamic_cast<AIGolfer*>(Manager()->GetOtherGolfer());
+    ASSERT_NE(computer, nullptr);
+    ASSERT_TRUE(timedOut);
+    EXPECT_EQ(shotsBefore, 0);
+    ASSERT_EQ(log.shots.size(), static_cast<size_t>(kShots));
+    // The computer's first turn ended by the time-out with no shot; its
+    // other turns were shots at rest.
+    EXPECT_TRUE(log.shots[0].computer);
+    EXPECT_TRUE(log.shots[0].timeOut);
+    EXPECT_EQ(log.shots[0].distance, 0.f);
+    for (size_t i = 1; i < log.shots.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(log.shots[i].timeOut);
+        EXPECT_TRUE(log.shots[i].atRest);
+    }
+    EXPECT_EQ(computer->setShootingCount, kShots / 2 - 1);
+    EXPECT_EQ(computer->State(), AIGolfer::EState::Ready);
+    EXPECT_EQ(computer->TurnInfo().IsFields.front(), false);
 }
 
 }  // namespace

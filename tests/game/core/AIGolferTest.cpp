@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/FieldDefine.h"
+#include "game/core/GameManager.h"
 #include "game/core/GolfTeeManager.h"
 #include "game/core/InventoryArchiveSeam.h"
 #include "game/core/PlayerDataSeam.h"
@@ -349,6 +350,30 @@ TEST(AIGolferReading, FairwayIsAHitOnTheFairwayLayersOnly) {
     EXPECT_TRUE(w.golfer->IsHitFairway({20, 10, 0}));
     EXPECT_FALSE(w.golfer->IsHitFairway({40, 10, 0}));
     EXPECT_FALSE(w.golfer->IsHitFairway({80, 10, 0}));
+}
+
+// --- first frame ---------------------------------------------------------------------------
+
+TEST(AIGolferStart, RegistersWithTheManagerOnlyBeforeAGameIsInPlay) {
+    struct Case {
+        EGameState state;
+        bool registers;
+    };
+    const Case cases[] = {{EGameState::Enter, true},    {EGameState::Loading, true},
+                          {EGameState::Ready, false},   {EGameState::Shooting, false},
+                          {EGameState::TimesUp, false}, {EGameState::End, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        AIWorld w;
+        auto* gm = w.world.CreateGameObject("GameManager")->AddComponent<GameManager>();
+        gm->SyncState(c.state);
+        // Replacing a dropped human: the new golfer's first frame comes mid-game.
+        auto* late = w.world.CreateGameObject("Late")->AddComponent<AIGolfer>();
+        w.world.Step(w.world.time.fixedDeltaTime);
+        bool listed = false;
+        for (const auto& g : gm->GolferList()) listed |= g.Get() == late;
+        EXPECT_EQ(listed, c.registers);
+    }
 }
 
 }  // namespace
