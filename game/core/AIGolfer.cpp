@@ -20,8 +20,9 @@
 #include "game/core/PlayerDataSeam.h"
 #include "game/core/StatDefine.h"
 #include "game/core/UIController.h"
-#include "game/net/AIPlayer.h"
+#include "game/net/ComputerOpponent.h"
 #include "game/net/NetworkManager.h"
+#include "game/net/Player.h"
 #include "game/texts/LanguageManager.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
@@ -91,13 +92,13 @@ void AIGolfer::Setup(Engine::GameObject* startTr) {
     }
 
     NetworkManager* net = NetworkManager::Instance();
-    if (auto* ai = dynamic_cast<AIPlayer*>(net ? net->GetOtherPlayer() : nullptr)) {
+    if (auto* ai = dynamic_cast<const ComputerOpponent*>(net ? net->GetOtherPlayer() : nullptr)) {
         if (!hasItemInfo) {
             ShowPopupAndDisconnect(true, "DISCONNECT_YOUR_PLAYER");
             return;
         }
-        hasItemInfo = HasItemInfo(hasItemInfo->_avatarId, ai->DriverID,
-                                  std::to_string(ai->UsedDriverLevel), hasItemInfo->_teeId);
+        hasItemInfo = HasItemInfo(hasItemInfo->_avatarId, ai->GetDriverID(),
+                                  std::to_string(ai->GetUsedDriverLevel()), hasItemInfo->_teeId);
         level = ai->Level();
     }
 

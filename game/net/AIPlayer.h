@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/net/NetworkSession.h"
+#include "game/net/ComputerOpponent.h"
 #include "game/net/EAILevel.h"
 #include "game/net/Player.h"
 
@@ -11,7 +12,7 @@ namespace Vantor {
 // The participant of the computer opponent. It lives on the host only: its
 // golfer is made there without a client owner, so no device has authority
 // over it and the computer golfer plays its turns.
-class AIPlayer : public Engine::Cloneable<AIPlayer, Player> {
+class AIPlayer : public Engine::Cloneable<AIPlayer, Player>, public ComputerOpponent {
 public:
     AIPlayer() = default;
     AIPlayer(const AIPlayer& o)
@@ -33,7 +34,9 @@ public:
     // account's default ball).
     std::vector<std::string> ballIds;
 
-    EAILevel Level() const { return level; }
+    EAILevel Level() const override { return level; }
+    std::string GetDriverID() const override { return DriverID; }
+    int GetUsedDriverLevel() const override { return UsedDriverLevel; }
 
     // Host: the computer golfer joins the scene with this participant's id.
     void SetSpawnGolferToServer() override;
