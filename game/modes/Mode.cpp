@@ -1,9 +1,11 @@
 #include "game/modes/Mode.h"
 
+#include "game/core/CameraController.h"
 #include "game/core/DrawBallPath.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
+#include "game/core/SoundManager.h"
 #include "game/core/UIWind.h"
 #include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
@@ -98,9 +100,19 @@ Engine::Routine Mode::ShowTimeOut() {
     if (shown) shown->Hide(true);
 }
 
+// The shot is over: its sound fades, the ball's trail goes out and the
+// golfer's shot camera goes back to its start pose.
+void Mode::ClearShot(Golfer* golfer) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->StopSound(true, 1);
+    if (!golfer) return;
+    if (GolfBall* ball = golfer->Ball.Get()) ball->SetDisableTrail();
+    if (CameraController* cam = golfer->CameraCtrl()) cam->SetResetTransform();
+}
+
 Engine::Routine Mode::WaitThenChangeTurn(float waitTime) {
     co_await Engine::WaitForSeconds{waitTime};
     if (!gameManager) co_return;
+    ClearShot(gameManager->CurrentGolfer());
     gameManager->ChangeTurn();
     // The next shot may begin.
     if (gameManager->GameState() != EGameState::End) gameManager->SetGameReady();
@@ -108,6 +120,7 @@ Engine::Routine Mode::WaitThenChangeTurn(float waitTime) {
 
 Engine::Routine Mode::WaitThenGameEnd(float waitTime) {
     co_await Engine::WaitForSeconds{waitTime};
+    if (gameManager) ClearShot(gameManager->CurrentGolfer());
     GameEnd();
 }
 

@@ -60,6 +60,7 @@ protected:
     Engine::Ref<UI::UIPopup> distancePopup;
 
 private:
+    void ClearShot(Golfer* golfer);
     Engine::Routine ShowTimeOut();
     Engine::Routine WaitThenChangeTurn(float waitTime);
     Engine::Routine WaitThenGameEnd(float waitTime);
