@@ -170,21 +170,10 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
     GameObject* cameraPoint = parts.tee->Find("CameraPoint");
     const Vector3 start = respawn->transform().position();
 
-    // The main camera carries the shot camera. Its pitch puts the tee ball
-    // where the swing screen expects it, low in the middle of the screen.
-    GameObject* cam = world.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    parts.camera = cam->AddComponent<Engine::Camera>();
-    parts.camera->fieldOfView = 60;
-    parts.camera->farClipPlane = 1500;
-    Vector3 offset = start - cameraPoint->transform().position();
-    float ahead = std::max(std::hypot(offset.x, offset.z), 1.f);
-    float below = std::atan2(-offset.y, ahead) * Engine::Mathf::Rad2Deg;
-    float tanHalf = std::tan(parts.camera->fieldOfView * 0.5f * Engine::Mathf::Deg2Rad);
-    float ballBelowAxis =
-        std::atan((kBallScreenY - 960.f) / 960.f * tanHalf) * Engine::Mathf::Rad2Deg;
-    cam->transform().SetEulerAngles({below + ballBelowAxis, 0, 0});
-    auto* shotCamera = cam->AddComponent<Vantor::CameraController>();
+    // The main camera carries the shot camera.
+    parts.camera = MakeMainCamera(world, start, cameraPoint->transform().position());
+    GameObject* cam = &parts.camera->gameObject();
+    auto* shotCamera = cam->GetComponent<Vantor::CameraController>();
     shotCamera->SetupLocation();
 
     // Heads-up display and the swing controller on the 1080x1920 reference.
@@ -229,4 +218,54 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
     };
     parts.shot->NextBall();
     return parts;
+}
+
+Engine::Camera* CourseView::MakeMainCamera(Engine::World& world, Vector3 start,
+                                           Vector3 cameraPoint) {
+    // Its pitch puts the tee ball where the swing screen expects it, low in
+    // the middle of the screen.
+    GameObject* cam = world.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Engine::Camera>();
+    camera->fieldOfView = 60;
+    camera->farClipPlane = 1500;
+    Vector3 offset = start - cameraPoint;
+    float ahead = std::max(std::hypot(offset.x, offset.z), 1.f);
+    float below = std::atan2(-offset.y, ahead) * Engine::Mathf::Rad2Deg;
+    float tanHalf = std::tan(camera->fieldOfView * 0.5f * Engine::Mathf::Deg2Rad);
+    float ballBelowAxis =
+        std::atan((kBallScreenY - 960.f) / 960.f * tanHalf) * Engine::Mathf::Rad2Deg;
+    cam->transform().SetEulerAngles({below + ballBelowAxis, 0, 0});
+    cam->AddComponent<Vantor::CameraController>();
+    return camera;
+}
+
+GameObject* CourseView::MakeCanvas(Engine::World& world, const std::string& name, int order) {
+    return Canvas(world, name, order);
+}
+
+Engine::Image* CourseView::MakePanel(Engine::World& world, GameObject* parent,
+                                     const std::string& name, const std::string& sprite,
+                                     Color color, Vector2 anchorMin, Vector2 anchorMax,
+                                     Vector2 position, Vector2 size) {
+    Engine::Image* image = Panel(world, parent, name, sprite, color);
+    Place(&image->gameObject(), anchorMin, anchorMax, position, size);
+    return image;
+}
+
+Engine::Text* CourseView::MakeLabel(Engine::World& world, GameObject* parent,
+                                    const std::string& name, const std::string& text, int size) {
+    return Label(world, parent, name, text, size);
+}
+
+Vantor::UI::UIController* CourseView::MakeSwingScreen(Engine::World& world) {
+    return SwingScreen(world);
+}
+
+void CourseView::MakeSounds(Engine::World& world) {
+    AddSounds(world);
+}
+
+bool CourseView::IsCourseName(const std::string& name) {
+    return IsPlainName(name);
 }

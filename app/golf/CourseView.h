@@ -3,12 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace Engine {
 class Camera;
 class GameObject;
+class Image;
 class Text;
 class World;
 }  // namespace Engine
+namespace Vantor::UI {
+class UIController;
+}
 class PracticeShot;
 
 // The course in the window: the course of a content file with its first
@@ -29,4 +35,22 @@ public:
     // Nothing, and why in `error`, when the course cannot be loaded.
     static std::optional<Parts> Build(Engine::World& world, const std::filesystem::path& content,
                                       const std::string& course, std::string& error);
+
+    // The pieces of the window's look, shared with the game against the computer.
+    // A main camera pitched so the ball at `respawn` sits where the swing
+    // screen expects it, carrying the shot camera.
+    static Engine::Camera* MakeMainCamera(Engine::World& world, Engine::Vector3 respawn,
+                                          Engine::Vector3 cameraPoint);
+    static Engine::GameObject* MakeCanvas(Engine::World& world, const std::string& name, int order);
+    static Engine::Image* MakePanel(Engine::World& world, Engine::GameObject* parent,
+                                    const std::string& name, const std::string& sprite,
+                                    Engine::Color color, Engine::Vector2 anchorMin,
+                                    Engine::Vector2 anchorMax, Engine::Vector2 position,
+                                    Engine::Vector2 size);
+    static Engine::Text* MakeLabel(Engine::World& world, Engine::GameObject* parent,
+                                   const std::string& name, const std::string& text, int size);
+    static Vantor::UI::UIController* MakeSwingScreen(Engine::World& world);
+    static void MakeSounds(Engine::World& world);
+    // A course file name without path parts ("PracticeRange").
+    static bool IsCourseName(const std::string& name);
 };

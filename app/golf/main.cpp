@@ -6,6 +6,7 @@
 
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
+#include "app/golf/VsComputerGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/scene/World.h"
@@ -16,9 +17,10 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: golf [--course NAME] [--content DIR] [--screenshot FILE] [--frames N]\n"
-                 "            [--offscreen] [--size WIDTHxHEIGHT]\n"
-                 "  Opens the course in a window (offscreen when there is no display).\n"
+                 "usage: golf [--practice] [--course NAME] [--content DIR] [--screenshot FILE]\n"
+                 "            [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
+                 "  Plays a game against the computer on the course in a window (offscreen\n"
+                 "  when there is no display); --practice drives practice balls instead.\n"
                  "  --screenshot writes frame N (default 60) as a PNG and exits.\n");
 }
 
@@ -47,11 +49,14 @@ int main(int argc, char** argv) {
     std::filesystem::path content = DefaultContent();
     std::filesystem::path screenshot;
     int frames = -1;
+    bool practice = false;
     Engine::GameWindow::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
-        if (a == "--course" && hasValue) {
+        if (a == "--practice") {
+            practice = true;
+        } else if (a == "--course" && hasValue) {
             course = argv[++i];
         } else if (a == "--content" && hasValue) {
             content = argv[++i];
@@ -96,9 +101,20 @@ int main(int argc, char** argv) {
             Engine::SdlAudioBackend::Options{content / "sounds"}));
     }
     std::string error;
-    if (!CourseView::Build(world, content, course, error)) {
-        std::fprintf(stderr, "golf: %s\n", error.c_str());
-        return 1;
+    std::unique_ptr<VsComputerGame> game;
+    if (practice) {
+        if (!CourseView::Build(world, content, course, error)) {
+            std::fprintf(stderr, "golf: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        VsComputerGame::Options gameOptions;
+        gameOptions.course = course;
+        game = VsComputerGame::Start(world, content, gameOptions, error);
+        if (!game) {
+            std::fprintf(stderr, "golf: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     int result = 0;

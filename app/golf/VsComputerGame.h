@@ -1,0 +1,59 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/net/EAILevel.h"
+
+namespace Engine {
+class World;
+}
+namespace Vantor {
+class AIGolfer;
+class GameManager;
+class NetworkManager;
+}  // namespace Vantor
+class VsComputerBoard;
+
+// A game against the computer golfer on one course, on this device alone:
+// the settings with a short test-mode game, the course scene with the match
+// screens, the swing controller, the shot camera and the match flow manager,
+// the local game started through the connection manager and the computer
+// joined as the second participant. The board shows every drive and the
+// totals, and who drove further once the last shot is at rest.
+class VsComputerGame {
+public:
+    struct Options {
+        std::string course = "PracticeRange";
+        int shots = 6;  // both golfers together
+        float turnSeconds = 30;
+        Vantor::EAILevel level = Vantor::EAILevel::Champion;
+    };
+    // One finished turn as the game scored it.
+    struct Shot {
+        bool computer = false;
+        float yards = 0;
+        bool timeOut = false;
+        bool scored = false;  // ended in the field, so its yards count
+    };
+
+    // Builds and starts the game in `world` (steps it a few fixed frames
+    // until this device's participant is listed). Nothing, and why in
+    // `error`, when the course cannot be loaded or the game does not start.
+    static std::unique_ptr<VsComputerGame> Start(Engine::World& world,
+                                                 const std::filesystem::path& content,
+                                                 const Options& options, std::string& error);
+
+    Vantor::GameManager* Manager() const;
+    Vantor::AIGolfer* Computer() const;
+    bool Ended() const;
+    // The turns finished so far, in order.
+    const std::vector<Shot>& Shots() const { return ShotsOf(world_); }
+    static const std::vector<Shot>& ShotsOf(Engine::World& world);
+    VsComputerBoard* Board() const;
+
+private:
+    explicit VsComputerGame(Engine::World& world) : world_(world) {}
+    Engine::World& world_;
+};
