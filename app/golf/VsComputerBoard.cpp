@@ -4,11 +4,14 @@
 
 #include "app/golf/VsComputerGame.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Golfer.h"
+#include "game/core/InputControl.h"
+#include "game/core/UIController.h"
 
 std::string VsComputerBoard::Line(const std::string& who, const std::vector<Drive>& drives,
                                   int total) {
@@ -31,6 +34,7 @@ void VsComputerBoard::Update() {
         world().Quit();
         return;
     }
+    FollowScreenSize();
     Vantor::GameManager* gm = Vantor::GameManager::Instance();
     if (!gm) return;
     Vantor::Golfer* own = gm->GetOwnerGolfer();
@@ -62,5 +66,26 @@ void VsComputerBoard::Update() {
         if (Engine::GameObject* panel = t->gameObject().parent();
             panel && panel->activeSelf() != ended)
             panel->SetActive(ended);
+    }
+}
+
+void VsComputerBoard::FollowScreenSize() {
+    const Engine::Screen& screen = Engine::Screen::Of(world());
+    if (screenWidth_ < 0) {  // the swing screen was measured at this size
+        screenWidth_ = screen.width;
+        screenHeight_ = screen.height;
+        return;
+    }
+    if ((screen.width == screenWidth_ && screen.height == screenHeight_) ||
+        world().GetSystem<Engine::Input>().GetMouseButton())
+        return;
+    screenWidth_ = screen.width;
+    screenHeight_ = screen.height;
+    if (auto* c = world().FindObjectOfType<Vantor::UI::UIController>()) c->Initialize();
+    Vantor::GameManager* gm = Vantor::GameManager::Instance();
+    Vantor::Golfer* own = gm ? gm->GetOwnerGolfer() : nullptr;
+    if (Vantor::InputControl* in = own ? own->InputEvent() : nullptr) {
+        in->Setup();
+        if (in->bUsable) in->ShowBallImage();
     }
 }

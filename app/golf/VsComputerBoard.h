@@ -27,4 +27,10 @@ public:
     static std::string Line(const std::string& who, const std::vector<Drive>& drives, int total);
     // Who drove further, from the two totals.
     static std::string Result(int humanTotal, int computerTotal);
+
+private:
+    // A resized window moves the tee ball on the screen: the swing screen
+    // measures again while nobody is pulling.
+    void FollowScreenSize();
+    int screenWidth_ = -1, screenHeight_ = -1;
 };
