@@ -154,19 +154,24 @@ TEST(CourseScreenshot, APulledAndReleasedDriveFliesLandsAndShowsItsDistance) {
 
 #ifdef GOLF_APP
 // The game itself, as a person would ask it for a picture without a screen.
+// The game against the computer (no flag) and the practice drive.
 TEST(CourseScreenshot, TheGameWritesAScreenshotOfAFrame) {
-    std::filesystem::path file = TempFile("golf-cli");
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '") +
-                          GOLF_APP + "' --content '" + Content().string() + "' --screenshot '" +
-                          file.string() + "' --frames 20";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::string error;
-    auto image = PngFile::Read(file, &error);
-    std::filesystem::remove(file);
-    ASSERT_TRUE(image) << error;
-    EXPECT_EQ(image->width, GameWindow::kReferenceWidth);
-    EXPECT_EQ(image->height, GameWindow::kReferenceHeight);
-    ExpectAPictureOfTheCourse(*image);
+    for (const char* mode : {"", " --practice"}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::path file = TempFile("golf-cli");
+        std::string command =
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '") + GOLF_APP +
+            "'" + mode + " --content '" + Content().string() + "' --screenshot '" + file.string() +
+            "' --frames 20";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::string error;
+        auto image = PngFile::Read(file, &error);
+        std::filesystem::remove(file);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->width, GameWindow::kReferenceWidth);
+        EXPECT_EQ(image->height, GameWindow::kReferenceHeight);
+        ExpectAPictureOfTheCourse(*image);
+    }
 }
 
 TEST(CourseScreenshot, TheGameRefusesBadArgumentsAndUnknownCourses) {
@@ -181,6 +186,8 @@ TEST(CourseScreenshot, TheGameRefusesBadArgumentsAndUnknownCourses) {
         {"--bogus", 2},
         {"--course NoSuchCourse --offscreen --frames 1", 1},
         {"--course ../../etc/passwd --offscreen --frames 1", 1},
+        {"--practice --course NoSuchCourse --offscreen --frames 1", 1},
+        {"--practice --course ../../etc/passwd --offscreen --frames 1", 1},
     };
     for (const Case& c : cases) {
         std::string command = std::string("SDL_AUDIODRIVER=dummy '") + GOLF_APP + "' --content '" +
