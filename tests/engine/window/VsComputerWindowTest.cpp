@@ -30,6 +30,12 @@ std::filesystem::path Content() {
     return std::filesystem::path(root ? root : ".") / "content";
 }
 
+// GOLF_SCREENSHOT_DIR keeps the pictures for a person to look at (CI artifacts).
+std::filesystem::path Keep(const char* name) {
+    const char* dir = std::getenv("GOLF_SCREENSHOT_DIR");
+    return dir && *dir ? std::filesystem::path(dir) / name : std::filesystem::path();
+}
+
 void PushMouse(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -97,13 +103,15 @@ TEST_F(VsComputerWindow, TheComputerDrivesThenThePersonAndTheBoardShowsWhoDroveF
     window.Render();
     EXPECT_EQ(window.lastFrame().Find("ball").size(), 1u);
     std::string error;
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("vs-computer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ".png");
+    std::filesystem::path file = Keep("vs-computer-drive.png");
+    const bool keep = !file.empty();
+    if (!keep)
+        file = std::filesystem::temp_directory_path() /
+               ("vs-computer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ".png");
     ASSERT_TRUE(window.SaveScreenshot(file, &error)) << error;
     auto image = PngFile::Read(file, &error);
-    std::filesystem::remove(file);
+    if (!keep) std::filesystem::remove(file);
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->width, 540);
     EXPECT_GE(Colours(*image), 12u) << "the picture should not be blank";
@@ -160,6 +168,9 @@ TEST_F(VsComputerWindow, TheComputerDrivesThenThePersonAndTheBoardShowsWhoDroveF
         if (!item.text.empty()) texts += "[" + item.text + "]";
     }
     EXPECT_TRUE(shown) << "the result should be drawn: " << texts;
+    if (std::filesystem::path end = Keep("vs-computer-result.png"); !end.empty()) {
+        EXPECT_TRUE(window.SaveScreenshot(end, &error)) << error;
+    }
 }
 
 TEST(VsComputerBoardText, TheResultNamesWhoDroveFurther) {
