@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -316,38 +317,44 @@ TEST_F(JqHttpsObjectTest, DisposeEndsTheWorkerAndLeavesQueuedRequestsQueued) {
 }
 
 TEST_F(JqHttpsObjectTest, EndingTheWorldDoesNotWaitForARequestInFlight) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool release = false, entered = false;
-    env.server().Route("/kez", [&](const FixtureRequest&) {
-        std::unique_lock lock(m);
-        entered = true;
-        cv.notify_all();
-        cv.wait(lock, [&] { return release; });
+    // Shared with the handler: the server may still run it (for a cancelled
+    // request's retry, say) after this test's body has ended.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool release = false, entered = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    env.server().Route("/kez", [gate](const FixtureRequest&) {
+        std::unique_lock lock(gate->m);
+        gate->entered = true;
+        gate->cv.notify_all();
+        gate->cv.wait(lock, [&] { return gate->release; });
         return TextReply(200, "late");
     });
     bool called = false;
     Jq().post("f", "{}", [&](int, const std::optional<std::string>&) { called = true; });
     {
-        std::unique_lock lock(m);
-        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return entered; }));
+        std::unique_lock lock(gate->m);
+        ASSERT_TRUE(
+            gate->cv.wait_for(lock, std::chrono::seconds(20), [&] { return gate->entered; }));
     }
     // A watchdog frees the handler if the World waits for it; the order of the
     // two events tells whether it did.
     std::atomic<bool> worldEnded{false}, releasedFirst{false};
     std::thread watchdog([&] {
-        std::unique_lock lock(m);
-        cv.wait_for(lock, std::chrono::seconds(20), [&] { return worldEnded.load(); });
+        std::unique_lock lock(gate->m);
+        gate->cv.wait_for(lock, std::chrono::seconds(20), [&] { return worldEnded.load(); });
         releasedFirst = !worldEnded;
-        release = true;
-        cv.notify_all();
+        gate->release = true;
+        gate->cv.notify_all();
     });
     env.EndWorld();
     {
-        std::lock_guard lock(m);
+        std::lock_guard lock(gate->m);
         worldEnded = true;
     }
-    cv.notify_all();
+    gate->cv.notify_all();
     watchdog.join();
     EXPECT_FALSE(releasedFirst);
     EXPECT_FALSE(called);
