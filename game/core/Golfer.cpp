@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "game/core/BallAbility.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
@@ -122,6 +123,8 @@ void Golfer::SetupTurn() {
         image = ballItemList->GetCurrentBallImage(ballId);
     }
     Ball->SetItem(ballId);
+    // The ball's stats are this golfer's: driver, caddie, golf tee and the map.
+    if (BallAbility* ability = Ball->Ability()) ability->SetItemStat(this);
     if (inputCtrl) {
         inputCtrl->SetControllerByItem(this, image, ballId);
         inputCtrl->ShowBallImage();

@@ -9,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/net/NetworkIdentity.h"
+#include "game/core/BallAbility.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/CameraController.h"
 #include "game/core/CourseLoader.h"
@@ -323,9 +324,10 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
         EXPECT_EQ(s.computer, i % 2 == 0);
         EXPECT_FALSE(s.timeOut);
         EXPECT_TRUE(s.atRest);
-        // Full pulls: long drives (a tail wind may carry one off the range's end).
-        EXPECT_GT(s.distance, 300.f);
-        EXPECT_LT(s.distance, 700.f);
+        // Full pulls: the computer's 250-yard driver against the human's
+        // default 570 (a tail wind may carry one off the range's end).
+        EXPECT_GT(s.distance, s.computer ? 200.f : 300.f);
+        EXPECT_LT(s.distance, s.computer ? 400.f : 700.f);
     }
     EXPECT_EQ(computerShots, kShots / 2);
     EXPECT_GT(computer->TurnInfo().TotalDistance(), 0);
@@ -345,6 +347,9 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
     EXPECT_EQ(computer->SelectedDriverID(), "driver_ai");
     EXPECT_EQ(computer->selectedDriverLevel(), "2");
     EXPECT_FLOAT_EQ(computer->BaseDriverDist(), 250.f * 1.2f);
+    // Each ball flies with its own golfer's driver.
+    EXPECT_FLOAT_EQ(computer->Ball->Ability()->driverDistance, 250.f);
+    EXPECT_FLOAT_EQ(human->Ball->Ability()->driverDistance, 570.f);
     // Its ball: the long one without cross wind, the wind one against a strong
     // one; either way the target is built on the driver's own distance.
     const std::string chosen = computer->SelectedBallId();

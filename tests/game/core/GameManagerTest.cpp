@@ -2,7 +2,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderSettings.h"
+#include "game/core/BallAbility.h"
 #include "game/core/DrawBallPath.h"
+#include "game/core/GolfBallTemplate.h"
+#include "game/core/InventoryArchiveSeam.h"
 #include "game/core/ShotFlowSeam.h"
 #include "game/modes/Mode.h"
 #include "tests/game/core/MatchFixture.h"
@@ -238,6 +241,50 @@ TEST(Golfer, ItemIdsWithoutARecord) {
     EXPECT_EQ(golfer->selectedDriverLevel(), "3");
     EXPECT_EQ(golfer->SelectedGolfTeeID(), "tee_4");
     EXPECT_EQ(golfer->ID(), -1);
+}
+
+// Driver distances by upgrade level, as the catalog holds them.
+struct UpgradeTable : InventoryArchiveSeam {
+    float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
+        return id == "driver_a" ? 500.f + 10.f * level : 0.f;
+    }
+};
+
+// Each turn's set-up gives the ball the stats of the golfer's own items, or the
+// map's driver where the map forbids items.
+TEST(GolferTurn, TheBallFliesWithTheGolfersDriverOrTheMapsOwn) {
+    struct Case {
+        bool itemsAllowed;
+        const char* driver;
+        const char* level;
+        float distance;
+    };
+    const Case cases[] = {
+        {false, "driver_a", "3", 450.f},  // items off: the map's driver distance
+        {true, "driver_a", "3", 530.f},   // the driver at the golfer's level
+        {true, "driver_a", "1", 510.f},
+        {true, "", "1", 570.f},  // no driver equipped: the ball's own default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + " level " + c.level);
+        Device d{"items"};
+        World::Scope scope(d.world);
+        for (auto* list : {&d.settings->mapInfoList, &d.settings->singleMapInfoList}) {
+            (*list)[0].IsUsableItem = c.itemsAllowed;
+            (*list)[0].driverDistance = 450.f;
+        }
+        InventoryArchiveSeam::Set(d.world, std::make_unique<UpgradeTable>());
+        GolfBallTemplate::Setup(*d.world.Statics<Templates>().ball);  // the game's ball
+        ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
+        for (int i = 0; i < 3000 && d.State() != EGameState::Ready; ++i) d.Step();
+        ASSERT_EQ(d.State(), EGameState::Ready);
+        Golfer* golfer = d.OwnGolfer();
+        ASSERT_NE(golfer, nullptr);
+        golfer->SetHasItemInfo("", c.driver, c.level, "");
+        golfer->SetupTurn();
+        ASSERT_NE(golfer->Ball->Ability(), nullptr);
+        EXPECT_FLOAT_EQ(golfer->Ball->Ability()->driverDistance, c.distance);
+    }
 }
 
 namespace {
