@@ -7,6 +7,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/EffectManager.h"
@@ -52,6 +53,9 @@ void UIController::Initialize() {
     ballRectTr = RectOf(ballImage.Get());
     pullBallRectTr = RectOf(pullingBallImage.Get());
 
+    // The pull area scales with the canvas this screen is drawn on.
+    if (auto* scaler = GetComponentInParent<Engine::CanvasScaler>())
+        referenceResolution = scaler->referenceResolution;
     const Engine::Screen& screen = Engine::Screen::Of(world());
     const float W = static_cast<float>(screen.width);
     const float H = static_cast<float>(screen.height);

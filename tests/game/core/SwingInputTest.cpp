@@ -39,6 +39,18 @@ TEST_F(Swing, PullAreaFollowsTheTargetCircleAndTheBall) {
     EXPECT_FLOAT_EQ(c.PullArea(true).y, SwingScreen::BallY);
 }
 
+TEST_F(Swing, PullAreaTakesTheReferenceResolutionOfItsCanvas) {
+    auto* scaler = c.GetComponentInParent<Engine::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    scaler->referenceResolution = {720, 1280};
+    Engine::Canvas::ForceUpdateCanvases(device.world);
+    c.Initialize();
+    // 1080 pixels across a 720-unit canvas: the circle's 160 units of reach
+    // are 240 pixels.
+    EXPECT_FLOAT_EQ(c.PullArea(false).x, 540 - 240);
+    EXPECT_FLOAT_EQ(c.PullArea(true).x, 540 + 240);
+}
+
 TEST_F(Swing, TheBallImageSitsWhereTheMainCameraSeesTheTeeBall) {
     Engine::GameObject* camObj = device.world.CreateGameObject("Main Camera");
     camObj->transform().SetPosition({0, 1, -10});
