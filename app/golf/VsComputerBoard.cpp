@@ -16,9 +16,14 @@
 std::string VsComputerBoard::Line(const std::string& who, const std::vector<Drive>& drives,
                                   int total) {
     std::string s = who;
-    for (size_t i = 0; i < drives.size(); ++i)
-        s += (i == 0 ? "  " : " + ") + std::string(drives[i].scored ? "" : "out ") +
-             std::to_string(drives[i].yards);
+    for (size_t i = 0; i < drives.size(); ++i) {
+        const Drive& d = drives[i];
+        s += i == 0 ? "  " : " + ";
+        if (d.timeOut)
+            s += "time-out";
+        else
+            s += (d.scored ? "" : "out ") + std::to_string(d.yards);
+    }
     return s + "  = " + std::to_string(total) + " yd";
 }
 
@@ -42,7 +47,7 @@ void VsComputerBoard::Update() {
     std::vector<Drive> humanYards, computerYards;
     for (const VsComputerGame::Shot& s : VsComputerGame::ShotsOf(world()))
         (s.computer ? computerYards : humanYards)
-            .push_back({static_cast<int>(std::lround(s.yards)), s.scored});
+            .push_back({static_cast<int>(std::lround(s.yards)), s.scored, s.timeOut});
     int humanTotal = own ? own->TurnInfo().TotalDistance() : 0;
     int computerTotal = other ? other->TurnInfo().TotalDistance() : 0;
     if (Engine::Text* t = human.Get()) t->text = Line("You", humanYards, humanTotal);

@@ -22,8 +22,9 @@ public:
     struct Drive {
         int yards = 0;
         bool scored = true;  // false: out of the field or out of time, counts nothing
+        bool timeOut = false;
     };
-    // "You  310 + out 540  = 310 yd": the drives of one side and their total.
+    // "You  310 + out 540 + time-out  = 310 yd": the drives of one side and their total.
     static std::string Line(const std::string& who, const std::vector<Drive>& drives, int total);
     // Who drove further, from the two totals.
     static std::string Result(int humanTotal, int computerTotal);

@@ -151,6 +151,7 @@ void BuildScene(World& w, const CourseData& course) {
     popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
     popup(w.CreateGameObject("Notice", ui)->AddComponent<UI::NoticePopup>(), "noticePopup");
     popup(w.CreateGameObject("Error", ui)->AddComponent<UI::ErrorPopup>(), "errorPopup");
+    popup(w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>(), "distance");
 
     // The board on the 1080x1920 reference.
     GameObject* board = CourseView::MakeCanvas(w, "Board", 0);
@@ -216,7 +217,7 @@ std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
     GameObject* modeTemplate = world.CreateGameObject("ModeTemplate");
     world.DontDestroyOnLoad(modeTemplate);
     auto* mode = modeTemplate->AddComponent<RecordingMode>();
-    mode->maxTurnCount = options.shots;
+    if (options.shots > 0) mode->maxTurnCount = options.shots;
     settings->modeList = {{EModeType::Multiplay, mode, ""}};
 
     auto shared = std::make_shared<const CourseData>(std::move(*course));

@@ -26,7 +26,7 @@ class VsComputerGame {
 public:
     struct Options {
         std::string course = "PracticeRange";
-        int shots = 6;  // both golfers together
+        int shots = 0;  // both golfers together; 0 keeps the mode's own count
         float turnSeconds = 30;
         Vantor::EAILevel level = Vantor::EAILevel::Champion;
     };

@@ -509,10 +509,16 @@ void GameManager::FixedUpdate() {
         }
     }
 
-    if (world().GetSystem<Engine::Input>().TakeBackKey() && !tutorial &&
-        gameState != EGameState::End && !InterfaceManager::Instance()->IsDisplayedPopup())
-        if (auto* popup = InterfaceManager::Instance()->GetPopupComponent<ReturnMainPopup>())
+    // The back key is taken only when the match acts on it; otherwise it stays
+    // latched for the open popups and the app.
+    Engine::Input& input = world().GetSystem<Engine::Input>();
+    InterfaceManager* screens = InterfaceManager::Instance();
+    if (input.backKeyPending() && !tutorial && gameState != EGameState::End && screens &&
+        !screens->IsDisplayedPopup())
+        if (auto* popup = screens->GetPopupComponent<ReturnMainPopup>()) {
+            input.TakeBackKey();
             popup->Show(true);
+        }
 
     skyboxRunTime += world().time.fixedDeltaTime * SkyDegreesPerSecond;
     if (skyboxRunTime > 360.f) skyboxRunTime = 0;

@@ -188,6 +188,8 @@ TEST(VsComputerBoardText, TheResultNamesWhoDroveFurther) {
               "You  310 + 298  = 608 yd");
     EXPECT_EQ(VsComputerBoard::Line("You", {{310, true}, {540, false}}, 310),
               "You  310 + out 540  = 310 yd");
+    EXPECT_EQ(VsComputerBoard::Line("You", {{310, true}, {0, false, true}}, 310),
+              "You  310 + time-out  = 310 yd");
     EXPECT_EQ(VsComputerBoard::Line("Computer", {}, 0), "Computer  = 0 yd");
 }
 

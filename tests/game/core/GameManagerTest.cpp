@@ -206,9 +206,18 @@ TEST_F(LocalGame, BackKeyOpensTheReturnPopupOnceAndNotOverAnotherPopup) {
     EXPECT_TRUE(im->IsDisplayedPopup());
     popup->Hide(false);
     im->ShowPopup("timeOut", false);
-    d.world.GetSystem<Engine::Input>().PressBackKey();
+    auto& input = d.world.GetSystem<Engine::Input>();
+    input.PressBackKey();
     d.Step();
     EXPECT_FALSE(popup->IsDisplayed());
+    // A key the match does not act on is left to the open popup (and the app).
+    EXPECT_TRUE(input.TakeBackKey());
+    im->HidePopup("timeOut", false);
+    d.Manager()->SetGameState(EGameState::End);
+    input.PressBackKey();
+    d.Step();
+    EXPECT_FALSE(popup->IsDisplayed());
+    EXPECT_TRUE(input.TakeBackKey()) << "after the game the key is the app's";
 }
 
 TEST_F(LocalGame, SkyTurnsAndWrapsAfterAFullCircle) {
