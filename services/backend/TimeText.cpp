@@ -72,7 +72,7 @@ std::optional<TimePoint> TimeText::Parse(std::string_view s, bool* hadZone) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     size_t pos = 0;
-    int year, month, day, hour = 0, minute = 0, second = 0, millis = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
     if (!ReadDigits(s, pos, 4, year) || !Expect(s, pos, '-') || !ReadDigits(s, pos, 2, month) ||
         !Expect(s, pos, '-') || !ReadDigits(s, pos, 2, day))
         return std::nullopt;
