@@ -1,0 +1,20 @@
+#include "services/relay/RelayClientSystem.h"
+
+namespace Services {
+
+void RelayClientSystem::Add(std::weak_ptr<void> alive, std::function<void()> poll) {
+    entries_.push_back({std::move(alive), std::move(poll)});
+}
+
+void RelayClientSystem::Frame(float) {
+    std::erase_if(entries_, [](const Entry& e) { return e.alive.expired(); });
+    // A poll may add a client; the new one waits for the next frame.
+    for (size_t i = 0, n = entries_.size(); i < n; ++i) {
+        auto keep = entries_[i].alive.lock();
+        if (!keep) continue;
+        auto poll = entries_[i].poll;
+        poll();
+    }
+}
+
+}  // namespace Services
