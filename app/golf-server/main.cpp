@@ -1,6 +1,7 @@
-// golf-server: the back-end stand-in for several devices, over HTTP.
+// golf-server: the back-end stand-in for several devices, over HTTP, and the
+// relay match-making service beside it, over UDP.
 //   golf-server [--address 127.0.0.1] [--port 8085] [--data backend.sqlite]
-//               [--content content/backend]
+//               [--content content/backend] [--relay-port 7790 | --no-relay]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 
 #include "services/backend/BackendHttpServer.h"
 #include "services/backend/BackendService.h"
+#include "services/relay/RelayEnetServer.h"
+#include "services/relay/RelayService.h"
 
 namespace {
 
@@ -25,7 +28,9 @@ void Usage() {
                  "  --port     TCP port (default 8085)\n"
                  "  --data     SQLite file of the player data (default backend.sqlite)\n"
                  "  --content  seed folder with titledata.json and catalog*.json\n"
-                 "             (default content/backend)\n");
+                 "             (default content/backend)\n"
+                 "  --relay-port  UDP port of the relay match-making service (default 7790)\n"
+                 "  --no-relay    serve the back-end only\n");
 }
 
 }  // namespace
@@ -34,6 +39,8 @@ int main(int argc, char** argv) {
     std::string address = "127.0.0.1";
     int port = 8085;
     Services::BackendServiceSettings settings;
+    Services::RelayEnetServerSettings relay;
+    bool relayOn = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* {
@@ -57,6 +64,16 @@ int main(int argc, char** argv) {
             settings.dataFile = value();
         } else if (arg == "--content") {
             settings.contentFolder = value();
+        } else if (arg == "--relay-port") {
+            char* end = nullptr;
+            const long p = std::strtol(value(), &end, 10);
+            if (!end || *end || p < 1 || p > 65535) {
+                std::fprintf(stderr, "golf-server: bad relay port\n");
+                return 2;
+            }
+            relay.port = static_cast<uint16_t>(p);
+        } else if (arg == "--no-relay") {
+            relayOn = false;
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
@@ -74,6 +91,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "golf-server: %s\n", error.c_str());
         return 1;
     }
+    relay.address = address;
+    Services::RelayServiceSettings relaySettings;
+    relaySettings.log = settings.log;
+    Services::RelayEnetServer relayServer(std::make_shared<Services::RelayService>(relaySettings),
+                                          relay);
+    if (relayOn && !relayServer.Start(&error)) {
+        std::fprintf(stderr, "golf-server: relay: %s\n", error.c_str());
+        return 1;
+    }
+    if (relayOn)
+        std::fprintf(stderr, "golf-server: relay on %s:%u (UDP)\n", address.c_str(), relay.port);
     Services::BackendHttpServer server(service);
     running = &server;
     std::signal(SIGINT, OnSignal);
