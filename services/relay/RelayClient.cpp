@@ -101,6 +101,21 @@ public:
     // ---- what arrives --------------------------------------------------------------
     void Pump() {
         if (!started_) return;
+        // Time-outs first: an answer still on its way after its deadline is
+        // late, whatever the link holds.
+        const double now = settings_.clock();
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (it->second.deadline > now) {
+                ++it;
+                continue;
+            }
+            RelayReply reply;
+            reply.request = it->second.kind;
+            reply.requestId = it->first;
+            reply.error = {RelayErrorCode::NoAnswer, "the relay did not answer"};
+            Answer(std::move(it->second.done), reply);
+            it = pending_.erase(it);
+        }
         RelayLinkEvent e;
         for (size_t n = 0; n < settings_.maxEventsPerPoll && started_ && link_->Poll(e); ++n) {
             switch (e.kind) {
@@ -115,24 +130,11 @@ public:
                     break;
             }
         }
-        if (!started_) return;
-        const double now = settings_.clock();
-        if (connected_ && now - lastSent_ >= settings_.heartbeatInterval) {
+        if (started_ && connected_ &&
+            settings_.clock() - lastSent_ >= settings_.heartbeatInterval) {
             RelayRequest beat;
             beat.kind = RelayFrame::Heartbeat;
             SendFrame(RelayProtocol::WriteRequest(beat));
-        }
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            if (it->second.deadline > now) {
-                ++it;
-                continue;
-            }
-            RelayReply reply;
-            reply.request = it->second.kind;
-            reply.requestId = it->first;
-            reply.error = {RelayErrorCode::NoAnswer, "the relay did not answer"};
-            Answer(std::move(it->second.done), reply);
-            it = pending_.erase(it);
         }
     }
 
@@ -207,7 +209,20 @@ public:
 
     void OnReply(const RelayReply& reply) {
         auto it = pending_.find(reply.requestId);
-        if (it == pending_.end()) return;  // timed out already, or nobody asked
+        if (it == pending_.end()) {
+            // Timed out here, yet the service made this device a member: give
+            // the place back rather than hold a match nobody here knows of.
+            if (reply.error.Ok() &&
+                (reply.request == RelayFrame::Create || reply.request == RelayFrame::Join)) {
+                RelayRequest q;
+                q.kind = RelayFrame::Drop;
+                q.networkId = reply.match.networkId;
+                q.nodeId = reply.match.nodeId;
+                q.domain = reply.match.domain;
+                Request(q, nullptr);
+            }
+            return;
+        }
         Pending p = std::move(it->second);
         pending_.erase(it);
         if (p.kind != reply.request) {

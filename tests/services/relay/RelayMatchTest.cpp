@@ -388,6 +388,31 @@ TEST_P(RelayMatch, StoppedClientAnswersLaterAndLeavesItsMatch) {
     EXPECT_TRUE(Join(*p.guest, p.match).Ok());
 }
 
+TEST_P(RelayMatch, JoinAnsweredTooLateGivesThePlaceBack) {
+    if (GetParam() == Path::Loopback)
+        GTEST_SKIP() << "needs a device quiet past its request time-out yet not timed out";
+    Device& host = NewDevice();
+    Device& slow = NewDevice();
+    ASSERT_TRUE(Create(host, "late").Ok());
+    uint64_t id = host.client->CurrentMatch()->networkId;
+    RelayError answer;
+    bool answered = false;
+    RelayJoinRequest join;
+    join.networkId = id;
+    slow.client->JoinMatch(join, [&](const RelayError& e, const RelayCurrentMatch&) {
+        answered = true;
+        answer = e;
+    });
+    slow.polled = false;
+    PumpFor(6);  // past the request time-out, short of the silence time-out
+    slow.polled = true;
+    ASSERT_TRUE(PumpUntil([&] { return answered; }));
+    EXPECT_EQ(answer.code, RelayErrorCode::NoAnswer);
+    EXPECT_FALSE(slow.client->CurrentMatch());
+    EXPECT_TRUE(PumpUntil([&] { return List(host, "late")[0].currentSize == 1; }));
+    EXPECT_TRUE(Join(NewDevice(), id).Ok());
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, RelayMatch, testing::Values(Path::InProcess, Path::Loopback),
                          PathName);
 
