@@ -44,34 +44,124 @@ const char* RelayErrorName(RelayErrorCode code) {
 
 namespace {
 
-void WriteId(NetworkWriter& w, uint64_t id) {
-    w.WriteUInt32(static_cast<uint32_t>(id));
-    w.WriteUInt32(static_cast<uint32_t>(id >> 32));
+// Each body is described once and run against a writer or a reader, so the
+// two cannot drift apart.
+struct Out {
+    NetworkWriter& w;
+    void Byte(uint8_t& v) { w.WriteByte(v); }
+    void Bool(bool& v) { w.WriteBool(v); }
+    void U32(uint32_t& v) { w.WriteUInt32(v); }
+    void Int(int& v) { w.WriteInt(v); }
+    void Str(std::string& v) { w.WriteString(v); }
+    void Id(uint64_t& v) {
+        w.WriteUInt32(static_cast<uint32_t>(v));
+        w.WriteUInt32(static_cast<uint32_t>(v >> 32));
+    }
+    void Error(RelayError& e) {
+        w.WriteByte(static_cast<uint8_t>(e.code));
+        if (!w.WriteString(e.reason.substr(0, 512))) w.WriteString("");
+    }
+    void Count(std::vector<RelayMatchInfo>& v) { w.WriteUInt16(static_cast<uint16_t>(v.size())); }
+};
+
+struct In {
+    NetworkReader& r;
+    void Byte(uint8_t& v) { v = r.ReadByte(); }
+    void Bool(bool& v) { v = r.ReadBool(); }
+    void U32(uint32_t& v) { v = r.ReadUInt32(); }
+    void Int(int& v) { v = r.ReadInt(); }
+    void Str(std::string& v) { v = r.ReadString(); }
+    void Id(uint64_t& v) {
+        uint64_t lo = r.ReadUInt32();
+        uint64_t hi = r.ReadUInt32();
+        v = lo | (hi << 32);
+    }
+    void Error(RelayError& e) {
+        uint8_t code = r.ReadByte();
+        if (code > static_cast<uint8_t>(RelayErrorCode::Closed)) r.Fail("unknown error code");
+        e.code = static_cast<RelayErrorCode>(code);
+        e.reason = r.ReadString();
+    }
+    void Count(std::vector<RelayMatchInfo>& v) {
+        uint16_t n = r.ReadUInt16();
+        if (n > RelayProtocol::MaxPageSize) r.Fail("too many matches");
+        v.resize(r.Ok() ? n : 0);
+    }
+};
+
+template <class S>
+bool RequestBody(S& s, RelayRequest& q) {
+    switch (q.kind) {
+        case RelayFrame::List:
+            s.Int(q.list.page);
+            s.Int(q.list.pageSize);
+            s.Str(q.list.nameFilter);
+            s.Bool(q.list.leaveOutPrivate);
+            s.Int(q.list.ratingTarget);
+            s.Int(q.list.domain);
+            return true;
+        case RelayFrame::Create:
+            s.Str(q.create.name);
+            s.Int(q.create.size);
+            s.Bool(q.create.listed);
+            s.Str(q.create.password);
+            s.Int(q.create.rating);
+            s.Int(q.create.domain);
+            return true;
+        case RelayFrame::Join:
+            s.Id(q.join.networkId);
+            s.Str(q.join.password);
+            s.Int(q.join.rating);
+            s.Int(q.join.domain);
+            return true;
+        case RelayFrame::Drop:
+            s.Id(q.networkId);
+            s.U32(q.nodeId);
+            s.Int(q.domain);
+            return true;
+        case RelayFrame::Destroy:
+            s.Id(q.networkId);
+            s.Int(q.domain);
+            return true;
+        case RelayFrame::SetListed:
+            s.Id(q.networkId);
+            s.Bool(q.listed);
+            s.Int(q.domain);
+            return true;
+        default:
+            return false;
+    }
 }
 
-uint64_t ReadId(NetworkReader& r) {
-    uint64_t lo = r.ReadUInt32();
-    uint64_t hi = r.ReadUInt32();
-    return lo | (hi << 32);
-}
-
-void WriteError(NetworkWriter& w, const RelayError& e) {
-    w.WriteByte(static_cast<uint8_t>(e.code));
-    std::string reason = e.reason.substr(0, 512);
-    if (!w.WriteString(reason)) w.WriteString("");
-}
-
-RelayError ReadError(NetworkReader& r) {
-    RelayError e;
-    uint8_t code = r.ReadByte();
-    if (code > static_cast<uint8_t>(RelayErrorCode::Closed)) r.Fail("unknown error code");
-    e.code = static_cast<RelayErrorCode>(code);
-    e.reason = r.ReadString();
-    return e;
+template <class S>
+void ReplyBody(S& s, RelayReply& p) {
+    s.Error(p.error);
+    if (!p.error.Ok()) return;
+    if (p.request == RelayFrame::List) {
+        s.Count(p.matches);
+        for (auto& m : p.matches) {
+            s.Id(m.networkId);
+            s.Str(m.name);
+            s.Int(m.currentSize);
+            s.Int(m.maxSize);
+            s.Int(m.averageRating);
+        }
+    } else if (p.request == RelayFrame::Create || p.request == RelayFrame::Join) {
+        s.Id(p.match.networkId);
+        s.U32(p.match.nodeId);
+        s.U32(p.match.hostNodeId);
+        s.Int(p.match.domain);
+    }
 }
 
 std::vector<uint8_t> Finish(const NetworkWriter& w) {
     return w.Ok() ? w.Data() : std::vector<uint8_t>{};
+}
+
+NetworkWriter Start(RelayFrame kind) {
+    NetworkWriter w;
+    w.WriteByte(static_cast<uint8_t>(kind));
+    return w;
 }
 
 std::vector<uint8_t> WithPacket(RelayFrame kind, uint32_t node, std::span<const uint8_t> packet) {
@@ -83,53 +173,20 @@ std::vector<uint8_t> WithPacket(RelayFrame kind, uint32_t node, std::span<const 
     return out;
 }
 
+uint32_t PacketNode(std::span<const uint8_t> frame) {
+    return static_cast<uint32_t>(frame[1]) | static_cast<uint32_t>(frame[2]) << 8 |
+           static_cast<uint32_t>(frame[3]) << 16 | static_cast<uint32_t>(frame[4]) << 24;
+}
+
 }  // namespace
 
-std::vector<uint8_t> RelayProtocol::WriteRequest(const RelayRequest& q) {
-    NetworkWriter w;
-    w.WriteByte(static_cast<uint8_t>(q.kind));
-    if (q.kind == RelayFrame::Heartbeat) return Finish(w);
-    w.WriteUInt32(q.requestId);
-    switch (q.kind) {
-        case RelayFrame::List:
-            w.WriteInt(q.list.page);
-            w.WriteInt(q.list.pageSize);
-            w.WriteString(q.list.nameFilter);
-            w.WriteBool(q.list.leaveOutPrivate);
-            w.WriteInt(q.list.ratingTarget);
-            w.WriteInt(q.list.domain);
-            break;
-        case RelayFrame::Create:
-            w.WriteString(q.create.name);
-            w.WriteInt(q.create.size);
-            w.WriteBool(q.create.listed);
-            w.WriteString(q.create.password);
-            w.WriteInt(q.create.rating);
-            w.WriteInt(q.create.domain);
-            break;
-        case RelayFrame::Join:
-            WriteId(w, q.join.networkId);
-            w.WriteString(q.join.password);
-            w.WriteInt(q.join.rating);
-            w.WriteInt(q.join.domain);
-            break;
-        case RelayFrame::Drop:
-            WriteId(w, q.networkId);
-            w.WriteUInt32(q.nodeId);
-            w.WriteInt(q.domain);
-            break;
-        case RelayFrame::Destroy:
-            WriteId(w, q.networkId);
-            w.WriteInt(q.domain);
-            break;
-        case RelayFrame::SetListed:
-            WriteId(w, q.networkId);
-            w.WriteBool(q.listed);
-            w.WriteInt(q.domain);
-            break;
-        default:
-            w.Fail("not a request");
-    }
+std::vector<uint8_t> RelayProtocol::WriteRequest(const RelayRequest& request) {
+    NetworkWriter w = Start(request.kind);
+    if (request.kind == RelayFrame::Heartbeat) return Finish(w);
+    RelayRequest q = request;
+    Out out{w};
+    out.U32(q.requestId);
+    if (!RequestBody(out, q)) w.Fail("not a request");
     return Finish(w);
 }
 
@@ -142,52 +199,39 @@ std::vector<uint8_t> RelayProtocol::WriteData(uint32_t fromNode, std::span<const
 }
 
 std::vector<uint8_t> RelayProtocol::WriteReply(const RelayReply& reply) {
-    NetworkWriter w;
-    w.WriteByte(static_cast<uint8_t>(RelayFrame::Reply));
-    w.WriteByte(static_cast<uint8_t>(reply.request));
-    w.WriteUInt32(reply.requestId);
-    WriteError(w, reply.error);
-    if (reply.error.Ok()) {
-        if (reply.request == RelayFrame::List) {
-            w.WriteUInt16(static_cast<uint16_t>(reply.matches.size()));
-            for (const auto& m : reply.matches) {
-                WriteId(w, m.networkId);
-                w.WriteString(m.name);
-                w.WriteInt(m.currentSize);
-                w.WriteInt(m.maxSize);
-                w.WriteInt(m.averageRating);
-            }
-        } else if (reply.request == RelayFrame::Create || reply.request == RelayFrame::Join) {
-            WriteId(w, reply.match.networkId);
-            w.WriteUInt32(reply.match.nodeId);
-            w.WriteUInt32(reply.match.hostNodeId);
-            w.WriteInt(reply.match.domain);
-        }
-    }
+    NetworkWriter w = Start(RelayFrame::Reply);
+    RelayReply p = reply;
+    Out out{w};
+    uint8_t kind = static_cast<uint8_t>(p.request);
+    out.Byte(kind);
+    out.U32(p.requestId);
+    ReplyBody(out, p);
     return Finish(w);
 }
 
 std::vector<uint8_t> RelayProtocol::WritePeer(RelayFrame kind, uint64_t networkId,
                                               uint32_t nodeId) {
-    NetworkWriter w;
-    w.WriteByte(static_cast<uint8_t>(kind));
-    WriteId(w, networkId);
-    w.WriteUInt32(nodeId);
+    NetworkWriter w = Start(kind);
+    Out out{w};
+    out.Id(networkId);
+    out.U32(nodeId);
     return Finish(w);
 }
 
 std::vector<uint8_t> RelayProtocol::WriteClosed(uint64_t networkId, const RelayError& why) {
-    NetworkWriter w;
-    w.WriteByte(static_cast<uint8_t>(RelayFrame::MatchClosed));
-    WriteId(w, networkId);
-    WriteError(w, why);
+    NetworkWriter w = Start(RelayFrame::MatchClosed);
+    Out out{w};
+    RelayError e = why;
+    out.Id(networkId);
+    out.Error(e);
     return Finish(w);
 }
 
 std::vector<uint8_t> RelayProtocol::WriteRefused(const RelayError& why) {
-    NetworkWriter w;
-    w.WriteByte(static_cast<uint8_t>(RelayFrame::Refused));
-    WriteError(w, why);
+    NetworkWriter w = Start(RelayFrame::Refused);
+    Out out{w};
+    RelayError e = why;
+    out.Error(e);
     return Finish(w);
 }
 
@@ -203,60 +247,25 @@ bool RelayProtocol::ReadRequest(std::span<const uint8_t> frame, RelayRequest& q,
     q.kind = static_cast<RelayFrame>(frame[0]);
     if (q.kind == RelayFrame::Send) {
         if (frame.size() < FrameHeaderBytes) return fail(RelayErrorCode::BadRequest, "short send");
-        q.nodeId = static_cast<uint32_t>(frame[1]) | static_cast<uint32_t>(frame[2]) << 8 |
-                   static_cast<uint32_t>(frame[3]) << 16 | static_cast<uint32_t>(frame[4]) << 24;
+        q.nodeId = PacketNode(frame);
         q.payload = frame.subspan(FrameHeaderBytes);
         if (q.payload.empty()) return fail(RelayErrorCode::BadRequest, "empty packet");
         return true;
     }
-    if (frame.size() > MaxControlBytes) return fail(RelayErrorCode::TooLarge, "request too large");
+    if (frame.size() > MaxControlBytes) {
+        // Name the request when its id made it, so the caller hears which one failed.
+        if (frame.size() >= 5) q.requestId = PacketNode(frame);
+        return fail(RelayErrorCode::TooLarge, "request too large");
+    }
     NetworkReader r(frame.subspan(1));
     if (q.kind == RelayFrame::Heartbeat) {
         if (!r.ExpectEnd()) return fail(RelayErrorCode::BadRequest, "heartbeat with a body");
         return true;
     }
-    q.requestId = r.ReadUInt32();
+    In in{r};
+    in.U32(q.requestId);
     if (!r.Ok()) return fail(RelayErrorCode::BadRequest, "no request id");
-    switch (q.kind) {
-        case RelayFrame::List:
-            q.list.page = r.ReadInt();
-            q.list.pageSize = r.ReadInt();
-            q.list.nameFilter = r.ReadString();
-            q.list.leaveOutPrivate = r.ReadBool();
-            q.list.ratingTarget = r.ReadInt();
-            q.list.domain = q.domain = r.ReadInt();
-            break;
-        case RelayFrame::Create:
-            q.create.name = r.ReadString();
-            q.create.size = r.ReadInt();
-            q.create.listed = r.ReadBool();
-            q.create.password = r.ReadString();
-            q.create.rating = r.ReadInt();
-            q.create.domain = q.domain = r.ReadInt();
-            break;
-        case RelayFrame::Join:
-            q.join.networkId = q.networkId = ReadId(r);
-            q.join.password = r.ReadString();
-            q.join.rating = r.ReadInt();
-            q.join.domain = q.domain = r.ReadInt();
-            break;
-        case RelayFrame::Drop:
-            q.networkId = ReadId(r);
-            q.nodeId = r.ReadUInt32();
-            q.domain = r.ReadInt();
-            break;
-        case RelayFrame::Destroy:
-            q.networkId = ReadId(r);
-            q.domain = r.ReadInt();
-            break;
-        case RelayFrame::SetListed:
-            q.networkId = ReadId(r);
-            q.listed = r.ReadBool();
-            q.domain = r.ReadInt();
-            break;
-        default:
-            return fail(RelayErrorCode::BadRequest, "unknown request");
-    }
+    if (!RequestBody(in, q)) return fail(RelayErrorCode::BadRequest, "unknown request");
     if (!r.ExpectEnd()) return fail(RelayErrorCode::BadRequest, "malformed request: " + r.Error());
     return true;
 }
@@ -267,52 +276,34 @@ bool RelayProtocol::ReadMessage(std::span<const uint8_t> frame, RelayMessage& m)
     m.kind = static_cast<RelayFrame>(frame[0]);
     if (m.kind == RelayFrame::Data) {
         if (frame.size() <= FrameHeaderBytes || frame.size() > MaxFrameBytes) return false;
-        m.nodeId = static_cast<uint32_t>(frame[1]) | static_cast<uint32_t>(frame[2]) << 8 |
-                   static_cast<uint32_t>(frame[3]) << 16 | static_cast<uint32_t>(frame[4]) << 24;
+        m.nodeId = PacketNode(frame);
         m.payload = frame.subspan(FrameHeaderBytes);
         return true;
     }
     NetworkReader r(frame.subspan(1));
+    In in{r};
     switch (m.kind) {
         case RelayFrame::Reply: {
-            RelayReply& p = m.reply;
-            p.request = static_cast<RelayFrame>(r.ReadByte());
-            p.requestId = r.ReadUInt32();
-            p.error = ReadError(r);
-            if (r.Ok() && p.error.Ok()) {
-                if (p.request == RelayFrame::List) {
-                    uint16_t n = r.ReadUInt16();
-                    if (n > MaxPageSize) r.Fail("too many matches");
-                    for (uint16_t i = 0; i < n && r.Ok(); ++i) {
-                        RelayMatchInfo info;
-                        info.networkId = ReadId(r);
-                        info.name = r.ReadString();
-                        info.currentSize = r.ReadInt();
-                        info.maxSize = r.ReadInt();
-                        info.averageRating = r.ReadInt();
-                        p.matches.push_back(std::move(info));
-                    }
-                } else if (p.request == RelayFrame::Create || p.request == RelayFrame::Join) {
-                    p.match.networkId = ReadId(r);
-                    p.match.nodeId = r.ReadUInt32();
-                    p.match.hostNodeId = r.ReadUInt32();
-                    p.match.domain = r.ReadInt();
-                    p.match.isHost = p.match.nodeId == p.match.hostNodeId;
-                }
-            }
+            uint8_t kind = 0;
+            in.Byte(kind);
+            m.reply.request = static_cast<RelayFrame>(kind);
+            in.U32(m.reply.requestId);
+            ReplyBody(in, m.reply);
+            m.reply.match.isHost =
+                m.reply.match.nodeId != 0 && m.reply.match.nodeId == m.reply.match.hostNodeId;
             break;
         }
         case RelayFrame::PeerJoined:
         case RelayFrame::PeerLeft:
-            m.networkId = ReadId(r);
-            m.nodeId = r.ReadUInt32();
+            in.Id(m.networkId);
+            in.U32(m.nodeId);
             break;
         case RelayFrame::MatchClosed:
-            m.networkId = ReadId(r);
-            m.error = ReadError(r);
+            in.Id(m.networkId);
+            in.Error(m.error);
             break;
         case RelayFrame::Refused:
-            m.error = ReadError(r);
+            in.Error(m.error);
             break;
         default:
             return false;
