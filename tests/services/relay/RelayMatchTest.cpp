@@ -388,6 +388,33 @@ TEST_P(RelayMatch, StoppedClientAnswersLaterAndLeavesItsMatch) {
     EXPECT_TRUE(Join(*p.guest, p.match).Ok());
 }
 
+TEST_P(RelayMatch, LargestPacketPassesAndTheHostCanCloseAConnection) {
+    Pair p;
+    MakePair(p, "kick");
+    std::vector<uint8_t> largest(RelayProtocol::MaxPacketBytes, 0xAB);
+    largest.front() = 1;
+    largest.back() = 2;
+    ASSERT_TRUE(p.guestWire.transport->Send(p.guestWire.FirstConnection(), largest));
+    EXPECT_FALSE(p.guestWire.transport->Send(p.guestWire.FirstConnection(),
+                                             std::vector<uint8_t>(largest.size() + 1, 0)));
+    Pumped({&p.hostWire, &p.guestWire}, [&] { return p.hostWire.Texts().size() == 1; });
+    ASSERT_EQ(p.hostWire.events.back().data, largest);
+
+    RelayError closed;
+    p.guest->client->SetOnMatchClosed([&](const RelayError& e) { closed = e; });
+    p.hostWire.transport->Disconnect(p.hostWire.FirstConnection());
+    Pumped({&p.hostWire, &p.guestWire}, [&] {
+        return !closed.Ok() && p.guestWire.Count(TransportEvent::Kind::Disconnected) == 1;
+    });
+    EXPECT_EQ(closed.code, RelayErrorCode::Closed);
+    EXPECT_FALSE(p.guest->client->CurrentMatch());
+    EXPECT_TRUE(p.host->client->CurrentMatch());
+    // The place is free again, for a new device.
+    Device& next = NewDevice();
+    EXPECT_TRUE(Join(next, p.match).Ok());
+    Pumped({&p.hostWire}, [&] { return p.hostWire.Count(TransportEvent::Kind::Connected) == 2; });
+}
+
 TEST_P(RelayMatch, JoinAnsweredTooLateGivesThePlaceBack) {
     if (GetParam() == Path::Loopback)
         GTEST_SKIP() << "needs a device quiet past its request time-out yet not timed out";
