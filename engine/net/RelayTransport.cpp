@@ -42,7 +42,7 @@ bool RelayTransport::Connect() {
 
 bool RelayTransport::Send(ConnectionId connection, std::span<const uint8_t> packet) {
     auto it = nodes_.find(connection);
-    if (!active_ || it == nodes_.end()) return false;
+    if (!active_ || it == nodes_.end() || endpoint_->MatchId() != match_) return false;
     return endpoint_->SendToNode(it->second, packet);
 }
 

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "services/relay/EnetRelayLink.h"
 #include "services/relay/LocalRelay.h"
 #include "services/relay/RelayClient.h"
+#include "services/relay/RelaySettings.h"
 
 extern char** environ;
 
@@ -107,12 +107,15 @@ protected:
         };
     }
 
+    // Links come from the game's relay setting, as the game makes them.
     std::unique_ptr<IRelayLink> Link() {
-        if (local) return local->CreateLink();
-        EnetRelayLinkSettings s;
-        s.port = server->port();
-        s.timeoutMs = 3000;
-        return std::make_unique<EnetRelayLink>(s);
+        RelaySettings s;
+        if (!local) {
+            s.mode = RelaySettings::Mode::Network;
+            s.port = server->port();
+            s.timeoutMs = 3000;
+        }
+        return CreateRelayLink(s, local);
     }
 
     RelayClientSettings ClientSettings() {
