@@ -95,18 +95,23 @@ bool RelayEnetServer::Start(std::string* error) {
     if (!Bind(error)) return false;
     stopping_ = false;
     thread_ = std::thread([this] {
-        // Short naps while traffic flows, longer ones when idle: latency
-        // without spinning a core.
-        auto lastBusy = std::chrono::steady_clock::now();
+        // Right after traffic, answers tend to follow within the millisecond:
+        // spin briefly, then nap, then nap longer when idle. Latency without
+        // holding a core.
+        using Clock = std::chrono::steady_clock;
+        auto lastBusy = Clock::now();
         while (!stopping_) {
             if (Poll()) {
-                lastBusy = std::chrono::steady_clock::now();
+                lastBusy = Clock::now();
                 continue;
             }
-            bool idle =
-                std::chrono::steady_clock::now() - lastBusy > std::chrono::milliseconds(200);
-            std::this_thread::sleep_for(idle ? std::chrono::microseconds(2000)
-                                             : std::chrono::microseconds(50));
+            auto quiet = Clock::now() - lastBusy;
+            if (quiet < std::chrono::milliseconds(1))
+                std::this_thread::yield();
+            else
+                std::this_thread::sleep_for(quiet < std::chrono::milliseconds(200)
+                                                ? std::chrono::microseconds(50)
+                                                : std::chrono::microseconds(2000));
         }
     });
     return true;
