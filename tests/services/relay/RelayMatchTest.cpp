@@ -415,6 +415,26 @@ TEST_P(RelayMatch, LargestPacketPassesAndTheHostCanCloseAConnection) {
     Pumped({&p.hostWire}, [&] { return p.hostWire.Count(TransportEvent::Kind::Connected) == 2; });
 }
 
+TEST_P(RelayMatch, GuestThatJoinsAndSendsBeforeTheHostServesIsOneConnection) {
+    Device& host = NewDevice();
+    Device& guest = NewDevice();
+    ASSERT_TRUE(Create(host, "early").Ok());
+    ASSERT_TRUE(Join(guest, host.client->CurrentMatch()->networkId).Ok());
+    Wire guestWire{guest.client->CreateTransport()};
+    ASSERT_TRUE(guestWire.transport->Connect());
+    guestWire.Poll();
+    ASSERT_TRUE(guestWire.transport->Send(guestWire.FirstConnection(), Bytes("early")));
+    PumpFor(0.2);  // the news of the join and the packet wait for the host's server
+    Wire hostWire{host.client->CreateTransport()};
+    ASSERT_TRUE(hostWire.transport->StartServer());
+    EXPECT_FALSE(host.client->CreateTransport()->StartServer()) << "one transport per match";
+    Pumped({&hostWire, &guestWire}, [&] { return hostWire.Texts().size() == 1; });
+    PumpFor(0.1);
+    hostWire.Poll();
+    EXPECT_EQ(hostWire.Count(TransportEvent::Kind::Connected), 1);
+    EXPECT_EQ(hostWire.Texts(), std::vector<std::string>{"early"});
+}
+
 TEST_P(RelayMatch, JoinAnsweredTooLateGivesThePlaceBack) {
     if (GetParam() == Path::Loopback)
         GTEST_SKIP() << "needs a device quiet past its request time-out yet not timed out";
