@@ -14,6 +14,22 @@ namespace Services {
 using Engine::Net::RelayNodeId;
 using Engine::Net::RelayTraffic;
 
+namespace {
+
+// A request about one match: drop, destroy, set listed.
+RelayRequest About(RelayFrame kind, uint64_t networkId, int domain, uint32_t nodeId = 0,
+                   bool listed = false) {
+    RelayRequest q;
+    q.kind = kind;
+    q.networkId = networkId;
+    q.domain = domain;
+    q.nodeId = nodeId;
+    q.listed = listed;
+    return q;
+}
+
+}  // namespace
+
 class RelayClient::Core final : public Engine::Net::RelayEndpoint,
                                 public std::enable_shared_from_this<RelayClient::Core> {
 public:
@@ -214,12 +230,9 @@ public:
             // the place back rather than hold a match nobody here knows of.
             if (reply.error.Ok() &&
                 (reply.request == RelayFrame::Create || reply.request == RelayFrame::Join)) {
-                RelayRequest q;
-                q.kind = RelayFrame::Drop;
-                q.networkId = reply.match.networkId;
-                q.nodeId = reply.match.nodeId;
-                q.domain = reply.match.domain;
-                Request(q, nullptr);
+                Request(About(RelayFrame::Drop, reply.match.networkId, reply.match.domain,
+                              reply.match.nodeId),
+                        nullptr);
             }
             return;
         }
@@ -289,23 +302,14 @@ public:
 
     void DropPeer(RelayNodeId node) override {
         if (!match_ || !match_->isHost || node == match_->nodeId) return;
-        RelayRequest q;
-        q.kind = RelayFrame::Drop;
-        q.networkId = match_->networkId;
-        q.nodeId = node;
-        q.domain = match_->domain;
         std::erase(peers_, node);
-        Request(q, nullptr);
+        Request(About(RelayFrame::Drop, match_->networkId, match_->domain, node), nullptr);
     }
 
     void Leave() override {
         if (!match_) return;
-        RelayRequest q;
-        q.kind = RelayFrame::Drop;
-        q.networkId = match_->networkId;
-        q.nodeId = match_->nodeId;
-        q.domain = match_->domain;
-        Request(q, nullptr);
+        Request(About(RelayFrame::Drop, match_->networkId, match_->domain, match_->nodeId),
+                nullptr);
         ForgetMatch(true);
     }
 
@@ -389,63 +393,51 @@ void RelayClient::ListMatches(const RelayListRequest& request, ListCallback done
     });
 }
 
-void RelayClient::CreateMatch(const RelayCreateRequest& request, MatchCallback done) {
-    RelayRequest q;
-    q.kind = RelayFrame::Create;
-    q.create = request;
-    core_->Request(q, [done = std::move(done)](const RelayReply& r) {
-        if (done) done(r.error, r.match);
-    });
-}
-
-void RelayClient::JoinMatch(const RelayJoinRequest& request, MatchCallback done) {
-    RelayRequest q;
-    q.kind = RelayFrame::Join;
-    q.join = request;
-    core_->Request(q, [done = std::move(done)](const RelayReply& r) {
-        if (done) done(r.error, r.match);
-    });
-}
-
 namespace {
 std::function<void(const RelayReply&)> Done(RelayClient::DoneCallback done) {
     return [done = std::move(done)](const RelayReply& r) {
         if (done) done(r.error);
     };
 }
+std::function<void(const RelayReply&)> Joined(RelayClient::MatchCallback done) {
+    return [done = std::move(done)](const RelayReply& r) {
+        if (done) done(r.error, r.match);
+    };
+}
 }  // namespace
+
+void RelayClient::CreateMatch(const RelayCreateRequest& request, MatchCallback done) {
+    RelayRequest q;
+    q.kind = RelayFrame::Create;
+    q.create = request;
+    core_->Request(q, Joined(std::move(done)));
+}
+
+void RelayClient::JoinMatch(const RelayJoinRequest& request, MatchCallback done) {
+    RelayRequest q;
+    q.kind = RelayFrame::Join;
+    q.join = request;
+    core_->Request(q, Joined(std::move(done)));
+}
 
 void RelayClient::DropConnection(uint64_t networkId, uint32_t nodeId, int domain,
                                  DoneCallback done) {
-    RelayRequest q;
-    q.kind = RelayFrame::Drop;
-    q.networkId = networkId;
-    q.nodeId = nodeId;
-    q.domain = domain;
     // Dropping its own node: the match is no longer this device's, whatever
     // the answer (a refusal means the service had dropped it already).
     Core* core = core_.get();
     bool own =
         core->match_ && core->match_->networkId == networkId && core->match_->nodeId == nodeId;
-    core->Request(q, Done(std::move(done)));
+    core->Request(About(RelayFrame::Drop, networkId, domain, nodeId), Done(std::move(done)));
     if (own) core->ForgetMatch(true);
 }
 
 void RelayClient::DestroyMatch(uint64_t networkId, int domain, DoneCallback done) {
-    RelayRequest q;
-    q.kind = RelayFrame::Destroy;
-    q.networkId = networkId;
-    q.domain = domain;
-    core_->Request(q, Done(std::move(done)));
+    core_->Request(About(RelayFrame::Destroy, networkId, domain), Done(std::move(done)));
 }
 
 void RelayClient::SetMatchListed(uint64_t networkId, bool listed, int domain, DoneCallback done) {
-    RelayRequest q;
-    q.kind = RelayFrame::SetListed;
-    q.networkId = networkId;
-    q.listed = listed;
-    q.domain = domain;
-    core_->Request(q, Done(std::move(done)));
+    core_->Request(About(RelayFrame::SetListed, networkId, domain, 0, listed),
+                   Done(std::move(done)));
 }
 
 std::optional<RelayCurrentMatch> RelayClient::CurrentMatch() const {
