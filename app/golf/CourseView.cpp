@@ -203,7 +203,7 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
 
     auto flow = std::make_unique<PracticeShotFlow>();
     PracticeShotFlow* flowRaw = flow.get();
-    Vantor::ShotFlowSeam::Set(world, std::move(flow));
+    Vantor::ShotFlow::Install(world, std::move(flow));
     parts.shot = world.CreateGameObject("PracticeShot")->AddComponent<PracticeShot>();
     parts.shot->input = input;
     parts.shot->shotCamera = shotCamera;

@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
 
-#include "game/core/ShotFlowSeam.h"
+#include "game/core/ShotFlow.h"
 
 // The match around the ball of a practice drive: one device, no peer; the
 // ball's turn end hands its resting point to `onRest`.
-class PracticeShotFlow : public Vantor::ShotFlowSeam {
+class PracticeShotFlow : public Vantor::ShotFlow {
 public:
     std::function<void(Engine::Vector3, EFieldType)> onRest;
 

@@ -14,6 +14,7 @@
 #include "game/core/AIGolfer.h"
 #include "game/core/CameraController.h"
 #include "game/core/CourseLoader.h"
+#include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"
@@ -21,8 +22,9 @@
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/core/InventoryArchiveSeam.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchInventory.h"
+#include "game/core/UIBallList.h"
 #include "game/core/UIController.h"
 #include "game/core/UIWind.h"
 #include "game/modes/TestMode.h"
@@ -30,10 +32,8 @@
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/ui/ErrorPopup.h"
-#include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
-#include "game/ui/UIBallList.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIRewardScreen.h"
 
@@ -73,14 +73,14 @@ public:
 
 // Stand-ins for the back-end catalog and the inventory until an account is
 // played: the computer's driver and the two balls it may choose from.
-struct Catalog : PlayerDataSeam {
+struct Catalog : MatchCatalog {
     float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
         if (id == "ball_long" && key == "DISTANCE") return 10;
         if (id == "ball_wind" && key == "WIND") return 30;
         return 0;
     }
 };
-struct Inventory : InventoryArchiveSeam {
+struct Inventory : MatchInventory {
     float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
         return id == "driver_ai" ? 230.f + 10.f * level : 0.f;
     }
@@ -196,8 +196,8 @@ std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
     }
 
     World::Scope scope(world);
-    PlayerDataSeam::Set(world, std::make_unique<Catalog>());
-    InventoryArchiveSeam::Set(world, std::make_unique<Inventory>());
+    MatchCatalog::Install(world, std::make_unique<Catalog>());
+    MatchInventory::Install(world, std::make_unique<Inventory>());
     GameStatics& statics = world.Statics<GameStatics>();
     statics.shots.clear();
     GameObject* ballTemplate = GolfBallTemplate::Build(world);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/EAILevel.h"
+#include "game/core/EAILevel.h"
 
 namespace Engine {
 class World;

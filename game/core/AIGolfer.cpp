@@ -9,25 +9,22 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/core/CameraController.h"
+#include "game/core/ComputerOpponent.h"
 #include "game/core/FMath.h"
 #include "game/core/FieldDefine.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/GolfTeeManager.h"
 #include "game/core/InputControl.h"
-#include "game/core/InventoryArchiveSeam.h"
-#include "game/core/MatchAccountSeam.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchAccount.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchInventory.h"
+#include "game/core/MatchParticipant.h"
+#include "game/core/MatchScreens.h"
 #include "game/core/StatDefine.h"
+#include "game/core/UIBallList.h"
 #include "game/core/UIController.h"
-#include "game/net/ComputerOpponent.h"
-#include "game/net/NetworkManager.h"
-#include "game/net/Player.h"
-#include "game/texts/LanguageManager.h"
-#include "game/ui/ErrorPopup.h"
-#include "game/ui/InterfaceManager.h"
-#include "game/ui/NoticePopup.h"
-#include "game/ui/UIBallList.h"
 
 namespace Vantor {
 
@@ -86,13 +83,12 @@ void AIGolfer::Setup(Engine::GameObject* startTr) {
     GolfTeeManager::Instance()->SetupGolfTee(golferId, SelectedGolfTeeID());
 
     gameManagerInst = GameManager::Instance();
-    if (InterfaceManager* im = InterfaceManager::InstanceOrNull()) {
-        controllerUI = im->GetUIComponent<UI::UIController>(UI::UIController::Id);
-        ballListUI = im->GetUIComponent<UI::UIBallList>("ballList");
-    }
+    const MatchScreens& screens = MatchScreens::Of(world());
+    controllerUI = screens.Screen<UI::UIController>(UI::UIController::Id);
+    ballListUI = screens.Screen<UI::UIBallList>("ballList");
 
-    NetworkManager* net = NetworkManager::Instance();
-    if (auto* ai = dynamic_cast<const ComputerOpponent*>(net ? net->GetOtherPlayer() : nullptr)) {
+    const MatchConnection& connection = MatchConnection::Of(world());
+    if (auto* ai = dynamic_cast<const ComputerOpponent*>(connection.OtherParticipant())) {
         if (!hasItemInfo) {
             ShowPopupAndDisconnect(true, "DISCONNECT_YOUR_PLAYER");
             return;
@@ -106,7 +102,7 @@ void AIGolfer::Setup(Engine::GameObject* startTr) {
 
     listBallId =
         ballListUI ? ballListUI->otherScroller.GetListOtherItemId() : std::vector<std::string>{};
-    selectedItemId = MatchAccountSeam::Get(world()).GetDefaultBallId();
+    selectedItemId = MatchAccount::Of(world()).GetDefaultBallId();
     state = EState::Ready;
     SpawnGolfBalls(startTr);
 }
@@ -123,23 +119,16 @@ void AIGolfer::StartTurn() {
 
 void AIGolfer::ShowPopupAndDisconnect(bool notice, const std::string& key) {
     auto disconnect = [] {
-        if (NetworkManager* n = NetworkManager::Instance()) n->Disconnect();
+        if (Engine::World* w = Engine::World::CurrentOrNull()) MatchConnection::Of(*w).Disconnect();
     };
-    InterfaceManager* im = InterfaceManager::InstanceOrNull();
+    MatchScreens& screens = MatchScreens::Of(world());
     if (notice) {
-        auto* popup = im ? im->GetPopupComponent<UI::NoticePopup>() : nullptr;
-        if (!popup) return;
-        auto* lm = LanguageManager::InstanceOrNull();
-        std::string text = lm ? lm->GetPopupText(key) : std::string();
+        std::string text = screens.PopupText(key);
         if (text.empty()) text = key;
-        popup->Show(text, disconnect, false, {}, true);
+        screens.ShowNotice(text, disconnect);
         return;
     }
-    auto* popup = im ? im->GetPopupComponent<UI::ErrorPopup>() : nullptr;
-    if (popup)
-        popup->Show(key, disconnect);
-    else
-        disconnect();
+    if (!screens.ShowError(key, disconnect)) disconnect();
 }
 
 // --- markers -----------------------------------------------------------------------------
@@ -162,9 +151,9 @@ void AIGolfer::SetupFieldGuideList() {
     } catch (...) {
         driverLevel = 1;
     }
-    driverDist = InventoryArchiveSeam::Get(world()).GetItemUpgradeLevelDistance(SelectedDriverID(),
-                                                                                driverLevel) *
-                 1.2f;
+    driverDist =
+        MatchInventory::Of(world()).GetItemUpgradeLevelDistance(SelectedDriverID(), driverLevel) *
+        1.2f;
     baseDriverDist = driverDist;
 
     // The markers from the second to the last but one, within 100 of the target.
@@ -234,7 +223,7 @@ bool AIGolfer::IsHitFairway(Vector3 p) const {
 // --- the turn's reading ---------------------------------------------------------------------
 
 float AIGolfer::BallStat(const char* key) const {
-    return PlayerDataSeam::Get(world()).GetCatalogCustomDataFloat(selectedBallId, key);
+    return MatchCatalog::Of(world()).GetCatalogCustomDataFloat(selectedBallId, key);
 }
 
 void AIGolfer::SetEnviormentWeight() {
@@ -268,7 +257,7 @@ void AIGolfer::OnSelectedItem() {
         StatDefine::STAT_COINBONUS,   StatDefine::STAT_TIME,     StatDefine::STAT_BACKSPIN,
         StatDefine::STAT_BUNKERIGNORE};
     const std::vector<std::string>& keys = gm ? gm->descList : kDefaultKeys;
-    const PlayerDataSeam& catalog = PlayerDataSeam::Get(world());
+    const MatchCatalog& catalog = MatchCatalog::Of(world());
     float best = 0;
     for (const std::string& id : listBallId) {
         if (id.empty()) continue;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/core/EAILevel.h"
 #include "game/core/Golfer.h"
-#include "game/net/EAILevel.h"
 
 namespace Vantor {
 

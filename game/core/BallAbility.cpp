@@ -6,9 +6,9 @@
 #include "game/core/FieldDefine.h"
 #include "game/core/GameSetting.h"
 #include "game/core/Golfer.h"
-#include "game/core/InventoryArchiveSeam.h"
-#include "game/core/NetworkManagerSeam.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchInventory.h"
 #include "game/core/StatDefine.h"
 
 namespace Vantor {
@@ -25,8 +25,7 @@ bool ItemsAllowed() {
 
 void BallAbility::Start() {
     // Test games play with a stronger backspin.
-    if (NetworkManagerSeam::Get(world()).IsTestPlay() && backspinPercent > 0)
-        backspinPercent += 100;
+    if (MatchConnection::Of(world()).IsTestPlay() && backspinPercent > 0) backspinPercent += 100;
 }
 
 void BallAbility::SetAbility(const std::string& ballItemId) {
@@ -34,7 +33,7 @@ void BallAbility::SetAbility(const std::string& ballItemId) {
     backspinPercent = 0;
     ballDistanceBonusPercent = 0;
     bunkerIgnorePercent = 0;
-    const PlayerDataSeam& data = PlayerDataSeam::Get(world());
+    const MatchCatalog& data = MatchCatalog::Of(world());
     for (const char* key :
          {StatDefine::STAT_WIND, StatDefine::STAT_DISTANCE, StatDefine::STAT_CONCENTRATION,
           StatDefine::STAT_COINBONUS, StatDefine::STAT_TIME, StatDefine::STAT_BACKSPIN,
@@ -61,14 +60,14 @@ void BallAbility::SetItemStat(Golfer* golfer) {
     }
     if (!golfer || !golfer->HasItem() || golfer->HasItem()->_driverId.empty()) return;
     const Golfer::HasItemInfo& items = *golfer->HasItem();
-    const PlayerDataSeam& data = PlayerDataSeam::Get(world());
+    const MatchCatalog& data = MatchCatalog::Of(world());
     // The level comes from the golfer's own item record, so the opponent's
     // ball flies with the opponent's driver.
     int level = 0;
     std::from_chars(items._driverLevel.data(),
                     items._driverLevel.data() + items._driverLevel.size(), level);
     driverDistance =
-        InventoryArchiveSeam::Get(world()).GetItemUpgradeLevelDistance(items._driverId, level) +
+        MatchInventory::Of(world()).GetItemUpgradeLevelDistance(items._driverId, level) +
         data.GetCatalogCustomDataFloat(items._teeId, StatDefine::STAT_DISTANCE);
     itemWindResistPercent = data.GetCatalogCustomDataFloat(items._driverId, StatDefine::STAT_WIND) +
                             data.GetCatalogCustomDataFloat(items._avatarId, StatDefine::STAT_WIND);

@@ -8,8 +8,8 @@
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
+#include "game/core/MatchConnection.h"
 #include "game/core/SoundManager.h"
-#include "game/net/NetworkManager.h"
 
 namespace Vantor {
 
@@ -23,8 +23,9 @@ BalloonPath* BalloonControl::CurrentPath() const {
 }
 
 void BalloonControl::Start() {
-    NetworkManager* net = NetworkManager::Instance();
-    if (!net || net->MatchMapName() != MapName) {
+    // Only on the course of its map; a device without a game has no course.
+    const std::string& map = MatchConnection::Of(world()).MatchMapName();
+    if (map.empty() || map != MapName) {
         gameObject().SetActive(false);
         return;
     }

@@ -3,7 +3,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
-#include "game/core/ShotFlowSeam.h"
+#include "game/core/ShotFlow.h"
 
 namespace Vantor {
 
@@ -29,7 +29,7 @@ void CameraController::SetOwnerGolfer(Golfer* golfer) {
 }
 
 Golfer* CameraController::Owner() {
-    if (!ownerGolfer) ownerGolfer = ShotFlowSeam::Get(world()).LocalGolfer();
+    if (!ownerGolfer) ownerGolfer = ShotFlow::Of(world()).LocalGolfer();
     return ownerGolfer.Get();
 }
 

@@ -1,11 +1,11 @@
 #include "game/core/EffectBase.h"
 
-#include "game/core/ParticleSystemSeam.h"
+#include "game/core/EffectParticles.h"
 
 void EffectBase::Initialize() {
     ParticleSystem = nullptr;
     for (auto& c : gameObject().components())
-        if (auto* p = dynamic_cast<ParticleSystemSeam*>(c.get())) {
+        if (auto* p = dynamic_cast<EffectParticles*>(c.get())) {
             ParticleSystem = p;
             break;
         }

@@ -3,7 +3,7 @@
 
 #include "engine/scene/Component.h"
 
-class ParticleSystemSeam;
+class EffectParticles;
 
 // A particle effect of a scene, shown and hidden by the effect manager.
 class EffectBase : public Engine::Cloneable<EffectBase> {
@@ -11,7 +11,7 @@ public:
     std::string id;
     float Duration = 0;
     // The particle system on the same object, once initialised.
-    ParticleSystemSeam* ParticleSystem = nullptr;
+    EffectParticles* ParticleSystem = nullptr;
 
     // Takes the particle system of the object; its start-lifetime multiplier
     // becomes the duration (without one the duration stays as it is).

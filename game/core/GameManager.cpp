@@ -6,28 +6,23 @@
 #include "engine/input/Input.h"
 #include "engine/json/Json.h"
 #include "engine/render/RenderSettings.h"
+#include "game/core/GameHUD.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/core/MatchAccountSeam.h"
+#include "game/core/MatchAccount.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchMode.h"
+#include "game/core/MatchParticipant.h"
+#include "game/core/MatchScreens.h"
 #include "game/core/MatchShotFlow.h"
 #include "game/core/Serialization.h"
 #include "game/core/SoundManager.h"
+#include "game/core/UIAvatar.h"
+#include "game/core/UIBallList.h"
 #include "game/core/UIWind.h"
-#include "game/modes/Mode.h"
-#include "game/net/NetworkManager.h"
-#include "game/net/Player.h"
-#include "game/texts/LanguageManager.h"
-#include "game/ui/ErrorPopup.h"
-#include "game/ui/GameHUD.h"
-#include "game/ui/InterfaceManager.h"
-#include "game/ui/ReturnMainPopup.h"
-#include "game/ui/UIAvatar.h"
-#include "game/ui/UIBallList.h"
-#include "game/ui/UILoading.h"
-#include "game/ui/UIRewardScreen.h"
 
 namespace Vantor {
 
@@ -35,19 +30,24 @@ namespace {
 
 struct Statics {
     Engine::Ref<GameManager> instance;
-    Engine::Ref<Mode> gameMode;
+    // The mode component of the running game (a MatchMode).
+    Engine::Ref<Engine::Component> gameMode;
 };
 
 Statics& StaticsOf(Engine::World& w) {
     return w.Statics<Statics>();
 }
 
-NetworkManager* Net() {
-    return NetworkManager::Instance();
+MatchConnection& Net(Engine::World& w) {
+    return MatchConnection::Of(w);
 }
 
-MatchAccountSeam& Account(Engine::World& w) {
-    return MatchAccountSeam::Get(w);
+MatchScreens& Screens(Engine::World& w) {
+    return MatchScreens::Of(w);
+}
+
+MatchAccount& Account(Engine::World& w) {
+    return MatchAccount::Of(w);
 }
 
 // "12.5" and "12" alike; anything else reads as 0.
@@ -111,9 +111,9 @@ GameManager* GameManager::Instance() {
     return w ? StaticsOf(*w).instance.Get() : nullptr;
 }
 
-Mode* GameManager::GameMode() {
+MatchMode* GameManager::GameMode() {
     Engine::World* w = Engine::World::CurrentOrNull();
-    return w ? StaticsOf(*w).gameMode.Get() : nullptr;
+    return w ? dynamic_cast<MatchMode*>(StaticsOf(*w).gameMode.Get()) : nullptr;
 }
 
 const Engine::Net::MessageTable& GameManager::Messages() const {
@@ -146,7 +146,7 @@ void GameManager::RegisterSyncVars(Engine::Net::SyncVarList& vars) {
 void GameManager::Awake() {
     StaticsOf(world()).instance = this;
     world().time.vSyncCount = 0;
-    ShotFlowSeam::Set(world(), std::make_unique<MatchShotFlow>());
+    ShotFlow::Install(world(), std::make_unique<MatchShotFlow>());
 }
 
 void GameManager::OnDestroy() {
@@ -156,9 +156,9 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnStartClient() {
-    InterfaceManager* im = InterfaceManager::Instance();
-    if (!gameHUD) gameHUD = im->GetUIComponent<UI::GameHUD>("gameInfo");
-    if (!uIBallList) uIBallList = im->GetUIComponent<UI::UIBallList>("ballList");
+    MatchScreens& screens = Screens(world());
+    if (!gameHUD) gameHUD = screens.Screen<UI::GameHUD>("gameInfo");
+    if (!uIBallList) uIBallList = screens.Screen<UI::UIBallList>("ballList");
     if (resetChainBound) return;
     resetChainBound = true;
     onReset.Add([this] { Reset(); });
@@ -168,7 +168,7 @@ void GameManager::OnStartClient() {
 }
 
 void GameManager::Start() {
-    if (auto* lm = LanguageManager::InstanceOrNull()) lm->DoChangedText();
+    Screens(world()).RefreshTexts();
     skyboxMat = &Engine::RenderSettings::Of(world()).skybox;
     IsUsedBall = false;
 }
@@ -180,16 +180,16 @@ bool GameManager::IsMyTurn() const {
 }
 
 Golfer* GameManager::GetOwnerGolfer() const {
-    NetworkManager* net = Net();
-    if (net && net->IsAIPlay()) return GetGolferByID(0);
+    MatchConnection& net = Net(world());
+    if (net.IsAIPlay()) return GetGolferByID(0);
     for (const auto& g : golferList)
         if (g && g->hasAuthority()) return g.Get();
     return nullptr;
 }
 
 Golfer* GameManager::GetOtherGolfer() const {
-    NetworkManager* net = Net();
-    if (net && net->IsAIPlay()) return GetGolferByID(1);
+    MatchConnection& net = Net(world());
+    if (net.IsAIPlay()) return GetGolferByID(1);
     for (const auto& g : golferList)
         if (g && !g->hasAuthority()) return g.Get();
     return nullptr;
@@ -200,9 +200,9 @@ Golfer* GameManager::GetGolferByID(int id) const {
     return golferList[id].Get();
 }
 
-Player* GameManager::GetCurrentPlayer() const {
-    NetworkManager* net = Net();
-    return net ? net->GetPlayerByID(currentGolferId) : nullptr;
+MatchParticipant* GameManager::GetCurrentPlayer() const {
+    MatchConnection& net = Net(world());
+    return net.ParticipantByID(currentGolferId);
 }
 
 GolfBall* GameManager::CurrentBall() const {
@@ -223,7 +223,7 @@ void GameManager::SetGameState(EGameState state) {
 
 void GameManager::SetRoundCount(int value) {
     roundCount = value;
-    if (Mode* mode = GameMode()) mode->currentTurnCount = value;
+    if (MatchMode* mode = GameMode()) mode->SetCurrentTurnCount(value);
     if (Golfer* own = GetOwnerGolfer()) own->SetRound(value);
 }
 
@@ -271,9 +271,9 @@ void GameManager::ResetTurn() {
 }
 
 void GameManager::ReturnToMainScene() {
-    InterfaceManager::Instance()->ShowLoading();
+    Screens(world()).ShowLoading();
     Account(world()).SetPlayedGame();
-    if (NetworkManager* net = Net()) net->Disconnect();
+    Net(world()).Disconnect();
 }
 
 Engine::Routine GameManager::WaitChangeTurn() {
@@ -294,9 +294,9 @@ void GameManager::StopWaitChangeTurn() {
 
 Engine::Routine GameManager::RetryOwnerPlayerSetup() {
     for (;;) {
-        NetworkManager* net = Net();
-        if (net && net->ConnectPlayerCount() > 0) {
-            if (Player* own = net->GetOwnerPlayer()) own->CmdSetReady();
+        MatchConnection& net = Net(world());
+        if (net.ConnectPlayerCount() > 0) {
+            if (MatchParticipant* own = net.OwnParticipant()) own->CmdSetReady();
             co_return;
         }
         co_await Engine::WaitForSeconds{0.25f};
@@ -314,15 +314,14 @@ void GameManager::Update() {
 }
 
 void GameManager::HostStateWalk() {
-    NetworkManager* net = Net();
-    if (!net) return;
+    MatchConnection& net = Net(world());
     switch (gameState) {
         case EGameState::Enter: {
-            if (!net->IsAllPlayerReady()) break;
+            if (!net.IsAllPlayerReady()) break;
             SetGameState(EGameState::None);
             GolfTeeManager* tees = GolfTeeManager::Instance();
-            std::string teeName = tees->GetGolfTeeName(net->MatchMapName());
-            net->SetMatchTeeName(teeName);
+            std::string teeName = tees->GetGolfTeeName(net.MatchMapName());
+            net.SetMatchTeeName(teeName);
             RespawnTr = tees->GetRespawnTr(teeName);
             RpcEnterScene(teeName);
             break;
@@ -332,13 +331,13 @@ void GameManager::HostStateWalk() {
             RpcOnStartUp(0);
             break;
         case EGameState::Loading:
-            if (!net->IsAllPlayerReady()) break;
+            if (!net.IsAllPlayerReady()) break;
             SetGameState(EGameState::None);
             RpcOnGameStartRequest();
             break;
         case EGameState::End:
-            if (net->IsAllPlayerRematchReady())
-                if (Mode* mode = GameMode()) mode->DoRematch();
+            if (net.IsAllPlayerRematchReady())
+                if (MatchMode* mode = GameMode()) mode->DoRematch();
             break;
         default:
             break;
@@ -351,23 +350,21 @@ void GameManager::RpcEnterScene(const std::string& syncTeeName) {
 
 void GameManager::RpcEnterSceneBody(std::string syncTeeName) {
     if (syncTeeName.empty()) {
-        if (auto* popup = InterfaceManager::Instance()->GetPopupComponent<UI::ErrorPopup>())
-            popup->Show("Failed Game Setting", [] {
+        if (!Screens(world()).ShowError("Failed Game Setting", [] {
                 if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
-            });
-        else
+            }))
             ReturnToMainScene();
         return;
     }
-    NetworkManager* net = Net();
+    MatchConnection& net = Net(world());
     GolfTeeManager* tees = GolfTeeManager::Instance();
     GameSetting* settings = GameSetting::Instance();
-    if (net) net->SetMatchTeeName(syncTeeName);
+    net.SetMatchTeeName(syncTeeName);
     RespawnTr = tees->GetRespawnTr(syncTeeName);
-    settings->SetMapDetaile(syncTeeName, net ? net->GameType() : EGameType::None);
+    settings->SetMapDetaile(syncTeeName, net.GameType());
     eventSetupMap.Invoke();
 
-    if (Player* own = net ? net->GetOwnerPlayer() : nullptr) {
+    if (MatchParticipant* own = net.OwnParticipant()) {
         own->CmdClearReady();
         own->CmdClearRematchReady();
     }
@@ -375,18 +372,17 @@ void GameManager::RpcEnterSceneBody(std::string syncTeeName) {
     if (!GameMode()) {
         for (const auto& g : golferList)
             if (g) g->Setup(RespawnTr.Get());
-        EModeType modeType = net ? net->MatchModeType() : EModeType::None;
-        ERuleType ruleType = net ? net->MatchRuleType() : ERuleType::None;
+        EModeType modeType = net.MatchModeType();
+        ERuleType ruleType = net.MatchRuleType();
         // A course opened directly plays the test mode.
-        EGameType type = net ? net->GameType() : EGameType::None;
+        EGameType type = net.GameType();
         if (type == EGameType::Testplay || type == EGameType::None) {
             modeType = EModeType::Test;
             ruleType = ERuleType::AddOn;
         }
-        Engine::Component* made =
-            settings->CreateGameMode(modeType, ruleType, net ? net->MatchMapName() : std::string());
-        if (auto* mode = dynamic_cast<Mode*>(made)) {
-            StaticsOf(world()).gameMode = mode;
+        Engine::Component* made = settings->CreateGameMode(modeType, ruleType, net.MatchMapName());
+        if (auto* mode = dynamic_cast<MatchMode*>(made)) {
+            StaticsOf(world()).gameMode = made;
             mode->Initialize(this, gameHUD.Get());
         }
     }
@@ -404,8 +400,8 @@ void GameManager::RpcOnStartUpBody(int disableGolferIndex) {
     currentGolferId = disableGolferIndex;
     ChangeTurn();
     if (gameHUD) gameHUD->SetupProfileUI();
-    NetworkManager* net = Net();
-    if (Player* own = net ? net->GetOwnerPlayer() : nullptr) {
+    MatchConnection& net = Net(world());
+    if (MatchParticipant* own = net.OwnParticipant()) {
         own->CmdSetReady();
         SetGameState(EGameState::Loading);
     }
@@ -416,29 +412,28 @@ void GameManager::RpcOnGameStartRequest() {
 }
 
 void GameManager::RpcOnGameStartRequestBody() {
-    auto* loading = InterfaceManager::Instance()->GetUIComponent<UI::UILoading>();
-    if (!loading) return;  // nothing starts the game without its loading screen
-    loading->Hide([this] {
+    // Nothing starts the game without its loading screen.
+    Screens(world()).HideLoadingThen([this] {
         SoundManager::Instance()->PlayBGM();
-        NetworkManager* net = Net();
-        if (net && (net->IsMultiPlay() || net->IsAIPlay())) {
-            Player* other = net->GetOtherPlayer();
+        MatchConnection& net = Net(world());
+        if (net.IsMultiPlay() || net.IsAIPlay()) {
+            MatchParticipant* other = net.OtherParticipant();
             Account(world()).OnPayToEntryFee(other ? other->PlayFabID() : std::string(),
-                                             net->MatchMapName(), net->IsAllIn());
-            net->SetNetworkState(ENetworkState::PlayGame);
+                                             net.MatchMapName(), net.IsAllIn());
+            net.SetNetworkState(ENetworkState::PlayGame);
             ConsumeGolfTeeItem();
         }
-        if (Mode* mode = GameMode()) mode->OnStartGame({});
+        if (MatchMode* mode = GameMode()) mode->OnStartGame({});
     });
 }
 
 void GameManager::ConsumeGolfTeeItem() {
-    NetworkManager* net = Net();
-    if (!net || net->IsSinglePlay() || net->IsTestPlay()) return;
+    MatchConnection& net = Net(world());
+    if (net.IsSinglePlay() || net.IsTestPlay()) return;
     Golfer* own = GetOwnerGolfer();
     if (!own) return;
     std::string teeId = own->SelectedGolfTeeID();
-    MatchAccountSeam& account = Account(world());
+    MatchAccount& account = Account(world());
     if (!teeId.empty() && account.HoldsGolfTee(teeId) && account.IsExpireTimeItem(teeId))
         account.ConsumeItemGolfTee(teeId, 1);
 }
@@ -487,8 +482,8 @@ void GameManager::StartNewTurn(Golfer* golfer) {
 
 void GameManager::FixedUpdate() {
     if (!isClient()) return;
-    NetworkManager* net = Net();
-    bool tutorial = net && net->IsTutorial();
+    MatchConnection& net = Net(world());
+    bool tutorial = net.IsTutorial();
     if (gameState == EGameState::Ready && !tutorial) {
         timer = timer - world().time.fixedDeltaTime;
         if (gameHUD) gameHUD->OnUpdateTimer(timer);
@@ -496,8 +491,8 @@ void GameManager::FixedUpdate() {
         if (timer <= -1.f && gameState == EGameState::Ready) {
             SetGameState(EGameState::TimesUp);
             timer = std::max(0.f, timer.Get());
-            Player* other = net ? net->GetOtherPlayer() : nullptr;
-            if (net && net->IsMultiPlay()) {
+            MatchParticipant* other = net.OtherParticipant();
+            if (net.IsMultiPlay()) {
                 Engine::Ref<GameManager> self(this);
                 Account(world()).GetPlayerState(other ? other->PlayFabID() : std::string(),
                                                 [self](const std::string& state) {
@@ -512,13 +507,10 @@ void GameManager::FixedUpdate() {
     // The back key is taken only when the match acts on it; otherwise it stays
     // latched for the open popups and the app.
     Engine::Input& input = world().GetSystem<Engine::Input>();
-    InterfaceManager* screens = InterfaceManager::Instance();
-    if (input.backKeyPending() && !tutorial && gameState != EGameState::End && screens &&
-        !screens->IsDisplayedPopup())
-        if (auto* popup = screens->GetPopupComponent<ReturnMainPopup>()) {
-            input.TakeBackKey();
-            popup->Show(true);
-        }
+    MatchScreens& screens = Screens(world());
+    if (input.backKeyPending() && !tutorial && gameState != EGameState::End &&
+        !screens.IsDisplayedPopup() && screens.ShowReturnMain())
+        input.TakeBackKey();
 
     skyboxRunTime += world().time.fixedDeltaTime * SkyDegreesPerSecond;
     if (skyboxRunTime > 360.f) skyboxRunTime = 0;
@@ -535,7 +527,7 @@ void GameManager::GetPlayerStateComplete(const std::string& state) {
 void GameManager::OnTimeOut() {
     if (gameHUD) gameHUD->HideTimer();
     SetRoundCount(roundCount + 1);
-    if (Mode* mode = GameMode()) mode->OnTimeOut(currentGolfer.Get());
+    if (MatchMode* mode = GameMode()) mode->OnTimeOut(currentGolfer.Get());
 }
 
 void GameManager::OnShooting(EBallFlightType flightType, bool isPerfectShot) {
@@ -545,7 +537,7 @@ void GameManager::OnShooting(EBallFlightType flightType, bool isPerfectShot) {
     if (UI::UIAvatar* avatar = gameHUD ? gameHUD->avatarComp.Get() : nullptr)
         if (avatar->gameObject().activeInHierarchy()) avatar->OnUpdate(flightType, isPerfectShot);
     GolfTeeManager::Instance()->SetActiveFieldSpot(false);
-    if (Mode* mode = GameMode()) mode->OnShooting();
+    if (MatchMode* mode = GameMode()) mode->OnShooting();
     if (IsMyTurn()) OnPerfectShot(isPerfectShot);
 }
 
@@ -559,10 +551,10 @@ void GameManager::OnFairway(bool isFairway) {
     if (!isFairway) return;
     ++fairwayCount;
     if (fairwayCount <= 2) return;
-    MatchAccountSeam& account = Account(world());
+    MatchAccount& account = Account(world());
     account.ReportAchievement("ThreeFieldIn", 1);
-    NetworkManager* net = Net();
-    std::string map = net ? net->MatchMapName() : std::string();
+    MatchConnection& net = Net(world());
+    std::string map = net.MatchMapName();
     if (map == "Palm Point") account.ReportAchievement("ThreeFieldInPalmPoint", 1);
     if (map == "Discovery") account.ReportAchievement("ThreeFieldInDiscovery", 1);
 }
@@ -591,7 +583,8 @@ void GameManager::SetupNextTurnToClient(Engine::Vector3 ballPosition, EFieldType
 
 void GameManager::EndOfTurn(float distance, EFieldType fieldType) {
     SetRoundCount(roundCount + 1);
-    if (Mode* mode = GameMode()) mode->OnTurnEnd(currentGolfer.Get(), distance, fieldType, false);
+    if (MatchMode* mode = GameMode())
+        mode->OnTurnEnd(currentGolfer.Get(), distance, fieldType, false);
     GolfTeeManager::Instance()->SetActiveFieldSpot(true);
 }
 
@@ -612,11 +605,9 @@ void GameManager::OnNotMatchRound(int round, int golferId) {
 
 void GameManager::OnDropOtherPlayer() {
     world().log.Info("DropPlayer");
-    Mode* mode = GameMode();
+    MatchMode* mode = GameMode();
     if (gameState == EGameState::End) {
-        if (auto* reward =
-                InterfaceManager::Instance()->GetUIComponent<UI::UIRewardScreen>("reward"))
-            reward->OnDisconnectUI();
+        Screens(world()).ShowOpponentLeft();
         return;
     }
     if (mode) {
@@ -628,10 +619,10 @@ void GameManager::OnDropOtherPlayer() {
 }
 
 void GameManager::SetForceGameEnd() {
-    Mode* mode = GameMode();
+    MatchMode* mode = GameMode();
     if (!mode) return;
     IsDropGame = IsDropWin = true;
-    InterfaceManager::Instance()->HideLoading();
+    Screens(world()).HideLoading();
     mode->GameEnd();
 }
 
@@ -643,26 +634,25 @@ void GameManager::RpcStartRematch() {
 
 void GameManager::RpcStartRematchBody() {
     dicSyncData = NewSyncData();
-    if (Mode* mode = GameMode()) mode->Reset();
+    if (MatchMode* mode = GameMode()) mode->Reset();
     SetGameState(EGameState::Enter);
-    MatchAccountSeam& account = Account(world());
+    MatchAccount& account = Account(world());
     account.UpdatePlayerState("PlayGame");
-    NetworkManager* net = Net();
-    if (!net) return;
-    if (net->IsMultiPlay()) {
-        Player* own = net->GetOwnerPlayer();
+    MatchConnection& net = Net(world());
+    if (net.IsMultiPlay()) {
+        MatchParticipant* own = net.OwnParticipant();
         if (own) own->CmdClearRematchReady();
-        Player* other = net->GetOtherPlayer();
+        MatchParticipant* other = net.OtherParticipant();
         account.UpdateOtherPlayerInfo(other ? other->PlayFabID() : std::string(),
-                                      other ? other->Info().score : 0, net->MatchMapName(),
-                                      net->IsAllIn(), [] {
-                                          if (NetworkManager* n = NetworkManager::Instance())
-                                              n->SetOwnerPlayerReady();
+                                      other ? other->Score() : 0, net.MatchMapName(), net.IsAllIn(),
+                                      [] {
+                                          if (Engine::World* w = Engine::World::CurrentOrNull())
+                                              MatchConnection::Of(*w).SetOwnerPlayerReady();
                                       });
         return;
     }
-    for (int i = 0; i < net->ConnectPlayerCount(); ++i) {
-        Player* p = net->connectedPlayers[i].Get();
+    for (int i = 0; i < net.ConnectPlayerCount(); ++i) {
+        MatchParticipant* p = net.ConnectedParticipant(i);
         if (!p) continue;
         p->CmdClearRematchReady();
         p->CmdSetReady();
@@ -671,7 +661,7 @@ void GameManager::RpcStartRematchBody() {
 
 void GameManager::OnSingleplayRestart() {
     onReset.Invoke();
-    if (Mode* mode = GameMode()) mode->Reset();
+    if (MatchMode* mode = GameMode()) mode->Reset();
     SetGameState(EGameState::Enter);
 }
 

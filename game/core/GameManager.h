@@ -20,8 +20,8 @@ namespace Vantor {
 
 class GolfBall;
 class Golfer;
-class Mode;
-class Player;
+class MatchMode;
+class MatchParticipant;
 namespace UI {
 class GameHUD;
 class UIBallList;
@@ -52,7 +52,7 @@ public:
     // The manager of the loaded course scene on the current World, or none.
     static GameManager* Instance();
     // The running game's mode; none after the scene is gone.
-    static Mode* GameMode();
+    static MatchMode* GameMode();
 
     // Scene-set and public fields.
     Engine::Event<> eventSetupMap;
@@ -68,7 +68,7 @@ public:
     Golfer* GetOwnerGolfer() const;
     Golfer* GetOtherGolfer() const;
     Golfer* GetGolferByID(int id) const;
-    Player* GetCurrentPlayer() const;
+    MatchParticipant* GetCurrentPlayer() const;
     GolfBall* CurrentBall() const;
     Golfer* CurrentGolfer() const { return currentGolfer.Get(); }
     const std::vector<Engine::Ref<Golfer>>& GolferList() const { return golferList; }

@@ -6,12 +6,12 @@
 #include "engine/files/DataFolder.h"
 #include "engine/files/RecordFile.h"
 #include "game/core/ContentRoot.h"
-#include "game/core/InventoryArchiveSeam.h"
-#include "game/core/ModeSeam.h"
-#include "game/core/NetworkManagerSeam.h"
-#include "game/core/PlatformSeam.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchInventory.h"
+#include "game/core/MatchMode.h"
 #include "game/core/SoundManager.h"
+#include "services/device/Device.h"
 
 namespace Vantor {
 
@@ -44,7 +44,7 @@ void GameSetting::Awake() {
 
 void GameSetting::Start() {
     world().time.vSyncCount = 0;
-    PlatformSeam::Get(world()).SetScreenNeverSleep();
+    Services::Device::Of(world()).SetScreenNeverSleep(true);
 }
 
 // ---- settings --------------------------------------------------------------------
@@ -87,12 +87,12 @@ void GameSetting::SetQulitySetting() {
 }
 
 void GameSetting::SetFristFrameSetting() {
-    PlatformSeam& platform = PlatformSeam::Get(world());
-    switch (platform.Platform()) {
-        case PlatformSeam::Kind::Android: {
+    Services::Device& device = Services::Device::Of(world());
+    switch (device.GetPlatform()) {
+        case Services::Device::Platform::Android: {
             // The three characters after the first '-' of the system's
             // description ("... API-29 ..."); no number there counts as 0.
-            std::string os = platform.OperatingSystem();
+            std::string os = device.OperatingSystem();
             int level = 0;
             if (auto dash = os.find('-'); dash != std::string::npos) {
                 std::string part = os.substr(dash + 1, 3);
@@ -108,11 +108,11 @@ void GameSetting::SetFristFrameSetting() {
             SetQulitySetting(level >= 29);
             break;
         }
-        case PlatformSeam::Kind::Editor:
-        case PlatformSeam::Kind::IOS:
+        case Services::Device::Platform::Editor:
+        case Services::Device::Platform::IOS:
             SetQulitySetting(true);
             break;
-        case PlatformSeam::Kind::Other:
+        case Services::Device::Platform::Other:
             SetQulitySetting(false);
             break;
     }
@@ -129,7 +129,7 @@ void GameSetting::SetFrameSetting() {
 }
 
 int GameSetting::GetAndroidSDK() const {
-    return PlatformSeam::Get(world()).AndroidSdkInt();
+    return Services::Device::Of(world()).ApiLevel();
 }
 
 bool GameSetting::LoadMapTables(const std::filesystem::path& file) {
@@ -235,14 +235,14 @@ Engine::Component* GameSetting::CreateGameMode(EModeType modeType, ERuleType rul
         return nullptr;
     }
     Engine::Component* mode = clone->components()[index].get();
-    if (auto* seam = dynamic_cast<ModeSeam*>(mode)) seam->SetRule(rule);
+    if (auto* matchMode = dynamic_cast<MatchMode*>(mode)) matchMode->SetRule(rule);
     return mode;
 }
 
 int GameSetting::EntryFee() const {
-    if (NetworkManagerSeam::Get(world()).IsAllIn()) return entryFee;
-    return PlayerDataSeam::Get(world()).GetEntryFee(mapDetaile_ ? mapDetaile_->mapName
-                                                                : std::string());
+    if (MatchConnection::Of(world()).IsAllIn()) return entryFee;
+    return MatchCatalog::Of(world()).GetEntryFee(mapDetaile_ ? mapDetaile_->mapName
+                                                             : std::string());
 }
 
 std::string GameSetting::GetRandomTee() {
@@ -285,18 +285,18 @@ void GameSetting::SetMapDetaile(const ::MapDetaile& detaile) {
 // ---- equipped items ---------------------------------------------------------------
 
 std::string GameSetting::GetAvatarInfo() const {
-    return PlayerDataSeam::Get(world()).GetSelectCatalogItem(kAvatar);
+    return MatchCatalog::Of(world()).GetSelectCatalogItem(kAvatar);
 }
 std::string GameSetting::GetDriverInfo() const {
-    return PlayerDataSeam::Get(world()).GetSelectCatalogItem(kDriver);
+    return MatchCatalog::Of(world()).GetSelectCatalogItem(kDriver);
 }
 std::string GameSetting::GetGolfTeeInfo() const {
-    return PlayerDataSeam::Get(world()).GetSelectCatalogItem(kGolfTee);
+    return MatchCatalog::Of(world()).GetSelectCatalogItem(kGolfTee);
 }
 
 float GameSetting::StatOf(const std::string& itemId, const std::string& key) const {
     if (itemId.empty()) return 0;
-    return PlayerDataSeam::Get(world()).GetCatalogCustomDataFloat(itemId, key);
+    return MatchCatalog::Of(world()).GetCatalogCustomDataFloat(itemId, key);
 }
 
 float GameSetting::GetAvatarStatValue(const std::string& statkey) const {
@@ -312,11 +312,11 @@ float GameSetting::GetGolfTeeStatValue(const std::string& statKey) const {
 float GameSetting::GetDriverStateDistanceValue() const {
     std::string driver = GetDriverInfo();
     if (driver.empty()) return 0;
-    return InventoryArchiveSeam::Get(world()).GetItemUpgradeLevelDistance(driver);
+    return MatchInventory::Of(world()).GetItemUpgradeLevelDistance(driver);
 }
 
 bool GameSetting::IsLogined() const {
-    return PlayerDataSeam::Get(world()).IsLogined();
+    return MatchCatalog::Of(world()).IsLogined();
 }
 
 void GameSetting::ApplicationQuit() {

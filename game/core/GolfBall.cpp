@@ -14,7 +14,7 @@
 #include "game/core/FieldDefine.h"
 #include "game/core/GameSetting.h"
 #include "game/core/Golfer.h"
-#include "game/core/ShotFlowSeam.h"
+#include "game/core/ShotFlow.h"
 #include "game/core/SoundManager.h"
 
 namespace Vantor {
@@ -82,7 +82,7 @@ void GolfBall::Start() {
     isUsable = true;
     originAngle = transform().eulerAngles();
     prevPosition = transform().position();
-    ownerGolfer = ShotFlowSeam::Get(world()).LocalGolfer();
+    ownerGolfer = ShotFlow::Of(world()).LocalGolfer();
 }
 
 // --- the shot ----------------------------------------------------------------
@@ -165,7 +165,7 @@ void GolfBall::Shooting(Vector3 windVector, Vector3 pullingPower, float arrowAng
     } else {
         info = ComputeShot(windVector, pullingPower, arrowAngle);
     }
-    ShotFlowSeam& flow = ShotFlowSeam::Get(world());
+    ShotFlow& flow = ShotFlow::Of(world());
     Golfer* local = flow.LocalGolfer();
     if (flow.IsMultiPlay() && local) local->DoShootingBall(info);
     ShootingFromClient(info);
@@ -192,7 +192,7 @@ void GolfBall::ShootingFromClient(const ShootingInfoSnapshot& info) {
         if (perfectFXObject) perfectFXObject->SetActive(true);
     }
 
-    ShotFlowSeam& flow = ShotFlowSeam::Get(world());
+    ShotFlow& flow = ShotFlow::Of(world());
     flow.OnShooting(flightType, isPerfect);
     const bool miss = flightType == EBallFlightType::Hook || flightType == EBallFlightType::Slice;
     Play(miss ? "SwingMiss" : "SwingNice");
@@ -311,7 +311,7 @@ void GolfBall::AddingFriction() {
 // --- contacts ------------------------------------------------------------------
 
 void GolfBall::OnCollisionEnter(const Engine::Collision& c) {
-    ShotFlowSeam& flow = ShotFlowSeam::Get(world());
+    ShotFlow& flow = ShotFlow::Of(world());
     flow.ShootShow();
     if (isStop && c.tag == "Ball") {
         // Knocked by the next ball: slides to rest, the result stays.
@@ -375,7 +375,7 @@ void GolfBall::DoStop() {
         if (rb) rb->Sleep();
         SetDisableBallFX();
     }
-    ShotFlowSeam& flow = ShotFlowSeam::Get(world());
+    ShotFlow& flow = ShotFlow::Of(world());
     ownerGolfer = flow.LocalGolfer();
     const Vector3 position = Position();
     const EFieldType field = fieldType;
@@ -389,7 +389,7 @@ void GolfBall::DoStop() {
         flow.GetOtherPlayerState([self, position, field](const std::string& state) {
             GolfBall* ball = self.Get();
             if (!ball) return;
-            ShotFlowSeam& f = ShotFlowSeam::Get(ball->world());
+            ShotFlow& f = ShotFlow::Of(ball->world());
             if (state == "Pause")
                 f.SetupNextTurnToClient(position, field);
             else if (state != "PlayGame")
@@ -416,7 +416,7 @@ void GolfBall::DoForceStop() {
         if (rb) rb->Sleep();
         SetDisableBallFX();
     }
-    ShotFlowSeam::Get(world()).SetupNextTurnToClient(Position(), fieldType);
+    ShotFlow::Of(world()).SetupNextTurnToClient(Position(), fieldType);
 }
 
 // --- items, trails, sounds ------------------------------------------------------
@@ -429,7 +429,7 @@ void GolfBall::SetItem(const std::string& ballId) {
         world().Destroy(fxObject.Get());
         fxObject.Reset();
     }
-    Engine::GameObject* trail = ShotFlowSeam::Get(world()).BallTrail(ballId);
+    Engine::GameObject* trail = ShotFlow::Of(world()).BallTrail(ballId);
     if (trail) {
         Engine::InstantiateOptions options;
         options.parent = &gameObject();
@@ -532,7 +532,7 @@ Engine::Routine GolfBall::RecordPath() {
         path.push_back(Position());
         co_await Engine::WaitForSeconds{0.25f};
     }
-    if (DrawBallPath* replay = ShotFlowSeam::Get(world()).PathReplay()) replay->SavePathInfo(path);
+    if (DrawBallPath* replay = ShotFlow::Of(world()).PathReplay()) replay->SavePathInfo(path);
 }
 
 }  // namespace Vantor

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "game/core/GameSetting.h"
-#include "game/core/NetworkManagerSeam.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchConnection.h"
 
 namespace Vantor {
 
@@ -62,7 +62,7 @@ Engine::GameObject* GolfTeeManager::GetRespawnTr(const std::string& teeName) {
     if (found < 0) return nullptr;
     CurrentTeeName = golfTeeList[found].teeName;
     fieldSopt = golfTeeList[found].teeObj->GetComponentInChildren<FieldSpot>();
-    const NetworkManagerSeam& net = NetworkManagerSeam::Get(world());
+    const MatchConnection& net = MatchConnection::Of(world());
     if (net.IsAIPlay() || net.IsTestPlay()) SetupFieldGuide();
     SetupFieldGuideTransform();
     RespawnTr = world().FindWithTag("Respawn");
@@ -89,7 +89,7 @@ Engine::GameObject* GolfTeeManager::SetActive(const std::string& teeName) {
     TeeInfo& current = golfTeeList[currentIndex];
     CurrentTeeName = current.teeName;
     fieldSopt = current.teeObj->GetComponentInChildren<FieldSpot>();
-    if (NetworkManagerSeam::Get(world()).IsAIPlay()) SetupFieldGuide();
+    if (MatchConnection::Of(world()).IsAIPlay()) SetupFieldGuide();
     SetupFieldGuideTransform();
     RespawnTr = world().FindWithTag("Respawn");
     return RespawnTr.Get();
@@ -147,8 +147,7 @@ void GolfTeeManager::SetActiveFieldSpot(bool value) {
 void GolfTeeManager::SetupGolfTee(int, const std::string& itemId) {
     std::string display = "BASIC";
     if (SingletonComponent<GameSetting>::Instance()->IsUsableItem() && !itemId.empty())
-        if (auto known = PlayerDataSeam::Get(world()).GetCatalogDisplayName(itemId))
-            display = *known;
+        if (auto known = MatchCatalog::Of(world()).GetCatalogDisplayName(itemId)) display = *known;
     GolfTee* templ = nullptr;
     for (const auto& t : teeInfoList)
         if (t && t->name == display) {

@@ -8,14 +8,12 @@
 #include "game/core/GolfBall.h"
 #include "game/core/GolfTeeManager.h"
 #include "game/core/InputControl.h"
-#include "game/core/MatchAccountSeam.h"
-#include "game/core/ShotFlowSeam.h"
-#include "game/net/NetworkManager.h"
-#include "game/net/Player.h"
-#include "game/texts/LanguageManager.h"
-#include "game/ui/InterfaceManager.h"
-#include "game/ui/NoticePopup.h"
-#include "game/ui/UIBallList.h"
+#include "game/core/MatchAccount.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchParticipant.h"
+#include "game/core/MatchScreens.h"
+#include "game/core/ShotFlow.h"
+#include "game/core/UIBallList.h"
 
 namespace Vantor {
 
@@ -48,7 +46,7 @@ void Golfer::RegisterSyncVars(Engine::Net::SyncVarList& vars) {
 
 void Golfer::Start() {
     if (GameManager* gm = GameManager::Instance()) gm->AddGolfer(this);
-    syncData.ballItemId = MatchAccountSeam::Get(world()).GetDefaultBallId();
+    syncData.ballItemId = MatchAccount::Of(world()).GetDefaultBallId();
 }
 
 void Golfer::OnStartClient() {
@@ -58,8 +56,8 @@ void Golfer::OnStartClient() {
 void Golfer::Initialize() {
     if (isInitialize) return;
     isInitialize = true;
-    InterfaceManager* im = InterfaceManager::Instance();
-    ballItemList = im->GetUIComponent<UI::UIBallList>();
+    MatchScreens& screens = MatchScreens::Of(world());
+    ballItemList = screens.Screen<UI::UIBallList>();
     camCtrl = world().FindObjectOfType<CameraController>();
     if (hasAuthority()) {
         if (camCtrl)
@@ -74,24 +72,16 @@ void Golfer::Initialize() {
         world().log.Error("inputCtrl is Null");
     if (golferId < 0) return;
 
-    NetworkManager* net = NetworkManager::Instance();
-    Player* player = net ? net->GetPlayerByID(golferId) : nullptr;
-    if (player) {
-        ownerPlayer = player;
+    if (MatchParticipant* player = MatchConnection::Of(world()).ParticipantByID(golferId)) {
+        SetOwnerPlayer(player);
         player->SetReadyInGameScene(this);
         return;
     }
-    if (auto* notice = im->GetPopupComponent<UI::NoticePopup>()) {
-        auto* lm = LanguageManager::InstanceOrNull();
-        std::string text = lm ? lm->GetPopupText("DISCONNECT_YOUR_PLAYER") : std::string();
-        if (text.empty()) text = "DISCONNECT_YOUR_PLAYER";
-        notice->Show(
-            text,
-            [] {
-                if (NetworkManager* n = NetworkManager::Instance()) n->Disconnect();
-            },
-            false, {}, true);
-    }
+    std::string text = screens.PopupText("DISCONNECT_YOUR_PLAYER");
+    if (text.empty()) text = "DISCONNECT_YOUR_PLAYER";
+    screens.ShowNotice(text, [] {
+        if (Engine::World* w = Engine::World::CurrentOrNull()) MatchConnection::Of(*w).Disconnect();
+    });
 }
 
 void Golfer::Setup(Engine::GameObject* startTr) {
@@ -100,7 +90,7 @@ void Golfer::Setup(Engine::GameObject* startTr) {
     if (inputCtrl) inputCtrl->Setup();
     GolfTeeManager::Instance()->SetupGolfTee(golferId, SelectedGolfTeeID());
     if (hasAuthority() && !SelectedGolfTeeID().empty())
-        MatchAccountSeam::Get(world()).ReportAchievement("StartWithGolfTee", 1);
+        MatchAccount::Of(world()).ReportAchievement("StartWithGolfTee", 1);
     SpawnGolfBalls(startTr);
 }
 
@@ -200,10 +190,10 @@ void Golfer::StartShooting() {
     // Out of time: no shot, and every later release of the turn fails the same way.
     if (!gm || gm->Timer() <= 0 || !Ball || !inputCtrl) return;
     Ball->Shooting(gm->WindVector(), inputCtrl->PullingPower(), inputCtrl->ArrowAngle());
-    NetworkManager* net = NetworkManager::Instance();
-    if (!net || !net->IsMultiPlay()) {
+    MatchConnection& net = MatchConnection::Of(world());
+    if (!net.IsMultiPlay()) {
         SetShooting();
-    } else if (net->IsServer()) {
+    } else if (net.IsServer()) {
         RpcSetShooting();
     } else {
         CmdSetShooting();
@@ -219,7 +209,7 @@ void Golfer::SetShooting() {
     ++setShootingCount;
     if (camCtrl) camCtrl->ChangeState(ECameraState::Look);
     GolfTeeManager::Instance()->PlayAnimation(golferId);
-    ShotFlowSeam::Get(world()).Haptic(true);  // a medium impact at the shot
+    ShotFlow::Of(world()).Haptic(true);  // a medium impact at the shot
 }
 
 void Golfer::DoShootingBall(const ShootingInfoSnapshot& info) {
@@ -266,8 +256,12 @@ void Golfer::SetCopyBallList(int index, const std::vector<Engine::Ref<GolfBall>>
     ballList = copyBallList;
 }
 
-void Golfer::SetOwnerPlayer(Player* player) {
-    ownerPlayer = player;
+MatchParticipant* Golfer::OwnerPlayer() const {
+    return dynamic_cast<MatchParticipant*>(ownerPlayer.Get());
+}
+
+void Golfer::SetOwnerPlayer(MatchParticipant* player) {
+    ownerPlayer = dynamic_cast<Engine::Component*>(player);
 }
 
 void Golfer::RegisterGolfBall(GolfBall* ball) {
@@ -413,8 +407,8 @@ void Golfer::SetSyncGame(const SyncDataSnapshot& snapshot) {
     if (!gm) return;
     gm->SetGameState(snapshot.gameState);
     if (gm->RoundCount() != snapshot.round) {
-        NetworkManager* net = NetworkManager::Instance();
-        if (Player* own = net ? net->GetOwnerPlayer() : nullptr) own->DoSyncGameDataRequest();
+        if (MatchParticipant* own = MatchConnection::Of(world()).OwnParticipant())
+            own->DoSyncGameDataRequest();
         if (ballItemList) ballItemList->SetForceOtherPlayerBallId(snapshot.ballItemId);
         gm->OnNotMatchRound(snapshot.round, snapshot.currentGolfId);
     }
@@ -437,7 +431,7 @@ void Golfer::SetSyncGame(const SyncDataSnapshot& snapshot) {
                 snapshot.camEulerY, snapshot.camDamping, snapshot.camChaseSpeed);
         }
     }
-    MatchAccountSeam::Get(world()).UpdatePlayerState("PlayGame");
+    MatchAccount::Of(world()).UpdatePlayerState("PlayGame");
 }
 
 Engine::Routine Golfer::WaitForReadyThenStore() {
@@ -480,14 +474,13 @@ void Golfer::DoReciveSyncDataRequest() {
 }
 
 void Golfer::LoadOtherSyncData() {
-    NetworkManager* net = NetworkManager::Instance();
-    Player* other = net ? net->GetOtherPlayer() : nullptr;
+    MatchParticipant* other = MatchConnection::Of(world()).OtherParticipant();
     if (!other) return;
-    MatchAccountSeam::Get(world()).GetSyncData(other->PlayFabID(),
-                                               [](const MatchAccountSeam::SyncData& data) {
-                                                   if (GameManager* gm = GameManager::Instance())
-                                                       gm->SetSyncData(data);
-                                               });
+    MatchAccount::Of(world()).GetSyncData(other->PlayFabID(),
+                                          [](const MatchAccount::SyncData& data) {
+                                              if (GameManager* gm = GameManager::Instance())
+                                                  gm->SetSyncData(data);
+                                          });
 }
 
 void Golfer::CmdOnSyncDataRequest() {

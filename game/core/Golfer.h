@@ -16,7 +16,7 @@ namespace Vantor {
 class CameraController;
 class GolfBall;
 class InputControl;
-class Player;
+class MatchParticipant;
 namespace UI {
 class UIBallList;
 }
@@ -77,7 +77,7 @@ public:
     const std::optional<HasItemInfo>& HasItem() const { return hasItemInfo; }
     int ID() const { return golferId; }
     int BallIndex() const { return ballIndex; }
-    Player* OwnerPlayer() const { return ownerPlayer.Get(); }
+    MatchParticipant* OwnerPlayer() const;
     bool IsInitialize() const { return isInitialize; }
     Engine::Vector2 InputPosition() const { return inputPosition; }
     std::string SelectedAvatarID() const { return hasItemInfo ? hasItemInfo->_avatarId : ""; }
@@ -114,7 +114,7 @@ public:
     GolfBall* SpawnGolfBall(Engine::GameObject* repawnTr);
     void SetCopyBallList(int index, const std::vector<Engine::Ref<GolfBall>>& copyBallList);
     void SetBallIndex(int index) { ballIndex = index; }
-    void SetOwnerPlayer(Player* player);
+    void SetOwnerPlayer(MatchParticipant* player);
     void RegisterGolfBall(GolfBall* ball);
     void SetDisable();
     void SetForceBallEnable();
@@ -174,7 +174,7 @@ protected:
     Engine::Ref<InputControl> inputCtrl;
     Engine::Ref<CameraController> camCtrl;
     Engine::Ref<UI::UIBallList> ballItemList;
-    Engine::Ref<Player> ownerPlayer;
+    Engine::Ref<Engine::Component> ownerPlayer;  // the participant (a MatchParticipant)
     std::optional<HasItemInfo> hasItemInfo;
     Engine::Net::SyncVar<int> golferId{-1};
     bool isInitialize = false;

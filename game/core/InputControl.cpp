@@ -12,10 +12,10 @@
 #include "game/core/FMath.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
-#include "game/core/NetworkManagerSeam.h"
-#include "game/core/ShotFlowSeam.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchScreens.h"
+#include "game/core/ShotFlow.h"
 #include "game/core/UIController.h"
-#include "game/ui/InterfaceManager.h"
 
 namespace Vantor {
 
@@ -27,7 +27,7 @@ InputControl::InputControl(const InputControl& o) : Cloneable(o) {}
 InputControl::~InputControl() = default;
 
 bool InputControl::IsMultiPlay() const {
-    return NetworkManagerSeam::Get(world()).GameType() == EGameType::Multiplay;
+    return MatchConnection::Of(world()).GameType() == EGameType::Multiplay;
 }
 
 // --- what the golfer reads ------------------------------------------------------
@@ -63,8 +63,7 @@ void InputControl::Initialize(Golfer* g) {
     if (!eventSystem) world().log.Info("[InputEvent] Find not Event System");
     bUsable = false;
     if (!controller) {
-        if (InterfaceManager* ui = InterfaceManager::InstanceOrNull())
-            controller = ui->GetUIComponent<UI::UIController>(UI::UIController::Id);
+        controller = MatchScreens::Of(world()).Screen<UI::UIController>(UI::UIController::Id);
     }
     if (!controller) controller = world().FindObjectOfType<UI::UIController>();
     if (!controller) {
@@ -332,13 +331,13 @@ void InputControl::RpcOnSyncDataRequestBody() {
 
 void InputControl::OnSyncDataRequest() {
     Engine::Ref<InputControl> self(this);
-    ShotFlowSeam::Get(world()).UpdatePlayFabSyncData([self] {
+    ShotFlow::Of(world()).UpdatePlayFabSyncData([self] {
         if (InputControl* c = self.Get()) c->DoReciveSyncDataRequest();
     });
 }
 
 void InputControl::DoReciveSyncDataRequest() {
-    Golfer* local = ShotFlowSeam::Get(world()).LocalGolfer();
+    Golfer* local = ShotFlow::Of(world()).LocalGolfer();
     if (!local) return;
     if (isServer())
         local->RpcOnLoadPlayFabSyncData();

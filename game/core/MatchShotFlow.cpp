@@ -3,22 +3,22 @@
 #include "engine/scene/World.h"
 
 #include "game/core/GameManager.h"
-#include "game/core/MatchAccountSeam.h"
-#include "game/modes/Mode.h"
-#include "game/net/NetworkManager.h"
-#include "game/net/Player.h"
-#include "game/ui/UIBallList.h"
+#include "game/core/MatchAccount.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchMode.h"
+#include "game/core/MatchParticipant.h"
+#include "game/core/UIBallList.h"
 
 namespace Vantor {
 
 bool MatchShotFlow::IsMultiPlay() const {
-    NetworkManager* net = NetworkManager::Instance();
-    return net && net->IsMultiPlay();
+    Engine::World* w = Engine::World::CurrentOrNull();
+    return w && MatchConnection::Of(*w).IsMultiPlay();
 }
 
 bool MatchShotFlow::IsHost() const {
-    NetworkManager* net = NetworkManager::Instance();
-    return !net || net->IsServer();
+    Engine::World* w = Engine::World::CurrentOrNull();
+    return !w || MatchConnection::Of(*w).IsServer();
 }
 
 void MatchShotFlow::OnShooting(EBallFlightType flightType, bool isPerfectShot) {
@@ -36,11 +36,10 @@ void MatchShotFlow::SetupNextTurnToClient(Engine::Vector3 ballPosition, EFieldTy
 
 void MatchShotFlow::GetOtherPlayerState(std::function<void(const std::string&)> onState) {
     Engine::World* w = Engine::World::CurrentOrNull();
-    NetworkManager* net = NetworkManager::Instance();
-    if (!w || !net) return;
-    Player* other = net->GetOtherPlayer();
-    MatchAccountSeam::Get(*w).GetPlayerState(other ? other->PlayFabID() : std::string(),
-                                             std::move(onState));
+    if (!w) return;
+    MatchParticipant* other = MatchConnection::Of(*w).OtherParticipant();
+    MatchAccount::Of(*w).GetPlayerState(other ? other->PlayFabID() : std::string(),
+                                        std::move(onState));
 }
 
 void MatchShotFlow::OnDropOtherPlayer() {
@@ -62,8 +61,8 @@ void MatchShotFlow::ShootShow() {
 }
 
 DrawBallPath* MatchShotFlow::PathReplay() const {
-    Mode* mode = GameManager::GameMode();
-    return mode ? mode->drawPath.Get() : nullptr;
+    MatchMode* mode = GameManager::GameMode();
+    return mode ? mode->PathReplay() : nullptr;
 }
 
 }  // namespace Vantor

@@ -1,11 +1,11 @@
 #pragma once
-#include "game/core/ShotFlowSeam.h"
+#include "game/core/ShotFlow.h"
 
 namespace Vantor {
 
 // The balls' view of the match, answered by the World's match flow manager
 // and connection manager. The match flow manager installs it when it is created.
-class MatchShotFlow final : public ShotFlowSeam {
+class MatchShotFlow final : public ShotFlow {
 public:
     bool IsMultiPlay() const override;
     bool IsHost() const override;

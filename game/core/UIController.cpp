@@ -14,7 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/Golfer.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
 #include "game/core/StatDefine.h"
 
 namespace Vantor::UI {
@@ -99,7 +99,7 @@ void UIController::SetControllerByItem(Golfer* golfer, const std::string& ballIt
     GameSetting* gs = GameSetting::InstanceOrNull();
     const float S = gs ? gs->ArrowSpeed() : 3.f;
     if (!gs || gs->IsUsableItem()) {
-        const PlayerDataSeam& data = PlayerDataSeam::Get(world());
+        const MatchCatalog& data = MatchCatalog::Of(world());
         const char* key = StatDefine::STAT_CONCENTRATION;
         ballConcStat = data.GetCatalogCustomDataFloat(ballId, key);
         if (golfer && golfer->HasItem()) {
@@ -120,7 +120,7 @@ void UIController::SetBallItem(const std::string& itemSprite, const std::string&
     GameSetting* gs = GameSetting::InstanceOrNull();
     const float S = gs ? gs->ArrowSpeed() : 3.f;
     if (!gs || gs->IsUsableItem()) {
-        ballConcStat = PlayerDataSeam::Get(world()).GetCatalogCustomDataFloat(
+        ballConcStat = MatchCatalog::Of(world()).GetCatalogCustomDataFloat(
             ballId, StatDefine::STAT_CONCENTRATION);
         arrowRotSpeed = S + S * (itemControlPercent + ballConcStat) * -0.01f;
     } else {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/ui/UIBase.h"
+#include "game/core/UIBase.h"
 
 namespace Engine {
 class Image;

@@ -2,12 +2,12 @@
 
 #include "game/core/CameraController.h"
 #include "game/core/DrawBallPath.h"
+#include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UIWind.h"
-#include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
 
 namespace Vantor {
@@ -29,6 +29,10 @@ bool Mode::IsFieldIn(EFieldType fieldType) {
         default:
             return false;
     }
+}
+
+DrawBallPath* Mode::PathReplay() const {
+    return drawPath.Get();
 }
 
 void Mode::Initialize(GameManager* gm, UI::GameHUD* hud) {

@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "game/core/EFieldType.h"
 #include "game/core/ERuleType.h"
-#include "game/core/ModeSeam.h"
+#include "game/core/MatchMode.h"
 
 namespace Vantor {
 
@@ -20,7 +20,7 @@ class UIPopup;
 // The mode object of a running game: scores each shot through its rule and
 // decides when turns change and when the game ends. The settings copy it
 // from the scene's mode template for every game.
-class Mode : public Engine::Cloneable<Mode>, public ModeSeam {
+class Mode : public Engine::Cloneable<Mode>, public MatchMode {
 public:
     Mode() = default;
     Mode(const Mode& o)
@@ -43,14 +43,16 @@ public:
     // Surfaces that count as ending in the field.
     static bool IsFieldIn(EFieldType fieldType);
 
-    virtual void Initialize(GameManager* gameManager, UI::GameHUD* gameHUD);
-    virtual void Reset();
-    virtual void OnStartGame(std::function<void()> onStart);
-    virtual void OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool isTimeOut);
-    virtual void GameEnd();
-    virtual void DoRematch() {}
-    virtual void OnShooting() {}
-    virtual void OnTimeOut(Golfer* golfer);
+    void Initialize(GameManager* gameManager, UI::GameHUD* gameHUD) override;
+    void Reset() override;
+    void OnStartGame(std::function<void()> onStart) override;
+    void OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool isTimeOut) override;
+    void GameEnd() override;
+    void DoRematch() override {}
+    void OnShooting() override {}
+    void OnTimeOut(Golfer* golfer) override;
+    void SetCurrentTurnCount(int value) override { currentTurnCount = value; }
+    DrawBallPath* PathReplay() const override;
     virtual void SetupNextTurn(float waitTime);
     virtual void WaitForGameEnd(float waitTime);
 

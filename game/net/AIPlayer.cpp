@@ -1,10 +1,10 @@
 #include "game/net/AIPlayer.h"
 
 #include "game/core/Golfer.h"
-#include "game/core/MatchAccountSeam.h"
+#include "game/core/MatchAccount.h"
+#include "game/core/UIBallList.h"
 #include "game/net/NetworkManager.h"
 #include "game/ui/InterfaceManager.h"
-#include "game/ui/UIBallList.h"
 
 namespace Vantor {
 
@@ -30,7 +30,7 @@ void AIPlayer::SendUsedItemData() {
     auto* list = im ? im->GetUIComponent<UI::UIBallList>("ballList") : nullptr;
     // The items are made up once per course scene.
     if (!list || !list->otherScroller.listCellView.empty()) return;
-    std::string defaultBall = MatchAccountSeam::Get(world()).GetDefaultBallId();
+    std::string defaultBall = MatchAccount::Of(world()).GetDefaultBallId();
     std::vector<std::string> ids{defaultBall};
     ids.insert(ids.end(), ballIds.begin(), ballIds.end());
     list->SetupOtherPlayerTemplate(ids, defaultBall);

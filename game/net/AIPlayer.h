@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/net/NetworkSession.h"
-#include "game/net/ComputerOpponent.h"
-#include "game/net/EAILevel.h"
+#include "game/core/ComputerOpponent.h"
+#include "game/core/EAILevel.h"
 #include "game/net/Player.h"
 
 namespace Vantor {

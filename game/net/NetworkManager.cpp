@@ -4,7 +4,6 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/GameManager.h"
-#include "game/core/NetworkManagerSeam.h"
 #include "game/net/Player.h"
 #include "game/ui/InterfaceManager.h"
 
@@ -14,19 +13,6 @@ namespace {
 
 struct Registration {
     Engine::Ref<NetworkManager> instance;
-};
-
-// What the settings and tees ask of the running game, answered by the manager.
-class ManagerSeam final : public NetworkManagerSeam {
-public:
-    explicit ManagerSeam(NetworkManager* m) : manager_(m) {}
-    EGameType GameType() const override {
-        return manager_ ? manager_->GameType() : EGameType::None;
-    }
-    bool IsAllIn() const override { return manager_ && manager_->IsAllIn(); }
-
-private:
-    Engine::Ref<NetworkManager> manager_;
 };
 
 }  // namespace
@@ -45,7 +31,7 @@ void NetworkManager::Awake() {
         return;
     }
     reg.instance = this;
-    NetworkManagerSeam::Set(world(), std::make_unique<ManagerSeam>(this));
+    MatchConnection::Register(world(), *this);
     sceneHandler_ = world().sceneManager().activeSceneChanged.Add(
         [this](Engine::Scene&, Engine::Scene& now) { OnActiveSceneChanged(now); });
 }
@@ -53,7 +39,7 @@ void NetworkManager::Awake() {
 void NetworkManager::OnDestroy() {
     if (!isDuplicate) {
         world().sceneManager().activeSceneChanged.Remove(sceneHandler_);
-        NetworkManagerSeam::Set(world(), nullptr);
+        MatchConnection::Unregister(world(), *this);
     }
     NetworkSession::OnDestroy();
 }
@@ -94,6 +80,22 @@ Player* NetworkManager::GetOtherPlayer() const {
     for (const auto& p : connectedPlayers)
         if (p && !p->hasAuthority()) return p.Get();
     return nullptr;
+}
+
+MatchParticipant* NetworkManager::ConnectedParticipant(int index) const {
+    return index >= 0 && index < ConnectPlayerCount() ? connectedPlayers[index].Get() : nullptr;
+}
+
+MatchParticipant* NetworkManager::ParticipantByID(int id) const {
+    return GetPlayerByID(id);
+}
+
+MatchParticipant* NetworkManager::OwnParticipant() const {
+    return GetOwnerPlayer();
+}
+
+MatchParticipant* NetworkManager::OtherParticipant() const {
+    return GetOtherPlayer();
 }
 
 bool NetworkManager::IsAllPlayerReady() const {

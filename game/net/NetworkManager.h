@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "engine/net/NetworkSession.h"
-#include "game/core/EGameType.h"
-#include "game/core/EModeType.h"
-#include "game/core/ERuleType.h"
-#include "game/modes/ENetworkState.h"
+#include "game/core/MatchConnection.h"
 
 namespace Vantor {
 
@@ -17,7 +14,7 @@ class Player;
 // 1-vs-1 game between two devices, keeps the registry of the (at most two)
 // participants, brings the devices into the course scene and back out, and
 // answers what kind of game is running.
-class NetworkManager : public Engine::Net::NetworkSession {
+class NetworkManager : public Engine::Net::NetworkSession, public MatchConnection {
 public:
     static constexpr const char* MainSceneName = "MainScene";
 
@@ -33,33 +30,29 @@ public:
     Engine::GameObject* CreateGolfer(bool tutorial);
 
     // The current game.
-    EGameType GameType() const { return matchGameType; }
-    bool IsMultiPlay() const { return matchGameType == EGameType::Multiplay; }
-    bool IsAIPlay() const { return matchGameType == EGameType::AIPlay; }
-    bool IsSinglePlay() const { return matchGameType == EGameType::Singleplay; }
-    bool IsTutorial() const { return matchGameType == EGameType::Tutorial; }
-    bool IsTestPlay() const {
-        return matchGameType == EGameType::Testplay || matchGameType == EGameType::None ||
-               matchGameType == EGameType::Tutorial;
-    }
-    bool IsServer() const { return isServerActive(); }
-    const std::string& MatchMapName() const { return matchMapName; }
-    EModeType MatchModeType() const { return matchModeType; }
-    ERuleType MatchRuleType() const { return matchRuleType; }
-    bool IsAllIn() const { return isAllIn; }
+    EGameType GameType() const override { return matchGameType; }
+    bool IsServer() const override { return isServerActive(); }
+    const std::string& MatchMapName() const override { return matchMapName; }
+    EModeType MatchModeType() const override { return matchModeType; }
+    ERuleType MatchRuleType() const override { return matchRuleType; }
+    bool IsAllIn() const override { return isAllIn; }
     const std::string& MatchTeeName() const { return matchTeeName; }
-    void SetMatchTeeName(const std::string& tee) { matchTeeName = tee; }
+    void SetMatchTeeName(const std::string& tee) override { matchTeeName = tee; }
     ENetworkState NetworkState() const { return networkState; }
-    void SetNetworkState(ENetworkState state) { networkState = state; }
+    void SetNetworkState(ENetworkState state) override { networkState = state; }
 
     // The participants.
-    int ConnectPlayerCount() const { return static_cast<int>(connectedPlayers.size()); }
+    int ConnectPlayerCount() const override { return static_cast<int>(connectedPlayers.size()); }
     Player* GetPlayerByID(int id) const;
     Player* GetOwnerPlayer() const;
     Player* GetOtherPlayer() const;
-    bool IsAllPlayerReady() const;
-    bool IsAllPlayerRematchReady() const;
-    void SetOwnerPlayerReady();
+    MatchParticipant* ConnectedParticipant(int index) const override;
+    MatchParticipant* ParticipantByID(int id) const override;
+    MatchParticipant* OwnParticipant() const override;
+    MatchParticipant* OtherParticipant() const override;
+    bool IsAllPlayerReady() const override;
+    bool IsAllPlayerRematchReady() const override;
+    void SetOwnerPlayerReady() override;
     void RegisterPlayer(Player* player);
     void UnregisterPlayer(Player* player);
 
@@ -74,7 +67,7 @@ public:
     // clients not ready first; each device reports ready once its course is active.
     void EnterCourse();
     bool IsCourseActive() const { return courseActive; }
-    void Disconnect();
+    void Disconnect() override;
     void ReturnToMainScene();
 
     // Lifecycle and networking callbacks.

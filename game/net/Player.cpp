@@ -5,9 +5,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "game/core/UIBallList.h"
 #include "game/net/NetworkManager.h"
 #include "game/ui/InterfaceManager.h"
-#include "game/ui/UIBallList.h"
 
 namespace Vantor {
 

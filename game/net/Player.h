@@ -3,6 +3,7 @@
 
 #include "engine/net/MessageId.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "game/core/MatchParticipant.h"
 #include "game/net/PlayerInfo.h"
 
 namespace Vantor {
@@ -14,7 +15,8 @@ class UIBallList;
 
 // The networked participant: one per player of a game. Carries the ready
 // flags both devices agree on and has the host create its golfer.
-class Player : public Engine::Cloneable<Player, Engine::Net::NetworkBehaviour> {
+class Player : public Engine::Cloneable<Player, Engine::Net::NetworkBehaviour>,
+               public MatchParticipant {
 public:
     using MessageId = Engine::Net::MessageId;
     static constexpr uint32_t kCmdClientReadyInGameScene =
@@ -36,7 +38,8 @@ public:
     int ID() const { return playerId; }
     PlayerInfo& Info() { return playerInfo; }
     const PlayerInfo& Info() const { return playerInfo; }
-    std::string PlayFabID() const { return playerInfo.playfabId; }
+    std::string PlayFabID() const override { return playerInfo.playfabId; }
+    int Score() const override { return playerInfo.score; }
     Golfer* MyGolfer() const { return myGolfer.Get(); }
 
     void OnStartClient() override;
@@ -47,18 +50,18 @@ public:
     virtual void SetSpawnGolferToServer();
     // No item exchange yet: the participant is ready at once.
     virtual void SendUsedItemData();
-    void SetReadyInGameScene(Golfer* golfer);
+    void SetReadyInGameScene(Golfer* golfer) override;
     void SetupOwner();
     void SetPlayerId(int id);
     // Host only: the flags themselves, as the host's modes set them.
     void SetReadyFlag(bool value) { isReady = value; }
-    void DoSyncGameDataRequest();
+    void DoSyncGameDataRequest() override;
 
     void CmdClientReadyInGameScene();
-    void CmdSetReady();
-    void CmdClearReady();
+    void CmdSetReady() override;
+    void CmdClearReady() override;
     void CmdSetRematchReady();
-    void CmdClearRematchReady();
+    void CmdClearRematchReady() override;
     void RpcOnTimeOut();
 
 protected:

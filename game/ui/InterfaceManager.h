@@ -3,16 +3,21 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
+#include "game/core/MatchScreens.h"
 #include "game/core/SingletonComponent.h"
-#include "game/ui/UIBase.h"
+#include "game/core/UIBase.h"
 #include "game/ui/UIPopup.h"
 
 namespace Vantor {
 
 // The registry of a scene's screens and popups, looked up by the ids set in
-// the scene, and the back-key stack of displayed popups.
-class InterfaceManager : public SingletonComponent<InterfaceManager> {
+// the scene, and the back-key stack of displayed popups. It answers the match's
+// questions to the screens for its World.
+class InterfaceManager : public SingletonComponent<InterfaceManager>, public MatchScreens {
 public:
+    void Awake() override;
+    void OnDestroy() override;
+
     std::vector<Engine::Ref<UI::UIBase>> uiList;
     std::vector<Engine::Ref<UI::UIPopup>> popupList;
 
@@ -50,13 +55,23 @@ public:
     }
     UI::UIPopup* ShowPopup(const std::string& id, bool bAnimation);
     void HidePopup(const std::string& id, bool bAnimation);
-    void ShowLoading();
-    void HideLoading();
+    void ShowLoading() override;
+    void HideLoading() override;
 
     // The back-key stack.
-    bool IsDisplayedPopup() const;
+    bool IsDisplayedPopup() const override;
     void PushDisplayed(UI::UIPopup* popup);
     void RemoveDisplayed(UI::UIPopup* popup);
+
+    // What the match asks of the screens.
+    std::vector<UI::UIBase*> Screens() const override;
+    bool ShowNotice(const std::string& text, std::function<void()> confirm) override;
+    bool ShowError(const std::string& text, std::function<void()> confirm) override;
+    bool ShowReturnMain() override;
+    bool HideLoadingThen(std::function<void()> then) override;
+    void ShowOpponentLeft() override;
+    std::string PopupText(const std::string& key) const override;
+    void RefreshTexts() override;
 
 private:
     std::vector<Engine::Ref<UI::UIPopup>> displayed_;

@@ -1,8 +1,8 @@
 #include "game/ui/ReturnMainPopup.h"
 
 #include "game/core/GameManager.h"
-#include "game/core/MatchAccountSeam.h"
-#include "game/net/NetworkManager.h"
+#include "game/core/MatchAccount.h"
+#include "game/core/MatchConnection.h"
 #include "game/texts/LanguageManager.h"
 
 void ReturnMainPopup::Show(bool bPlayAnim) {
@@ -13,8 +13,8 @@ void ReturnMainPopup::Show(bool bPlayAnim) {
 
 void ReturnMainPopup::Confirm() {
     Hide(false);
-    auto* net = Vantor::NetworkManager::Instance();
-    if (net && (net->IsMultiPlay() || net->IsAIPlay()))
-        MatchAccountSeam::Get(world()).ReportAchievement("QuitGame", 1);
+    const auto& connection = Vantor::MatchConnection::Of(world());
+    if (connection.IsMultiPlay() || connection.IsAIPlay())
+        MatchAccount::Of(world()).ReportAchievement("QuitGame", 1);
     if (auto* gm = Vantor::GameManager::Instance()) gm->ReturnToMainScene();
 }

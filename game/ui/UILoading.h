@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "game/ui/UIBase.h"
+#include "game/core/UIBase.h"
 
 namespace Vantor::UI {
 

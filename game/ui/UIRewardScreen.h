@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ui/UIBase.h"
+#include "game/core/UIBase.h"
 
 namespace Vantor::UI {
 

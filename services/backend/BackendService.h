@@ -53,7 +53,7 @@ public:
     // and JSON body out.
     BackendReply Handle(const BackendCall& call);
 
-    // Test seam: the next `times` requests of an operation, or of a cloud
+    // For tests: the next `times` requests of an operation, or of a cloud
     // function by its name, fail with the code.
     void InjectFailure(const std::string& operationOrFunction, BackendErrorCode code,
                        int times = 1);

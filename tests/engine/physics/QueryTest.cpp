@@ -127,7 +127,7 @@ TEST(OverlapBox, FindsTheCollidersInsideOnTheMaskedLayers) {
     EXPECT_EQ(names(Physics::OverlapBox({0, 0, 30}, {1, 1, 1}, Quaternion::identity(),
                                         Physics::AllLayers, QueryTriggerInteraction::Ignore)),
               (Names{"Rough"}));
-    // Across the seam of two boxes, turned by 45 degrees.
+    // Across the join of two boxes, turned by 45 degrees.
     EXPECT_EQ(names(Physics::OverlapBox({0, -0.5f, 20}, {2, 0.2f, 2}, Quaternion::Euler(0, 45, 0))),
               (Names{"Fairway", "Rough"}));
     EXPECT_TRUE(Physics::OverlapBox({0, 20, 0}, {1, 1, 1}).empty());

@@ -13,6 +13,7 @@
 #include "game/core/AIGolfer.h"
 #include "game/core/CameraController.h"
 #include "game/core/CourseLoader.h"
+#include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"
@@ -20,18 +21,17 @@
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/core/InventoryArchiveSeam.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchInventory.h"
+#include "game/core/UIBallList.h"
 #include "game/core/UIWind.h"
 #include "game/modes/TestMode.h"
 #include "game/net/AIPlayer.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/ui/ErrorPopup.h"
-#include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
-#include "game/ui/UIBallList.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIRewardScreen.h"
 #include "tests/game/core/CoreTestWorld.h"
@@ -86,14 +86,14 @@ public:
     }
 };
 
-struct Catalog : PlayerDataSeam {
+struct Catalog : MatchCatalog {
     float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
         if (id == "ball_long" && key == "DISTANCE") return 10;
         if (id == "ball_wind" && key == "WIND") return 30;
         return 0;
     }
 };
-struct Inventory : InventoryArchiveSeam {
+struct Inventory : MatchInventory {
     float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
         return id == "driver_ai" ? 230.f + 10.f * level : 0.f;
     }
@@ -175,8 +175,8 @@ struct ComputerGame : ::testing::Test {
         world.log.StartCapture();
         ContentRoot::Set(world, SourceContent());
         World::Scope scope(world);
-        PlayerDataSeam::Set(world, std::make_unique<Catalog>());
-        InventoryArchiveSeam::Set(world, std::make_unique<Inventory>());
+        MatchCatalog::Install(world, std::make_unique<Catalog>());
+        MatchInventory::Install(world, std::make_unique<Inventory>());
 
         GameObject* ballTemplate = GolfBallTemplate::Build(world);
         ballTemplate->SetActive(false);

@@ -12,8 +12,8 @@
 #include "game/core/FieldDefine.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfTeeManager.h"
-#include "game/core/InventoryArchiveSeam.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchInventory.h"
 
 using namespace Vantor;
 using Engine::Vector3;
@@ -22,7 +22,7 @@ using Level = EAILevel;
 namespace {
 
 // Catalog stats of the test balls and driver distances by upgrade level.
-struct TestCatalog : PlayerDataSeam {
+struct TestCatalog : MatchCatalog {
     std::map<std::string, std::map<std::string, float>> stats;
     float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
         auto it = stats.find(id);
@@ -31,7 +31,7 @@ struct TestCatalog : PlayerDataSeam {
         return s == it->second.end() ? 0.f : s->second;
     }
 };
-struct TestInventory : InventoryArchiveSeam {
+struct TestInventory : MatchInventory {
     std::map<int, float> byLevel;
     float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
         if (id != "driver") return 0;
@@ -49,10 +49,10 @@ struct AIWorld {
         world.log.StartCapture();
         auto c = std::make_unique<TestCatalog>();
         catalog = c.get();
-        PlayerDataSeam::Set(world, std::move(c));
+        MatchCatalog::Install(world, std::move(c));
         auto inv = std::make_unique<TestInventory>();
         inventory = inv.get();
-        InventoryArchiveSeam::Set(world, std::move(inv));
+        MatchInventory::Install(world, std::move(inv));
         golfer = world.CreateGameObject("AIGolfer")->AddComponent<AIGolfer>();
     }
     void Markers(int from, int to, int every, std::map<int, float> xOf = {}) {

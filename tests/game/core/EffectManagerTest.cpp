@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/EffectManager.h"
-#include "game/core/ParticleSystemSeam.h"
+#include "game/core/EffectParticles.h"
 #include "tests/game/core/CoreTestWorld.h"
 
 using namespace Engine;
@@ -9,7 +9,7 @@ using Vantor::EffectManager;
 
 namespace {
 
-class FakeParticles : public Component, public ParticleSystemSeam {
+class FakeParticles : public Component, public EffectParticles {
 public:
     explicit FakeParticles(float lifetime) : lifetime_(lifetime) {}
     float StartLifetimeMultiplier() const override { return lifetime_; }

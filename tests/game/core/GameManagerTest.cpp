@@ -5,8 +5,8 @@
 #include "game/core/BallAbility.h"
 #include "game/core/DrawBallPath.h"
 #include "game/core/GolfBallTemplate.h"
-#include "game/core/InventoryArchiveSeam.h"
-#include "game/core/ShotFlowSeam.h"
+#include "game/core/MatchInventory.h"
+#include "game/core/ShotFlow.h"
 #include "game/modes/Mode.h"
 #include "tests/game/core/MatchFixture.h"
 
@@ -134,7 +134,7 @@ TEST_F(LocalGame, RematchKeepsTheModeAndStartsOver) {
     Mode* firstMode = nullptr;
     {
         World::Scope scope(d.world);
-        firstMode = GameManager::GameMode();
+        firstMode = RunningMode();
         ASSERT_NE(firstMode, nullptr);
         firstMode->maxTurnCount = 1;
     }
@@ -155,7 +155,7 @@ TEST_F(LocalGame, RematchKeepsTheModeAndStartsOver) {
     EXPECT_EQ(walk.front(), EGameState::Enter);
     World::Scope scope(d.world);
     GameManager* gm = d.Manager();
-    EXPECT_EQ(GameManager::GameMode(), firstMode);
+    EXPECT_EQ(RunningMode(), firstMode);
     EXPECT_EQ(gm->RoundCount(), 0);
     EXPECT_EQ(gm->dicSyncData, GameManager::NewSyncData());
     EXPECT_FALSE(d.net->GetOwnerPlayer()->RematchReady());
@@ -177,7 +177,7 @@ TEST(LocalGamePaths, TheModesPathReplayTakesTheDrivesAndIsClearedByTheResetChain
     ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
     ASSERT_TRUE(d.world.RunUntil([&] { return d.State() == EGameState::Ready; }, 60.f, 0.02f));
 
-    EXPECT_EQ(ShotFlowSeam::Get(d.world).PathReplay(), replay);
+    EXPECT_EQ(ShotFlow::Of(d.world).PathReplay(), replay);
     replay->SavePathInfo({Engine::Vector3{0, 1, 2}});
     d.Manager()->onReset.Invoke();
     EXPECT_TRUE(replay->PathList().empty());
@@ -253,7 +253,7 @@ TEST(Golfer, ItemIdsWithoutARecord) {
 }
 
 // Driver distances by upgrade level, as the catalog holds them.
-struct UpgradeTable : InventoryArchiveSeam {
+struct UpgradeTable : MatchInventory {
     float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
         return id == "driver_a" ? 500.f + 10.f * level : 0.f;
     }
@@ -282,7 +282,7 @@ TEST(GolferTurn, TheBallFliesWithTheGolfersDriverOrTheMapsOwn) {
             (*list)[0].IsUsableItem = c.itemsAllowed;
             (*list)[0].driverDistance = 450.f;
         }
-        InventoryArchiveSeam::Set(d.world, std::make_unique<UpgradeTable>());
+        MatchInventory::Install(d.world, std::make_unique<UpgradeTable>());
         GolfBallTemplate::Setup(*d.world.Statics<Templates>().ball);  // the game's ball
         ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
         for (int i = 0; i < 3000 && d.State() != EGameState::Ready; ++i) d.Step();

@@ -3,12 +3,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/files/DataFolder.h"
 #include "game/core/GameSetting.h"
-#include "game/core/ModeSeam.h"
-#include "game/core/NetworkManagerSeam.h"
-#include "game/core/PlatformSeam.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchMode.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StatDefine.h"
+#include "services/device/DesktopDevice.h"
 #include "tests/game/core/CoreTestWorld.h"
 
 using namespace Engine;
@@ -16,17 +16,16 @@ using Vantor::GameSetting;
 
 namespace {
 
-class Device : public PlatformSeam {
-public:
-    Device(Kind kind, std::string os) : kind_(kind), os_(std::move(os)) {}
-    Kind Platform() const override { return kind_; }
-    std::string OperatingSystem() const override { return os_; }
-    int AndroidSdkInt() const override { return kind_ == Kind::Android ? 30 : 0; }
+using Platform = Services::Device::Platform;
 
-private:
-    Kind kind_;
-    std::string os_;
-};
+// Installs a desktop device that reports the given platform and system.
+void SetDevice(World& world, Platform platform, std::string os) {
+    auto device = std::make_unique<Services::DesktopDevice>(world);
+    device->platform = platform;
+    device->operatingSystem = std::move(os);
+    device->apiLevel = platform == Platform::Android ? 30 : 0;
+    Services::Device::Install(world, std::move(device));
+}
 
 GameSetting* Setting() {
     return SingletonComponent<GameSetting>::Instance();
@@ -40,11 +39,11 @@ std::optional<std::string> FileText(World& w) {
 
 TEST(GameSetting, AFreshInstallTakesTheFirstRunFrameRateByPlatformAndWritesNothing) {
     struct Case {
-        PlatformSeam::Kind kind;
+        Platform kind;
         const char* os;
         int frameRate;
     };
-    using K = PlatformSeam::Kind;
+    using K = Platform;
     const Case cases[] = {
         {K::Android, "Android OS 10 / API-29 (QKQ1.190910.002)", 60},
         {K::Android, "Android OS 9 / API-28 (PKQ1)", 30},
@@ -55,7 +54,7 @@ TEST(GameSetting, AFreshInstallTakesTheFirstRunFrameRateByPlatformAndWritesNothi
     };
     for (const Case& c : cases) {
         CoreTestWorld t;
-        PlatformSeam::Set(t.world, std::make_unique<Device>(c.kind, c.os));
+        SetDevice(t.world, c.kind, c.os);
         GameSetting* s = Setting();
         EXPECT_TRUE(s->IsUsableSound());
         EXPECT_TRUE(s->IsUsableVibration());
@@ -70,7 +69,7 @@ TEST(GameSetting, AFreshInstallTakesTheFirstRunFrameRateByPlatformAndWritesNothi
         EXPECT_EQ(s->gameObject().scene(), &t.world.persistentScene());
     }
     CoreTestWorld t;
-    PlatformSeam::Set(t.world, std::make_unique<Device>(K::Android, "Android OS 10 / API-29 (Q)"));
+    SetDevice(t.world, K::Android, "Android OS 10 / API-29 (Q)");
     Setting();
     EXPECT_TRUE(t.world.log.Contains("29"));
 }
@@ -88,8 +87,7 @@ TEST(GameSetting, TheFileRoundTripsAndAStoredChoiceDecidesTheFrameRate) {
     World::Options same;
     same.dataFolder = first.world.dataPath();
     CoreTestWorld second(same);
-    PlatformSeam::Set(second.world, std::make_unique<Device>(PlatformSeam::Kind::Android,
-                                                             "Android OS 9 / API-28"));
+    SetDevice(second.world, Platform::Android, "Android OS 9 / API-28");
     GameSetting* again = Setting();
     EXPECT_FALSE(again->IsUsableVibration());
     EXPECT_TRUE(again->IsUsableQulity());
@@ -212,20 +210,31 @@ TEST(GameSetting, MapRecordCopiesShareTheirTeesButNotTheirWind) {
 
 namespace {
 
-class FakeMode : public Cloneable<FakeMode>, public ModeSeam {
+class FakeMode : public Cloneable<FakeMode>, public Vantor::MatchMode {
 public:
     void SetRule(Component* r) override { rule = r; }
     Component* rule = nullptr;
+
+    void Initialize(Vantor::GameManager*, Vantor::UI::GameHUD*) override {}
+    void Reset() override {}
+    void OnStartGame(std::function<void()>) override {}
+    void OnTurnEnd(Vantor::Golfer*, float, EFieldType, bool) override {}
+    void GameEnd() override {}
+    void DoRematch() override {}
+    void OnShooting() override {}
+    void OnTimeOut(Vantor::Golfer*) override {}
+    void SetCurrentTurnCount(int) override {}
+    Vantor::DrawBallPath* PathReplay() const override { return nullptr; }
 };
 class FakeRule : public Cloneable<FakeRule> {};
 
-class Match : public NetworkManagerSeam {
+class Match : public Vantor::MatchConnection {
 public:
     bool allIn = false;
     bool IsAllIn() const override { return allIn; }
 };
 
-class Account : public PlayerDataSeam {
+class Account : public MatchCatalog {
 public:
     std::string GetSelectCatalogItem(int category) const override {
         return category == 1 ? "avatar_caddie" : "";
@@ -279,8 +288,8 @@ TEST(GameSetting, ItemStatsAndTheEntryFeeComeFromTheAccount) {
     CoreTestWorld t;
     auto match = std::make_unique<Match>();
     Match* m = match.get();
-    NetworkManagerSeam::Set(t.world, std::move(match));
-    PlayerDataSeam::Set(t.world, std::make_unique<Account>());
+    Vantor::MatchConnection::Install(t.world, std::move(match));
+    MatchCatalog::Install(t.world, std::make_unique<Account>());
     GameSetting* s = Setting();
     EXPECT_EQ(s->GetAvatarInfo(), "avatar_caddie");
     EXPECT_EQ(s->GetAvatarStatValue(StatDefine::STAT_TIME), 5.f);

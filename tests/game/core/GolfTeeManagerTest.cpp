@@ -8,7 +8,7 @@
 #include "game/core/GameSetting.h"
 #include "game/core/GolfTee.h"
 #include "game/core/GolfTeeManager.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
 #include "tests/game/core/CoreTestWorld.h"
 
 using namespace Engine;
@@ -16,7 +16,7 @@ using Vantor::GolfTeeManager;
 
 namespace {
 
-class Catalog : public PlayerDataSeam {
+class Catalog : public MatchCatalog {
 public:
     std::optional<std::string> GetCatalogDisplayName(const std::string& id) const override {
         if (id == "golftee_gold") return "GOLD";
@@ -204,7 +204,7 @@ TEST(GolfTeeManager, GolfTeeModelsFollowTheItemAndFallBackToTheFirstTemplate) {
     };
     for (const Case& c : cases) {
         TeeScene s;
-        PlayerDataSeam::Set(s.world, std::make_unique<Catalog>());
+        MatchCatalog::Install(s.world, std::make_unique<Catalog>());
         s.Set("PalmPoint", 0);
         s.Template("BASIC");
         s.Template("GOLD");

@@ -7,25 +7,25 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "game/core/CameraController.h"
+#include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/core/MatchAccountSeam.h"
+#include "game/core/UIBallList.h"
 #include "game/core/UIWind.h"
 #include "game/modes/TestMode.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/ui/ErrorPopup.h"
-#include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
 #include "game/ui/ReturnMainPopup.h"
-#include "game/ui/UIBallList.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIRewardScreen.h"
+#include "tests/common/RecordingMatchAccount.h"
 
 // One device set up for a game on the course "Course" (map "Palm Point",
 // 15 s turns): the connection manager with the participant and golfer
@@ -38,6 +38,11 @@ using namespace Engine;
 using namespace Vantor;
 
 inline constexpr const char* kMap = "Palm Point";
+
+// The mode of the current World's running game, or none.
+inline Mode* RunningMode() {
+    return dynamic_cast<Mode*>(GameManager::GameMode());
+}
 inline constexpr const char* kCourse = "Course";
 inline constexpr float kTurnTime = 15.f;
 
@@ -134,6 +139,9 @@ struct Device {
         : world(World::Options{.name = std::move(name), .seed = seed}) {
         world.log.echoToStderr = false;
         world.log.StartCapture();
+        auto recorder = std::make_unique<RecordingMatchAccount>();
+        account = recorder.get();
+        MatchAccount::Install(world, std::move(recorder));
         World::Scope scope(world);
         GameObject* ballTemplate = world.CreateGameObject("BallTemplate");
         ballTemplate->AddComponent<GolfBall>();
@@ -164,7 +172,8 @@ struct Device {
     }
 
     GameManager* Manager() { return world.FindObjectOfType<GameManager>(true); }
-    MatchAccountSeam& Account() { return MatchAccountSeam::Get(world); }
+    // What the match asked of the account.
+    RecordingMatchAccount& Account() { return *account; }
     UI::GameHUD* HUD() { return world.FindObjectOfType<UI::GameHUD>(true); }
     // This device's own golfer.
     Golfer* OwnGolfer() {
@@ -182,6 +191,7 @@ struct Device {
     NetworkManager* net = nullptr;
     GameSetting* settings = nullptr;
     TestMode* mode = nullptr;
+    RecordingMatchAccount* account = nullptr;
 };
 
 // A shot as the swing input would leave it, and the record the ball flies.

@@ -4,9 +4,9 @@
 #include "game/core/FieldDefine.h"
 #include "game/core/GameSetting.h"
 #include "game/core/Golfer.h"
-#include "game/core/InventoryArchiveSeam.h"
 #include "game/core/MapDetaile.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchInventory.h"
 #include "tests/game/core/ShotTestWorld.h"
 
 using namespace ShotTest;
@@ -15,7 +15,7 @@ using Engine::Vector3;
 namespace {
 
 // A catalog with the given stats per item.
-struct StatCatalog : PlayerDataSeam {
+struct StatCatalog : MatchCatalog {
     std::map<std::pair<std::string, std::string>, float> stats;
     float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
         auto it = stats.find({id, key});
@@ -203,7 +203,7 @@ TEST_F(Formula, BallItemStatsReplaceTheDefaults) {
     catalog->stats[{"ball_spin", "DISTANCE"}] = 5;
     catalog->stats[{"ball_spin", "BUNKERIGNORE"}] = 40;
     catalog->stats[{"ball_spin", "CONCENTRATION"}] = 9;  // the controller's
-    PlayerDataSeam::Set(device.world, std::move(catalog));
+    MatchCatalog::Install(device.world, std::move(catalog));
 
     ability.SetAbility("ball_spin");
     EXPECT_FLOAT_EQ(ability.backspinPercent, 130.f);
@@ -218,7 +218,7 @@ TEST_F(Formula, BallItemStatsReplaceTheDefaults) {
 }
 
 // Driver distances by upgrade level, as the catalog holds them.
-struct UpgradeCatalog : InventoryArchiveSeam {
+struct UpgradeCatalog : MatchInventory {
     float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
         return id == "driver_a" ? 500.f + 10.f * level : 0.f;
     }
@@ -230,8 +230,8 @@ TEST_F(Formula, EquippedItemsSetTheDriverDistanceAndWindResistance) {
     catalog->stats[{"driver_a", "WIND"}] = 3;
     catalog->stats[{"caddie", "WIND"}] = 2;
     catalog->stats[{"caddie", "DISTANCE"}] = 4;
-    PlayerDataSeam::Set(device.world, std::move(catalog));
-    InventoryArchiveSeam::Set(device.world, std::make_unique<UpgradeCatalog>());
+    MatchCatalog::Install(device.world, std::move(catalog));
+    MatchInventory::Install(device.world, std::make_unique<UpgradeCatalog>());
 
     auto* golfer = device.world.CreateGameObject("golfer")->AddComponent<Vantor::Golfer>();
     golfer->SetHasItemInfo("caddie", "driver_a", "3", "tee_long");

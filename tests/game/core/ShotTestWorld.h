@@ -11,7 +11,7 @@
 #include "game/core/GolfBall.h"
 #include "game/core/GolfBallTemplate.h"
 #include "game/core/GolfTeeManager.h"
-#include "game/core/ShotFlowSeam.h"
+#include "game/core/ShotFlow.h"
 #include "tests/game/core/CoreTestWorld.h"
 
 namespace ShotTest {
@@ -19,7 +19,7 @@ namespace ShotTest {
 using namespace Vantor;
 
 // The match around a ball, as the tests see it: every call is recorded.
-struct RecordingShotFlow : ShotFlowSeam {
+struct RecordingShotFlow : ShotFlow {
     struct TurnEnd {
         bool host = false;  // the host's measuring command, else the local end
         Engine::Vector3 position;
@@ -57,7 +57,7 @@ struct ShotWorld : CoreTestWorld {
         : CoreTestWorld(std::move(options)) {
         auto seam = std::make_unique<RecordingShotFlow>();
         flow = seam.get();
-        ShotFlowSeam::Set(world, std::move(seam));
+        ShotFlow::Install(world, std::move(seam));
         if (!scene.empty()) {
             CourseLoader::RegisterAll(world);
             world.sceneManager().LoadScene(scene);

@@ -7,7 +7,7 @@
 #include "game/core/GameSetting.h"
 #include "game/core/Golfer.h"
 #include "game/core/MapDetaile.h"
-#include "game/core/PlayerDataSeam.h"
+#include "game/core/MatchCatalog.h"
 #include "tests/game/core/ShotTestWorld.h"
 #include "tests/game/core/SwingScene.h"
 
@@ -125,7 +125,7 @@ TEST_F(Swing, ArrowStartsUpSwingsLeftFirstAndFasterWithThePull) {
 }
 
 TEST_F(Swing, ConcentrationSlowsTheArrowWhereItemsAreAllowed) {
-    struct Catalog : PlayerDataSeam {
+    struct Catalog : MatchCatalog {
         float GetCatalogCustomDataFloat(const std::string& id,
                                         const std::string& key) const override {
             if (key != "CONCENTRATION") return 0;
@@ -136,7 +136,7 @@ TEST_F(Swing, ConcentrationSlowsTheArrowWhereItemsAreAllowed) {
                                     : 0.f;
         }
     };
-    PlayerDataSeam::Set(device.world, std::make_unique<Catalog>());
+    MatchCatalog::Install(device.world, std::make_unique<Catalog>());
     Engine::GameObject* g = device.world.CreateGameObject("Golfer");
     g->SetActive(false);
     auto* golfer = g->AddComponent<Golfer>();

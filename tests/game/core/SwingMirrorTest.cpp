@@ -6,7 +6,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkSession.h"
 #include "game/core/CameraController.h"
-#include "game/core/NetworkManagerSeam.h"
+#include "game/core/MatchConnection.h"
 #include "tests/game/core/ShotTestWorld.h"
 #include "tests/game/core/SwingScene.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-struct OnlineGame : NetworkManagerSeam {
+struct OnlineGame : MatchConnection {
     EGameType GameType() const override { return EGameType::Multiplay; }
 };
 
@@ -27,7 +27,7 @@ struct OnlineGame : NetworkManagerSeam {
 struct Device {
     explicit Device(const char* name) : shot("", Engine::World::Options{.name = name}) {
         Engine::World::Scope scope(shot.world);
-        NetworkManagerSeam::Set(shot.world, std::make_unique<OnlineGame>());
+        MatchConnection::Install(shot.world, std::make_unique<OnlineGame>());
         screen = std::make_unique<SwingScreen>(shot.world);
         Engine::GameObject* camObj = shot.world.CreateGameObject("Main Camera");
         camObj->transform().SetPosition({0, 6, -12});

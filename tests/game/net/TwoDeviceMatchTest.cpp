@@ -24,17 +24,6 @@ std::ostream& operator<<(std::ostream& o, const TurnView& v) {
              << v.wind.y << "," << v.wind.z << "}";
 }
 
-// A scripted presence answer for the opponent.
-class Presence : public MatchAccountSeam {
-public:
-    std::string answer;
-    void GetPlayerState(const std::string& id,
-                        std::function<void(const std::string&)> callback) override {
-        calls.push_back("GetPlayerState " + id);
-        callback(answer);
-    }
-};
-
 // A host and a client device joined by the in-memory transport for a 1-vs-1 game.
 struct TwoDevices : ::testing::Test {
     InMemoryNetwork network;
@@ -246,9 +235,7 @@ TEST_F(TwoDevices, ClientTimesOutAboutOneSecondAfterTheHostAndNeverShowsBelowZer
 }
 
 TEST_F(TwoDevices, TimeOutWithTheOpponentGoneIsADropWin) {
-    auto presence = std::make_unique<Presence>();
-    presence->answer = "Quit";
-    MatchAccountSeam::Set(host.world, std::move(presence));
+    host.Account().presence = "Quit";
     ASSERT_TRUE(BothReady());
     ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::End; }, 2000));
     World::Scope s(host.world);
@@ -273,11 +260,11 @@ TEST_F(TwoDevices, RematchStartsANewGameOnBothDevices) {
     {
         World::Scope s(host.world);
         ASSERT_TRUE(BothReady());
-        GameManager::GameMode()->maxTurnCount = 2;
+        RunningMode()->maxTurnCount = 2;
     }
     {
         World::Scope s(client.world);
-        GameManager::GameMode()->maxTurnCount = 2;
+        RunningMode()->maxTurnCount = 2;
     }
     PlayShot(100.f, EFieldType::Fairway);
     PlayShot(150.f, EFieldType::Fairway);

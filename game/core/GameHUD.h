@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
-#include "game/ui/UIBase.h"
+#include "game/core/UIBase.h"
 
 class UIWind;
 

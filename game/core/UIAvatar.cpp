@@ -1,4 +1,4 @@
-#include "game/ui/UIAvatar.h"
+#include "game/core/UIAvatar.h"
 
 #include "engine/ui/Image.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/net/EAILevel.h"
+#include "game/core/EAILevel.h"
 
 namespace Vantor {
 

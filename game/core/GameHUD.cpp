@@ -1,4 +1,4 @@
-#include "game/ui/GameHUD.h"
+#include "game/core/GameHUD.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
-#include "game/ui/UIAvatar.h"
+#include "game/core/UIAvatar.h"
 
 using namespace Engine;
 using Vantor::EBallFlightType;

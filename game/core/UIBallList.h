@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/UIBase.h"
+#include "game/core/UIBase.h"
 
 namespace Vantor::UI {
 

@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "services/common/Registered.h"
+
+// What the match asks of the account mirror (PlayerData), the item inventory
+// (InventoryArchive) and the achievement manager: presence, the stored match sync data,
+// the entry fee, the golf tee item and achievement reports. No account class implements
+// it yet (tests install recorders); without one nothing reaches a back-end: nothing is
+// stored or reported, and no presence or sync data ever comes back.
+class MatchAccount : public Services::Registered<MatchAccount> {
+public:
+    static constexpr const char* NotAvailable =
+        "[MatchAccount] not available: no account, no presence, nothing stored";
+    using SyncData = std::map<std::string, std::string>;
+    virtual ~MatchAccount() = default;
+
+    // The account's default ball id; empty when unknown.
+    virtual std::string GetDefaultBallId() { return {}; }
+    // Pays the entry fee of a match; nobody waits for the reply.
+    virtual void OnPayToEntryFee(const std::string& otherPlayfabId, const std::string& mapName,
+                                 bool isAllIn) {
+        (void)otherPlayfabId, (void)mapName, (void)isAllIn;
+    }
+    // The opponent's presence as the name of its state ("Quit" when it has left). The
+    // callback runs only when a presence is known.
+    virtual void GetPlayerState(const std::string& playfabId,
+                                std::function<void(const std::string&)> callback) {
+        (void)playfabId, (void)callback;
+    }
+    // Publishes this account's presence by name.
+    virtual void UpdatePlayerState(const std::string& state) { (void)state; }
+    // Records the opponent of a rematch, then calls back (nothing is stored here).
+    virtual void UpdateOtherPlayerInfo(const std::string& otherPlayfabId, int otherScore,
+                                       const std::string& mapName, bool isAllIn,
+                                       std::function<void()> callback);
+    // Stores the match sync data, then calls back (nothing is stored here).
+    virtual void UpdateSyncData(const std::string& json, std::function<void()> callback);
+    // Reads the opponent's stored match sync data; the callback runs only when some is read.
+    virtual void GetSyncData(const std::string& playfabId,
+                             std::function<void(const SyncData&)> callback) {
+        (void)playfabId, (void)callback;
+    }
+    // A game was played (the ad-movie box counts it).
+    virtual void SetPlayedGame() {}
+
+    // The held golf tee item.
+    virtual bool HoldsGolfTee(const std::string& teeId) {
+        (void)teeId;
+        return false;
+    }
+    // True when no unexpired time bundle covers the item.
+    virtual bool IsExpireTimeItem(const std::string& teeId) {
+        (void)teeId;
+        return true;
+    }
+    virtual void ConsumeItemGolfTee(const std::string& teeId, int count) {
+        (void)teeId, (void)count;
+    }
+
+    // An achievement's progress, by its role in the game.
+    virtual void ReportAchievement(const std::string& role, double progress) {
+        (void)role, (void)progress;
+    }
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "services/common/Registered.h"
+
+// What the match asks of the account mirror's catalog (PlayerData): item names and stats,
+// the equipped items, the entry fees and the sign-in. No account class implements it yet
+// (the app and tests install their own); without one no catalog is known, nothing is
+// equipped and nobody is signed in.
+class MatchCatalog : public Services::Registered<MatchCatalog> {
+public:
+    static constexpr const char* NotAvailable =
+        "[MatchCatalog] not available: no catalog, no equipped items, not signed in";
+    virtual ~MatchCatalog() = default;
+
+    // The catalog display name of an item; nothing for an unknown item.
+    virtual std::optional<std::string> GetCatalogDisplayName(const std::string& itemId) const {
+        (void)itemId;
+        return std::nullopt;
+    }
+    // The equipped item's id in a category (avatar 1, driver 3, golf tee 5); empty when none.
+    virtual std::string GetSelectCatalogItem(int category) const {
+        (void)category;
+        return {};
+    }
+    // A number of an item's catalog custom data; 0 when missing.
+    virtual float GetCatalogCustomDataFloat(const std::string& itemId,
+                                            const std::string& key) const {
+        (void)itemId, (void)key;
+        return 0;
+    }
+    virtual int GetEntryFee(const std::string& mapName) const {
+        (void)mapName;
+        return 0;
+    }
+    // The back-end client's signed-in state.
+    virtual bool IsLogined() const { return false; }
+};
