@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/scene/World.h"
+#include "game/account/AccountScreens.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/ItemDefine.h"
 #include "game/account/ReplyReader.h"
 #include "game/account/ServerTime.h"
+#include "services/analytics/Analytics.h"
+#include "services/device/Device.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ void PlayerData::Awake() {
 
 void PlayerData::Update() {
     ApplyTestDate();
-    if (isNetworkReachable && !isNetworkReachable()) WaitNetworkCallBack();
+    if (!Services::Device::Of(world()).IsReachable()) WaitNetworkCallBack();
 }
 
 // ---- sending ----
@@ -45,7 +48,7 @@ void PlayerData::SendCloudFunction(CloudRequest request) {
     const bool showBusy = request.playerStarted;
     savedRequests[kind] = std::move(request);
     Dispatch(kind);
-    if (showBusy && screens) screens->ShowWaitingPopup(false);
+    if (showBusy) AccountScreens::Of(world()).ShowWaitingPopup(false);
 }
 
 int PlayerData::SendCount(const std::string& kind) const {
@@ -118,9 +121,8 @@ void PlayerData::OnPlayFabError(const Services::BackendError& error) {
     const std::string report = error.ErrorReport();
     world().log.Error("PlayFab : " + report);
     world().log.Error("PlayFab Error State : " + error.name);
-    if (appEvents)
-        appEvents->LogAppEvent("PlayFabErrorLog",
-                               "PlayFabError Report : " + report + ", Error Type : " + error.name);
+    Services::Analytics::Of(world()).LogAppEvent(
+        "PlayFabErrorLog", "PlayFabError Report : " + report + ", Error Type : " + error.name);
 }
 
 // ---- clocks and time sync ----
@@ -203,24 +205,21 @@ void PlayerData::WaitNetworkCallBack() {
 Engine::Routine PlayerData::networkError() {
     co_await Engine::WaitForSeconds{kNoNetworkSeconds};
     world().log.Error("NetWork Error");
-    bool shown = false;
-    if (screens) {
-        IAccountScreens::ErrorPopup popup;
-        popup.message = screens->PopupText("USERINVENTORY_ERROR");
-        popup.confirmLabel = screens->UiText("ADVIDEONOTREADY_POPUP_CLOSE");
-        popup.animate = false;
-        popup.showRefuse = false;
-        Engine::World* w = &world();
-        popup.onConfirm = [w] { w->Quit(); };
-        shown = screens->ShowErrorPopup(popup);
-    }
-    if (!shown) world().log.Error("errorPopup is Null");
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::ErrorPopup popup;
+    popup.message = screens.PopupText("USERINVENTORY_ERROR");
+    popup.confirmLabel = screens.UiText("ADVIDEONOTREADY_POPUP_CLOSE");
+    popup.animate = false;
+    popup.showRefuse = false;
+    Engine::World* w = &world();
+    popup.onConfirm = [w] { w->Quit(); };
+    if (!screens.ShowErrorPopup(popup)) world().log.Error("errorPopup is Null");
 }
 
 void PlayerData::StopWaitNetworkCallBack() {
     if (!networkErrorCor) return;
     world().log.Info("Stop Network Call Back");
-    if (screens) screens->HideWaitingPopup(false);
+    AccountScreens::Of(world()).HideWaitingPopup(false);
     StopCoroutine(*networkErrorCor);
     networkErrorCor.reset();
 }
@@ -266,7 +265,7 @@ bool PlayerData::ApplyRewardGrantData(
 
 bool PlayerData::ApplyRewardGrantData(const Engine::JsonValue& rewardbox, int boxType) {
     return ApplyRewardGrantData(rewardbox, [this, boxType](const std::vector<std::string>& ids) {
-        if (screens) screens->DrawRewardScreen(ids, boxType);
+        AccountScreens::Of(world()).DrawRewardScreen(ids, boxType);
     });
 }
 
@@ -278,16 +277,16 @@ void PlayerData::UpdateModifyUserVirtualCurrencyResult(const CurrencyChangeResul
 
 void PlayerData::SetJewelry(int value) {
     Jewelry = value;
-    if (screens) screens->RefreshJewelry(value);
+    AccountScreens::Of(world()).RefreshJewelry(value);
 }
 
 void PlayerData::SetCoin(int value) {
     Coin = value;
-    if (screens) screens->RefreshCoin(value);
+    AccountScreens::Of(world()).RefreshCoin(value);
 }
 
 void PlayerData::UpdateBadge() {
-    if (screens) screens->UpdateBadge();
+    AccountScreens::Of(world()).UpdateBadge();
 }
 
 // ---- catalog ----

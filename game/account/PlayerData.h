@@ -9,7 +9,6 @@
 
 #include "engine/json/JsonValue.h"
 #include "engine/routine/Routine.h"
-#include "game/account/IAccountScreens.h"
 #include "game/account/RewardGrantData.h"
 #include "game/core/SingletonComponent.h"
 #include "services/backend/IBackendClient.h"
@@ -49,15 +48,14 @@ public:
     void Awake() override;
     void Update() override;
 
-    // Seams, set by whoever builds the scene.
+    // The back-end client and the device's clock, set by whoever builds the scene. The
+    // screens (AccountScreens), the app-event log (Services::Analytics) and the network's
+    // reachability (Services::Device) are the World's.
     void SetBackend(std::shared_ptr<Services::IBackendClient> client) {
         backend = std::move(client);
     }
     std::shared_ptr<Services::IBackendClient> backend;
-    IAccountScreens* screens = nullptr;
-    IAppEventLog* appEvents = nullptr;
-    std::function<bool()> isNetworkReachable;  // empty: always reachable
-    std::function<TimePoint()> utcNow;         // the device's UTC clock
+    std::function<TimePoint()> utcNow;  // the device's UTC clock
 
     // Sending.
     void SendCloudFunction(CloudRequest request);

@@ -7,6 +7,7 @@
 namespace Services {
 
 void RequestLog::Add(const std::string& line) {
+    if (lines_.size() == MaxLines) lines_.erase(lines_.begin());
     lines_.push_back(line);
     world_.log.Info("[" + service_ + "] " + line);
 }

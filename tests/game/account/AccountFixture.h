@@ -11,11 +11,14 @@
 #include <thread>
 
 #include "engine/scene/World.h"
+#include "game/account/AccountScreens.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
+#include "services/analytics/DesktopAnalytics.h"
 #include "services/backend/BackendHttpServer.h"
 #include "services/backend/TimeText.h"
+#include "services/device/DesktopDevice.h"
 
 namespace AccountTest {
 
@@ -26,7 +29,7 @@ inline std::string PathName(const testing::TestParamInfo<Path>& info) {
 }
 
 // Records what the account layer asked of the screens.
-class FakeScreens : public IAccountScreens {
+class FakeScreens : public AccountScreens {
 public:
     void ShowWaitingPopup(bool) override { waitingShown = true; }
     void HideWaitingPopup(bool) override { waitingShown = false; }
@@ -53,14 +56,6 @@ public:
     int cardBoxType = -1;
 };
 
-class FakeAppEvents : public IAppEventLog {
-public:
-    void LogAppEvent(const std::string& name, const std::string& text) override {
-        events.emplace_back(name, text);
-    }
-    std::vector<std::pair<std::string, std::string>> events;
-};
-
 class AccountFixture : public testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
@@ -75,6 +70,13 @@ protected:
         world = std::make_unique<Engine::World>();
         world->log.echoToStderr = false;
         world->log.StartCapture();
+        AccountScreens::Register(*world, screens);
+        auto ownedAnalytics = std::make_unique<Services::DesktopAnalytics>(*world);
+        analytics = ownedAnalytics.get();
+        Services::Analytics::Install(*world, std::move(ownedAnalytics));
+        auto ownedDevice = std::make_unique<Services::DesktopDevice>(*world);
+        device = ownedDevice.get();
+        Services::Device::Install(*world, std::move(ownedDevice));
         scope_ = std::make_unique<Engine::World::Scope>(*world);
     }
 
@@ -114,8 +116,6 @@ protected:
         player = PlayerData::Instance();
         player->utcNow = [this] { return deviceNow; };
         player->SetBackend(connection->client);
-        player->screens = &screens;
-        player->appEvents = &appEvents;
         InventoryArchive::Instance()->utcNow = [this] { return deviceNow; };
     }
 
@@ -140,12 +140,13 @@ protected:
     Services::BackendServiceSettings settings;
     Services::TimePoint deviceNow = *Services::TimeText::Parse("2024-05-01T09:30:00.000Z");
     std::chrono::milliseconds serverBehind{0};
+    FakeScreens screens;  // outlives the World that answers with it
     std::unique_ptr<Engine::World> world;
     std::unique_ptr<BackendConnection> connection;
     std::shared_ptr<Services::BackendService> service;
     PlayerData* player = nullptr;
-    FakeScreens screens;
-    FakeAppEvents appEvents;
+    Services::DesktopAnalytics* analytics = nullptr;  // the app-event log
+    Services::DesktopDevice* device = nullptr;        // the network's reachability
 
 private:
     std::filesystem::path folder_;

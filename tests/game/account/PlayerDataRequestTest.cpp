@@ -88,10 +88,10 @@ TEST_P(PlayerDataRequestTest, ReportAndRetryResendsAboutOnceASecondUntilItGetsTh
     // Every failure was reported: two log lines and one app event each.
     EXPECT_EQ(world->log.Count("PlayFab Error State : ServiceUnavailable"), 10u);
     EXPECT_EQ(world->log.Count("PlayFab : ServiceUnavailable (1123, HTTP 503)"), 10u);
-    ASSERT_EQ(appEvents.events.size(), 10u);
-    EXPECT_EQ(appEvents.events[0].first, "PlayFabErrorLog");
-    EXPECT_EQ(appEvents.events[0].second.rfind("PlayFabError Report : ServiceUnavailable", 0), 0u);
-    EXPECT_NE(appEvents.events[0].second.find(", Error Type : ServiceUnavailable"),
+    ASSERT_EQ(analytics->appEvents.size(), 10u);
+    EXPECT_EQ(analytics->appEvents[0].first, "PlayFabErrorLog");
+    EXPECT_EQ(analytics->appEvents[0].second.rfind("PlayFabError Report : ServiceUnavailable", 0), 0u);
+    EXPECT_NE(analytics->appEvents[0].second.find(", Error Type : ServiceUnavailable"),
               std::string::npos);
 }
 
@@ -101,7 +101,7 @@ TEST_P(PlayerDataRequestTest, AResendUsesTheLatestArgumentsOfItsKind) {
     std::vector<int> seen;
     service->InjectFailure("TestEcho", Services::BackendErrorCode::InternalError, 1);
     player->SendCloudFunction(Echo(1, PlayerData::ErrorStyle::ReportAndRetry, &seen));
-    ASSERT_TRUE(Step([&] { return appEvents.events.size() == 1; }));
+    ASSERT_TRUE(Step([&] { return analytics->appEvents.size() == 1; }));
     // A newer request of the same kind before the retry fires.
     service->InjectFailure("TestEcho", Services::BackendErrorCode::InternalError, 1);
     player->SendCloudFunction(Echo(2, PlayerData::ErrorStyle::ReportAndRetry, &seen));
@@ -116,7 +116,7 @@ TEST_P(PlayerDataRequestTest, ReportOnlyReportsAndStops) {
     std::vector<int> seen;
     service->InjectFailure("TestEcho", Services::BackendErrorCode::InternalError, 1);
     player->SendCloudFunction(Echo(1, PlayerData::ErrorStyle::ReportOnly, &seen));
-    ASSERT_TRUE(Step([&] { return appEvents.events.size() == 1; }));
+    ASSERT_TRUE(Step([&] { return analytics->appEvents.size() == 1; }));
     StepSeconds(3.f);
     EXPECT_EQ(player->SendCount("Echo"), 1);
     EXPECT_TRUE(seen.empty());
@@ -136,7 +136,7 @@ TEST_P(PlayerDataRequestTest, LogAndHideHidesTheIndicatorWithoutReportOrRetry) {
     StepSeconds(3.f);
     EXPECT_EQ(player->SendCount("Echo"), 1);
     EXPECT_TRUE(seen.empty());
-    EXPECT_TRUE(appEvents.events.empty());
+    EXPECT_TRUE(analytics->appEvents.empty());
     bool logged = false;
     for (const auto& e : world->log.Captured())
         logged |= e.message.rfind("[", 0) == 0 &&

@@ -6,16 +6,14 @@ namespace {
 class WatchdogTest : public AccountFixture {
 protected:
     void DropNetworkForOneFrame() {
-        network = false;
+        device->reachable = false;
         world->Step(1.f / 60.f);
-        network = true;
+        device->reachable = true;
     }
-    bool network = true;
 };
 
 TEST_P(WatchdogTest, OneFrameWithoutNetworkEndsInThePopupFifteenSecondsLater) {
     Connect();
-    player->isNetworkReachable = [this] { return network; };
     DropNetworkForOneFrame();
     EXPECT_TRUE(player->IsNetworkWatchdogArmed());
     EXPECT_TRUE(world->log.Contains("Start Network Call Back"));
@@ -39,7 +37,6 @@ TEST_P(WatchdogTest, OneFrameWithoutNetworkEndsInThePopupFifteenSecondsLater) {
 
 TEST_P(WatchdogTest, StoppingDisarmsItAndALaterLossArmsItAgain) {
     Connect();
-    player->isNetworkReachable = [this] { return network; };
     DropNetworkForOneFrame();
     screens.waitingShown = true;
     StepSeconds(5.f);
@@ -62,7 +59,6 @@ TEST_P(WatchdogTest, StoppingDisarmsItAndALaterLossArmsItAgain) {
 TEST_P(WatchdogTest, WithoutAnErrorPopupItLogs) {
     Connect();
     screens.hasErrorPopup = false;
-    player->isNetworkReachable = [this] { return network; };
     DropNetworkForOneFrame();
     StepSeconds(15.5f);
     EXPECT_TRUE(world->log.Contains("errorPopup is Null"));

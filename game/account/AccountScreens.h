@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/common/Registered.h"
+
+// What the account layer asks of the screens and popups: the busy and error popups, the
+// wallet in the top bar, the menu badges, the reward cards and the texts they show. No
+// screen class implements it yet (tests install recorders); without one nothing is shown
+// and every text is empty.
+class AccountScreens : public Services::Registered<AccountScreens> {
+public:
+    static constexpr const char* NotAvailable =
+        "[AccountScreens] not available: no screens, nothing is shown";
+    virtual ~AccountScreens() = default;
+
+    // The busy popup "waitingPopup".
+    virtual void ShowWaitingPopup(bool animate) { (void)animate; }
+    virtual void HideWaitingPopup(bool animate) { (void)animate; }
+
+    // The error popup, found by type. Answers false when the scene has none.
+    struct ErrorPopup {
+        std::string message;
+        std::string title;  // empty: the popup's default
+        bool showRefuse = false;
+        bool animate = false;
+        std::string confirmLabel;  // empty: unchanged
+        std::function<void()> onConfirm;
+    };
+    virtual bool ShowErrorPopup(const ErrorPopup& popup) {
+        (void)popup;
+        return false;
+    }
+
+    // The top bar "sideMenuTop", when present.
+    virtual void RefreshJewelry(int balance) { (void)balance; }
+    virtual void RefreshCoin(int balance) { (void)balance; }
+    // The bottom menu's badges.
+    virtual void UpdateBadge() {}
+    // The reward card screen: granted items shown card by card.
+    virtual void DrawRewardScreen(const std::vector<std::string>& itemIds, int boxType) {
+        (void)itemIds, (void)boxType;
+    }
+
+    // Texts by key (popup texts and UI texts of the text tables); empty when unknown.
+    virtual std::string PopupText(const std::string& key) {
+        (void)key;
+        return {};
+    }
+    virtual std::string UiText(const std::string& key) {
+        (void)key;
+        return {};
+    }
+};
