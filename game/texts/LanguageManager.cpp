@@ -8,16 +8,12 @@ void LanguageManager::Awake() {
     if (!isInstance) world().DontDestroyOnLoad(&gameObject());
 }
 
-LanguageHooks& LanguageManager::Hooks() {
-    return Engine::World::Current().Statics<LanguageHooks>();
-}
-
 void LanguageManager::SetAchievementLanguage() {
-    if (auto& hook = Hooks().setAchievementLanguage) hook();
+    LanguageListener::Of(world()).SetAchievementLanguage();
 }
 
 void LanguageManager::SetMapInfoLanguage() {
-    if (auto& hook = Hooks().setMapInfoLanguage) hook();
+    LanguageListener::Of(world()).SetMapInfoLanguage();
 }
 
 void LanguageManager::AddContextGroup(ContextGroup* group) {

@@ -6,7 +6,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/core/SingletonComponent.h"
-#include "game/texts/LanguageHooks.h"
+#include "game/texts/LanguageListener.h"
 #include "game/texts/LanguageTexts.h"
 #include "game/texts/SystemLanguage.h"
 
@@ -61,7 +61,7 @@ public:
         return LanguageTexts::GetAchievDescLanguage(code, index);
     }
 
-    // Writes titles and descriptions into the achievement records through their hook.
+    // Writes titles and descriptions into the achievement records (LanguageListener).
     void SetAchievementLanguage();
     // Record i takes achievement row i in the current language, whatever its name; a
     // hidden record keeps its texts and does not shift the rows of those after it.
@@ -76,14 +76,11 @@ public:
             it->desc = GetAchievDescLanguage(Language(), i);
         }
     }
-    // Refreshes the home screen's map cards through their hook.
+    // Refreshes the home screen's map cards (LanguageListener).
     void SetMapInfoLanguage();
     // Relabels the current scene's label group.
     void DoChangedText();
     void AddContextGroup(ContextGroup* group);
-
-    // Hooks of the subsystems that react to a change of language.
-    static LanguageHooks& Hooks();
 
     // The label group of the current scene; set by the group when it starts.
     Engine::Ref<ContextGroup> contextGroup;

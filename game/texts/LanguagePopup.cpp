@@ -12,6 +12,6 @@ void LanguagePopup::OnLanguageButtonClick(int index) {
     manager->SetMapInfoLanguage();
     // The login record stores the recorded language, so English after a Japanese or
     // Chinese choice.
-    if (auto& save = LanguageManager::Hooks().saveLoginData) save();
+    LanguageListener::Of(world()).SaveLoginData();
     gameObject().SetActive(false);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/net/InMemoryNetwork.h"
 
@@ -287,5 +288,49 @@ TEST_F(TwoDevices, RematchStartsANewGameOnBothDevices) {
             EXPECT_TRUE(g->TurnInfo().IsFields.empty());
     EXPECT_TRUE(client.Account().Called("UpdatePlayerState PlayGame"));
 }
+
+}  // namespace
+
+namespace {
+
+// The client's copy of the ball stops and the client asks for the host's presence.
+struct PresenceCase {
+    const char* name;
+    std::optional<std::string> presence;  // none: no account on the client at all
+    bool dropped;
+    bool turnEndedHere;
+};
+
+class ClientBallStop : public TwoDevices, public ::testing::WithParamInterface<PresenceCase> {};
+
+TEST_P(ClientBallStop, FollowsTheHostsPresenceAndNeverGuessesOne) {
+    const PresenceCase& c = GetParam();
+    if (c.presence)
+        client.Account().presence = c.presence;
+    else
+        MatchAccount::Install(client.world, nullptr);  // back to the World's default
+    ASSERT_TRUE(BothReady());
+    ASSERT_TRUE(Shoot(Shooter(), MatchFixture::Record(60.f)));
+    ASSERT_TRUE(StepUntil([&] {
+        return host.State() == EGameState::Shooting && client.State() == EGameState::Shooting;
+    }));
+    World::Scope s(client.world);
+    GameManager* gm = client.Manager();
+    const int round = gm->RoundCount();
+    gm->CurrentBall()->DoStop({0, 0, 100.f}, EFieldType::Fairway);
+    for (int i = 0; i < 3; ++i) client.Step();
+    EXPECT_EQ(gm->IsDropGame, c.dropped);
+    EXPECT_EQ(gm->RoundCount(), round + (c.turnEndedHere ? 1 : 0));
+    if (!c.presence) {
+        EXPECT_TRUE(client.world.log.Contains(MatchAccount::NotAvailable));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presence, ClientBallStop,
+                         ::testing::Values(PresenceCase{"HostPlaying", "PlayGame", false, false},
+                                           PresenceCase{"HostPaused", "Pause", false, true},
+                                           PresenceCase{"HostQuit", "Quit", true, false},
+                                           PresenceCase{"NoAccount", std::nullopt, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

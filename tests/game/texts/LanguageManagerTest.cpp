@@ -96,17 +96,22 @@ protected:
     void SetUp() override {
         GameObject* g = world.CreateGameObject("LanguagePopup");
         popup = g->AddComponent<LanguagePopup>();
-        auto& hooks = LanguageManager::Hooks();
-        hooks.setAchievementLanguage = [this] {
-            calls.push_back("achievements");
-            LanguageManager::Instance()->SetAchievementLanguage(records);
-        };
-        hooks.setMapInfoLanguage = [this] { calls.push_back("map cards"); };
-        hooks.saveLoginData = [this] {
-            calls.push_back("save");
-            stored = LanguageManager::Instance()->Language();
-        };
+        LanguageListener::Install(world, std::make_unique<Recorder>(*this));
     }
+    // Records the calls in order and does what the real subsystems would.
+    struct Recorder : LanguageListener {
+        explicit Recorder(LanguagePopupTest& t) : test(t) {}
+        void SetAchievementLanguage() override {
+            test.calls.push_back("achievements");
+            LanguageManager::Instance()->SetAchievementLanguage(test.records);
+        }
+        void SetMapInfoLanguage() override { test.calls.push_back("map cards"); }
+        void SaveLoginData() override {
+            test.calls.push_back("save");
+            test.stored = LanguageManager::Instance()->Language();
+        }
+        LanguagePopupTest& test;
+    };
     LanguagePopup* popup = nullptr;
     std::vector<std::string> calls;
     std::vector<AchievRecord> records = std::vector<AchievRecord>(2);
