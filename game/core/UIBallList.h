@@ -55,7 +55,7 @@ public:
     }
     // The ball picture's name for a ball id.
     std::string GetCurrentBallImage(const std::string& id) const { return id; }
-    // One use of the selected held ball (the shop layer decides what is held).
+    // One use of the selected ball; only counted, as no inventory is kept here.
     void UseBallItem() { ++usedBallCount; }
     void SetForceOtherPlayerBallId(const std::string& id) { otherSelectedBallId = id; }
 
