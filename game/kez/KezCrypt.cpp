@@ -1,11 +1,5 @@
 #include "game/kez/KezCrypt.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-#include <openssl/sha.h>
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -14,40 +8,36 @@
 #include "engine/core/Log.h"
 #include "game/kez/KezText.h"
 #include "game/kez/Rijndael.h"
+#include "services/crypto/Crypto.h"
 
 namespace Kez {
 
 namespace {
 
 constexpr size_t BlockSize = 32;
-using Digest = std::array<uint8_t, 32>;
+using Services::Crypto;
+using Digest = Crypto::Digest;
 
 // Wipes the derived key when it goes out of scope.
 struct KeyBytes {
     Digest bytes{};
-    ~KeyBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    ~KeyBytes() { Crypto::Wipe(bytes); }
 };
 
 void getSha256Hash(std::string_view pw, KeyBytes& out) {
-    SHA256(reinterpret_cast<const unsigned char*>(pw.data()), pw.size(), out.bytes.data());
+    out.bytes = Crypto::Sha256(pw);
 }
 
 bool setRandIV(std::span<uint8_t> arrIV) {
-    // RAND_bytes draws from a per-thread DRBG, so worker and main thread can both call it.
-    return RAND_bytes(arrIV.data(), static_cast<int>(arrIV.size())) == 1;
+    return Crypto::RandomBytes(arrIV);
 }
 
 Digest GenerateNewHMAC(const KeyBytes& key, std::span<const uint8_t> challenge) {
-    Digest tag{};
-    unsigned int len = 0;
-    HMAC(EVP_sha256(), key.bytes.data(), static_cast<int>(key.bytes.size()), challenge.data(),
-         challenge.size(), tag.data(), &len);
-    return tag;
+    return Crypto::HmacSha256(key.bytes, challenge);
 }
 
 bool checkHmac(std::span<const uint8_t> hmac, const Digest& checkHmac) {
-    return hmac.size() == checkHmac.size() &&
-           CRYPTO_memcmp(hmac.data(), checkHmac.data(), checkHmac.size()) == 0;
+    return Crypto::SameBytes(hmac, checkHmac);
 }
 
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -123,7 +113,7 @@ std::optional<std::string> KezCrypt::AESEncrypt256(std::string_view Input, std::
 
     const Rijndael cipher(k.bytes, BlockSize);
     std::vector<uint8_t> envelope = cipher.EncryptCbc(plain, iv);
-    OPENSSL_cleanse(plain.data(), plain.size());
+    Crypto::Wipe(plain);
     const Digest tag = GenerateNewHMAC(k, envelope);
     envelope.insert(envelope.end(), iv.begin(), iv.end());
     envelope.insert(envelope.end(), tag.begin(), tag.end());
@@ -157,7 +147,7 @@ std::optional<std::string> KezCrypt::AESDecrypt256(std::string_view Input, std::
     std::vector<uint8_t> plain = cipher.DecryptCbc(cipherText, iv);
     std::string result =
         KezText::ToValidUtf8({reinterpret_cast<const char*>(plain.data()), plain.size()});
-    OPENSSL_cleanse(plain.data(), plain.size());
+    Crypto::Wipe(plain);
     return result;
 }
 

@@ -1,8 +1,8 @@
 #include "game/kez/KezDesktopDevice.h"
 
-#include <openssl/sha.h>
-
 #include <fstream>
+
+#include "services/crypto/Crypto.h"
 
 namespace Kez {
 
@@ -15,15 +15,8 @@ std::string KezDesktopDevice::getDeviceUniqueId() {
     if (!in || !std::getline(in, id) || id.empty()) return {};
     // An app-specific hash, as the machine id's own documentation asks of callers.
     const std::string salted = "kez-device:" + id;
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(salted.data()), salted.size(), digest);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < 20; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    const auto digest = Services::Crypto::Sha256(salted);
+    return Services::Crypto::Hex(std::span(digest).first(20));
 }
 
 }  // namespace Kez

@@ -1,10 +1,7 @@
 #include "services/backend/BackendService.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -16,6 +13,7 @@
 #include "services/backend/RecordCodec.h"
 #include "services/backend/TimeText.h"
 #include "services/backend/TitleContent.h"
+#include "services/crypto/Crypto.h"
 
 namespace Services {
 
@@ -32,39 +30,6 @@ constexpr int kMaxLeaderboardRows = 100;
 
 int64_t ToMs(TimePoint t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
-}
-
-std::string Hex(const unsigned char* p, size_t n) {
-    static const char* digits = "0123456789abcdef";
-    std::string s(n * 2, '0');
-    for (size_t i = 0; i < n; ++i) {
-        s[2 * i] = digits[p[i] >> 4];
-        s[2 * i + 1] = digits[p[i] & 15];
-    }
-    return s;
-}
-
-std::string Sha256Hex(const std::string& text) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), md, &len, EVP_sha256(), nullptr);
-    return Hex(md, len);
-}
-
-std::string HmacHex(const std::string& key, const std::string& text) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(text.data()), text.size(), md, &len);
-    return Hex(md, len);
-}
-
-// Compares without an early exit, so a forged signature learns nothing from timing.
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
 }
 
 [[noreturn]] void Refuse(BackendErrorCode code, const std::string& message) {
@@ -256,7 +221,7 @@ struct BackendService::Impl {
 
     std::string CheckSession(const std::string& ticket) {
         if (ticket.empty()) Refuse(BackendErrorCode::NotAuthenticated, "no session");
-        auto account = store.FindSession(Sha256Hex(ticket), ToMs(Now()));
+        auto account = store.FindSession(Crypto::Sha256Hex(ticket), ToMs(Now()));
         if (!account) Refuse(BackendErrorCode::NotAuthenticated, "session unknown or expired");
         auto row = store.FindAccount(*account);
         if (!row || row->deleted) Refuse(BackendErrorCode::NotAuthenticated, "account gone");
@@ -265,10 +230,10 @@ struct BackendService::Impl {
     }
 
     std::string NewTicket() {
-        unsigned char bytes[32];
-        if (RAND_bytes(bytes, sizeof bytes) != 1)
+        std::array<uint8_t, 32> bytes{};
+        if (!Crypto::RandomBytes(bytes))
             Refuse(BackendErrorCode::InternalError, "no random source for session tickets");
-        return Hex(bytes, sizeof bytes);
+        return Crypto::Hex(bytes);
     }
 
     std::string NewPlayerId() {
@@ -302,7 +267,7 @@ struct BackendService::Impl {
             dot == 0)
             Refuse(BackendErrorCode::InvalidParams, "malformed " + kind + " token");
         const std::string user = token.substr(0, dot);
-        if (!SameText(token.substr(dot + 1), HmacHex(settings.identityKey, kind + ":" + user)))
+        if (!Crypto::SameText(token.substr(dot + 1), Crypto::HmacSha256Hex(settings.identityKey, kind + ":" + user)))
             Refuse(BackendErrorCode::InvalidParams, "the " + kind + " token does not verify");
         return user;
     }
@@ -336,7 +301,7 @@ struct BackendService::Impl {
 
         result.playerId = row->id;
         result.sessionTicket = NewTicket();
-        store.InsertSession(Sha256Hex(result.sessionTicket), row->id,
+        store.InsertSession(Crypto::Sha256Hex(result.sessionTicket), row->id,
                             ToMs(Now()) + settings.sessionLifetimeSeconds * 1000);
         if (info.titleData) result.titleData = TitleSubset(info.titleDataKeys);
         if (info.playerProfile)
@@ -659,7 +624,7 @@ struct BackendService::Impl {
         const std::string signature = Text(b, "Signature");
         if (platform != "google" && platform != "apple")
             Refuse(BackendErrorCode::InvalidParams, "unknown store platform");
-        if (!SameText(signature, HmacHex(settings.receiptKey, receipt)))
+        if (!Crypto::SameText(signature, Crypto::HmacSha256Hex(settings.receiptKey, receipt)))
             Refuse(BackendErrorCode::ReceiptInvalid, "the receipt signature does not verify");
         json r = json::parse(receipt, nullptr, false);
         if (!r.is_object()) Refuse(BackendErrorCode::ReceiptInvalid, "the receipt is not readable");
@@ -748,11 +713,11 @@ int64_t BackendService::EventCount(const std::string& playerId) {
 
 std::string BackendService::MakeIdentityToken(const std::string& kind, const std::string& userId,
                                               const std::string& key) {
-    return userId + "." + HmacHex(key, kind + ":" + userId);
+    return userId + "." + Crypto::HmacSha256Hex(key, kind + ":" + userId);
 }
 
 std::string BackendService::SignReceipt(const std::string& receipt, const std::string& key) {
-    return HmacHex(key, receipt);
+    return Crypto::HmacSha256Hex(key, receipt);
 }
 
 }  // namespace Services
