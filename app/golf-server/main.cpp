@@ -1,7 +1,8 @@
 // golf-server: the back-end stand-in for several devices, over HTTP, and the
 // relay match-making service beside it, over UDP.
 //   golf-server [--address 127.0.0.1] [--port 8085] [--data backend.sqlite]
-//               [--content content/backend] [--relay-port 7790 | --no-relay]
+//               [--content content/backend] [--keys FILE]
+//               [--relay-port 7790 | --no-relay]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +25,14 @@ void OnSignal(int) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: golf-server [--address HOST] [--port N] [--data FILE] [--content DIR]\n"
+                 "                   [--keys FILE] [--relay-port N | --no-relay]\n"
                  "  --address  interface to listen on (default 127.0.0.1)\n"
                  "  --port     TCP port (default 8085)\n"
                  "  --data     SQLite file of the player data (default backend.sqlite)\n"
                  "  --content  seed folder with titledata.json and catalog*.json\n"
                  "             (default content/backend)\n"
+                 "  --keys     signing keys of the sign-in and store stand-ins, made at random\n"
+                 "             and readable by the owner only (default: the data file + .keys)\n"
                  "  --relay-port  UDP port of the relay match-making service (default 7790)\n"
                  "  --no-relay    serve the back-end only\n");
 }
@@ -74,6 +78,8 @@ int main(int argc, char** argv) {
             relay.port = static_cast<uint16_t>(p);
         } else if (arg == "--no-relay") {
             relayOn = false;
+        } else if (arg == "--keys") {
+            settings.keyFile = value();
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;

@@ -15,7 +15,7 @@ BackendError ErrorFromReply(const BackendReply& reply) {
     if (reply.httpStatus == 0)
         return BackendError::Make(BackendErrorCode::ConnectionError,
                                   reply.transportError.empty() ? "no reply" : reply.transportError);
-    json j = json::parse(reply.body, nullptr, false);
+    json j = ParseJson(reply.body);
     BackendError e;
     if (j.is_object() && j.contains("ErrorCode") && j["ErrorCode"].is_number_integer()) {
         e.code = static_cast<BackendErrorCode>(j["ErrorCode"].get<int>());
@@ -30,6 +30,13 @@ BackendError ErrorFromReply(const BackendReply& reply) {
 
 json InfoJson(const LoginInfoRequest& info) {
     return info;
+}
+
+// The reply's JSON; a reply that does not read, or nests too deep, throws.
+json ReadReply(const std::string& body) {
+    json j = ParseJson(body);
+    if (j.is_discarded()) throw json::other_error::create(501, "unreadable reply", nullptr);
+    return j;
 }
 
 }  // namespace
@@ -79,7 +86,7 @@ namespace {
 template <class T>
 BackendClient::Decode Decoder(ResultCallback<T> ok, const char* member = nullptr) {
     return [ok = std::move(ok), member](const std::string& body) -> std::function<void()> {
-        json j = json::parse(body);
+        json j = ReadReply(body);
         T value = member ? j.at(member).get<T>() : j.get<T>();
         return [ok, value = std::move(value)] {
             if (ok) ok(value);
@@ -89,8 +96,7 @@ BackendClient::Decode Decoder(ResultCallback<T> ok, const char* member = nullptr
 
 BackendClient::Decode EmptyDecoder(ResultCallback<Empty> ok) {
     return [ok = std::move(ok)](const std::string& body) -> std::function<void()> {
-        if (json::parse(body).is_discarded())
-            throw json::other_error::create(501, "empty", nullptr);
+        ReadReply(body);
         return [ok] {
             if (ok) ok(Empty{});
         };
@@ -108,7 +114,7 @@ void BackendClient::Login(const char* operation, const char* identityKey,
     Send(
         operation, body.dump(),
         [weak, ok = std::move(ok)](const std::string& text) -> std::function<void()> {
-            LoginResult result = json::parse(text).get<LoginResult>();
+            LoginResult result = ReadReply(text).get<LoginResult>();
             if (result.sessionTicket.empty())
                 throw json::other_error::create(501, "sign-in reply without a session", nullptr);
             if (auto alive = weak.lock(); alive && *alive) {
@@ -318,7 +324,7 @@ void BackendClient::ExecuteCloudFunction(const std::string& functionName,
                                          ErrorCallback err) {
     json body{{"FunctionName", functionName}};
     if (!argumentJson.empty()) {
-        json args = json::parse(argumentJson, nullptr, false);
+        json args = ParseJson(argumentJson);
         if (args.is_discarded() || !args.is_object()) {
             // Refused here, but still answered later like every other call.
             poster_([err = std::move(err)] {

@@ -11,6 +11,7 @@
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudFunctionRegistry.h"
 #include "services/backend/RecordCodec.h"
+#include "services/backend/SigningKeys.h"
 #include "services/backend/TimeText.h"
 #include "services/backend/TitleContent.h"
 #include "services/crypto/Crypto.h"
@@ -144,6 +145,22 @@ struct BackendService::Impl {
         };
     }
 
+    bool LoadKeys(std::string* why) {
+        auto& s = settings;
+        if (!s.identityKey.empty() && !s.receiptKey.empty()) return true;
+        SigningKeys keys;
+        std::string file = s.keyFile;
+        if (file.empty() && s.dataFile != ":memory:") file = s.dataFile + ".keys";
+        if (file.empty() ? !SigningKeys::Random(keys)
+                         : !SigningKeys::LoadOrCreate(file, keys, why)) {
+            if (why->empty()) *why = "no random source for the signing keys";
+            return false;
+        }
+        if (s.identityKey.empty()) s.identityKey = keys.identityKey;
+        if (s.receiptKey.empty()) s.receiptKey = keys.receiptKey;
+        return true;
+    }
+
     void Log(const std::string& line) {
         if (settings.log) settings.log(line);
     }
@@ -163,7 +180,7 @@ struct BackendService::Impl {
     }
 
     BackendReply Reply(int status, const json& body) {
-        return BackendReply{status, body.dump(), ""};
+        return BackendReply{status, DumpJson(body), ""};
     }
     BackendReply Fail(const BackendError& e) { return Reply(e.httpStatus, ErrorBody(e)); }
 
@@ -174,13 +191,13 @@ struct BackendService::Impl {
         auto op = operations.find(call.operation);
         if (op == operations.end())
             return Fail(BackendError::Make(BackendErrorCode::UnknownOperation,
-                                           "no operation " + call.operation.substr(0, 64)));
+                                           "no operation " + CutText(call.operation, 64)));
         if (call.body.size() > settings.maxRequestBytes)
             return Fail(BackendError::Make(BackendErrorCode::RequestTooLarge, "request too large"));
-        json body = call.body.empty() ? json::object() : json::parse(call.body, nullptr, false);
+        json body = call.body.empty() ? json::object() : ParseJson(call.body);
         if (body.is_discarded() || !body.is_object())
             return Fail(BackendError::Make(BackendErrorCode::InvalidParams,
-                                           "the request body is not a JSON object"));
+                                           "the request body is not a JSON object or nests too deep"));
         BackendErrorCode injectedCode;
         if (TakeInjected(call.operation, injectedCode))
             return Fail(BackendError::Make(injectedCode, "injected failure of " + call.operation));
@@ -212,8 +229,9 @@ struct BackendService::Impl {
             return Fail(BackendError::Make(e.code, e.what()));
         } catch (const std::exception& e) {
             store.Rollback();
-            Log(std::string("backend: ") + call.operation + " failed: " + e.what());
-            return Fail(BackendError::Make(BackendErrorCode::InternalError, e.what()));
+            // The cause stays in the server's log; the caller learns only that it failed.
+            Log("backend: " + CutText(call.operation, 64) + " failed: " + e.what());
+            return Fail(BackendError::Make(BackendErrorCode::InternalError, "internal error"));
         }
     }
 
@@ -588,7 +606,7 @@ struct BackendService::Impl {
         const std::string name = Text(b, "FunctionName");
         const CloudFunction* fn = functions.Find(name);
         if (!fn)
-            Refuse(BackendErrorCode::FunctionNotFound, "no cloud function " + name.substr(0, 64));
+            Refuse(BackendErrorCode::FunctionNotFound, "no cloud function " + CutText(name, 64));
         json args = json::object();
         if (auto it = b.find("FunctionParameter"); it != b.end() && !it->is_null()) {
             if (!it->is_object())
@@ -601,7 +619,7 @@ struct BackendService::Impl {
         result.functionName = name;
         try {
             CloudContext ctx = Context(a);
-            result.functionResult = (*fn)(ctx, args).dump();
+            result.functionResult = DumpJson((*fn)(ctx, args));
         } catch (const ScriptFailure& f) {
             // The script's writes are dropped, the request itself succeeds.
             store.Rollback();
@@ -614,7 +632,7 @@ struct BackendService::Impl {
             result.functionResult = "{}";
             result.error = ScriptError{"JavascriptException", e.what(), "at " + name};
         }
-        if (event) store.InsertEvent(a, name, args.dump(), ToMs(Now()));
+        if (event) store.InsertEvent(a, name, DumpJson(args), ToMs(Now()));
         return result;
     }
 
@@ -626,7 +644,7 @@ struct BackendService::Impl {
             Refuse(BackendErrorCode::InvalidParams, "unknown store platform");
         if (!Crypto::SameText(signature, Crypto::HmacSha256Hex(settings.receiptKey, receipt)))
             Refuse(BackendErrorCode::ReceiptInvalid, "the receipt signature does not verify");
-        json r = json::parse(receipt, nullptr, false);
+        json r = ParseJson(receipt);
         if (!r.is_object()) Refuse(BackendErrorCode::ReceiptInvalid, "the receipt is not readable");
         const std::string orderId = Text(r, "orderId");
         const std::string productId = Text(r, "productId");
@@ -655,6 +673,9 @@ bool BackendService::Start(std::string* error) {
         impl_->startErrorCode = BackendErrorCode::ServiceUnavailable;
     } else if (!impl_->store.Open(impl_->settings.dataFile, &why)) {
         impl_->startErrorCode = BackendErrorCode::DataStoreDamaged;
+    } else if (!impl_->LoadKeys(&why)) {
+        impl_->store.Close();
+        impl_->startErrorCode = BackendErrorCode::ServiceUnavailable;
     } else {
         impl_->ready = true;
         impl_->startError.clear();
@@ -674,7 +695,15 @@ const std::string& BackendService::StartError() const {
 }
 
 BackendReply BackendService::Handle(const BackendCall& call) {
-    return impl_->Handle(call);
+    try {
+        return impl_->Handle(call);
+    } catch (...) {
+        // Nothing reaches the transport but an answer.
+        impl_->Log("backend: a request failed outside its transaction");
+        return BackendReply{500,
+                            R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})",
+                            ""};
+    }
 }
 
 void BackendService::InjectFailure(const std::string& name, BackendErrorCode code, int times) {
@@ -711,13 +740,13 @@ int64_t BackendService::EventCount(const std::string& playerId) {
     return impl_->store.EventCount(playerId);
 }
 
-std::string BackendService::MakeIdentityToken(const std::string& kind, const std::string& userId,
-                                              const std::string& key) {
-    return userId + "." + Crypto::HmacSha256Hex(key, kind + ":" + userId);
+std::string BackendService::MakeIdentityToken(const std::string& kind,
+                                              const std::string& userId) const {
+    return userId + "." + Crypto::HmacSha256Hex(impl_->settings.identityKey, kind + ":" + userId);
 }
 
-std::string BackendService::SignReceipt(const std::string& receipt, const std::string& key) {
-    return Crypto::HmacSha256Hex(key, receipt);
+std::string BackendService::SignReceipt(const std::string& receipt) const {
+    return Crypto::HmacSha256Hex(impl_->settings.receiptKey, receipt);
 }
 
 }  // namespace Services

@@ -21,9 +21,12 @@ struct BackendServiceSettings {
     std::function<TimePoint()> clock;
     int64_t sessionLifetimeSeconds = 24 * 60 * 60;
     // Keys of the local sign-in and store stand-ins: tokens and receipts are
-    // signed with them. Settings so that a deployment can change them.
-    std::string identityKey = "golf-local-identity-key";
-    std::string receiptKey = "golf-local-store-key";
+    // signed with them. Empty: read from keyFile, made at random on first start.
+    std::string identityKey;
+    std::string receiptKey;
+    // Empty: "<dataFile>.keys" beside the player data (none for ":memory:",
+    // whose keys are random for the service's life).
+    std::string keyFile;
     // Seed of the server's draws; 0 picks one at random.
     uint64_t randomSeed = 0;
     size_t maxRequestBytes = 1 << 20;
@@ -71,12 +74,11 @@ public:
 
     // Token of the local social-network and games-service stand-ins: what
     // they hand to the game for the user, and what the service checks.
-    // kind: "social" or "games".
-    static std::string MakeIdentityToken(const std::string& kind, const std::string& userId,
-                                         const std::string& key);
+    // kind: "social" or "games". Signed here, with the server's own key, after Start.
+    std::string MakeIdentityToken(const std::string& kind, const std::string& userId) const;
     // Signature of a receipt text under the store key, as the local store
-    // stand-in signs it.
-    static std::string SignReceipt(const std::string& receipt, const std::string& key);
+    // stand-in has it signed.
+    std::string SignReceipt(const std::string& receipt) const;
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "services/backend/RecordCodec.h"
@@ -140,6 +141,14 @@ void BackendStore::Exec(const char* sql) {
 
 bool BackendStore::Open(const std::string& path, std::string* error) {
     Close();
+    // SQLite takes an empty file for a new database; an existing empty data
+    // file is a lost one, and starting afresh would hide every account.
+    std::error_code ec;
+    if (path != ":memory:" && std::filesystem::exists(path, ec) &&
+        std::filesystem::file_size(path, ec) == 0 && !ec) {
+        if (error) *error = "backend data file '" + path + "' cannot be used: it is empty (damaged or cut short)";
+        return false;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
@@ -158,7 +167,8 @@ bool BackendStore::Open(const std::string& path, std::string* error) {
         check.Done();
         if (verdict != "ok") return failWith("damaged (" + verdict + ")");
         Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
+        // A grant or purchase the player was told about survives a power cut.
+        Exec("PRAGMA synchronous=FULL");
         Exec("PRAGMA foreign_keys=ON");
         Exec(kSchema);
     } catch (const StoreError& e) {
@@ -366,7 +376,7 @@ void BackendStore::DeleteData(const std::string& accountId, bool readOnly, const
 
 namespace {
 ItemInstance ReadInstance(const std::string& text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = ParseJson(text);
     if (j.is_discarded() || !j.is_object())
         throw StoreError(BackendErrorCode::DataStoreDamaged, "inventory record unreadable");
     return j.get<ItemInstance>();

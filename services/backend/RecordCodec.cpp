@@ -26,7 +26,59 @@ const char* PermissionName(DataPermission p) {
     return p == DataPermission::Public ? "Public" : "Private";
 }
 
+// Deepest nesting of the text, counted outside strings; stops once past limit.
+bool WithinDepth(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+template <class J>
+J Parse(std::string_view text) {
+    if (!WithinDepth(text, kMaxJsonDepth)) return J(J::value_t::discarded);
+    return J::parse(text, nullptr, false);
+}
+
 }  // namespace
+
+json ParseJson(std::string_view text) {
+    return Parse<json>(text);
+}
+
+nlohmann::ordered_json ParseOrderedJson(std::string_view text) {
+    return Parse<nlohmann::ordered_json>(text);
+}
+
+std::string DumpJson(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string DumpJson(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string CutText(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    size_t end = maxBytes;
+    // Step back over continuation bytes to the start of the cut character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end));
+}
 
 void to_json(json& j, const ItemInstance& v) {
     j = json{{"ItemId", v.itemId},
@@ -305,7 +357,7 @@ void from_json(const json& j, LeaderboardEntry& v) {
 void to_json(json& j, const CloudFunctionResult& v) {
     j = json{{"FunctionName", v.functionName}};
     // The result travels as an object; an unreadable one as its text.
-    json parsed = json::parse(v.functionResult, nullptr, false);
+    json parsed = ParseJson(v.functionResult);
     j["FunctionResult"] = parsed.is_discarded() ? json(v.functionResult) : parsed;
     if (v.error)
         j["Error"] = json{{"Error", v.error->error},

@@ -2,10 +2,27 @@
 // JSON form of the back-end records, shared by the client and the service.
 // Internal to services_backend: only its .cpp files include this header.
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 
 #include "services/backend/BackendRecords.h"
 
 namespace Services {
+
+// Deepest nesting of objects and lists read from outside: requests, replies,
+// stored records and seed files. Deeper text is refused before it is parsed,
+// so no recursive copy, dump or destruction ever sees it.
+constexpr int kMaxJsonDepth = 64;
+
+// The JSON value of the text; a discarded value when the text does not parse
+// or nests deeper than kMaxJsonDepth. Never throws.
+nlohmann::json ParseJson(std::string_view text);
+// The same, keeping object members in their order.
+nlohmann::ordered_json ParseOrderedJson(std::string_view text);
+// Text of a value that never throws: invalid UTF-8 in strings is replaced.
+std::string DumpJson(const nlohmann::json& value);
+std::string DumpJson(const nlohmann::ordered_json& value);
+// At most maxBytes of the text, cut on a UTF-8 character boundary.
+std::string CutText(std::string_view text, size_t maxBytes);
 
 void to_json(nlohmann::json& j, const ItemInstance& v);
 void from_json(const nlohmann::json& j, ItemInstance& v);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/backend/CloudContext.h"
+#include "services/backend/RecordCodec.h"
 #include "services/backend/TitleContent.h"
 
 namespace Services {
@@ -17,7 +18,7 @@ nlohmann::json RewardBoxInfoFunction(CloudContext& ctx, const nlohmann::json&) {
     std::vector<int> purchase(kSlots, 0);
     const auto& title = ctx.Content().TitleData();
     if (auto it = title.find("RewardBoxPurchaseDefault"); it != title.end()) {
-        auto j = nlohmann::json::parse(it->second, nullptr, false);
+        auto j = ParseJson(it->second);
         if (j.is_array())
             for (int i = 0; i < kSlots && i < static_cast<int>(j.size()); ++i)
                 if (j[i].is_number_integer()) purchase[i] = j[i].get<int>();

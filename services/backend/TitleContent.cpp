@@ -22,9 +22,9 @@ bool ReadJsonFile(const std::string& path, json& out, std::string* error) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    out = json::parse(ss.str(), nullptr, false);
+    out = ParseJson(ss.str());
     if (out.is_discarded()) {
-        if (error) *error = path + " is not valid JSON";
+        if (error) *error = path + " is not valid JSON or nests too deep";
         return false;
     }
     return true;
@@ -133,7 +133,7 @@ const CatalogItem* TitleContent::FindItemByCustomData(const std::string& version
     if (!list) return nullptr;
     for (const auto& item : *list) {
         if (item.customData.empty()) continue;
-        json cd = json::parse(item.customData, nullptr, false);
+        json cd = ParseJson(item.customData);
         if (!cd.is_object()) continue;
         auto it = cd.find(key);
         if (it != cd.end() && it->is_string() && it->get<std::string>() == value) return &item;

@@ -95,8 +95,7 @@ TEST_P(BackendAccountTest, SessionsRunOut) {
 
 TEST_P(BackendAccountTest, SocialIdentityLinksOnceAndSignsIn) {
     StartService();
-    const std::string token =
-        BackendService::MakeIdentityToken("social", "friend-42", settings.identityKey);
+    const std::string token = service->MakeIdentityToken("social", "friend-42");
     BackendClient& owner = SignedInClient("device-owner");
     auto link = Run<Empty>([&](auto ok, auto err) { owner.LinkSocialToken(token, ok, err); });
     ASSERT_TRUE(link.Ok());
@@ -105,8 +104,7 @@ TEST_P(BackendAccountTest, SocialIdentityLinksOnceAndSignsIn) {
     auto claimed = Run<Empty>([&](auto ok, auto err) { other.LinkSocialToken(token, ok, err); });
     EXPECT_EQ(claimed.Code(), BackendErrorCode::LinkedAccountAlreadyClaimed);
 
-    const std::string second =
-        BackendService::MakeIdentityToken("social", "friend-43", settings.identityKey);
+    const std::string second = service->MakeIdentityToken("social", "friend-43");
     auto again = Run<Empty>([&](auto ok, auto err) { owner.LinkSocialToken(second, ok, err); });
     EXPECT_EQ(again.Code(), BackendErrorCode::AccountAlreadyLinked);
 
@@ -119,12 +117,15 @@ TEST_P(BackendAccountTest, SocialIdentityLinksOnceAndSignsIn) {
 
 TEST_P(BackendAccountTest, ForgedIdentityTokensAreRefused) {
     StartService();
-    const std::string good =
-        BackendService::MakeIdentityToken("games", "player-7", settings.identityKey);
+    const std::string good = service->MakeIdentityToken("games", "player-7");
+    auto signedWith = [](const std::string& key) {
+        return "player-7." + Crypto::HmacSha256Hex(key, "games:player-7");
+    };
     const std::string forged[] = {
-        BackendService::MakeIdentityToken("games", "player-7", "another key"),
-        BackendService::MakeIdentityToken("social", "player-7", settings.identityKey), "player-7",
-        "player-8" + good.substr(good.find('.'))};
+        signedWith("another key"),
+        // The key every copy of the game once shared.
+        signedWith("golf-local-identity-key"), service->MakeIdentityToken("social", "player-7"),
+        "player-7", "player-8" + good.substr(good.find('.'))};
     for (const auto& token : forged) {
         BackendClient& c = NewClient();
         auto r = Run<LoginResult>(

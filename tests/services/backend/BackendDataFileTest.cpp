@@ -29,24 +29,32 @@ TEST_P(BackendDataFileTest, DataSurvivesARestart) {
 }
 
 TEST_P(BackendDataFileTest, ADamagedFileGivesAClearErrorNotACrash) {
-    {
-        std::ofstream out(settings.dataFile, std::ios::binary);
-        out << "this is no database, just some bytes that were left here"
-            << std::string(4096, '\x5a');
-    }
-    std::string error;
-    EXPECT_FALSE(TryStartService(&error));
-    EXPECT_NE(error.find("backend data file"), std::string::npos) << error;
-    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
-    EXPECT_FALSE(service->IsReady());
+    // Junk, and a file cut to nothing: SQLite would take the empty one for a
+    // new database and every account would be gone.
+    const std::string contents[] = {
+        "this is no database, just some bytes that were left here" + std::string(4096, '\x5a'),
+        ""};
+    for (const std::string& content : contents) {
+        {
+            std::ofstream out(settings.dataFile, std::ios::binary | std::ios::trunc);
+            out << content;
+        }
+        std::string error;
+        EXPECT_FALSE(TryStartService(&error));
+        EXPECT_NE(error.find("backend data file"), std::string::npos) << error;
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+        EXPECT_FALSE(service->IsReady());
 
-    // Every request is answered with the error object.
-    BackendClient& c = NewClient();
-    auto r = Run<LoginResult>(
-        [&](auto ok, auto err) { c.LoginWithDeviceId("device-x", true, {}, ok, err); });
-    EXPECT_EQ(r.Code(), BackendErrorCode::DataStoreDamaged);
-    EXPECT_EQ(r.error->httpStatus, 503);
-    EXPECT_NE(r.error->message.find("damaged"), std::string::npos);
+        // Every request is answered with the error object, and the file is left as it was.
+        BackendClient& c = NewClient();
+        auto r = Run<LoginResult>(
+            [&](auto ok, auto err) { c.LoginWithDeviceId("device-x", true, {}, ok, err); });
+        EXPECT_EQ(r.Code(), BackendErrorCode::DataStoreDamaged);
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->httpStatus, 503);
+        EXPECT_NE(r.error->message.find("damaged"), std::string::npos);
+        EXPECT_EQ(std::filesystem::file_size(settings.dataFile), content.size());
+    }
 }
 
 TEST_P(BackendDataFileTest, AFileDamagedInsideGivesAClearError) {

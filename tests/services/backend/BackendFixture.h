@@ -23,6 +23,7 @@
 #include "services/backend/LocalBackendTransport.h"
 #include "services/backend/TimeText.h"
 #include "services/backend/TitleContent.h"
+#include "services/crypto/Crypto.h"
 
 namespace BackendTest {
 
@@ -119,7 +120,7 @@ protected:
         if (beforeStart) beforeStart(*service);
         const bool started = service->Start(error);
         if (GetParam() == Path::Http) {
-            server_ = std::make_unique<BackendHttpServer>(service);
+            server_ = std::make_unique<BackendHttpServer>(service, httpSettings);
             std::string listenError;
             EXPECT_TRUE(server_->Start("127.0.0.1", 0, &listenError)) << listenError;
         }
@@ -184,7 +185,10 @@ protected:
         return reply.value_or(BackendReply{});
     }
 
+    int HttpPort() const { return server_ ? server_->Port() : 0; }
+
     BackendServiceSettings settings;
+    BackendHttpSettings httpSettings;
     std::function<void(BackendService&)> beforeStart;
     TimePoint now = *TimeText::Parse("2024-05-01T09:30:00.000Z");
     std::shared_ptr<BackendService> service;

@@ -115,13 +115,15 @@ TEST_P(BackendItemTest, ReceiptsGrantTheirProductOnce) {
     StartService();
     BackendClient& c = SignedInClient("device-receipt");
     const std::string receipt = R"({"orderId":"GPA.1","productId":"golf_jewels01"})";
-    const std::string signature = BackendService::SignReceipt(receipt, settings.receiptKey);
+    const std::string signature = service->SignReceipt(receipt);
 
-    auto forged = Run<ReceiptValidationResult>([&](auto ok, auto err) {
-        c.ValidateReceipt("google", receipt, BackendService::SignReceipt(receipt, "guess"), ok,
-                          err);
-    });
-    EXPECT_EQ(forged.Code(), BackendErrorCode::ReceiptInvalid);
+    // A guessed key and the key every copy of the game once shared.
+    for (const char* key : {"guess", "golf-local-store-key"}) {
+        auto forged = Run<ReceiptValidationResult>([&](auto ok, auto err) {
+            c.ValidateReceipt("google", receipt, Crypto::HmacSha256Hex(key, receipt), ok, err);
+        });
+        EXPECT_EQ(forged.Code(), BackendErrorCode::ReceiptInvalid) << key;
+    }
     auto wrongStore = Run<ReceiptValidationResult>(
         [&](auto ok, auto err) { c.ValidateReceipt("apple", receipt, signature, ok, err); });
     EXPECT_EQ(wrongStore.Code(), BackendErrorCode::ItemNotFound);
@@ -143,7 +145,7 @@ TEST_P(BackendItemTest, TimeBundlesRunOut) {
     const std::string receipt = R"({"orderId":"GPA.2","productId":"golf_unlimit01"})";
     auto granted = Run<ReceiptValidationResult>([&](auto ok, auto err) {
         c.ValidateReceipt("google", receipt,
-                          BackendService::SignReceipt(receipt, settings.receiptKey), ok, err);
+                          service->SignReceipt(receipt), ok, err);
     });
     ASSERT_TRUE(granted.Ok());
     auto inv = Run<InventoryResult>([&](auto ok, auto err) { c.GetUserInventory(ok, err); });

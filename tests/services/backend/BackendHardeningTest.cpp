@@ -1,0 +1,158 @@
+// What hostile callers send: nesting that would overflow the stack, forged
+// signatures, sockets that trickle, names cut inside a character.
+#include <sys/stat.h>
+
+#include <atomic>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/services/backend/BackendFixture.h"
+#include "tests/services/backend/RawHttp.h"
+
+namespace BackendTest {
+namespace {
+
+using nlohmann::json;
+
+std::string Nested(size_t depth, const std::string& inner = "1") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+class BackendHardeningTest : public BackendFixture {
+protected:
+    BackendCall Call(const std::string& op, const std::string& ticket, const std::string& body) {
+        return BackendCall{op, ticket, body};
+    }
+    std::string Ticket(const std::string& device) {
+        auto r = Raw(Call("LoginWithDeviceId", "",
+                          json{{"DeviceId", device}, {"CreateAccount", true}}.dump()));
+        EXPECT_EQ(r.httpStatus, 200) << r.body;
+        return json::parse(r.body).value("SessionTicket", "");
+    }
+};
+
+TEST_P(BackendHardeningTest, DeepNestingIsRefusedBeforeAnythingRecursesOverIt) {
+    StartService();
+    const std::string ticket = Ticket("device-deep");
+    const std::string deep = Nested(150000);
+    const BackendCall calls[] = {
+        Call("ExecuteCloudFunction", ticket,
+             R"({"FunctionName":"TimerSync_0115","FunctionParameter":{"a":)" + deep + "}}"),
+        Call("UpdateUserData", ticket, R"({"Data":{"k":)" + deep + "}}"),
+        Call("LoginWithDeviceId", "", R"({"DeviceId":"d","InfoRequest":)" + deep + "}"),
+        // Brackets inside strings are text, not nesting.
+        Call("UpdateUserData", ticket,
+             json{{"Data", {{"k", std::string(60000, '[')}}}}.dump()),
+    };
+    for (size_t i = 0; i < std::size(calls); ++i) {
+        BackendReply r = Raw(calls[i]);
+        if (i + 1 < std::size(calls)) {
+            EXPECT_EQ(r.httpStatus, 400) << i;
+            EXPECT_EQ(json::parse(r.body).value("Error", ""), "InvalidParams") << i;
+        } else {
+            EXPECT_EQ(r.httpStatus, 200) << r.body;
+        }
+    }
+    EXPECT_EQ(Raw(Call("GetUserData", ticket, "{}")).httpStatus, 200);
+}
+
+TEST_P(BackendHardeningTest, ADeepSeedFileIsRefusedAtStart) {
+    const auto seed = folder_ / "seed";
+    std::filesystem::copy(settings.contentFolder, seed);
+    std::ofstream(seed / "titledata.json", std::ios::trunc) << R"({"Data":)" << Nested(100000)
+                                                            << "}";
+    settings.contentFolder = seed.string();
+    std::string error;
+    EXPECT_FALSE(TryStartService(&error));
+    EXPECT_NE(error.find("nests too deep"), std::string::npos) << error;
+}
+
+// A reply from a hostile server is refused by the client, not recursed over.
+TEST_P(BackendHardeningTest, ADeepReplyIsABadReply) {
+    class DeepServer : public IBackendTransport {
+    public:
+        void Send(BackendCall, std::function<void(BackendReply)> done) override {
+            done(BackendReply{200, R"({"FunctionName":"x","FunctionResult":)" + Nested(150000) + "}",
+                              ""});
+        }
+    };
+    BackendClient client(std::make_shared<DeepServer>(), queue.Poster());
+    auto r = Run<CloudFunctionResult>(
+        [&](auto ok, auto err) { client.ExecuteCloudFunction("x", "", std::nullopt, ok, err); });
+    EXPECT_EQ(r.Code(), BackendErrorCode::BadReply);
+}
+
+TEST_P(BackendHardeningTest, SigningKeysAreTheServersOwnAndSurviveARestart) {
+    StartService();
+    const std::string keyFile = settings.dataFile + ".keys";
+    struct stat st {};
+    ASSERT_EQ(::stat(keyFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string token = service->MakeIdentityToken("social", "friend-9");
+
+    RestartService();
+    EXPECT_EQ(service->MakeIdentityToken("social", "friend-9"), token);
+    BackendClient& c = NewClient();
+    EXPECT_TRUE(Run<LoginResult>([&](auto ok, auto err) {
+                    c.LoginWithSocialToken(token, true, {}, ok, err);
+                }).Ok());
+
+    // Another data folder has other keys; a key file others may read is refused.
+    BackendServiceSettings other = settings;
+    other.dataFile = (folder_ / "other.sqlite").string();
+    BackendService second(other);
+    ASSERT_TRUE(second.Start());
+    EXPECT_NE(second.MakeIdentityToken("social", "friend-9"), token);
+    ::chmod(keyFile.c_str(), 0644);
+    std::string error;
+    EXPECT_FALSE(TryStartService(&error));
+    EXPECT_NE(error.find("read by others"), std::string::npos) << error;
+}
+
+TEST_P(BackendHardeningTest, ANameCutInsideACharacterIsAnsweredCleanly) {
+    StartService();
+    const std::string ticket = Ticket("device-utf8");
+    // 63 bytes and a two-byte character: a cut at byte 64 would split it.
+    const std::string name = std::string(63, 'a') + "\xC3\xA9" + "zz";
+    BackendReply r = Raw(Call("ExecuteCloudFunction", ticket, json{{"FunctionName", name}}.dump()));
+    EXPECT_EQ(r.httpStatus, 404) << r.body;
+    json body = json::parse(r.body);  // valid UTF-8, or this throws
+    EXPECT_EQ(body.value("Error", ""), "FunctionNotFound") << r.body;
+    EXPECT_EQ(body.value("Message", ""), "no cloud function " + std::string(63, 'a'));
+    // An operation name is cut the same way (in-process callers send any text).
+    r = Raw(Call(std::string(63, 'b') + "\xE2\x82\xAC", "", "{}"));
+    EXPECT_EQ(r.httpStatus, 404);
+    if (GetParam() == Path::InProcess) EXPECT_NO_THROW(json::parse(r.body)) << r.body;
+}
+
+class BackendSlowPeerTest : public BackendHardeningTest {};
+
+TEST_P(BackendSlowPeerTest, TricklingPeersCannotStarveTheServer) {
+    httpSettings.workers = 4;
+    httpSettings.requestDeadlineMs = 600;
+    httpSettings.idleKeepAliveMs = 600;
+    StartService();
+    // Twice as many peers as workers, each sending one header line every 100 ms.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> peers;
+    for (int i = 0; i < 8; ++i)
+        peers.emplace_back([&, port = HttpPort()] {
+            Trickle(port, stop, std::chrono::milliseconds(100));
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 5; ++i) {
+        const std::string answer = Get(HttpPort(), "/health", 3000);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << i << ": " << answer;
+        // The library's own exception text never travels in a header.
+        EXPECT_EQ(answer.find("EXCEPTION_WHAT"), std::string::npos);
+    }
+    stop = true;
+    for (auto& t : peers) t.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BackendHardeningTest,
+                         testing::Values(Path::InProcess, Path::Http), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, BackendSlowPeerTest, testing::Values(Path::Http), PathName);
+
+}  // namespace
+}  // namespace BackendTest
