@@ -15,6 +15,9 @@ namespace {
 
 constexpr float kRetryDelaySeconds = 1.0f;
 constexpr float kNoNetworkSeconds = 15.0f;
+// A device clock further off than this is a broken reply, not a wrong clock;
+// it would also overflow the clock arithmetic.
+constexpr int64_t kMaxClockOffsetMs = int64_t{10} * 366 * 24 * 60 * 60 * 1000;
 
 std::string FormatOffset(std::chrono::milliseconds ms) {
     // Time-span text: [-]hh:mm:ss.fff
@@ -170,7 +173,13 @@ void PlayerData::OnCompleteTimerSync(const CloudResult& reply) {
         world().log.Warning("OnCompleteTimerSync : unreadable times, offset kept");
         return;
     }
-    timerSyncTimeSpan = std::chrono::milliseconds(reader.Integer("adjusttime").value_or(0));
+    const std::optional<int64_t> adjust = reader.Has("adjusttime") ? reader.Integer("adjusttime")
+                                                                   : std::optional<int64_t>(0);
+    if (!adjust || *adjust > kMaxClockOffsetMs || *adjust < -kMaxClockOffsetMs) {
+        world().log.Warning("OnCompleteTimerSync : adjusttime out of range, offset kept");
+        return;
+    }
+    timerSyncTimeSpan = std::chrono::milliseconds(*adjust);
     if (!strLocalCheatDate.empty()) {
         if (auto cheat = ServerTime::Parse(strLocalCheatDate))
             timerSyncTimeSpan =

@@ -217,7 +217,12 @@ std::optional<KezRequestQueue::Reply> KezRequestQueue::getHttpWebResponse(Reques
     workerLog_.Warning("Exception : " + response.errorText);
     switch (response.error) {
         case HttpError::Timeout:
+        case HttpError::Dropped:
             // No answer while waiting: no transport record, the request just has no response.
+            break;
+        case HttpError::Resolve:
+            addRequestError(record.id, getResponseDataToRequestErrorStatusCode(
+                                           NameResolutionFailure, response.errorText));
             break;
         case HttpError::Connect:
             addRequestError(record.id, getResponseDataToRequestErrorStatusCode(ConnectFailure,

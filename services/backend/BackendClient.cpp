@@ -322,9 +322,10 @@ void BackendClient::ExecuteCloudFunction(const std::string& functionName,
                                          std::optional<bool> generateEvent,
                                          ResultCallback<CloudFunctionResult> ok,
                                          ErrorCallback err) {
-    json body{{"FunctionName", functionName}};
+    // Ordered: the arguments travel in the order the caller wrote them.
+    nlohmann::ordered_json body{{"FunctionName", functionName}};
     if (!argumentJson.empty()) {
-        json args = ParseJson(argumentJson);
+        nlohmann::ordered_json args = ParseOrderedJson(argumentJson);
         if (args.is_discarded() || !args.is_object()) {
             // Refused here, but still answered later like every other call.
             poster_([err = std::move(err)] {
@@ -337,7 +338,7 @@ void BackendClient::ExecuteCloudFunction(const std::string& functionName,
         body["FunctionParameter"] = args;
     }
     if (generateEvent) body["GenerateEvent"] = *generateEvent;
-    Send("ExecuteCloudFunction", body.dump(), Decoder<CloudFunctionResult>(std::move(ok)),
+    Send("ExecuteCloudFunction", DumpJson(body), Decoder<CloudFunctionResult>(std::move(ok)),
          std::move(err));
 }
 

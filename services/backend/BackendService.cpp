@@ -19,6 +19,9 @@
 namespace Services {
 
 using nlohmann::json;
+// Requests keep their members in the order sent: arguments reach functions
+// and the event stream as the caller wrote them.
+using Body = nlohmann::ordered_json;
 
 namespace {
 
@@ -42,7 +45,7 @@ json ErrorBody(const BackendError& e) {
 }
 
 // Typed reads of request members: a wrong type is the caller's fault.
-std::string Text(const json& body, const char* key, bool required = true) {
+std::string Text(const Body& body, const char* key, bool required = true) {
     auto it = body.find(key);
     if (it == body.end() || it->is_null()) {
         if (required) Refuse(BackendErrorCode::InvalidParams, std::string("missing ") + key);
@@ -53,7 +56,7 @@ std::string Text(const json& body, const char* key, bool required = true) {
     return it->get<std::string>();
 }
 
-bool Flag(const json& body, const char* key, bool fallback) {
+bool Flag(const Body& body, const char* key, bool fallback) {
     auto it = body.find(key);
     if (it == body.end() || it->is_null()) return fallback;
     if (!it->is_boolean())
@@ -61,7 +64,7 @@ bool Flag(const json& body, const char* key, bool fallback) {
     return it->get<bool>();
 }
 
-int Integer(const json& body, const char* key, int fallback) {
+int Integer(const Body& body, const char* key, int fallback) {
     auto it = body.find(key);
     if (it == body.end() || it->is_null()) return fallback;
     if (!it->is_number_integer())
@@ -72,7 +75,7 @@ int Integer(const json& body, const char* key, int fallback) {
     return static_cast<int>(v);
 }
 
-std::vector<std::string> TextList(const json& body, const char* key) {
+std::vector<std::string> TextList(const Body& body, const char* key) {
     auto it = body.find(key);
     if (it == body.end() || it->is_null()) return {};
     if (!it->is_array())
@@ -100,7 +103,7 @@ struct BackendService::Impl {
     BackendErrorCode startErrorCode = BackendErrorCode::ServiceUnavailable;
     std::unordered_map<std::string, std::pair<BackendErrorCode, int>> injected;
 
-    using Handler = json (Impl::*)(const std::string& accountId, const json& body);
+    using Handler = json (Impl::*)(const std::string& accountId, const Body& body);
     struct Operation {
         Handler handler;
         bool needsSession;
@@ -194,7 +197,7 @@ struct BackendService::Impl {
                                            "no operation " + CutText(call.operation, 64)));
         if (call.body.size() > settings.maxRequestBytes)
             return Fail(BackendError::Make(BackendErrorCode::RequestTooLarge, "request too large"));
-        json body = call.body.empty() ? json::object() : ParseJson(call.body);
+        Body body = call.body.empty() ? Body::object() : ParseOrderedJson(call.body);
         if (body.is_discarded() || !body.is_object())
             return Fail(BackendError::Make(BackendErrorCode::InvalidParams,
                                            "the request body is not a JSON object or nests too deep"));
@@ -290,13 +293,13 @@ struct BackendService::Impl {
         return user;
     }
 
-    json Login(const std::string& kind, const std::string& identity, const json& body) {
+    json Login(const std::string& kind, const std::string& identity, const Body& body) {
         if (identity.empty() || identity.size() > kMaxIdentityLength)
             Refuse(BackendErrorCode::InvalidParams, "bad " + kind + " identity");
         const bool create = Flag(body, "CreateAccount", false);
         LoginInfoRequest info;
         if (auto it = body.find("InfoRequest"); it != body.end() && it->is_object())
-            info = it->get<LoginInfoRequest>();
+            info = json(*it).get<LoginInfoRequest>();
 
         LoginResult result;
         auto accountId = store.FindIdentity(kind, identity);
@@ -329,16 +332,16 @@ struct BackendService::Impl {
         return result;
     }
 
-    json LoginWithCustomId(const std::string&, const json& b) {
+    json LoginWithCustomId(const std::string&, const Body& b) {
         return Login("custom", Text(b, "CustomId"), b);
     }
-    json LoginWithDeviceId(const std::string&, const json& b) {
+    json LoginWithDeviceId(const std::string&, const Body& b) {
         return Login("device", Text(b, "DeviceId"), b);
     }
-    json LoginWithSocialToken(const std::string&, const json& b) {
+    json LoginWithSocialToken(const std::string&, const Body& b) {
         return Login("social", VerifiedIdentity("social", Text(b, "AccessToken")), b);
     }
-    json LoginWithGamesServiceCode(const std::string&, const json& b) {
+    json LoginWithGamesServiceCode(const std::string&, const Body& b) {
         return Login("games", VerifiedIdentity("games", Text(b, "ServerAuthCode")), b);
     }
 
@@ -356,20 +359,20 @@ struct BackendService::Impl {
         return json::object();
     }
 
-    json LinkSocialToken(const std::string& a, const json& b) {
+    json LinkSocialToken(const std::string& a, const Body& b) {
         return Link(a, "social", VerifiedIdentity("social", Text(b, "AccessToken")));
     }
-    json LinkGamesServiceCode(const std::string& a, const json& b) {
+    json LinkGamesServiceCode(const std::string& a, const Body& b) {
         return Link(a, "games", VerifiedIdentity("games", Text(b, "ServerAuthCode")));
     }
-    json UnlinkDeviceId(const std::string& a, const json& b) {
+    json UnlinkDeviceId(const std::string& a, const Body& b) {
         if (!store.DeleteIdentity("device", Text(b, "DeviceId"), a))
             Refuse(BackendErrorCode::AccountNotFound,
                    "this device id is not linked to the account");
         return json::object();
     }
 
-    json UpdateDisplayName(const std::string& a, const json& b) {
+    json UpdateDisplayName(const std::string& a, const Body& b) {
         std::string name = Text(b, "DisplayName");
         // Length in characters, not bytes: names come in five languages.
         size_t chars = 0;
@@ -380,7 +383,7 @@ struct BackendService::Impl {
         return json{{"DisplayName", name}};
     }
 
-    json UpdateAvatarUrl(const std::string& a, const json& b) {
+    json UpdateAvatarUrl(const std::string& a, const Body& b) {
         std::string url = Text(b, "AvatarUrl");
         if (url.size() > 2048) Refuse(BackendErrorCode::InvalidParams, "avatar url too long");
         if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
@@ -389,7 +392,7 @@ struct BackendService::Impl {
         return json::object();
     }
 
-    json GetAccountInfo(const std::string& a, const json&) {
+    json GetAccountInfo(const std::string& a, const Body&) {
         return MakeAccountInfo(*store.FindAccount(a));
     }
 
@@ -404,11 +407,11 @@ struct BackendService::Impl {
         return out;
     }
 
-    json GetTitleData(const std::string&, const json& b) {
+    json GetTitleData(const std::string&, const Body& b) {
         return json{{"Data", TitleSubset(TextList(b, "Keys"))}};
     }
 
-    json ReadData(const std::string& a, const json& b, bool readOnly) {
+    json ReadData(const std::string& a, const Body& b, bool readOnly) {
         std::string target = Text(b, "PlayerId", false);
         const bool own = target.empty() || target == a;
         if (own) target = a;
@@ -421,10 +424,10 @@ struct BackendService::Impl {
         return r;
     }
 
-    json GetUserData(const std::string& a, const json& b) { return ReadData(a, b, false); }
-    json GetUserReadOnlyData(const std::string& a, const json& b) { return ReadData(a, b, true); }
+    json GetUserData(const std::string& a, const Body& b) { return ReadData(a, b, false); }
+    json GetUserReadOnlyData(const std::string& a, const Body& b) { return ReadData(a, b, true); }
 
-    json UpdateUserData(const std::string& a, const json& b) {
+    json UpdateUserData(const std::string& a, const Body& b) {
         auto data = b.find("Data");
         if (data == b.end() || !data->is_object())
             Refuse(BackendErrorCode::InvalidParams, "Data must be an object of text");
@@ -455,7 +458,7 @@ struct BackendService::Impl {
 
     // ---- catalog and inventory ----
 
-    json GetCatalogItems(const std::string&, const json& b) {
+    json GetCatalogItems(const std::string&, const Body& b) {
         const auto* list = content.Catalog(Text(b, "CatalogVersion", false));
         return json{{"Catalog", list ? *list : std::vector<CatalogItem>{}}};
     }
@@ -473,15 +476,15 @@ struct BackendService::Impl {
         return out;
     }
 
-    json GetUserInventory(const std::string& a, const json&) {
+    json GetUserInventory(const std::string& a, const Body&) {
         return InventoryResult{LiveInventory(a), store.Balances(a)};
     }
 
-    json GetUserVirtualCurrency(const std::string& a, const json&) {
+    json GetUserVirtualCurrency(const std::string& a, const Body&) {
         return json{{"VirtualCurrency", store.Balances(a)}};
     }
 
-    json ConsumeItem(const std::string& a, const json& b) {
+    json ConsumeItem(const std::string& a, const Body& b) {
         const std::string id = Text(b, "ItemInstanceId");
         const int count = Integer(b, "ConsumeCount", 1);
         if (count < 1) Refuse(BackendErrorCode::InvalidParams, "ConsumeCount must be at least 1");
@@ -497,7 +500,7 @@ struct BackendService::Impl {
         return ConsumeItemResult{id, *inst->remainingUses};
     }
 
-    json PurchaseItem(const std::string& a, const json& b) {
+    json PurchaseItem(const std::string& a, const Body& b) {
         const std::string itemId = Text(b, "ItemId");
         const std::string code = Text(b, "VirtualCurrency");
         const int shown = Integer(b, "Price", -1);
@@ -525,7 +528,7 @@ struct BackendService::Impl {
         return row;
     }
 
-    json GetFriendsList(const std::string& a, const json& b) {
+    json GetFriendsList(const std::string& a, const Body& b) {
         const bool social = Flag(b, "IncludeSocialFriends", false);
         std::vector<FriendInfo> out;
         for (const auto& [id, viaSocial] : store.Friends(a)) {
@@ -536,7 +539,7 @@ struct BackendService::Impl {
         return json{{"Friends", out}};
     }
 
-    json AddFriend(const std::string& a, const json& b) {
+    json AddFriend(const std::string& a, const Body& b) {
         const std::string id = Text(b, "FriendPlayerId");
         if (id == a) Refuse(BackendErrorCode::InvalidParams, "a player cannot befriend themself");
         if (!LivePlayer(id)) Refuse(BackendErrorCode::AccountNotFound, "no such player");
@@ -544,13 +547,13 @@ struct BackendService::Impl {
         return json::object();
     }
 
-    json RemoveFriend(const std::string& a, const json& b) {
+    json RemoveFriend(const std::string& a, const Body& b) {
         if (!store.DeleteFriend(a, Text(b, "FriendPlayerId")))
             Refuse(BackendErrorCode::AccountNotFound, "not a friend");
         return json::object();
     }
 
-    json GetPlayerStatistics(const std::string& a, const json& b) {
+    json GetPlayerStatistics(const std::string& a, const Body& b) {
         return json{{"Statistics", store.Statistics(a, TextList(b, "StatisticNames"))}};
     }
 
@@ -577,13 +580,13 @@ struct BackendService::Impl {
         return out;
     }
 
-    json GetLeaderboard(const std::string&, const json& b) {
+    json GetLeaderboard(const std::string&, const Body& b) {
         auto all = Ranking(Text(b, "StatisticName"), nullptr);
         return json{{"Leaderboard", Window(all, Integer(b, "StartPosition", 0),
                                            Integer(b, "MaxResultsCount", 10))}};
     }
 
-    json GetLeaderboardAroundPlayer(const std::string& a, const json& b) {
+    json GetLeaderboardAroundPlayer(const std::string& a, const Body& b) {
         auto all = Ranking(Text(b, "StatisticName"), nullptr);
         const int count = std::clamp(Integer(b, "MaxResultsCount", 10), 0, kMaxLeaderboardRows);
         int mine = 0;
@@ -592,7 +595,7 @@ struct BackendService::Impl {
         return json{{"Leaderboard", Window(all, mine - count / 2, count)}};
     }
 
-    json GetFriendLeaderboard(const std::string& a, const json& b) {
+    json GetFriendLeaderboard(const std::string& a, const Body& b) {
         std::vector<std::string> ids{a};
         for (const auto& f : store.Friends(a)) ids.push_back(f.first);
         auto all = Ranking(Text(b, "StatisticName"), &ids);
@@ -602,12 +605,12 @@ struct BackendService::Impl {
 
     // ---- cloud functions and receipts ----
 
-    json ExecuteCloudFunction(const std::string& a, const json& b) {
+    json ExecuteCloudFunction(const std::string& a, const Body& b) {
         const std::string name = Text(b, "FunctionName");
         const CloudFunction* fn = functions.Find(name);
         if (!fn)
             Refuse(BackendErrorCode::FunctionNotFound, "no cloud function " + CutText(name, 64));
-        json args = json::object();
+        Body args = Body::object();
         if (auto it = b.find("FunctionParameter"); it != b.end() && !it->is_null()) {
             if (!it->is_object())
                 Refuse(BackendErrorCode::InvalidParams, "FunctionParameter must be an object");
@@ -619,7 +622,7 @@ struct BackendService::Impl {
         result.functionName = name;
         try {
             CloudContext ctx = Context(a);
-            result.functionResult = DumpJson((*fn)(ctx, args));
+            result.functionResult = DumpJson((*fn)(ctx, json(args)));
         } catch (const ScriptFailure& f) {
             // The script's writes are dropped, the request itself succeeds.
             store.Rollback();
@@ -636,7 +639,7 @@ struct BackendService::Impl {
         return result;
     }
 
-    json ValidateReceipt(const std::string& a, const json& b) {
+    json ValidateReceipt(const std::string& a, const Body& b) {
         const std::string platform = Text(b, "Platform");
         const std::string receipt = Text(b, "Receipt");
         const std::string signature = Text(b, "Signature");
@@ -644,7 +647,7 @@ struct BackendService::Impl {
             Refuse(BackendErrorCode::InvalidParams, "unknown store platform");
         if (!Crypto::SameText(signature, Crypto::HmacSha256Hex(settings.receiptKey, receipt)))
             Refuse(BackendErrorCode::ReceiptInvalid, "the receipt signature does not verify");
-        json r = ParseJson(receipt);
+        Body r = ParseOrderedJson(receipt);
         if (!r.is_object()) Refuse(BackendErrorCode::ReceiptInvalid, "the receipt is not readable");
         const std::string orderId = Text(r, "orderId");
         const std::string productId = Text(r, "productId");
@@ -732,6 +735,12 @@ TitleContent& BackendService::Content() {
 }
 CloudFunctionRegistry& BackendService::Functions() {
     return impl_->functions;
+}
+
+std::vector<std::string> BackendService::EventArguments(const std::string& playerId) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->ready) return {};
+    return impl_->store.EventBodies(playerId);
 }
 
 int64_t BackendService::EventCount(const std::string& playerId) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/backend/BackendError.h"
 #include "services/backend/BackendRecords.h"
@@ -71,6 +72,8 @@ public:
 
     // Events recorded for an account by calls with the generate-event flag.
     int64_t EventCount(const std::string& playerId);
+    // The argument objects of those events as recorded, oldest first.
+    std::vector<std::string> EventArguments(const std::string& playerId);
 
     // Token of the local social-network and games-service stand-ins: what
     // they hand to the game for the user, and what the service checks.

@@ -542,6 +542,14 @@ void BackendStore::InsertEvent(const std::string& accountId, const std::string& 
         .Run();
 }
 
+std::vector<std::string> BackendStore::EventBodies(const std::string& accountId) {
+    auto& s = Prepare("SELECT body FROM events WHERE account_id = ? ORDER BY rowid");
+    s.Bind(accountId);
+    std::vector<std::string> out;
+    while (s.Step()) out.push_back(s.Text(0));
+    return out;
+}
+
 int64_t BackendStore::EventCount(const std::string& accountId) {
     auto& s = Prepare("SELECT COUNT(*) FROM events WHERE account_id = ?");
     s.Bind(accountId);

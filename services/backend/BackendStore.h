@@ -107,6 +107,8 @@ public:
     void InsertEvent(const std::string& accountId, const std::string& name, const std::string& body,
                      int64_t nowMs);
     int64_t EventCount(const std::string& accountId);
+    // Argument texts of the account's events, oldest first.
+    std::vector<std::string> EventBodies(const std::string& accountId);
 
 private:
     class Statement;

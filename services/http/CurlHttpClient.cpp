@@ -74,13 +74,16 @@ HttpError MapError(CURLcode code, bool tooLarge) {
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             return HttpError::Timeout;
-        case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpError::Resolve;
+        case CURLE_COULDNT_CONNECT:
         case CURLE_SEND_ERROR:
+            return HttpError::Connect;
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
-            return HttpError::Connect;
+        case CURLE_PARTIAL_FILE:
+            return HttpError::Dropped;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:

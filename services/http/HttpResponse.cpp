@@ -11,8 +11,12 @@ const char* HttpErrorName(HttpError error) {
             return "none";
         case HttpError::Timeout:
             return "timeout";
+        case HttpError::Resolve:
+            return "resolve";
         case HttpError::Connect:
             return "connect";
+        case HttpError::Dropped:
+            return "dropped";
         case HttpError::Tls:
             return "tls";
         case HttpError::TooLarge:

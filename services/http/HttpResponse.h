@@ -8,7 +8,9 @@ namespace Services {
 enum class HttpError {
     None,      // an answer came; look at status
     Timeout,   // the request's time-out ran out
-    Connect,   // no connection (refused, unreachable, name not found)
+    Resolve,   // the host name was not found
+    Connect,   // no connection (refused, unreachable)
+    Dropped,   // the connection broke after the request went out, before the answer
     Tls,       // TLS hand-shake or certificate check failed
     TooLarge,  // the answer went over the request's size cap
     Other,     // anything else (bad URL, bad header, cancelled, ...)

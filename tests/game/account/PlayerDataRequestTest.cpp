@@ -54,6 +54,32 @@ TEST_P(PlayerDataRequestTest, TimeSyncSetsTheServerCorrectedClock) {
     }
 }
 
+TEST_P(PlayerDataRequestTest, AnAbsurdClockOffsetIsRefusedAndTheOffsetKept) {
+    std::string adjust;
+    Connect();
+    // Replaced while no request is in flight.
+    service->Functions().Register("TimerSync_0115", [&](Services::CloudContext&, const json&) {
+        return json{{"result", "2024-05-01T09:30:00.000Z"},
+                    {"clienttime", "2024-05-01T09:30:00.000Z"},
+                    {"adjusttime", adjust}};
+    });
+    player->timerSyncTimeSpan = std::chrono::milliseconds(1500);
+    for (const char* value : {"9223372036854775807", "-400000000000000", "99999999999999999999"}) {
+        adjust = value;
+        const size_t before = world->log.Count("adjusttime out of range");
+        player->TimerSync();
+        ASSERT_TRUE(
+            Step([&] { return world->log.Count("adjusttime out of range") > before; }))
+            << value;
+        EXPECT_EQ(player->timerSyncTimeSpan, std::chrono::milliseconds(1500)) << value;
+    }
+    // A year off is a wrong clock, not a broken reply.
+    adjust = "31536000000";
+    player->TimerSync();
+    ASSERT_TRUE(Step([&] { return player->timerSyncTimeSpan != std::chrono::milliseconds(1500); }));
+    EXPECT_EQ(player->timerSyncTimeSpan, std::chrono::milliseconds(31536000000));
+}
+
 TEST_P(PlayerDataRequestTest, TestDateMovesTheCorrectedClockOnTheNextFrame) {
     Connect();
     player->strLocalCheatDate = "2024-05-03T09:30:00Z";

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <thread>
 
 #include "engine/scene/World.h"
 #include "services/http/FakeHttpClient.h"
@@ -102,4 +104,35 @@ TEST_F(KezRequestQueueTest, CopiesTurnEmptyTextsIntoNone) {
     EXPECT_EQ(copy.resData, "reply");
     EXPECT_EQ(copy.getRequestAddInfo("jqFuncName"), "f");
     EXPECT_FALSE(Kez::RequestInfo().getRequestAddInfo("jqFuncName").has_value());
+}
+
+// What the transport saw becomes the request's record: a name not found is
+// code 1, a refused connection code 2, a connection broken while the answer
+// was awaited leaves no transport record (the request has no response).
+TEST_F(KezRequestQueueTest, TransportFailuresKeepTheirNumbers) {
+    using Services::FakeHttpClient;
+    using Services::HttpError;
+    struct Case {
+        HttpError error;
+        std::string message;
+    } cases[] = {{HttpError::Resolve, "request fail code : 1, msg : no such host"},
+                 {HttpError::Connect, "request fail code : 2, msg : no such host"},
+                 {HttpError::Dropped, "request error : response == null"}};
+    queue.setRequestTermTime(0.f);
+    queue.initAsyncThread();
+    for (const Case& c : cases) {
+        client.Answer("https://service.invalid/", FakeHttpClient::Fail(c.error, "no such host"));
+        bool done = false;
+        const int id = queue.addRequest(std::string("x"),
+                                        [&](int, const std::optional<std::string>&) { done = true; });
+        for (int i = 0; i < 500 && !done; ++i) {
+            queue.DeliverOne();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(done) << c.message;
+        auto err = queue.getError(id);
+        ASSERT_TRUE(err) << c.message;
+        EXPECT_EQ(err->msg, c.message);
+    }
+    queue.stopAsyncThread();
 }

@@ -110,6 +110,42 @@ TEST_P(BackendCloudFunctionTest, TheGenerateEventFlagRecordsTheCall) {
     EXPECT_EQ(service->EventCount(c.PlayerId()), 1);
 }
 
+// Arguments keep the order the caller wrote, from the request body to the event stream.
+TEST_P(BackendCloudFunctionTest, ArgumentsKeepTheirOrderEndToEnd) {
+    class Recorder : public IBackendTransport {
+    public:
+        explicit Recorder(std::shared_ptr<IBackendTransport> next) : next_(std::move(next)) {}
+        void Send(BackendCall call, std::function<void(BackendReply)> done) override {
+            bodies.push_back(call.body);
+            next_->Send(std::move(call), std::move(done));
+        }
+        std::vector<std::string> bodies;
+
+    private:
+        std::shared_ptr<IBackendTransport> next_;
+    };
+    StartService();
+    const std::string device = SignedInClient("device-order").PlayerId();
+    auto recorder = std::make_shared<Recorder>(NewTransport());
+    BackendClient c(recorder, queue.Poster());
+    ASSERT_TRUE(Run<LoginResult>([&](auto ok, auto err) {
+                    c.LoginWithDeviceId("device-order", false, {}, ok, err);
+                }).Ok());
+    const std::string args = R"({"zeta":1,"alpha":{"y":true,"b":[2,1]},"mid":"m"})";
+    for (std::optional<bool> flag : {std::optional<bool>(true), std::optional<bool>()}) {
+        ASSERT_TRUE(Run<CloudFunctionResult>([&](auto ok, auto err) {
+                        c.ExecuteCloudFunction("TimerSync_0115", args, flag, ok, err);
+                    }).Ok());
+    }
+    ASSERT_EQ(recorder->bodies.size(), 3u);
+    EXPECT_EQ(recorder->bodies[1],
+              R"({"FunctionName":"TimerSync_0115","FunctionParameter":)" + args +
+                  R"(,"GenerateEvent":true})");
+    EXPECT_EQ(recorder->bodies[2],
+              R"({"FunctionName":"TimerSync_0115","FunctionParameter":)" + args + "}");
+    EXPECT_EQ(service->EventArguments(device), std::vector<std::string>{args});
+}
+
 TEST_P(BackendCloudFunctionTest, LeaderboardsFollowTheStatisticsFunctionsWrite) {
     beforeStart = [](BackendService& s) {
         s.Functions().Register("TestSetDistance", [](CloudContext& ctx, const json& args) -> json {

@@ -1,6 +1,10 @@
 #include "services/http/CurlHttpClient.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -282,3 +286,29 @@ TEST_F(CurlHttpsTest, PeerAndHostAreVerified) {
 }
 
 }  // namespace
+
+// A host name that is not found, and a connection the server closes after
+// taking the request, each have their own error.
+TEST_F(CurlHttpClientTest, ANameNotFoundAndADroppedConnectionAreTold) {
+    HttpResponse res = client.Send(Get("http://no-such-host.invalid/"));
+    EXPECT_EQ(res.error, HttpError::Resolve) << res.errorText;
+
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::thread peer([listener] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        char buf[1024];
+        (void)!::recv(fd, buf, sizeof buf, 0);  // the request arrives, no answer goes back
+        ::close(fd);
+    });
+    res = client.Send(Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
+    peer.join();
+    ::close(listener);
+    EXPECT_EQ(res.error, HttpError::Dropped) << res.errorText;
+}
