@@ -1,6 +1,7 @@
 #include "services/backend/RecordCodec.h"
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "services/backend/TimeText.h"
 
@@ -9,22 +10,6 @@ namespace Services {
 using nlohmann::json;
 
 namespace {
-
-template <class T>
-void Opt(const json& j, const char* key, T& out) {
-    auto it = j.find(key);
-    if (it != j.end() && !it->is_null()) it->get_to(out);
-}
-
-void OptTime(const json& j, const char* key, TimePoint& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string()) return;
-    if (auto t = TimeText::Parse(it->get<std::string>())) out = *t;
-}
-
-const char* PermissionName(DataPermission p) {
-    return p == DataPermission::Public ? "Public" : "Private";
-}
 
 // Deepest nesting of the text, counted outside strings; stops once past limit.
 bool WithinDepth(std::string_view text, int limit) {
@@ -80,318 +65,358 @@ std::string CutText(std::string_view text, size_t maxBytes) {
     return std::string(text.substr(0, end));
 }
 
-void to_json(json& j, const ItemInstance& v) {
-    j = json{{"ItemId", v.itemId},
-             {"ItemInstanceId", v.itemInstanceId},
-             {"ItemClass", v.itemClass},
-             {"DisplayName", v.displayName},
-             {"CatalogVersion", v.catalogVersion}};
-    if (v.remainingUses) j["RemainingUses"] = *v.remainingUses;
-    if (v.expiration) j["Expiration"] = TimeText::Format(*v.expiration);
-    if (!v.bundleContents.empty()) j["BundleContents"] = v.bundleContents;
-    if (!v.customData.empty()) j["CustomData"] = v.customData;
-    if (!v.bundleParent.empty()) j["BundleParent"] = v.bundleParent;
+namespace {
+
+// ---- field lists ----
+//
+// Each record lists its members once, in a Fields function that both the
+// writer and the reader walk. How a member is written and read follows from
+// its type, or from a wrapper that names the exception:
+//   plain value       always written; read when present and not null (a wrong
+//                     type throws: the reply does not read)
+//   std::optional<T>  written when set; read when present and of T's kind
+//   TimePoint         ISO text; read when it parses
+//   OmitEmpty(x)      written only when not empty
+//   JsonText(x)       text written as text, read from text or from an object
+//   Embedded(x)       JSON text written as the object it holds, "{}" when absent
+//   LenientMap(x)     an object of text; other values read as their JSON
+//   Permission(x)     "Public" or "Private"
+//   v.Group(name, always, fields)  members of a nested object of no record of its own
+
+template <class T>
+struct OmitEmpty {
+    T& value;
+};
+template <class T>
+OmitEmpty(T&) -> OmitEmpty<T>;
+struct JsonText {
+    std::string& value;
+};
+struct Embedded {
+    std::string& value;
+};
+struct LenientMap {
+    std::map<std::string, std::string>& value;
+};
+struct Permission {
+    DataPermission& value;
+};
+
+template <class V>
+void Fields(V& v, ItemInstance& r) {
+    v("ItemId", r.itemId);
+    v("ItemInstanceId", r.itemInstanceId);
+    v("ItemClass", r.itemClass);
+    v("DisplayName", r.displayName);
+    v("CatalogVersion", r.catalogVersion);
+    v("RemainingUses", r.remainingUses);
+    v("Expiration", r.expiration);
+    v("BundleContents", OmitEmpty{r.bundleContents});
+    v("CustomData", OmitEmpty{r.customData}, LenientMap{r.customData});
+    v("BundleParent", OmitEmpty{r.bundleParent});
 }
 
-void from_json(const json& j, ItemInstance& v) {
-    v = ItemInstance{};
-    Opt(j, "ItemId", v.itemId);
-    Opt(j, "ItemInstanceId", v.itemInstanceId);
-    Opt(j, "ItemClass", v.itemClass);
-    Opt(j, "DisplayName", v.displayName);
-    Opt(j, "CatalogVersion", v.catalogVersion);
-    if (auto it = j.find("RemainingUses"); it != j.end() && it->is_number_integer())
-        v.remainingUses = it->get<int>();
-    if (auto it = j.find("Expiration"); it != j.end() && it->is_string())
-        v.expiration = TimeText::Parse(it->get<std::string>());
-    Opt(j, "BundleContents", v.bundleContents);
-    if (auto it = j.find("CustomData"); it != j.end() && it->is_object()) {
-        for (auto& [k, val] : it->items())
-            v.customData[k] = val.is_string() ? val.get<std::string>() : val.dump();
+template <class V>
+void Fields(V& v, CatalogBundle& r) {
+    v("BundledItems", r.bundledItems);
+    v("BundledVirtualCurrencies", OmitEmpty{r.bundledVirtualCurrencies});
+}
+
+template <class V>
+void Fields(V& v, CatalogItem& r) {
+    v("ItemId", r.itemId);
+    v("ItemClass", r.itemClass);
+    v("DisplayName", r.displayName);
+    v("CatalogVersion", r.catalogVersion);
+    // Seed files may hold the custom data as an object; on the wire it is text.
+    v("CustomData", JsonText{r.customData});
+    v("Tags", OmitEmpty{r.tags});
+    v("Bundle", r.bundle);
+    v("VirtualCurrencyPrices", OmitEmpty{r.virtualCurrencyPrices});
+    v.Group("Consumable", false, [&](auto& g) {
+        g("UsageCount", r.usageCount);
+        g("UsagePeriod", r.usagePeriodSeconds);
+    });
+}
+
+template <class V>
+void Fields(V& v, UserDataRecord& r) {
+    v("Value", r.value);
+    v("LastUpdated", r.lastUpdated);
+    v("Permission", Permission{r.permission});
+}
+
+template <class V>
+void Fields(V& v, UserDataResult& r) {
+    v("Data", r.data);
+    v("DataVersion", r.dataVersion);
+}
+
+template <class V>
+void Fields(V& v, LoginInfoRequest& r) {
+    v("GetTitleData", r.titleData);
+    v("TitleDataKeys", r.titleDataKeys);
+    v("GetPlayerProfile", r.playerProfile);
+    v("GetAccountInfo", r.accountInfo);
+}
+
+template <class V>
+void Fields(V& v, AccountInfo& r) {
+    v("PlayerId", r.playerId);
+    v("TitleDisplayName", r.titleDisplayName);
+    v("AvatarUrl", r.avatarUrl);
+    v("HasDeviceId", r.hasDeviceId);
+    v("HasCustomId", r.hasCustomId);
+    v("HasSocialIdentity", r.hasSocialIdentity);
+    v("HasGamesServiceIdentity", r.hasGamesServiceIdentity);
+    v("Created", r.created);
+}
+
+template <class V>
+void Fields(V& v, PlayerProfile& r) {
+    v("PlayerId", r.playerId);
+    v("DisplayName", r.displayName);
+    v("AvatarUrl", r.avatarUrl);
+    v("TotalValueToDateInUSD", r.totalValueToDateInUSD);
+}
+
+template <class V>
+void Fields(V& v, LoginResult& r) {
+    v("PlayerId", r.playerId);
+    v("SessionTicket", r.sessionTicket);
+    v("NewlyCreated", r.newlyCreated);
+    v.Group("InfoResultPayload", true, [&](auto& g) {
+        g("TitleData", r.titleData);
+        g("PlayerProfile", r.playerProfile);
+        g("AccountInfo", r.accountInfo);
+    });
+}
+
+template <class V>
+void Fields(V& v, InventoryResult& r) {
+    v("Inventory", r.inventory);
+    v("VirtualCurrency", r.virtualCurrency);
+}
+
+template <class V>
+void Fields(V& v, ConsumeItemResult& r) {
+    v("ItemInstanceId", r.itemInstanceId);
+    v("RemainingUses", r.remainingUses);
+}
+
+template <class V>
+void Fields(V& v, PurchaseItemResult& r) {
+    v("Items", r.items);
+    v("VirtualCurrency", r.virtualCurrency);
+}
+
+template <class V>
+void Fields(V& v, ModifyCurrencyResult& r) {
+    v("VirtualCurrency", r.virtualCurrency);
+    v("Balance", r.balance);
+    v("BalanceChange", r.balanceChange);
+}
+
+template <class V>
+void Fields(V& v, FriendInfo& r) {
+    v("FriendPlayerId", r.friendPlayerId);
+    v("TitleDisplayName", r.titleDisplayName);
+    v("AvatarUrl", r.avatarUrl);
+    v("ViaSocialNetwork", r.viaSocialNetwork);
+}
+
+template <class V>
+void Fields(V& v, StatisticValue& r) {
+    v("StatisticName", r.statisticName);
+    v("Value", r.value);
+}
+
+template <class V>
+void Fields(V& v, LeaderboardEntry& r) {
+    v("PlayerId", r.playerId);
+    v("DisplayName", r.displayName);
+    v("AvatarUrl", r.avatarUrl);
+    v("StatValue", r.statValue);
+    v("Position", r.position);
+}
+
+template <class V>
+void Fields(V& v, ScriptError& r) {
+    v("Error", r.error);
+    v("Message", r.message);
+    v("StackTrace", r.stackTrace);
+}
+
+template <class V>
+void Fields(V& v, CloudFunctionResult& r) {
+    v("FunctionName", r.functionName);
+    // The result travels as an object; an unreadable one as its text.
+    v("FunctionResult", Embedded{r.functionResult});
+    v("Error", r.error);
+}
+
+template <class V>
+void Fields(V& v, ReceiptValidationResult& r) {
+    v("OrderId", r.orderId);
+    v("GrantedItems", r.grantedItems);
+    v("VirtualCurrency", r.virtualCurrency);
+}
+
+// Whether a member's value is of the kind an optional field takes.
+template <class T>
+bool OfKind(const json& j) {
+    if constexpr (std::is_same_v<T, int>)
+        return j.is_number_integer();
+    else if constexpr (std::is_same_v<T, TimePoint> || std::is_same_v<T, std::string>)
+        return j.is_string();
+    else
+        return j.is_object();
+}
+
+class Writer {
+public:
+    explicit Writer(json& j) : j_(j) {}
+
+    template <class T>
+    void operator()(const char* key, T& value) {
+        j_[key] = value;
     }
-    Opt(j, "BundleParent", v.bundleParent);
-}
-
-void to_json(json& j, const CatalogBundle& v) {
-    j = json{{"BundledItems", v.bundledItems}};
-    if (!v.bundledVirtualCurrencies.empty())
-        j["BundledVirtualCurrencies"] = v.bundledVirtualCurrencies;
-}
-
-void from_json(const json& j, CatalogBundle& v) {
-    v = CatalogBundle{};
-    Opt(j, "BundledItems", v.bundledItems);
-    Opt(j, "BundledVirtualCurrencies", v.bundledVirtualCurrencies);
-}
-
-void to_json(json& j, const CatalogItem& v) {
-    j = json{{"ItemId", v.itemId},
-             {"ItemClass", v.itemClass},
-             {"DisplayName", v.displayName},
-             {"CatalogVersion", v.catalogVersion},
-             {"CustomData", v.customData}};
-    if (!v.tags.empty()) j["Tags"] = v.tags;
-    if (v.bundle) j["Bundle"] = *v.bundle;
-    if (!v.virtualCurrencyPrices.empty()) j["VirtualCurrencyPrices"] = v.virtualCurrencyPrices;
-    if (v.usageCount || v.usagePeriodSeconds) {
-        json c = json::object();
-        if (v.usageCount) c["UsageCount"] = *v.usageCount;
-        if (v.usagePeriodSeconds) c["UsagePeriod"] = *v.usagePeriodSeconds;
-        j["Consumable"] = c;
+    void operator()(const char* key, TimePoint& value) { j_[key] = TimeText::Format(value); }
+    template <class T>
+    void operator()(const char* key, std::optional<T>& value) {
+        if (value) (*this)(key, *value);
     }
-}
-
-void from_json(const json& j, CatalogItem& v) {
-    v = CatalogItem{};
-    Opt(j, "ItemId", v.itemId);
-    Opt(j, "ItemClass", v.itemClass);
-    Opt(j, "DisplayName", v.displayName);
-    Opt(j, "CatalogVersion", v.catalogVersion);
-    if (auto it = j.find("CustomData"); it != j.end()) {
-        // Seed files may hold the custom data as an object; on the wire it is text.
-        if (it->is_string())
-            v.customData = it->get<std::string>();
-        else if (it->is_object())
-            v.customData = it->dump();
+    template <class T, class Read = int>
+    void operator()(const char* key, OmitEmpty<T> f, Read = {}) {
+        if (!f.value.empty()) j_[key] = f.value;
     }
-    Opt(j, "Tags", v.tags);
-    if (auto it = j.find("Bundle"); it != j.end() && it->is_object())
-        v.bundle = it->get<CatalogBundle>();
-    Opt(j, "VirtualCurrencyPrices", v.virtualCurrencyPrices);
-    if (auto it = j.find("Consumable"); it != j.end() && it->is_object()) {
-        if (auto c = it->find("UsageCount"); c != it->end() && c->is_number_integer())
-            v.usageCount = c->get<int>();
-        if (auto c = it->find("UsagePeriod"); c != it->end() && c->is_number_integer())
-            v.usagePeriodSeconds = c->get<int>();
+    void operator()(const char* key, JsonText f) { j_[key] = f.value; }
+    void operator()(const char* key, Embedded f) {
+        json parsed = ParseJson(f.value);
+        j_[key] = parsed.is_discarded() ? json(f.value) : parsed;
     }
-}
+    void operator()(const char* key, Permission f) {
+        j_[key] = f.value == DataPermission::Public ? "Public" : "Private";
+    }
+    template <class List>
+    void Group(const char* key, bool always, List list) {
+        json inner = json::object();
+        Writer w(inner);
+        list(w);
+        if (always || !inner.empty()) j_[key] = std::move(inner);
+    }
 
-void to_json(json& j, const UserDataResult& v) {
-    json data = json::object();
-    for (auto& [k, r] : v.data)
-        data[k] = json{{"Value", r.value},
-                       {"LastUpdated", TimeText::Format(r.lastUpdated)},
-                       {"Permission", PermissionName(r.permission)}};
-    j = json{{"Data", data}, {"DataVersion", v.dataVersion}};
-}
+private:
+    json& j_;
+};
 
-void from_json(const json& j, UserDataResult& v) {
-    v = UserDataResult{};
-    if (auto it = j.find("Data"); it != j.end() && it->is_object()) {
-        for (auto& [k, r] : it->items()) {
-            UserDataRecord rec;
-            Opt(r, "Value", rec.value);
-            OptTime(r, "LastUpdated", rec.lastUpdated);
-            if (r.value("Permission", std::string()) == "Public")
-                rec.permission = DataPermission::Public;
-            v.data[k] = rec;
+class Reader {
+public:
+    explicit Reader(const json& j) : j_(j) {}
+
+    template <class T>
+    void operator()(const char* key, T& value) {
+        if (const json* m = Find(key); m && !m->is_null()) m->get_to(value);
+    }
+    void operator()(const char* key, TimePoint& value) {
+        if (const json* m = Find(key); m && m->is_string())
+            if (auto t = TimeText::Parse(m->get<std::string>())) value = *t;
+    }
+    template <class T>
+    void operator()(const char* key, std::optional<T>& value) {
+        const json* m = Find(key);
+        if (!m || !OfKind<T>(*m)) return;
+        if constexpr (std::is_same_v<T, TimePoint>)
+            value = TimeText::Parse(m->get<std::string>());
+        else
+            value = m->get<T>();
+    }
+    template <class T>
+    void operator()(const char* key, OmitEmpty<T> f) {
+        (*this)(key, f.value);
+    }
+    void operator()(const char* key, OmitEmpty<std::map<std::string, std::string>>, LenientMap f) {
+        const json* m = Find(key);
+        if (!m || !m->is_object()) return;
+        for (auto& [k, val] : m->items())
+            f.value[k] = val.is_string() ? val.get<std::string>() : val.dump();
+    }
+    void operator()(const char* key, JsonText f) {
+        if (const json* m = Find(key)) {
+            if (m->is_string())
+                f.value = m->get<std::string>();
+            else if (m->is_object())
+                f.value = m->dump();
         }
     }
-    Opt(j, "DataVersion", v.dataVersion);
-}
-
-void to_json(json& j, const LoginInfoRequest& v) {
-    j = json{{"GetTitleData", v.titleData},
-             {"TitleDataKeys", v.titleDataKeys},
-             {"GetPlayerProfile", v.playerProfile},
-             {"GetAccountInfo", v.accountInfo}};
-}
-
-void from_json(const json& j, LoginInfoRequest& v) {
-    v = LoginInfoRequest{};
-    Opt(j, "GetTitleData", v.titleData);
-    Opt(j, "TitleDataKeys", v.titleDataKeys);
-    Opt(j, "GetPlayerProfile", v.playerProfile);
-    Opt(j, "GetAccountInfo", v.accountInfo);
-}
-
-void to_json(json& j, const AccountInfo& v) {
-    j = json{{"PlayerId", v.playerId},
-             {"TitleDisplayName", v.titleDisplayName},
-             {"AvatarUrl", v.avatarUrl},
-             {"HasDeviceId", v.hasDeviceId},
-             {"HasCustomId", v.hasCustomId},
-             {"HasSocialIdentity", v.hasSocialIdentity},
-             {"HasGamesServiceIdentity", v.hasGamesServiceIdentity},
-             {"Created", TimeText::Format(v.created)}};
-}
-
-void from_json(const json& j, AccountInfo& v) {
-    v = AccountInfo{};
-    Opt(j, "PlayerId", v.playerId);
-    Opt(j, "TitleDisplayName", v.titleDisplayName);
-    Opt(j, "AvatarUrl", v.avatarUrl);
-    Opt(j, "HasDeviceId", v.hasDeviceId);
-    Opt(j, "HasCustomId", v.hasCustomId);
-    Opt(j, "HasSocialIdentity", v.hasSocialIdentity);
-    Opt(j, "HasGamesServiceIdentity", v.hasGamesServiceIdentity);
-    OptTime(j, "Created", v.created);
-}
-
-void to_json(json& j, const PlayerProfile& v) {
-    j = json{{"PlayerId", v.playerId},
-             {"DisplayName", v.displayName},
-             {"AvatarUrl", v.avatarUrl},
-             {"TotalValueToDateInUSD", v.totalValueToDateInUSD}};
-}
-
-void from_json(const json& j, PlayerProfile& v) {
-    v = PlayerProfile{};
-    Opt(j, "PlayerId", v.playerId);
-    Opt(j, "DisplayName", v.displayName);
-    Opt(j, "AvatarUrl", v.avatarUrl);
-    Opt(j, "TotalValueToDateInUSD", v.totalValueToDateInUSD);
-}
-
-void to_json(json& j, const LoginResult& v) {
-    j = json{{"PlayerId", v.playerId},
-             {"SessionTicket", v.sessionTicket},
-             {"NewlyCreated", v.newlyCreated}};
-    json info = json::object();
-    if (v.titleData) info["TitleData"] = *v.titleData;
-    if (v.playerProfile) info["PlayerProfile"] = *v.playerProfile;
-    if (v.accountInfo) info["AccountInfo"] = *v.accountInfo;
-    j["InfoResultPayload"] = info;
-}
-
-void from_json(const json& j, LoginResult& v) {
-    v = LoginResult{};
-    Opt(j, "PlayerId", v.playerId);
-    Opt(j, "SessionTicket", v.sessionTicket);
-    Opt(j, "NewlyCreated", v.newlyCreated);
-    if (auto it = j.find("InfoResultPayload"); it != j.end() && it->is_object()) {
-        if (auto t = it->find("TitleData"); t != it->end() && t->is_object())
-            v.titleData = t->get<std::map<std::string, std::string>>();
-        if (auto p = it->find("PlayerProfile"); p != it->end() && p->is_object())
-            v.playerProfile = p->get<PlayerProfile>();
-        if (auto a = it->find("AccountInfo"); a != it->end() && a->is_object())
-            v.accountInfo = a->get<AccountInfo>();
+    void operator()(const char* key, Embedded f) {
+        const json* m = Find(key);
+        if (m && !m->is_null())
+            f.value = m->is_string() ? m->get<std::string>() : m->dump();
+        else
+            f.value = "{}";
     }
-}
-
-void to_json(json& j, const InventoryResult& v) {
-    j = json{{"Inventory", v.inventory}, {"VirtualCurrency", v.virtualCurrency}};
-}
-
-void from_json(const json& j, InventoryResult& v) {
-    v = InventoryResult{};
-    Opt(j, "Inventory", v.inventory);
-    Opt(j, "VirtualCurrency", v.virtualCurrency);
-}
-
-void to_json(json& j, const ConsumeItemResult& v) {
-    j = json{{"ItemInstanceId", v.itemInstanceId}, {"RemainingUses", v.remainingUses}};
-}
-
-void from_json(const json& j, ConsumeItemResult& v) {
-    v = ConsumeItemResult{};
-    Opt(j, "ItemInstanceId", v.itemInstanceId);
-    Opt(j, "RemainingUses", v.remainingUses);
-}
-
-void to_json(json& j, const PurchaseItemResult& v) {
-    j = json{{"Items", v.items}, {"VirtualCurrency", v.virtualCurrency}};
-}
-
-void from_json(const json& j, PurchaseItemResult& v) {
-    v = PurchaseItemResult{};
-    Opt(j, "Items", v.items);
-    Opt(j, "VirtualCurrency", v.virtualCurrency);
-}
-
-void to_json(json& j, const ModifyCurrencyResult& v) {
-    j = json{{"VirtualCurrency", v.virtualCurrency},
-             {"Balance", v.balance},
-             {"BalanceChange", v.balanceChange}};
-}
-
-void from_json(const json& j, ModifyCurrencyResult& v) {
-    v = ModifyCurrencyResult{};
-    Opt(j, "VirtualCurrency", v.virtualCurrency);
-    Opt(j, "Balance", v.balance);
-    Opt(j, "BalanceChange", v.balanceChange);
-}
-
-void to_json(json& j, const FriendInfo& v) {
-    j = json{{"FriendPlayerId", v.friendPlayerId},
-             {"TitleDisplayName", v.titleDisplayName},
-             {"AvatarUrl", v.avatarUrl},
-             {"ViaSocialNetwork", v.viaSocialNetwork}};
-}
-
-void from_json(const json& j, FriendInfo& v) {
-    v = FriendInfo{};
-    Opt(j, "FriendPlayerId", v.friendPlayerId);
-    Opt(j, "TitleDisplayName", v.titleDisplayName);
-    Opt(j, "AvatarUrl", v.avatarUrl);
-    Opt(j, "ViaSocialNetwork", v.viaSocialNetwork);
-}
-
-void to_json(json& j, const StatisticValue& v) {
-    j = json{{"StatisticName", v.statisticName}, {"Value", v.value}};
-}
-
-void from_json(const json& j, StatisticValue& v) {
-    v = StatisticValue{};
-    Opt(j, "StatisticName", v.statisticName);
-    Opt(j, "Value", v.value);
-}
-
-void to_json(json& j, const LeaderboardEntry& v) {
-    j = json{{"PlayerId", v.playerId},
-             {"DisplayName", v.displayName},
-             {"AvatarUrl", v.avatarUrl},
-             {"StatValue", v.statValue},
-             {"Position", v.position}};
-}
-
-void from_json(const json& j, LeaderboardEntry& v) {
-    v = LeaderboardEntry{};
-    Opt(j, "PlayerId", v.playerId);
-    Opt(j, "DisplayName", v.displayName);
-    Opt(j, "AvatarUrl", v.avatarUrl);
-    Opt(j, "StatValue", v.statValue);
-    Opt(j, "Position", v.position);
-}
-
-void to_json(json& j, const CloudFunctionResult& v) {
-    j = json{{"FunctionName", v.functionName}};
-    // The result travels as an object; an unreadable one as its text.
-    json parsed = ParseJson(v.functionResult);
-    j["FunctionResult"] = parsed.is_discarded() ? json(v.functionResult) : parsed;
-    if (v.error)
-        j["Error"] = json{{"Error", v.error->error},
-                          {"Message", v.error->message},
-                          {"StackTrace", v.error->stackTrace}};
-}
-
-void from_json(const json& j, CloudFunctionResult& v) {
-    v = CloudFunctionResult{};
-    Opt(j, "FunctionName", v.functionName);
-    if (auto it = j.find("FunctionResult"); it != j.end() && !it->is_null())
-        v.functionResult = it->is_string() ? it->get<std::string>() : it->dump();
-    else
-        v.functionResult = "{}";
-    if (auto it = j.find("Error"); it != j.end() && it->is_object()) {
-        ScriptError e;
-        Opt(*it, "Error", e.error);
-        Opt(*it, "Message", e.message);
-        Opt(*it, "StackTrace", e.stackTrace);
-        v.error = e;
+    void operator()(const char* key, Permission f) {
+        // value() refuses a record that is not an object, as a reply that does not read.
+        if (j_.value(key, std::string()) == "Public") f.value = DataPermission::Public;
     }
+    template <class List>
+    void Group(const char* key, bool, List list) {
+        if (const json* m = Find(key); m && m->is_object()) {
+            Reader r(*m);
+            list(r);
+        }
+    }
+
+private:
+    const json* Find(const char* key) const {
+        auto it = j_.find(key);
+        return it == j_.end() ? nullptr : &*it;
+    }
+    const json& j_;
+};
+
+template <class T>
+void Write(json& j, const T& record) {
+    j = json::object();
+    Writer w(j);
+    // The writer only reads; the lists take the record by reference for both directions.
+    Fields(w, const_cast<T&>(record));
 }
 
-void to_json(json& j, const ReceiptValidationResult& v) {
-    j = json{{"OrderId", v.orderId},
-             {"GrantedItems", v.grantedItems},
-             {"VirtualCurrency", v.virtualCurrency}};
+template <class T>
+void Read(const json& j, T& record) {
+    record = T{};
+    Reader r(j);
+    Fields(r, record);
 }
 
-void from_json(const json& j, ReceiptValidationResult& v) {
-    v = ReceiptValidationResult{};
-    Opt(j, "OrderId", v.orderId);
-    Opt(j, "GrantedItems", v.grantedItems);
-    Opt(j, "VirtualCurrency", v.virtualCurrency);
-}
+}  // namespace
+
+#define GOLF_RECORD_CODEC(T)                                   \
+    void to_json(json& j, const T& v) { Write(j, v); }         \
+    void from_json(const json& j, T& v) { Read(j, v); }
+
+GOLF_RECORD_CODEC(ItemInstance)
+GOLF_RECORD_CODEC(CatalogBundle)
+GOLF_RECORD_CODEC(CatalogItem)
+GOLF_RECORD_CODEC(UserDataRecord)
+GOLF_RECORD_CODEC(UserDataResult)
+GOLF_RECORD_CODEC(LoginInfoRequest)
+GOLF_RECORD_CODEC(AccountInfo)
+GOLF_RECORD_CODEC(PlayerProfile)
+GOLF_RECORD_CODEC(LoginResult)
+GOLF_RECORD_CODEC(InventoryResult)
+GOLF_RECORD_CODEC(ConsumeItemResult)
+GOLF_RECORD_CODEC(PurchaseItemResult)
+GOLF_RECORD_CODEC(ModifyCurrencyResult)
+GOLF_RECORD_CODEC(FriendInfo)
+GOLF_RECORD_CODEC(StatisticValue)
+GOLF_RECORD_CODEC(LeaderboardEntry)
+GOLF_RECORD_CODEC(ScriptError)
+GOLF_RECORD_CODEC(CloudFunctionResult)
+GOLF_RECORD_CODEC(ReceiptValidationResult)
+
+#undef GOLF_RECORD_CODEC
 
 }  // namespace Services

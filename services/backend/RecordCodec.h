@@ -1,6 +1,6 @@
 #pragma once
 // JSON form of the back-end records, shared by the client and the service.
-// Internal to services_backend: only its .cpp files include this header.
+// Internal to services_backend: only its .cpp files (and its tests) include this header.
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
@@ -30,6 +30,8 @@ void to_json(nlohmann::json& j, const CatalogBundle& v);
 void from_json(const nlohmann::json& j, CatalogBundle& v);
 void to_json(nlohmann::json& j, const CatalogItem& v);
 void from_json(const nlohmann::json& j, CatalogItem& v);
+void to_json(nlohmann::json& j, const UserDataRecord& v);
+void from_json(const nlohmann::json& j, UserDataRecord& v);
 void to_json(nlohmann::json& j, const UserDataResult& v);
 void from_json(const nlohmann::json& j, UserDataResult& v);
 void to_json(nlohmann::json& j, const LoginInfoRequest& v);
@@ -54,6 +56,8 @@ void to_json(nlohmann::json& j, const StatisticValue& v);
 void from_json(const nlohmann::json& j, StatisticValue& v);
 void to_json(nlohmann::json& j, const LeaderboardEntry& v);
 void from_json(const nlohmann::json& j, LeaderboardEntry& v);
+void to_json(nlohmann::json& j, const ScriptError& v);
+void from_json(const nlohmann::json& j, ScriptError& v);
 void to_json(nlohmann::json& j, const CloudFunctionResult& v);
 void from_json(const nlohmann::json& j, CloudFunctionResult& v);
 void to_json(nlohmann::json& j, const ReceiptValidationResult& v);
