@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <unordered_map>
@@ -97,11 +100,27 @@ struct BackendService::Impl {
     CloudFunctionRegistry functions;
     BackendStore store;
     std::mt19937_64 random;
-    std::mutex mutex;
-    bool ready = false;
+    std::mutex startMutex;
+    std::atomic<bool> ready{false};
     std::string startError;
     BackendErrorCode startErrorCode = BackendErrorCode::ServiceUnavailable;
+    std::mutex injectMutex;
     std::unordered_map<std::string, std::pair<BackendErrorCode, int>> injected;
+
+
+    // Sessions and account states already read, so a request needs no
+    // lookups before its own work. Writer thread only.
+    struct Session {
+        std::string accountId;
+        int64_t expiresMs = 0;
+    };
+    struct AccountState {
+        bool banned = false;
+        bool deleted = false;
+    };
+    static constexpr size_t kMaxCachedSessions = 100000;
+    std::unordered_map<std::string, Session> sessions;
+    std::unordered_map<std::string, AccountState> accountStates;
 
     using Handler = json (Impl::*)(const std::string& accountId, const Body& body);
     struct Operation {
@@ -109,6 +128,35 @@ struct BackendService::Impl {
         bool needsSession;
     };
     std::unordered_map<std::string, Operation> operations;
+
+    // Requests run on one writer thread, which owns the store, the caches and
+    // the random source. It takes every request queued meanwhile into one
+    // transaction, each request inside a savepoint of its own (a failed one
+    // drops only its own writes), commits once, and only then answers them.
+    struct Job {
+        const Operation* op = nullptr;
+        const Body* body = nullptr;
+        const std::string* ticket = nullptr;
+        std::function<void()> task;  // operator work instead of a request
+        json result;
+        std::optional<BackendError> error;
+        bool done = false;
+    };
+    std::mutex queueMutex;
+    std::condition_variable queued;
+    std::condition_variable answered;
+    std::vector<Job*> jobs;
+    bool stopping = false;
+    std::thread writer;
+
+    ~Impl() {
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            stopping = true;
+        }
+        queued.notify_all();
+        if (writer.joinable()) writer.join();
+    }
 
     explicit Impl(BackendServiceSettings s) : settings(std::move(s)) {
         if (!settings.clock) settings.clock = [] { return std::chrono::system_clock::now(); };
@@ -146,6 +194,7 @@ struct BackendService::Impl {
             {"ExecuteCloudFunction", {&Impl::ExecuteCloudFunction, true}},
             {"ValidateReceipt", {&Impl::ValidateReceipt, true}},
         };
+        writer = std::thread([this] { Write(); });
     }
 
     bool LoadKeys(std::string* why) {
@@ -175,6 +224,7 @@ struct BackendService::Impl {
     }
 
     bool TakeInjected(const std::string& name, BackendErrorCode& code) {
+        std::lock_guard<std::mutex> lock(injectMutex);
         auto it = injected.find(name);
         if (it == injected.end() || it->second.second <= 0) return false;
         code = it->second.first;
@@ -188,7 +238,6 @@ struct BackendService::Impl {
     BackendReply Fail(const BackendError& e) { return Reply(e.httpStatus, ErrorBody(e)); }
 
     BackendReply Handle(const BackendCall& call) {
-        std::lock_guard<std::mutex> lock(mutex);
         if (!ready)
             return Fail(BackendError::Make(startErrorCode, "backend not available: " + startError));
         auto op = operations.find(call.operation);
@@ -211,43 +260,135 @@ struct BackendService::Impl {
                 return Fail(BackendError::Make(injectedCode,
                                                "injected failure of " + fn->get<std::string>()));
         }
+        Job job;
+        job.op = &op->second;
+        job.body = &body;
+        job.ticket = &call.sessionTicket;
+        Submit(job);
+        return job.error ? Fail(*job.error) : Reply(200, job.result);
+    }
+
+    // Queues the job for the writer and waits until its group is committed.
+    void Submit(Job& job) {
+        std::unique_lock<std::mutex> lock(queueMutex);
+        jobs.push_back(&job);
+        queued.notify_one();
+        answered.wait(lock, [&] { return job.done; });
+    }
+
+    // Runs operator work on the writer thread, in a group like a request.
+    void RunTask(std::function<void()> task) {
+        Job job;
+        job.task = std::move(task);
+        Submit(job);
+    }
+
+    void Write() {
+        std::vector<Job*> group;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(queueMutex);
+                queued.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (jobs.empty()) return;
+                group.swap(jobs);
+            }
+            RunGroup(group);
+            {
+                std::lock_guard<std::mutex> lock(queueMutex);
+                for (Job* j : group) j->done = true;
+            }
+            answered.notify_all();
+            group.clear();
+        }
+    }
+
+    void FailAll(const std::vector<Job*>& group, const BackendError& error) {
+        for (Job* j : group) j->error = error;
+        // What was read inside the lost transaction may not be true any more.
+        sessions.clear();
+        accountStates.clear();
+    }
+
+    void RunGroup(const std::vector<Job*>& group) {
         try {
             store.Begin();
         } catch (const StoreError& e) {
             Log(std::string("backend: ") + e.what());
-            return Fail(BackendError::Make(e.code, e.what()));
+            return FailAll(group, BackendError::Make(e.code, e.what()));
+        }
+        for (Job* j : group) {
+            RunOne(*j);
+            if (!store.InTransaction()) {
+                // The data file dropped the whole transaction: nothing of the group was kept.
+                Log("backend: the data file gave up a transaction");
+                return FailAll(group, BackendError::Make(BackendErrorCode::ServiceUnavailable,
+                                                         "the data file refused the write"));
+            }
         }
         try {
-            std::string accountId;
-            if (op->second.needsSession) accountId = CheckSession(call.sessionTicket);
-            json result = (this->*(op->second.handler))(accountId, body);
             store.Commit();
-            return Reply(200, result);
-        } catch (const ServiceFailure& f) {
-            store.Rollback();
-            return Fail(f.error);
         } catch (const StoreError& e) {
             store.Rollback();
             Log(std::string("backend: ") + e.what());
-            return Fail(BackendError::Make(e.code, e.what()));
-        } catch (const std::exception& e) {
-            store.Rollback();
-            // The cause stays in the server's log; the caller learns only that it failed.
-            Log("backend: " + CutText(call.operation, 64) + " failed: " + e.what());
-            return Fail(BackendError::Make(BackendErrorCode::InternalError, "internal error"));
+            FailAll(group, BackendError::Make(e.code, e.what()));
         }
+    }
+
+    void RunOne(Job& j) {
+        using Mark = BackendStore::Mark;
+        try {
+            store.SetMark(Mark::Request);
+            if (j.task) {
+                j.task();
+            } else {
+                std::string accountId;
+                if (j.op->needsSession) accountId = CheckSession(*j.ticket);
+                j.result = (this->*(j.op->handler))(accountId, *j.body);
+            }
+            store.ReleaseMark(Mark::Request);
+            return;
+        } catch (const ServiceFailure& f) {
+            j.error = f.error;
+        } catch (const StoreError& e) {
+            Log(std::string("backend: ") + e.what());
+            j.error = BackendError::Make(e.code, e.what());
+        } catch (const std::exception& e) {
+            // The cause stays in the server's log; the caller learns only that it failed.
+            Log(std::string("backend: a request failed: ") + e.what());
+            j.error = BackendError::Make(BackendErrorCode::InternalError, "internal error");
+        }
+        store.UndoToMark(Mark::Request);
+        // A refused request may have changed an account's state read into the cache.
+        accountStates.clear();
     }
 
     // ---- sessions and accounts ----
 
     std::string CheckSession(const std::string& ticket) {
         if (ticket.empty()) Refuse(BackendErrorCode::NotAuthenticated, "no session");
-        auto account = store.FindSession(Crypto::Sha256Hex(ticket), ToMs(Now()));
-        if (!account) Refuse(BackendErrorCode::NotAuthenticated, "session unknown or expired");
-        auto row = store.FindAccount(*account);
-        if (!row || row->deleted) Refuse(BackendErrorCode::NotAuthenticated, "account gone");
-        if (row->banned) Refuse(BackendErrorCode::AccountBanned, "account banned");
-        return *account;
+        const std::string hash = Crypto::Sha256Hex(ticket);
+        auto it = sessions.find(hash);
+        if (it == sessions.end()) {
+            auto row = store.FindSession(hash);
+            if (!row) Refuse(BackendErrorCode::NotAuthenticated, "session unknown or expired");
+            if (sessions.size() >= kMaxCachedSessions) sessions.clear();
+            it = sessions.emplace(hash, Session{row->first, row->second}).first;
+        }
+        if (it->second.expiresMs <= ToMs(Now())) {
+            sessions.erase(it);
+            Refuse(BackendErrorCode::NotAuthenticated, "session unknown or expired");
+        }
+        const std::string account = it->second.accountId;
+        auto state = accountStates.find(account);
+        if (state == accountStates.end()) {
+            auto row = store.FindAccount(account);
+            if (!row) Refuse(BackendErrorCode::NotAuthenticated, "account gone");
+            if (accountStates.size() >= kMaxCachedSessions) accountStates.clear();
+            state = accountStates.emplace(account, AccountState{row->banned, row->deleted}).first;
+        }
+        if (state->second.deleted) Refuse(BackendErrorCode::NotAuthenticated, "account gone");
+        if (state->second.banned) Refuse(BackendErrorCode::AccountBanned, "account banned");
+        return account;
     }
 
     std::string NewTicket() {
@@ -620,18 +761,19 @@ struct BackendService::Impl {
         const bool event = Flag(b, "GenerateEvent", false);
         CloudFunctionResult result;
         result.functionName = name;
+        using Mark = BackendStore::Mark;
+        store.SetMark(Mark::Function);
         try {
             CloudContext ctx = Context(a);
             result.functionResult = DumpJson((*fn)(ctx, json(args)));
+            store.ReleaseMark(Mark::Function);
         } catch (const ScriptFailure& f) {
             // The script's writes are dropped, the request itself succeeds.
-            store.Rollback();
-            store.Begin();
+            store.UndoToMark(Mark::Function);
             result.functionResult = "{}";
             result.error = ScriptError{f.error, f.message, "at " + name};
         } catch (const nlohmann::json::exception& e) {
-            store.Rollback();
-            store.Begin();
+            store.UndoToMark(Mark::Function);
             result.functionResult = "{}";
             result.error = ScriptError{"JavascriptException", e.what(), "at " + name};
         }
@@ -669,7 +811,7 @@ BackendService::BackendService(BackendServiceSettings settings)
 BackendService::~BackendService() = default;
 
 bool BackendService::Start(std::string* error) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::lock_guard<std::mutex> lock(impl_->startMutex);
     impl_->ready = false;
     std::string why;
     if (!impl_->content.Load(impl_->settings.contentFolder, &why)) {
@@ -710,24 +852,23 @@ BackendReply BackendService::Handle(const BackendCall& call) {
 }
 
 void BackendService::InjectFailure(const std::string& name, BackendErrorCode code, int times) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::lock_guard<std::mutex> lock(impl_->injectMutex);
     impl_->injected[name] = {code, times};
 }
 
 void BackendService::ClearInjectedFailures() {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::lock_guard<std::mutex> lock(impl_->injectMutex);
     impl_->injected.clear();
 }
 
 bool BackendService::SetAccountState(const std::string& playerId, bool banned, bool deleted) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->ready) return false;
-    try {
-        return impl_->store.SetAccountFlags(playerId, banned, deleted);
-    } catch (const StoreError& e) {
-        impl_->Log(std::string("backend: ") + e.what());
-        return false;
-    }
+    bool changed = false;
+    impl_->RunTask([&] {
+        changed = impl_->store.SetAccountFlags(playerId, banned, deleted);
+        impl_->accountStates.erase(playerId);
+    });
+    return changed;
 }
 
 TitleContent& BackendService::Content() {
@@ -738,15 +879,15 @@ CloudFunctionRegistry& BackendService::Functions() {
 }
 
 std::vector<std::string> BackendService::EventArguments(const std::string& playerId) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (!impl_->ready) return {};
-    return impl_->store.EventBodies(playerId);
+    std::vector<std::string> out;
+    if (impl_->ready) impl_->RunTask([&] { out = impl_->store.EventBodies(playerId); });
+    return out;
 }
 
 int64_t BackendService::EventCount(const std::string& playerId) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (!impl_->ready) return 0;
-    return impl_->store.EventCount(playerId);
+    int64_t n = 0;
+    if (impl_->ready) impl_->RunTask([&] { n = impl_->store.EventCount(playerId); });
+    return n;
 }
 
 std::string BackendService::MakeIdentityToken(const std::string& kind,

@@ -167,8 +167,10 @@ bool BackendStore::Open(const std::string& path, std::string* error) {
         check.Done();
         if (verdict != "ok") return failWith("damaged (" + verdict + ")");
         Exec("PRAGMA journal_mode=WAL");
-        // A grant or purchase the player was told about survives a power cut.
-        Exec("PRAGMA synchronous=FULL");
+        // Every commit survives the server process dying (the log is written
+        // before the caller hears back); commits that changed balances, items or
+        // receipts are also flushed to the disk, so they survive a power cut.
+        Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
         Exec(kSchema);
     } catch (const StoreError& e) {
@@ -194,14 +196,46 @@ BackendStore::Statement& BackendStore::Prepare(const char* sql) {
 }
 
 void BackendStore::Begin() {
+    valuables_ = false;
     Prepare("BEGIN IMMEDIATE").Run();
 }
+
 void BackendStore::Commit() {
     Prepare("COMMIT").Run();
+    if (valuables_) FlushLog();
+    valuables_ = false;
+}
+
+void BackendStore::FlushLog() {
+    // What synchronous=FULL does at every commit: the write-ahead log reaches the disk.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+        !log || !log->pMethods)
+        return;  // a data file in memory has no log
+    if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+        throw StoreError(BackendErrorCode::ServiceUnavailable, "data file: the log did not reach the disk");
 }
 void BackendStore::Rollback() {
-    if (db_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool BackendStore::InTransaction() const {
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
+void BackendStore::SetMark(Mark mark) {
+    Prepare(mark == Mark::Request ? "SAVEPOINT request" : "SAVEPOINT function").Run();
+}
+
+void BackendStore::ReleaseMark(Mark mark) {
+    Prepare(mark == Mark::Request ? "RELEASE request" : "RELEASE function").Run();
+}
+
+void BackendStore::UndoToMark(Mark mark) {
+    if (!InTransaction()) return;
+    const char* sql = mark == Mark::Request ? "ROLLBACK TO request; RELEASE request"
+                                            : "ROLLBACK TO function; RELEASE function";
+    sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 
 std::optional<AccountRow> BackendStore::FindAccount(const std::string& id) {
@@ -308,13 +342,14 @@ void BackendStore::InsertSession(const std::string& ticketHash, const std::strin
         .Run();
 }
 
-std::optional<std::string> BackendStore::FindSession(const std::string& ticketHash, int64_t nowMs) {
-    auto& s = Prepare("SELECT account_id FROM sessions WHERE ticket_hash = ? AND expires_ms > ?");
-    s.Bind(ticketHash).Bind(nowMs);
+std::optional<std::pair<std::string, int64_t>> BackendStore::FindSession(
+    const std::string& ticketHash) {
+    auto& s = Prepare("SELECT account_id, expires_ms FROM sessions WHERE ticket_hash = ?");
+    s.Bind(ticketHash);
     if (!s.Step()) return std::nullopt;
-    std::string id = s.Text(0);
+    std::pair<std::string, int64_t> row{s.Text(0), s.Int(1)};
     s.Done();
-    return id;
+    return row;
 }
 
 std::map<std::string, UserDataRecord> BackendStore::GetData(const std::string& accountId,
@@ -413,6 +448,7 @@ std::optional<ItemInstance> BackendStore::FindInstanceOfItem(const std::string& 
 }
 
 void BackendStore::PutInstance(const std::string& accountId, const ItemInstance& instance) {
+    valuables_ = true;
     nlohmann::json j = instance;
     Prepare(
         "INSERT INTO inventory(instance_id, account_id, item_id, record) VALUES(?, ?, ?, ?) "
@@ -426,6 +462,7 @@ void BackendStore::PutInstance(const std::string& accountId, const ItemInstance&
 }
 
 void BackendStore::DeleteInstance(const std::string& accountId, const std::string& instanceId) {
+    valuables_ = true;
     Prepare("DELETE FROM inventory WHERE account_id = ? AND instance_id = ?")
         .Bind(accountId)
         .Bind(instanceId)
@@ -450,6 +487,7 @@ int BackendStore::Balance(const std::string& accountId, const std::string& code)
 }
 
 void BackendStore::SetBalance(const std::string& accountId, const std::string& code, int balance) {
+    valuables_ = true;
     Prepare(
         "INSERT INTO currency(account_id, code, balance) VALUES(?, ?, ?) "
         "ON CONFLICT(account_id, code) DO UPDATE SET balance = excluded.balance")
@@ -524,6 +562,7 @@ bool BackendStore::DeleteFriend(const std::string& accountId, const std::string&
 
 bool BackendStore::InsertReceipt(const std::string& orderId, const std::string& accountId,
                                  int64_t nowMs) {
+    valuables_ = true;
     Prepare("INSERT OR IGNORE INTO receipts(order_id, account_id, created_ms) VALUES(?, ?, ?)")
         .Bind(orderId)
         .Bind(accountId)

@@ -50,8 +50,20 @@ public:
     void Close();
 
     void Begin();
+    // Commits; a transaction that changed balances, items or receipts is also
+    // flushed to the disk before this returns.
     void Commit();
     void Rollback();
+    // False once SQLite gave up the open transaction (after some failures).
+    bool InTransaction() const;
+    // Nested marks inside a transaction: one per request of a group commit,
+    // and one around a cloud function's own writes.
+    enum class Mark { Request, Function };
+    void SetMark(Mark mark);
+    void ReleaseMark(Mark mark);
+    // Drops what was written since the mark (and the mark); quiet when the
+    // transaction is already gone.
+    void UndoToMark(Mark mark);
 
     std::optional<AccountRow> FindAccount(const std::string& id);
     void InsertAccount(const AccountRow& row);
@@ -71,7 +83,8 @@ public:
 
     void InsertSession(const std::string& ticketHash, const std::string& accountId,
                        int64_t expiresMs);
-    std::optional<std::string> FindSession(const std::string& ticketHash, int64_t nowMs);
+    // The account and expiry time of a session, expired or not.
+    std::optional<std::pair<std::string, int64_t>> FindSession(const std::string& ticketHash);
 
     // readOnly picks the server-written records; publicOnly hides private ones.
     std::map<std::string, UserDataRecord> GetData(const std::string& accountId, bool readOnly,
@@ -115,8 +128,10 @@ private:
     Statement& Prepare(const char* sql);
     void Exec(const char* sql);
     [[noreturn]] void Fail(int rc, const char* what);
+    void FlushLog();
 
     sqlite3* db_ = nullptr;
+    bool valuables_ = false;  // the open transaction changed balances, items or receipts
     std::map<const char*, std::unique_ptr<Statement>> statements_;
 };
 

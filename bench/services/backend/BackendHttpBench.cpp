@@ -1,7 +1,15 @@
 // Cloud-function calls per second over HTTP on loopback, with several client
-// threads, and the p99 latency of one call. Each benchmark thread is one
-// device: its own client, connection and account.
+// threads, and the p99 latency over every call of a run. Each benchmark
+// thread is one device: its own client, connection and account.
+//
+// The anchor, run first in the same process: a minimal server of the same
+// HTTP library doing one insert into a write-ahead-logged SQLite file per
+// request (the library's defaults otherwise), reached by the same client. "vs_anchor" is our rate over its rate
+// at the same thread count.
 #include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,8 +17,11 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "services/backend/BackendClient.h"
@@ -22,17 +33,22 @@ namespace {
 
 using namespace Services;
 
+// A data file no earlier run has touched.
+std::filesystem::path FreshPath(const char* name) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("golf-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
 struct Server {
     std::shared_ptr<BackendService> service;
     std::unique_ptr<BackendHttpServer> http;
-    std::filesystem::path file;
 
     Server() {
-        file = std::filesystem::temp_directory_path() / "golf-backend-bench.sqlite";
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file.string() + suffix);
         BackendServiceSettings s;
-        s.dataFile = file.string();
+        s.dataFile = FreshPath("backend.sqlite").string();
         const char* src = std::getenv("GOLF_SOURCE_DIR");
         s.contentFolder = std::string(src ? src : ".") + "/content/backend";
         service = std::make_shared<BackendService>(s);
@@ -43,10 +59,47 @@ struct Server {
     }
 };
 
-Server& SharedServer() {
-    static Server server;
-    return server;
-}
+// The anchor: one WAL-mode insert per request, answered with a function result.
+struct Anchor {
+    httplib::Server server;
+    sqlite3* db = nullptr;
+    std::mutex mutex;
+    sqlite3_stmt* insert = nullptr;
+    std::thread thread;
+    int port = 0;
+
+    Anchor() {
+        sqlite3_open(FreshPath("anchor.sqlite").string().c_str(), &db);
+        // WAL with the usual NORMAL sync: no flush per insert (the service flushes every commit).
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE events(body TEXT)", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO events(body) VALUES(?)", -1, &insert, nullptr);
+        server.set_tcp_nodelay(true);
+        server.Post(R"(/api/([A-Za-z0-9_]{1,64}))",
+                    [this](const httplib::Request& req, httplib::Response& res) {
+                        {
+                            std::lock_guard<std::mutex> lock(mutex);
+                            sqlite3_reset(insert);
+                            sqlite3_bind_text(insert, 1, req.body.data(),
+                                              static_cast<int>(req.body.size()), SQLITE_TRANSIENT);
+                            sqlite3_step(insert);
+                        }
+                        res.set_content(R"({"FunctionName":"x","FunctionResult":{},)"
+                                        R"("PlayerId":"A","SessionTicket":"t"})",
+                                        "application/json");
+                    });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Anchor() {
+        server.stop();
+        thread.join();
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
+};
 
 // Runs posted replies on the calling thread, like a device's main loop.
 class Inbox {
@@ -75,15 +128,54 @@ private:
     std::vector<std::function<void()>> q_;
 };
 
-void BM_CloudFunctionOverHttp(benchmark::State& state) {
-    Server& server = SharedServer();
-    if (!server.service->IsReady()) {
-        state.SkipWithError("service did not start");
-        return;
+// Latencies and times of every thread of one run; the last thread to finish
+// reports for the run (the counters of a run's threads are summed, so the
+// others report 0).
+struct RunTotals {
+    using Clock = std::chrono::steady_clock;
+    std::mutex mutex;
+    std::vector<double> all;
+    Clock::time_point start = Clock::time_point::max();
+    Clock::time_point end = Clock::time_point::min();
+    int finished = 0;
+
+    struct Figures {
+        double p99 = 0;
+        double rate = 0;
+        bool last = false;
+    };
+
+    Figures Add(const std::vector<double>& mine, Clock::time_point from, Clock::time_point to,
+                int threads) {
+        std::lock_guard<std::mutex> lock(mutex);
+        all.insert(all.end(), mine.begin(), mine.end());
+        start = std::min(start, from);
+        end = std::max(end, to);
+        if (++finished < threads) return {};
+        std::sort(all.begin(), all.end());
+        Figures f;
+        f.last = true;
+        f.p99 = all.empty() ? 0
+                            : all[std::min(all.size() - 1, static_cast<size_t>(0.99 * all.size()))];
+        f.rate = static_cast<double>(all.size()) / std::chrono::duration<double>(end - start).count();
+        all.clear();
+        start = Clock::time_point::max();
+        end = Clock::time_point::min();
+        finished = 0;
+        return f;
     }
+};
+
+std::map<int, double>& AnchorRates() {
+    static std::map<int, double> rates;
+    return rates;
+}
+
+void RunCalls(benchmark::State& state, int port, bool anchor) {
+    static RunTotals totals;
     Inbox inbox;
     HttpBackendSettings http;
-    http.port = server.http->Port();
+    http.port = port;
     http.workers = 1;
     BackendClient client(std::make_shared<HttpBackendTransport>(http), inbox.Poster());
     bool ok = false;
@@ -98,6 +190,7 @@ void BM_CloudFunctionOverHttp(benchmark::State& state) {
     std::vector<double> latencies;
     latencies.reserve(1 << 16);
     int64_t failures = 0;
+    const auto from = RunTotals::Clock::now();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         client.ExecuteCloudFunction(
@@ -108,25 +201,46 @@ void BM_CloudFunctionOverHttp(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::sort(latencies.begin(), latencies.end());
-    auto pct = [&](double p) {
-        return latencies.empty() ? 0.0
-                                 : latencies[std::min(latencies.size() - 1,
-                                                      static_cast<size_t>(p * latencies.size()))];
-    };
+    const auto f = totals.Add(latencies, from, RunTotals::Clock::now(), state.threads());
     state.counters["calls_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["p50_us"] = benchmark::Counter(pct(0.50), benchmark::Counter::kAvgThreads);
-    state.counters["p99_us"] = benchmark::Counter(pct(0.99), benchmark::Counter::kAvgThreads);
+    state.counters["p99_all_us"] = f.p99;
     state.counters["failures"] = static_cast<double>(failures);
+    if (f.last && anchor) AnchorRates()[state.threads()] = f.rate;
+    if (f.last && !anchor && AnchorRates().count(state.threads()))
+        state.counters["vs_anchor"] = f.rate / AnchorRates()[state.threads()];
 }
 
-// Bounded: a fixed number of calls per thread, wall-clock rates.
+void BM_AnchorOverHttp(benchmark::State& state) {
+    static Anchor anchor;
+    RunCalls(state, anchor.port, true);
+}
+
+void BM_CloudFunctionOverHttp(benchmark::State& state) {
+    static Server server;
+    if (!server.service->IsReady()) {
+        state.SkipWithError("service did not start");
+        return;
+    }
+    RunCalls(state, server.http->Port(), false);
+}
+
+// Bounded: a fixed number of calls per thread, wall-clock rates. The anchor
+// first, so both run on the machine as it is now.
+BENCHMARK(BM_AnchorOverHttp)
+    ->Iterations(2000)
+    ->Threads(1)
+    ->Threads(4)
+    ->Threads(8)
+    ->Threads(16)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CloudFunctionOverHttp)
     ->Iterations(2000)
     ->Threads(1)
     ->Threads(4)
     ->Threads(8)
+    ->Threads(16)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "services/backend/BackendStore.h"
 #include "services/backend/CloudContext.h"
@@ -108,6 +110,51 @@ TEST_P(BackendCloudFunctionTest, TheGenerateEventFlagRecordsTheCall) {
     ASSERT_TRUE(Call(c, "TimerSync_0115", "{}", false).Ok());
     ASSERT_TRUE(Call(c, "TimerSync_0115", "{}", std::nullopt).Ok());
     EXPECT_EQ(service->EventCount(c.PlayerId()), 1);
+}
+
+// Requests that arrive together are committed together; one that fails
+// drops only its own writes, whichever group it shared.
+TEST_P(BackendCloudFunctionTest, AFailedRequestDropsOnlyItsOwnWrites) {
+    beforeStart = [](BackendService& s) {
+        s.Functions().Register("TestWrite", [](CloudContext& ctx, const json& args) -> json {
+            ctx.SetUserValue(args.at("k").get<std::string>(), "v", DataPermission::Private);
+            if (args.value("fail", false))
+                throw ServiceFailure{BackendError::Make(BackendErrorCode::InvalidParams, "no")};
+            return json{{"result", "ok"}};
+        });
+    };
+    StartService();
+    constexpr int kDevices = 8, kCalls = 20;
+    std::vector<std::string> tickets;
+    for (int d = 0; d < kDevices; ++d) {
+        auto r = Raw(BackendCall{"LoginWithDeviceId", "",
+                                 json{{"DeviceId", "group-" + std::to_string(d)},
+                                      {"CreateAccount", true}}
+                                     .dump()});
+        tickets.push_back(json::parse(r.body).at("SessionTicket").get<std::string>());
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> wrongAnswers{0};
+    for (int d = 0; d < kDevices; ++d)
+        threads.emplace_back([&, d] {
+            for (int i = 0; i < kCalls; ++i) {
+                const bool fail = (i + d) % 2 == 1;
+                const json args{{"k", "k" + std::to_string(i)}, {"fail", fail}};
+                auto r = Raw(BackendCall{"ExecuteCloudFunction", tickets[d],
+                                         json{{"FunctionName", "TestWrite"},
+                                              {"FunctionParameter", args}}
+                                             .dump()});
+                if (r.httpStatus != (fail ? 400 : 200)) ++wrongAnswers;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(wrongAnswers, 0);
+    for (int d = 0; d < kDevices; ++d) {
+        auto r = Raw(BackendCall{"GetUserData", tickets[d], "{}"});
+        const json data = json::parse(r.body).at("Data");
+        for (int i = 0; i < kCalls; ++i)
+            EXPECT_EQ(data.contains("k" + std::to_string(i)), (i + d) % 2 == 0) << d << " " << i;
+    }
 }
 
 // Arguments keep the order the caller wrote, from the request body to the event stream.
