@@ -118,6 +118,7 @@ BackendStore::~BackendStore() {
 }
 
 void BackendStore::Close() {
+    StopCheckpoints();
     statements_.clear();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
@@ -173,6 +174,7 @@ bool BackendStore::Open(const std::string& path, std::string* error) {
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
         Exec(kSchema);
+        StartCheckpoints(path);
     } catch (const StoreError& e) {
         std::string why = e.what();
         if (e.code == BackendErrorCode::DataStoreDamaged ||
@@ -181,6 +183,42 @@ bool BackendStore::Open(const std::string& path, std::string* error) {
         return failWith(why);
     }
     return true;
+}
+
+// Copying the log back into the file flushes both to the disk; done on a
+// connection and thread of its own, the writer never waits for it.
+void BackendStore::StartCheckpoints(const std::string& path) {
+    if (path == ":memory:") return;
+    sqlite3* reader = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(reader);
+        return;  // the writer's own automatic checkpoints stay on
+    }
+    sqlite3_busy_timeout(reader, 2000);
+    sqlite3_wal_autocheckpoint(db_, 0);
+    checkpointing_ = true;
+    checkpointer_ = std::thread([this, reader] {
+        std::unique_lock<std::mutex> lock(checkpointMutex_);
+        while (checkpointing_) {
+            checkpointWake_.wait_for(lock, std::chrono::milliseconds(200));
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(reader, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+            lock.lock();
+        }
+        sqlite3_close(reader);
+    });
+}
+
+void BackendStore::StopCheckpoints() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        checkpointing_ = false;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
 }
 
 BackendStore::Statement& BackendStore::Prepare(const char* sql) {

@@ -1,10 +1,13 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/backend/BackendError.h"
@@ -129,9 +132,15 @@ private:
     void Exec(const char* sql);
     [[noreturn]] void Fail(int rc, const char* what);
     void FlushLog();
+    void StartCheckpoints(const std::string& path);
+    void StopCheckpoints();
 
     sqlite3* db_ = nullptr;
     bool valuables_ = false;  // the open transaction changed balances, items or receipts
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointing_ = false;
     std::map<const char*, std::unique_ptr<Statement>> statements_;
 };
 

@@ -216,13 +216,41 @@ void BM_AnchorOverHttp(benchmark::State& state) {
     RunCalls(state, anchor.port, true);
 }
 
-void BM_CloudFunctionOverHttp(benchmark::State& state) {
+Server& SharedServer() {
     static Server server;
+    return server;
+}
+
+void BM_CloudFunctionOverHttp(benchmark::State& state) {
+    Server& server = SharedServer();
     if (!server.service->IsReady()) {
         state.SkipWithError("service did not start");
         return;
     }
     RunCalls(state, server.http->Port(), false);
+}
+
+// The service alone, without HTTP: where the time of a call over HTTP goes.
+void BM_CloudFunctionInProcess(benchmark::State& state) {
+    Server& server = SharedServer();
+    BackendReply login = server.service->Handle(
+        {"LoginWithDeviceId", "",
+         R"({"CreateAccount":true,"DeviceId":"local-)" + std::to_string(state.thread_index()) +
+             "\"}"});
+    const auto at = login.body.find("\"SessionTicket\":\"");
+    if (login.httpStatus != 200 || at == std::string::npos) {
+        state.SkipWithError("sign-in failed");
+        return;
+    }
+    const std::string ticket = login.body.substr(at + 17, 64);
+    const BackendCall call{"ExecuteCloudFunction", ticket,
+                           R"({"FunctionName":"TimerSync_0115","FunctionParameter":)"
+                           R"({"clienttime":"2024-05-01T09:30:00.000Z"},"GenerateEvent":true})"};
+    int64_t failures = 0;
+    for (auto _ : state) failures += server.service->Handle(call).httpStatus != 200;
+    state.counters["calls_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["failures"] = static_cast<double>(failures);
 }
 
 // Bounded: a fixed number of calls per thread, wall-clock rates. The anchor
@@ -241,6 +269,13 @@ BENCHMARK(BM_CloudFunctionOverHttp)
     ->Threads(4)
     ->Threads(8)
     ->Threads(16)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_CloudFunctionInProcess)
+    ->Iterations(5000)
+    ->Threads(1)
+    ->Threads(8)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
