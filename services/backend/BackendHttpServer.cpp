@@ -46,8 +46,8 @@ thread_local int64_t tQueuedMs = 0;
 // is the connection cap. Connections past it wait in order.
 class ConnectionPool : public httplib::TaskQueue {
 public:
-    explicit ConnectionPool(int workers) {
-        for (int i = 0; i < std::max(1, workers); ++i) threads_.emplace_back([this] { Work(); });
+    explicit ConnectionPool(int workers) : size_(static_cast<size_t>(std::max(1, workers))) {
+        for (size_t i = 0; i < size_; ++i) threads_.emplace_back([this] { Work(); });
     }
 
     void enqueue(std::function<void()> fn) override {
@@ -69,8 +69,8 @@ public:
         threads_.clear();
     }
 
-    // Connections accepted but not yet served.
-    size_t Waiting() const { return waiting_.load(); }
+    // Connections accepted that no worker is free to serve.
+    bool Saturated() const { return waiting_.load() > 0 && busy_.load() >= size_; }
 
 private:
     struct Job {
@@ -92,14 +92,18 @@ private:
             tQueuedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
                                                                               job.queuedAt)
                             .count();
+            ++busy_;
             job.fn();
+            --busy_;
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
+    const size_t size_;
     std::atomic<size_t> waiting_{0};
+    std::atomic<size_t> busy_{0};
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
@@ -222,7 +226,7 @@ private:
         return true;
     }
 
-    bool Others() const { return pool_ && pool_->Waiting() > 0; }
+    bool Others() const { return pool_ && pool_->Saturated(); }
 
     // Waits for the next request's first byte; false when the connection should end.
     bool AwaitRequest(DeadlineStream& strm, bool first) {

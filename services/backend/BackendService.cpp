@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <unordered_map>
@@ -129,10 +128,12 @@ struct BackendService::Impl {
     };
     std::unordered_map<std::string, Operation> operations;
 
-    // Requests run on one writer thread, which owns the store, the caches and
-    // the random source. It takes every request queued meanwhile into one
-    // transaction, each request inside a savepoint of its own (a failed one
-    // drops only its own writes), commits once, and only then answers them.
+    // One writer at a time owns the store, the caches and the random source:
+    // the caller that finds no writer at work becomes it. It takes every
+    // request queued meanwhile into one transaction, each request inside a
+    // savepoint of its own (a failed one drops only its own writes), commits
+    // once, and only then answers them; a request queued meanwhile is written
+    // by the next writer, one of the callers still waiting.
     struct Job {
         const Operation* op = nullptr;
         const Body* body = nullptr;
@@ -143,20 +144,9 @@ struct BackendService::Impl {
         bool done = false;
     };
     std::mutex queueMutex;
-    std::condition_variable queued;
     std::condition_variable answered;
     std::vector<Job*> jobs;
-    bool stopping = false;
-    std::thread writer;
-
-    ~Impl() {
-        {
-            std::lock_guard<std::mutex> lock(queueMutex);
-            stopping = true;
-        }
-        queued.notify_all();
-        if (writer.joinable()) writer.join();
-    }
+    bool writing = false;
 
     explicit Impl(BackendServiceSettings s) : settings(std::move(s)) {
         if (!settings.clock) settings.clock = [] { return std::chrono::system_clock::now(); };
@@ -194,7 +184,6 @@ struct BackendService::Impl {
             {"ExecuteCloudFunction", {&Impl::ExecuteCloudFunction, true}},
             {"ValidateReceipt", {&Impl::ValidateReceipt, true}},
         };
-        writer = std::thread([this] { Write(); });
     }
 
     bool LoadKeys(std::string* why) {
@@ -268,38 +257,34 @@ struct BackendService::Impl {
         return job.error ? Fail(*job.error) : Reply(200, job.result);
     }
 
-    // Queues the job for the writer and waits until its group is committed.
+    // Queues the job and waits until its group is committed, writing the
+    // group itself when no one else is.
     void Submit(Job& job) {
         std::unique_lock<std::mutex> lock(queueMutex);
         jobs.push_back(&job);
-        queued.notify_one();
-        answered.wait(lock, [&] { return job.done; });
+        std::vector<Job*> group;
+        while (!job.done) {
+            if (writing) {
+                answered.wait(lock);
+                continue;
+            }
+            writing = true;
+            group.swap(jobs);
+            lock.unlock();
+            RunGroup(group);
+            lock.lock();
+            for (Job* j : group) j->done = true;
+            group.clear();
+            writing = false;
+            answered.notify_all();
+        }
     }
 
-    // Runs operator work on the writer thread, in a group like a request.
+    // Runs operator work as the writer, in a group like a request.
     void RunTask(std::function<void()> task) {
         Job job;
         job.task = std::move(task);
         Submit(job);
-    }
-
-    void Write() {
-        std::vector<Job*> group;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(queueMutex);
-                queued.wait(lock, [this] { return stopping || !jobs.empty(); });
-                if (jobs.empty()) return;
-                group.swap(jobs);
-            }
-            RunGroup(group);
-            {
-                std::lock_guard<std::mutex> lock(queueMutex);
-                for (Job* j : group) j->done = true;
-            }
-            answered.notify_all();
-            group.clear();
-        }
     }
 
     void FailAll(const std::vector<Job*>& group, const BackendError& error) {
