@@ -253,25 +253,15 @@ void BM_CloudFunctionInProcess(benchmark::State& state) {
     state.counters["failures"] = static_cast<double>(failures);
 }
 
-// Bounded: a fixed number of calls per thread, wall-clock rates. The anchor
-// first, so both run on the machine as it is now.
-BENCHMARK(BM_AnchorOverHttp)
-    ->Iterations(2000)
-    ->Threads(1)
-    ->Threads(4)
-    ->Threads(8)
-    ->Threads(16)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CloudFunctionOverHttp)
-    ->Iterations(2000)
-    ->Threads(1)
-    ->Threads(4)
-    ->Threads(8)
-    ->Threads(16)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+// Bounded: a fixed number of calls per thread, wall-clock rates.
+void OverHttp(benchmark::internal::Benchmark* b) {
+    b->Iterations(2000)->Threads(1)->Threads(4)->Threads(8)->Threads(16);
+    b->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
 
+// The anchor first, so both run on the machine as it is now.
+BENCHMARK(BM_AnchorOverHttp)->Apply(OverHttp);
+BENCHMARK(BM_CloudFunctionOverHttp)->Apply(OverHttp);
 BENCHMARK(BM_CloudFunctionInProcess)
     ->Iterations(5000)
     ->Threads(1)

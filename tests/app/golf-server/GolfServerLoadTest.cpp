@@ -127,12 +127,9 @@ public:
 
     template <class T, class Start>
     Outcome<T> Run(Start&& start) {
-        Outcome<T> o;
-        bool done = false;
-        start([&](const T& v) { o.value = v, done = true; },
-              [&](const BackendError& e) { o.error = e, done = true; });
-        if (!queue_.PumpUntil([&] { return done; }))
-            o.error = BackendError::Make(BackendErrorCode::ConnectionError, "no reply");
+        bool answered = false;
+        Outcome<T> o = RunCall<T>(queue_, std::forward<Start>(start), &answered);
+        if (!answered) o.error = BackendError::Make(BackendErrorCode::ConnectionError, "no reply");
         return o;
     }
 

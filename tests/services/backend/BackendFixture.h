@@ -87,6 +87,20 @@ struct Outcome {
     BackendErrorCode Code() const { return error ? error->code : BackendErrorCode::Success; }
 };
 
+// Runs one client call to its answer on the queue. answered stays false when
+// none came within the queue's time limit.
+template <class T, class Start>
+Outcome<T> RunCall(MainQueue& queue, Start&& start, bool* answered = nullptr) {
+    Outcome<T> o;
+    bool done = false;
+    start([&](const T& v) { o.value = v, done = true; },
+          [&](const BackendError& e) { o.error = e, done = true; });
+    o.ranInsideCall = done;
+    const bool came = queue.PumpUntil([&] { return done; });
+    if (answered) *answered = came;
+    return o;
+}
+
 class BackendFixture : public testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
@@ -150,13 +164,10 @@ protected:
     // Runs one client call to its answer.
     template <class T, class Start>
     Outcome<T> Run(Start&& start) {
-        Outcome<T> o;
-        bool done = false;
-        start([&](const T& v) { o.value = v, done = true; },
-              [&](const BackendError& e) { o.error = e, done = true; });
-        o.ranInsideCall = done;
+        bool answered = false;
+        Outcome<T> o = RunCall<T>(queue, std::forward<Start>(start), &answered);
         EXPECT_FALSE(o.ranInsideCall) << "a reply ran inside the call";
-        EXPECT_TRUE(queue.PumpUntil([&] { return done; })) << "no reply";
+        EXPECT_TRUE(answered) << "no reply";
         return o;
     }
 
