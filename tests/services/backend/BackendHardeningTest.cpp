@@ -122,7 +122,9 @@ TEST_P(BackendHardeningTest, ANameCutInsideACharacterIsAnsweredCleanly) {
     // An operation name is cut the same way (in-process callers send any text).
     r = Raw(Call(std::string(63, 'b') + "\xE2\x82\xAC", "", "{}"));
     EXPECT_EQ(r.httpStatus, 404);
-    if (GetParam() == Path::InProcess) EXPECT_NO_THROW(json::parse(r.body)) << r.body;
+    if (GetParam() == Path::InProcess) {
+        EXPECT_NO_THROW(json::parse(r.body)) << r.body;
+    }
 }
 
 class BackendSlowPeerTest : public BackendHardeningTest {};
