@@ -142,9 +142,9 @@ struct BackendService::Impl {
         json result;
         std::optional<BackendError> error;
         bool done = false;
+        std::condition_variable wake;  // answered, or called to write the next group
     };
     std::mutex queueMutex;
-    std::condition_variable answered;
     std::vector<Job*> jobs;
     bool writing = false;
 
@@ -265,7 +265,7 @@ struct BackendService::Impl {
         std::vector<Job*> group;
         while (!job.done) {
             if (writing) {
-                answered.wait(lock);
+                job.wake.wait(lock);
                 continue;
             }
             writing = true;
@@ -273,10 +273,14 @@ struct BackendService::Impl {
             lock.unlock();
             RunGroup(group);
             lock.lock();
-            for (Job* j : group) j->done = true;
+            for (Job* j : group) {
+                j->done = true;
+                if (j != &job) j->wake.notify_one();
+            }
             group.clear();
             writing = false;
-            answered.notify_all();
+            // The oldest caller still queued writes the next group.
+            if (!jobs.empty()) jobs.front()->wake.notify_one();
         }
     }
 
