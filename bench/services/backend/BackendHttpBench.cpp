@@ -33,22 +33,29 @@ namespace {
 
 using namespace Services;
 
-// A data file no earlier run has touched.
-std::filesystem::path FreshPath(const char* name) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() /
+// A folder no earlier run has touched, removed at the end.
+struct FreshFolder {
+    std::filesystem::path path;
+    FreshFolder() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() /
                ("golf-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
-}
+        std::filesystem::create_directories(path);
+    }
+    ~FreshFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
 
 struct Server {
+    FreshFolder folder;
     std::shared_ptr<BackendService> service;
     std::unique_ptr<BackendHttpServer> http;
 
     Server() {
         BackendServiceSettings s;
-        s.dataFile = FreshPath("backend.sqlite").string();
+        s.dataFile = (folder.path / "backend.sqlite").string();
         const char* src = std::getenv("GOLF_SOURCE_DIR");
         s.contentFolder = std::string(src ? src : ".") + "/content/backend";
         service = std::make_shared<BackendService>(s);
@@ -61,6 +68,7 @@ struct Server {
 
 // The anchor: one WAL-mode insert per request, answered with a function result.
 struct Anchor {
+    FreshFolder folder;
     httplib::Server server;
     sqlite3* db = nullptr;
     std::mutex mutex;
@@ -69,7 +77,7 @@ struct Anchor {
     int port = 0;
 
     Anchor() {
-        sqlite3_open(FreshPath("anchor.sqlite").string().c_str(), &db);
+        sqlite3_open((folder.path / "anchor.sqlite").string().c_str(), &db);
         // WAL with the usual NORMAL sync: no flush per insert (the service flushes every commit).
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
