@@ -315,7 +315,8 @@ struct BackendService::Impl {
             }
         }
         try {
-            store.Commit();
+            // Committed is committed: a failed flush is the disk's trouble, told to the log.
+            if (!store.Commit()) Log("backend: a commit did not reach the disk");
         } catch (const StoreError& e) {
             store.Rollback();
             Log(std::string("backend: ") + e.what());

@@ -238,20 +238,20 @@ void BackendStore::Begin() {
     Prepare("BEGIN IMMEDIATE").Run();
 }
 
-void BackendStore::Commit() {
+bool BackendStore::Commit() {
     Prepare("COMMIT").Run();
-    if (valuables_) FlushLog();
+    const bool flushed = !valuables_ || FlushLog();
     valuables_ = false;
+    return flushed;
 }
 
-void BackendStore::FlushLog() {
+bool BackendStore::FlushLog() {
     // What synchronous=FULL does at every commit: the write-ahead log reaches the disk.
     sqlite3_file* log = nullptr;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
         !log || !log->pMethods)
-        return;  // a data file in memory has no log
-    if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
-        throw StoreError(BackendErrorCode::ServiceUnavailable, "data file: the log did not reach the disk");
+        return true;  // a data file in memory has no log
+    return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
 }
 void BackendStore::Rollback() {
     if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

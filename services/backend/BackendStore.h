@@ -54,8 +54,9 @@ public:
 
     void Begin();
     // Commits; a transaction that changed balances, items or receipts is also
-    // flushed to the disk before this returns.
-    void Commit();
+    // flushed to the disk before this returns. False when that flush failed
+    // (the commit itself stands: the process may die, the disk may not).
+    bool Commit();
     void Rollback();
     // False once SQLite gave up the open transaction (after some failures).
     bool InTransaction() const;
@@ -131,7 +132,7 @@ private:
     Statement& Prepare(const char* sql);
     void Exec(const char* sql);
     [[noreturn]] void Fail(int rc, const char* what);
-    void FlushLog();
+    bool FlushLog();
     void StartCheckpoints(const std::string& path);
     void StopCheckpoints();
 
