@@ -152,6 +152,34 @@ TEST_P(BackendSlowPeerTest, TricklingPeersCannotStarveTheServer) {
     for (auto& t : peers) t.join();
 }
 
+// A device keeps its connection: far more than the library's default of 5
+// requests go over one socket.
+TEST_P(BackendSlowPeerTest, OneConnectionCarriesManyRequests) {
+    StartService();
+    const int fd = Connect(HttpPort());
+    ASSERT_GE(fd, 0);
+    constexpr int kRequests = 50;
+    std::string got;
+    int answers = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        ASSERT_TRUE(SendText(fd, "GET /health HTTP/1.1\r\nHost: x\r\n\r\n")) << i;
+        // Each answer ends with its two-byte body "ok".
+        while (got.find("\r\n\r\nok") == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            ASSERT_GT(::poll(&p, 1, 3000), 0) << "no answer to request " << i;
+            char buf[512];
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            ASSERT_GT(n, 0) << "connection closed after " << answers << " answers";
+            got.append(buf, static_cast<size_t>(n));
+        }
+        EXPECT_EQ(got.find("Connection: close"), std::string::npos) << i;
+        got.erase(0, got.find("\r\n\r\nok") + 6);
+        ++answers;
+    }
+    ::close(fd);
+    EXPECT_EQ(answers, kRequests);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, BackendHardeningTest,
                          testing::Values(Path::InProcess, Path::Http), PathName);
 INSTANTIATE_TEST_SUITE_P(Paths, BackendSlowPeerTest, testing::Values(Path::Http), PathName);
