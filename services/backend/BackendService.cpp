@@ -29,6 +29,8 @@ constexpr size_t kMaxKeysPerUpdate = 64;
 constexpr size_t kMaxIdentityLength = 512;
 constexpr size_t kMaxDisplayName = 25;
 constexpr int kMaxLeaderboardRows = 100;
+// The game shows the player with five rows either side.
+constexpr int kMaxAroundPlayerRows = 11;
 
 int64_t ToMs(TimePoint t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
@@ -602,7 +604,7 @@ struct BackendService::Impl {
 
     json GetLeaderboardAroundPlayer(const std::string& a, const json& b) {
         auto all = Ranking(Text(b, "StatisticName"), nullptr);
-        const int count = std::clamp(Integer(b, "MaxResultsCount", 10), 0, kMaxLeaderboardRows);
+        const int count = std::clamp(Integer(b, "MaxResultsCount", 10), 0, kMaxAroundPlayerRows);
         int mine = 0;
         for (const auto& e : all)
             if (e.playerId == a) mine = e.position;

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "services/backend/LeaderboardFunctions.h"
 #include "tests/services/backend/CloudFunctionFixture.h"
 
 namespace BackendTest {
@@ -229,6 +232,43 @@ TEST_P(MatchEconomyTest, SyncDataAndCountryStayWithTheirPlayers) {
     EXPECT_EQ(Call(a, "GetUserDataInfo_0617", json{{"countryName", "GB"}})["country"], "GB");
     EXPECT_EQ(Call(a, "GetUserDataInfo_0617", json{{"countryName", "US"}})["country"], "GB");
     EXPECT_EQ(Call(b, "GetUserDataInfo_0617", json{{"countryName", "x'; --"}})["country"], "");
+}
+
+TEST_P(MatchEconomyTest, SeededPlayersFillTheBoardsAroundARealOne) {
+    std::string error;
+    ASSERT_TRUE(SeedLeaderboardPlayers(settings, 30, &error)) << error;
+    ASSERT_TRUE(SeedLeaderboardPlayers(settings, 30, &error)) << error;  // the same 30 again
+    StartService();
+    BackendClient& c = SignedInClient("device-ranked");
+    Call(c, "PayToEntryFee_0422", Game());
+    Call(c, "GetReward_0617", Claim(true));  // rating 42: near the bottom of the seeded 0..1933
+    auto board = [&](auto read) {
+        return Run<std::vector<LeaderboardEntry>>(read).value.value_or(
+            std::vector<LeaderboardEntry>{});
+    };
+    auto top = board([&](auto ok, auto err) { c.GetLeaderboard("grade", 0, 10, ok, err); });
+    ASSERT_EQ(top.size(), 10u);
+    EXPECT_EQ(top[0].statValue, 1934);
+    EXPECT_EQ(top[0].displayName, "Golfer 1");
+    auto around = board(
+        [&](auto ok, auto err) { c.GetLeaderboardAroundPlayer("grade", 11, ok, err); });
+    EXPECT_LE(around.size(), 11u);
+    auto mine = std::find_if(around.begin(), around.end(),
+                             [&](const LeaderboardEntry& e) { return e.playerId == c.PlayerId(); });
+    ASSERT_NE(mine, around.end());
+    EXPECT_EQ(mine->position, 29);
+    // Asked for more, the block around a player in the middle stays at eleven rows.
+    BackendClient& seeded = NewClient();
+    ASSERT_TRUE(Run<LoginResult>([&](auto ok, auto err) {
+                    seeded.LoginWithCustomId("seed-player-15", false, {}, ok, err);
+                }).Ok());
+    auto middle = board(
+        [&](auto ok, auto err) { seeded.GetLeaderboardAroundPlayer("grade", 50, ok, err); });
+    ASSERT_EQ(middle.size(), 11u);
+    EXPECT_EQ(middle[5].playerId, seeded.PlayerId());
+    EXPECT_EQ(middle[5].position, 14);
+    EXPECT_EQ(board([&](auto ok, auto err) { c.GetLeaderboard("best", 0, 100, ok, err); }).size(),
+              30u);
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, MatchEconomyTest, testing::Values(Path::InProcess),
