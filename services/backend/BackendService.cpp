@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "services/backend/BackendStore.h"
+#include "services/backend/CloudArgs.h"
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudFunctionRegistry.h"
 #include "services/backend/RecordCodec.h"
@@ -459,6 +460,8 @@ struct BackendService::Impl {
         for (auto& [key, value] : data->items()) {
             if (key.empty() || key.size() > kMaxKeyLength)
                 Refuse(BackendErrorCode::InvalidParams, "bad key");
+            if (CloudArgs::ServerKeptUserKey(key))
+                Refuse(BackendErrorCode::InvalidParams, key + " is kept by the server");
             if (value.is_null()) {
                 store.DeleteData(a, false, key);
                 continue;

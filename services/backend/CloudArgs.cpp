@@ -116,4 +116,12 @@ json Echo(const std::map<std::string, std::string>& records) {
     return json{{"Data", data}, {"DataVersion", 0}};
 }
 
+bool ServerKeptUserKey(const std::string& key) {
+    static const char* const kKeys[] = {"Score",       "Win",       "Lose",        "WinningStreak",
+                                        "BestLongHit", "BestAddOn", "PlayerState", "CountryCode"};
+    for (const char* k : kKeys)
+        if (key == k) return true;
+    return false;
+}
+
 }  // namespace Services::CloudArgs

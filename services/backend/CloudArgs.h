@@ -46,5 +46,10 @@ int64_t Ms(TimePoint t);
 // The user-data echo of records: {"Data": {key: {"Value": ...}}, "DataVersion"}.
 nlohmann::json Echo(const std::map<std::string, std::string>& records);
 
+// User-data keys that only the server's functions write (the match figures,
+// distances, presence and country that other players read); a device's own
+// update of them is refused.
+bool ServerKeptUserKey(const std::string& key);
+
 }  // namespace CloudArgs
 }  // namespace Services

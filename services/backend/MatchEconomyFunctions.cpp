@@ -239,8 +239,20 @@ bool AddRewardBox(CloudContext& ctx, int kind, std::map<std::string, std::string
     return added;
 }
 
+// Whether the opponent account already claimed this very game as won.
+bool OpponentClaimedWin(CloudContext& ctx, const json& pending) {
+    const std::string otherId = pending.value("other", "");
+    if (otherId.empty() || otherId == ctx.PlayerId()) return false;
+    json theirs = RecordOf(ctx, otherId, kPending);
+    return theirs.is_object() && theirs.value("other", "") == ctx.PlayerId() &&
+           theirs.value("state", "") == "won" &&
+           SameGame(theirs, pending.value("map", ""), pending.value("allIn", false)) &&
+           std::llabs(theirs.value("opened", int64_t{0}) - pending.value("opened", int64_t{0})) <
+               kReplayWindowMs;
+}
+
 json GetReward(CloudContext& ctx, const json& args) {
-    const bool win = Flag(args, "Win");
+    bool win = Flag(args, "Win");
     const std::string map = Text(args, "MapName");
     const bool allIn = Flag(args, "IsAllIn");
     json pending = Record(ctx, kPending);
@@ -255,6 +267,9 @@ json GetReward(CloudContext& ctx, const json& args) {
         Refuse("this game's reward was already claimed");
     }
     const MapRow row = MapOf(ctx, map);
+    // Between two accounts one game has one winner: the first claim stands,
+    // a second claim of the same game as won counts as lost.
+    if (win && OpponentClaimedWin(ctx, pending)) win = false;
     MatchFigures f = LoadFigures(ctx, ctx.PlayerId());
     const int other = OpponentScore(ctx, pending.value("other", ""),
                                     pending.value("otherScore", 0));

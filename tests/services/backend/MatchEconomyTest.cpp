@@ -146,6 +146,11 @@ TEST_P(MatchEconomyTest, TheAllInStakeIsTheSmallerBalance) {
     EXPECT_EQ(Balances(poor)["GC"], 0);
     EXPECT_EQ(Call(rich, "GetReward_0617", Claim(true, true))["coin"], "1400");
     EXPECT_EQ(Balances(rich)["GC"], 5700);
+    // The same game claimed as won by both: the second claim counts as lost.
+    json second = Call(poor, "GetReward_0617", Claim(true, true));
+    EXPECT_EQ(second["coin"], "0");
+    EXPECT_EQ(second["win"], "0");
+    EXPECT_EQ(Balances(poor)["GC"], 0);
     // Outside all-in the reply names no stake.
     EXPECT_EQ(Call(rich, "UpdateOtherPlayInfo",
                    json{{"OtherPlayFabId", poor.PlayerId()}, {"OtherPlayerScore", 0},
@@ -210,6 +215,15 @@ TEST_P(MatchEconomyTest, AFriendsInvitationIsSeenOnceAndPresenceIsRead) {
               "WaitMatch");
     EXPECT_EQ(Call(host, "GetPlayerState", json{{"PlayFabId", stranger.PlayerId()}})["state"], "");
     EXPECT_NE(Refusal(host, "UpdatePlayerState", json{{"State", "Flying"}}), "");
+    // What the server keeps for others to read is not the device's to write.
+    for (const char* key : {"PlayerState", "Score", "BestLongHit"})
+        EXPECT_EQ(Run<int64_t>([&](auto ok, auto err) {
+                      host.UpdateUserData({{key, "9999"}}, DataPermission::Public, ok, err);
+                  }).Code(),
+                  BackendErrorCode::InvalidParams)
+            << key;
+    EXPECT_EQ(Call(guest, "GetPlayerState", json{{"PlayFabId", host.PlayerId()}})["state"],
+              "WaitMatch");
 
     // An invitation nobody picked up in time names a match that is gone.
     Call(host, "SetFriendMatchedRequest", invite);
