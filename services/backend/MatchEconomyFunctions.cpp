@@ -251,13 +251,30 @@ bool OpponentClaimedWin(CloudContext& ctx, const json& pending) {
                kReplayWindowMs;
 }
 
-json GetReward(CloudContext& ctx, const json& args) {
-    bool win = Flag(args, "Win");
-    const std::string map = Text(args, "MapName");
-    const bool allIn = Flag(args, "IsAllIn");
+// The pending match of the game the arguments name, or a refusal.
+json PaidGame(CloudContext& ctx, const json& args, std::string& map, bool& allIn) {
+    map = Text(args, "MapName");
+    allIn = Flag(args, "IsAllIn");
     json pending = Record(ctx, kPending);
     if (!pending.is_object() || !SameGame(pending, map, allIn))
         Refuse("no entry fee was paid for this game");
+    return pending;
+}
+
+// Closes the pending match with its answer, which a retry gets again.
+json Close(CloudContext& ctx, json& pending, const char* state, const json& reply) {
+    pending["state"] = state;
+    pending["closed"] = Ms(ctx.Now());
+    pending["reply"] = reply;
+    SetRecord(ctx, kPending, pending);
+    return reply;
+}
+
+json GetReward(CloudContext& ctx, const json& args) {
+    bool win = Flag(args, "Win");
+    std::string map;
+    bool allIn = false;
+    json pending = PaidGame(ctx, args, map, allIn);
     const std::string state = pending.value("state", "");
     if (state != "open") {
         // The retry of a claim the server already answered (a lost reply, or
@@ -301,19 +318,13 @@ json GetReward(CloudContext& ctx, const json& args) {
     reply["win"] = Num(f.win);
     reply["lose"] = Num(f.lose);
     reply["winningStreak"] = Num(f.streak);
-    pending["state"] = win ? "won" : "lost";
-    pending["closed"] = Ms(ctx.Now());
-    pending["reply"] = reply;
-    SetRecord(ctx, kPending, pending);
-    return reply;
+    return Close(ctx, pending, win ? "won" : "lost", reply);
 }
 
 json ReturnEntryFee(CloudContext& ctx, const json& args) {
-    const std::string map = Text(args, "MapName");
-    const bool allIn = Flag(args, "IsAllIn");
-    json pending = Record(ctx, kPending);
-    if (!pending.is_object() || !SameGame(pending, map, allIn))
-        Refuse("no entry fee was paid for this game");
+    std::string map;
+    bool allIn = false;
+    json pending = PaidGame(ctx, args, map, allIn);
     const std::string state = pending.value("state", "");
     if (state == "returned" && Recent(ctx, pending, "closed", kReplayWindowMs))
         return pending["reply"];
@@ -323,12 +334,8 @@ json ReturnEntryFee(CloudContext& ctx, const json& args) {
     if (fee > 0) ctx.AddCurrency("GC", fee);
     const MatchFigures before = FiguresFrom(pending.value("before", json::object()));
     SaveFigures(ctx, before);
-    json reply{{"result", "ok"}, {"coin", Num(fee)}, {"score", Num(before.score)}};
-    pending["state"] = "returned";
-    pending["closed"] = Ms(ctx.Now());
-    pending["reply"] = reply;
-    SetRecord(ctx, kPending, pending);
-    return reply;
+    return Close(ctx, pending, "returned",
+                 json{{"result", "ok"}, {"coin", Num(fee)}, {"score", Num(before.score)}});
 }
 
 }  // namespace
