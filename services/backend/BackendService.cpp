@@ -177,6 +177,7 @@ struct BackendService::Impl {
             {"GetLeaderboard", {&Impl::GetLeaderboard, true}},
             {"GetLeaderboardAroundPlayer", {&Impl::GetLeaderboardAroundPlayer, true}},
             {"GetFriendLeaderboard", {&Impl::GetFriendLeaderboard, true}},
+            {"GetFriendLeaderboardAroundPlayer", {&Impl::GetFriendLeaderboardAroundPlayer, true}},
             {"ExecuteCloudFunction", {&Impl::ExecuteCloudFunction, true}},
             {"ValidateReceipt", {&Impl::ValidateReceipt, true}},
         };
@@ -605,8 +606,8 @@ struct BackendService::Impl {
                                            Integer(b, "MaxResultsCount", 10))}};
     }
 
-    json GetLeaderboardAroundPlayer(const std::string& a, const json& b) {
-        auto all = Ranking(Text(b, "StatisticName"), nullptr);
+    json AroundPlayer(const std::string& a, const json& b, const std::vector<std::string>* only) {
+        auto all = Ranking(Text(b, "StatisticName"), only);
         const int count = std::clamp(Integer(b, "MaxResultsCount", 10), 0, kMaxAroundPlayerRows);
         int mine = 0;
         for (const auto& e : all)
@@ -614,12 +615,26 @@ struct BackendService::Impl {
         return json{{"Leaderboard", Window(all, mine - count / 2, count)}};
     }
 
-    json GetFriendLeaderboard(const std::string& a, const json& b) {
+    json GetLeaderboardAroundPlayer(const std::string& a, const json& b) {
+        return AroundPlayer(a, b, nullptr);
+    }
+
+    std::vector<std::string> FriendsAndSelf(const std::string& a) {
         std::vector<std::string> ids{a};
         for (const auto& f : store.Friends(a)) ids.push_back(f.first);
+        return ids;
+    }
+
+    json GetFriendLeaderboard(const std::string& a, const json& b) {
+        const auto ids = FriendsAndSelf(a);
         auto all = Ranking(Text(b, "StatisticName"), &ids);
         return json{{"Leaderboard", Window(all, Integer(b, "StartPosition", 0),
                                            Integer(b, "MaxResultsCount", 10))}};
+    }
+
+    json GetFriendLeaderboardAroundPlayer(const std::string& a, const json& b) {
+        const auto ids = FriendsAndSelf(a);
+        return AroundPlayer(a, b, &ids);
     }
 
     // ---- cloud functions and receipts ----

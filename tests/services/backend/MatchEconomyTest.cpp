@@ -283,6 +283,16 @@ TEST_P(MatchEconomyTest, SeededPlayersFillTheBoardsAroundARealOne) {
     EXPECT_EQ(middle[5].position, 14);
     EXPECT_EQ(board([&](auto ok, auto err) { c.GetLeaderboard("best", 0, 100, ok, err); }).size(),
               30u);
+    // Among friends: three of the top players and the player, ranked among themselves.
+    for (int i : {0, 4, 9})
+        ASSERT_TRUE(
+            Run<Empty>([&](auto ok, auto err) { c.AddFriend(top[i].playerId, ok, err); }).Ok());
+    auto friends = board(
+        [&](auto ok, auto err) { c.GetFriendLeaderboardAroundPlayer("grade", 11, ok, err); });
+    ASSERT_EQ(friends.size(), 4u);
+    EXPECT_EQ(friends[0].playerId, top[0].playerId);
+    EXPECT_EQ(friends[3].playerId, c.PlayerId());
+    EXPECT_EQ(friends[3].position, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, MatchEconomyTest, testing::Values(Path::InProcess),
