@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     Services::RelayEnetServerSettings relay;
     bool relayOn = true;
     const int seedCount = argc > 2 && std::string(argv[1]) == "seed-leaderboard"
-                              ? std::max(0, std::atoi(argv[2])) : -1;
+                              ? std::max(0, std::atoi(argv[2]))
+                              : -1;
     for (int i = seedCount >= 0 ? 3 : 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* {

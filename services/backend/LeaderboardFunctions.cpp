@@ -34,9 +34,9 @@ json UpdateDistanceLeaderboard(CloudContext& ctx, const json& args) {
         Refuse("implausible distance");
     // Only a 1-vs-1 or computer game counts, and only one the player paid to enter.
     json match = Record(ctx, "Match-Pending");
-    const bool live = match.is_object() && (match.value("state", "") == "open" ||
-                                            Ms(ctx.Now()) - match.value("closed", int64_t{0}) <
-                                                kLateReportMs);
+    const bool live =
+        match.is_object() && (match.value("state", "") == "open" ||
+                              Ms(ctx.Now()) - match.value("closed", int64_t{0}) < kLateReportMs);
     if (!live) Refuse("no game is being played");
 
     const std::string& me = ctx.PlayerId();
@@ -65,9 +65,11 @@ json SeedFigures(CloudContext& ctx, const json& args) {
         const int v = static_cast<int>(Integer(args, name, 0));
         store.SetStatistic(me, name, v);
     }
-    const std::pair<const char*, const char*> mirror[] = {
-        {"Score", "grade"}, {"Win", "win"}, {"Lose", "lose"}, {"BestLongHit", "best"},
-        {"BestAddOn", "total"}};
+    const std::pair<const char*, const char*> mirror[] = {{"Score", "grade"},
+                                                          {"Win", "win"},
+                                                          {"Lose", "lose"},
+                                                          {"BestLongHit", "best"},
+                                                          {"BestAddOn", "total"}};
     for (const auto& [key, stat] : mirror)
         ctx.SetUserValue(key, std::to_string(Integer(args, stat, 0)), DataPermission::Public);
     ctx.SetUserValue("PlayerState", "Idle", DataPermission::Public);
@@ -82,8 +84,7 @@ void RegisterLeaderboardFunctions(CloudFunctionRegistry& registry) {
     registry.Register("UpdateDistanceLeaderboard", UpdateDistanceLeaderboard);
 }
 
-bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count,
-                            std::string* error) {
+bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, std::string* error) {
     BackendService service(settings);
     const std::string seedFunction = "SeedLeaderboardFigures";
     service.Functions().Register(seedFunction, SeedFigures);

@@ -15,7 +15,6 @@ void RegisterLeaderboardFunctions(CloudFunctionRegistry& registry);
 // with a name, country, rating, counts and distances) so that the
 // leaderboards have rows above and below a real player. Running it again
 // updates the same accounts. False with the reason when the service cannot start.
-bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count,
-                            std::string* error);
+bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, std::string* error);
 
 }  // namespace Services

@@ -169,13 +169,16 @@ json PayToEntryFee(CloudContext& ctx, const json& args) {
     const bool allIn = Flag(args, "IsAllIn");
     const MapRow row = MapOf(ctx, map);
     json pending = Record(ctx, kPending);
+    MatchFigures f = LoadFigures(ctx, ctx.PlayerId());
     if (pending.is_object() && pending.value("state", "") == "open") {
         if (SameGame(pending, map, allIn) && Recent(ctx, pending, "opened", kReplayWindowMs))
             return pending["reply"];
-        // A game left without a claim stays lost (its loss was counted when it
-        // was paid for); the player's one pending match is the new one.
+        // A game left without a claim is lost: its loss was counted when it
+        // was paid for, its rating goes now. The new game is the pending one.
+        f.score =
+            std::max(0, f.score - LossStep(f.score, OpponentScore(ctx, pending.value("other", ""),
+                                                                  pending.value("otherScore", 0))));
     }
-    MatchFigures f = LoadFigures(ctx, ctx.PlayerId());
     if (f.score < row.score) Refuse("a rating of " + Num(row.score) + " is needed for " + map);
 
     json stake = Record(ctx, kStake);
@@ -288,8 +291,8 @@ json GetReward(CloudContext& ctx, const json& args) {
     // a second claim of the same game as won counts as lost.
     if (win && OpponentClaimedWin(ctx, pending)) win = false;
     MatchFigures f = LoadFigures(ctx, ctx.PlayerId());
-    const int other = OpponentScore(ctx, pending.value("other", ""),
-                                    pending.value("otherScore", 0));
+    const int other =
+        OpponentScore(ctx, pending.value("other", ""), pending.value("otherScore", 0));
     const int fee = pending.value("fee", 0);
     int coin = 0;
     int otherScore = other;

@@ -15,9 +15,8 @@ using namespace CloudArgs;
 
 namespace {
 
-constexpr std::array<const char*, 8> kStates = {"None",      "Idle",       "WaitMatch",
-                                                "Matched",   "PlayGame",   "GameResult",
-                                                "Pause",     "Quit"};
+constexpr std::array<const char*, 8> kStates = {"None",     "Idle",       "WaitMatch", "Matched",
+                                                "PlayGame", "GameResult", "Pause",     "Quit"};
 // The match sync data is a small dictionary of one game.
 constexpr size_t kMaxSyncDataBytes = 16 * 1024;
 // An invitation not picked up by then names a friend match that is gone.
@@ -77,8 +76,8 @@ json GetSyncData(CloudContext& ctx, const json& args) {
 }
 
 bool IsCountryCode(const std::string& code) {
-    return code.size() == 2 && std::all_of(code.begin(), code.end(),
-                                           [](char c) { return c >= 'A' && c <= 'Z'; });
+    return code.size() == 2 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 json GetUserDataInfo(CloudContext& ctx, const json& args) {

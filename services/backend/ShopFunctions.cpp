@@ -165,16 +165,18 @@ json BuyShopEvaluateRandom(CloudContext& ctx, const json& args) {
         if (RotationDue(ctx)) return Word("not today buy");
         offer = ctx.ReadOnlyValue(key).value_or("");
         buyKey = slot + "-Slot-Buy";
-    } else if (const CatalogItem* item = CatalogOffer(ctx, version, key,
-                                                      {"BALLCARD", "BALLPOPUP", "GOLFTEECARD"})) {
+    } else if (const CatalogItem* item =
+                   CatalogOffer(ctx, version, key, {"BALLCARD", "BALLPOPUP", "GOLFTEECARD"})) {
         offer = item->itemId;
     } else {
         Refuse("nothing is sold under " + key.substr(0, 32));
     }
-    if (offer.empty() || offer != bundleId) Refuse(bundleId.substr(0, 32) + " is not on offer here");
+    if (offer.empty() || offer != bundleId)
+        Refuse(bundleId.substr(0, 32) + " is not on offer here");
     const CatalogItem* bundle = ctx.Content().FindItem(version, bundleId);
     const auto [code, price] = bundle ? PriceOf(*bundle) : std::pair<std::string, int>{"", 0};
-    if (!bundle || !bundle->IsBundle() || code.empty()) Refuse(bundleId + " is not sold in the shop");
+    if (!bundle || !bundle->IsBundle() || code.empty())
+        Refuse(bundleId + " is not sold in the shop");
 
     if (!buyKey.empty() && ctx.ReadOnlyValue(buyKey).value_or("none") != "none")
         return Word("not today buy");
@@ -208,7 +210,8 @@ json BuyShopVirtualCurrency(CloudContext& ctx, const json& args) {
     const std::string bundleId = Text(args, "bundleItemId");
     const std::string version = Version(ctx, args, "catalogversion");
     const CatalogItem* pack = CatalogOffer(ctx, version, key, {"COINCARD"});
-    if (!pack || pack->itemId != bundleId || !pack->bundle) Refuse(bundleId.substr(0, 32) + " is not a coin pack here");
+    if (!pack || pack->itemId != bundleId || !pack->bundle)
+        Refuse(bundleId.substr(0, 32) + " is not a coin pack here");
     const auto [code, price] = PriceOf(*pack);
     if (code.empty()) Refuse(bundleId + " is not sold for jewels or coins");
     if (ctx.Balance(code) < price) return Word(LackWord(code));
@@ -307,9 +310,10 @@ json VideoRewardBall(CloudContext& ctx, const json& args) {
     const CatalogItem* pack = OfferedBallPack(ctx, version, ball);
     if (!pack) Refuse(ball.substr(0, 32) + " is not offered in the shop");
     GrantResult g = ctx.GrantItems({pack->itemId}, version);
-    json reply{{"result", "ok"},
-               {"rewardbox",
-                json{{"result", "ok"}, {"ItemGrantResults", g.items}, {"VirtualCurrency", g.balances}}}};
+    json reply{
+        {"result", "ok"},
+        {"rewardbox",
+         json{{"result", "ok"}, {"ItemGrantResults", g.items}, {"VirtualCurrency", g.balances}}}};
     ctx.SetReadOnlyValue(kVideoDay, today);
     SetRecord(ctx, kVideoReply, json{{"ball", ball}, {"reply", reply}});
     return reply;

@@ -10,9 +10,8 @@ class CloudFunctionFixture : public BackendFixture {
 protected:
     // The result object of a call that must succeed without a script error.
     nlohmann::json Call(BackendClient& c, const std::string& name, const nlohmann::json& args) {
-        auto r = Run<CloudFunctionResult>([&](auto ok, auto err) {
-            c.ExecuteCloudFunction(name, args.dump(), true, ok, err);
-        });
+        auto r = Run<CloudFunctionResult>(
+            [&](auto ok, auto err) { c.ExecuteCloudFunction(name, args.dump(), true, ok, err); });
         EXPECT_TRUE(r.Ok()) << name;
         if (!r.Ok()) return nullptr;
         EXPECT_FALSE(r.value->error) << name << ": " << r.value->error->message;
@@ -21,9 +20,8 @@ protected:
 
     // The message of a call that the function refuses; empty when it did not.
     std::string Refusal(BackendClient& c, const std::string& name, const nlohmann::json& args) {
-        auto r = Run<CloudFunctionResult>([&](auto ok, auto err) {
-            c.ExecuteCloudFunction(name, args.dump(), true, ok, err);
-        });
+        auto r = Run<CloudFunctionResult>(
+            [&](auto ok, auto err) { c.ExecuteCloudFunction(name, args.dump(), true, ok, err); });
         EXPECT_TRUE(r.Ok()) << name;
         return r.Ok() && r.value->error ? r.value->error->message : std::string();
     }

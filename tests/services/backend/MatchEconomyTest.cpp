@@ -19,7 +19,9 @@ protected:
     }
     void Opponent(BackendClient& c, const std::string& otherId, int otherScore, bool allIn) {
         Call(c, "UpdateOtherPlayInfo",
-             json{{"OtherPlayFabId", otherId}, {"OtherPlayerScore", otherScore}, {"MapName", kMap},
+             json{{"OtherPlayFabId", otherId},
+                  {"OtherPlayerScore", otherScore},
+                  {"MapName", kMap},
                   {"IsAllIn", allIn}});
     }
 };
@@ -87,11 +89,11 @@ TEST_P(MatchEconomyTest, ClaimsAndReturnsNeedTheGameThatWasPaidFor) {
         const char* function;
         json args;
     } refused[] = {
-        {"GetReward_0617", Claim(true)},                       // no fee paid at all
-        {"ReturnEntryFee", Game()},                            // nothing to return
+        {"GetReward_0617", Claim(true)},  // no fee paid at all
+        {"ReturnEntryFee", Game()},       // nothing to return
         {"PayToEntryFee_0422", json{{"MapName", "NoSuchMap"}, {"IsAllIn", false}}},
         {"PayToEntryFee_0422", json{{"MapName", "SunsetBay"}, {"IsAllIn", false}}},  // rating 1000
-        {"PayToEntryFee_0422", Game(true)},                    // no all-in stake agreed
+        {"PayToEntryFee_0422", Game(true)},                               // no all-in stake agreed
         {"GetReward_0617", json{{"MapName", kMap}, {"IsAllIn", false}}},  // no Win
     };
     for (const auto& k : refused) EXPECT_NE(Refusal(c, k.function, k.args), "") << k.args;
@@ -106,6 +108,15 @@ TEST_P(MatchEconomyTest, ClaimsAndReturnsNeedTheGameThatWasPaidFor) {
     // Once won, the fee does not come back.
     Call(c, "GetReward_0617", Claim(true));
     EXPECT_NE(Refusal(c, "ReturnEntryFee", Game()), "");
+
+    // A game left without a claim counts as lost when the next one is paid for.
+    now += std::chrono::hours(1);
+    Call(c, "PayToEntryFee_0422", Game());
+    const int rating = Statistics(c)["grade"];
+    now += std::chrono::hours(1);
+    json next = Call(c, "PayToEntryFee_0422", Game());
+    EXPECT_LT(std::stoi(next["score"].get<std::string>()), rating);
+    EXPECT_EQ(next["lose"], "2");
 }
 
 TEST_P(MatchEconomyTest, ADrawGivesTheFeeBackAndLeavesTheFigures) {
@@ -133,12 +144,16 @@ TEST_P(MatchEconomyTest, TheAllInStakeIsTheSmallerBalance) {
     service->Content().SetInitialBalance("GC", 5000);
     BackendClient& rich = SignedInClient("device-rich");
     json stake = Call(rich, "UpdateOtherPlayInfo",
-                      json{{"OtherPlayFabId", poor.PlayerId()}, {"OtherPlayerScore", 0},
-                           {"MapName", kMap}, {"IsAllIn", true}});
+                      json{{"OtherPlayFabId", poor.PlayerId()},
+                           {"OtherPlayerScore", 0},
+                           {"MapName", kMap},
+                           {"IsAllIn", true}});
     EXPECT_EQ(stake["coin"], "700");
     EXPECT_EQ(Call(poor, "UpdateOtherPlayInfo",
-                   json{{"OtherPlayFabId", rich.PlayerId()}, {"OtherPlayerScore", 0},
-                        {"MapName", kMap}, {"IsAllIn", true}})["coin"],
+                   json{{"OtherPlayFabId", rich.PlayerId()},
+                        {"OtherPlayerScore", 0},
+                        {"MapName", kMap},
+                        {"IsAllIn", true}})["coin"],
               "700");
     EXPECT_EQ(Call(rich, "PayToEntryFee_0422", Game(true))["coin"], "-700");
     Call(poor, "PayToEntryFee_0422", Game(true));
@@ -153,8 +168,10 @@ TEST_P(MatchEconomyTest, TheAllInStakeIsTheSmallerBalance) {
     EXPECT_EQ(Balances(poor)["GC"], 0);
     // Outside all-in the reply names no stake.
     EXPECT_EQ(Call(rich, "UpdateOtherPlayInfo",
-                   json{{"OtherPlayFabId", poor.PlayerId()}, {"OtherPlayerScore", 0},
-                        {"MapName", kMap}, {"IsAllIn", false}})["coin"],
+                   json{{"OtherPlayFabId", poor.PlayerId()},
+                        {"OtherPlayerScore", 0},
+                        {"MapName", kMap},
+                        {"IsAllIn", false}})["coin"],
               "0");
 }
 
@@ -197,10 +214,11 @@ TEST_P(MatchEconomyTest, AFriendsInvitationIsSeenOnceAndPresenceIsRead) {
     BackendClient& host = SignedInClient("device-host");
     BackendClient& guest = SignedInClient("device-guest");
     BackendClient& stranger = SignedInClient("device-stranger");
-    ASSERT_TRUE(Run<std::string>([&](auto ok, auto err) { host.UpdateDisplayName("Hosty", ok, err); })
-                    .Ok());
-    ASSERT_TRUE(Run<Empty>([&](auto ok, auto err) { host.AddFriend(guest.PlayerId(), ok, err); })
-                    .Ok());
+    ASSERT_TRUE(Run<std::string>([&](auto ok, auto err) {
+                    host.UpdateDisplayName("Hosty", ok, err);
+                }).Ok());
+    ASSERT_TRUE(
+        Run<Empty>([&](auto ok, auto err) { host.AddFriend(guest.PlayerId(), ok, err); }).Ok());
     const json invite{{"FriendId", guest.PlayerId()}, {"MatchData", "forged-Name"}};
     EXPECT_NE(Refusal(stranger, "SetFriendMatchedRequest", invite), "");  // not a friend
     EXPECT_EQ(Call(guest, "GetFriendMatchedInfo", json::object())["result"], "empty");
@@ -264,8 +282,8 @@ TEST_P(MatchEconomyTest, SeededPlayersFillTheBoardsAroundARealOne) {
     ASSERT_EQ(top.size(), 10u);
     EXPECT_EQ(top[0].statValue, 1934);
     EXPECT_EQ(top[0].displayName, "Golfer 1");
-    auto around = board(
-        [&](auto ok, auto err) { c.GetLeaderboardAroundPlayer("grade", 11, ok, err); });
+    auto around =
+        board([&](auto ok, auto err) { c.GetLeaderboardAroundPlayer("grade", 11, ok, err); });
     EXPECT_LE(around.size(), 11u);
     auto mine = std::find_if(around.begin(), around.end(),
                              [&](const LeaderboardEntry& e) { return e.playerId == c.PlayerId(); });
@@ -276,8 +294,8 @@ TEST_P(MatchEconomyTest, SeededPlayersFillTheBoardsAroundARealOne) {
     ASSERT_TRUE(Run<LoginResult>([&](auto ok, auto err) {
                     seeded.LoginWithCustomId("seed-player-15", false, {}, ok, err);
                 }).Ok());
-    auto middle = board(
-        [&](auto ok, auto err) { seeded.GetLeaderboardAroundPlayer("grade", 50, ok, err); });
+    auto middle =
+        board([&](auto ok, auto err) { seeded.GetLeaderboardAroundPlayer("grade", 50, ok, err); });
     ASSERT_EQ(middle.size(), 11u);
     EXPECT_EQ(middle[5].playerId, seeded.PlayerId());
     EXPECT_EQ(middle[5].position, 14);
@@ -287,16 +305,15 @@ TEST_P(MatchEconomyTest, SeededPlayersFillTheBoardsAroundARealOne) {
     for (int i : {0, 4, 9})
         ASSERT_TRUE(
             Run<Empty>([&](auto ok, auto err) { c.AddFriend(top[i].playerId, ok, err); }).Ok());
-    auto friends = board(
-        [&](auto ok, auto err) { c.GetFriendLeaderboardAroundPlayer("grade", 11, ok, err); });
+    auto friends =
+        board([&](auto ok, auto err) { c.GetFriendLeaderboardAroundPlayer("grade", 11, ok, err); });
     ASSERT_EQ(friends.size(), 4u);
     EXPECT_EQ(friends[0].playerId, top[0].playerId);
     EXPECT_EQ(friends[3].playerId, c.PlayerId());
     EXPECT_EQ(friends[3].position, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(InProcess, MatchEconomyTest, testing::Values(Path::InProcess),
-                         PathName);
+INSTANTIATE_TEST_SUITE_P(InProcess, MatchEconomyTest, testing::Values(Path::InProcess), PathName);
 
 }  // namespace
 }  // namespace BackendTest

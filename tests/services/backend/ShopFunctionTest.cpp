@@ -85,9 +85,10 @@ TEST_P(ShopFunctionTest, EachPurchaseKindIsChargedAtTheServersPrice) {
     service->Content().SetInitialBalance("GC", 20000);
     service->Content().SetInitialBalance("GJ", 1000);
     BackendClient& c = SignedInClient("device-buyer");
-    Call(c, "TestSetReadOnly", json{{"Driver-1-Slot-Result", "Bundle-0000400"},
-                                    {"Driver-1-Slot-Buy", "none"},
-                                    {"Shop-UpdateTime-1", "2024-05-02T00:00:00.000Z"}});
+    Call(c, "TestSetReadOnly",
+         json{{"Driver-1-Slot-Result", "Bundle-0000400"},
+              {"Driver-1-Slot-Buy", "none"},
+              {"Shop-UpdateTime-1", "2024-05-02T00:00:00.000Z"}});
     // A slot offer: 20 rookie drivers for 15000 coins.
     json slot = Buy(c, "Driver-1-Slot-Result", "Bundle-0000400")["data"];
     EXPECT_EQ(slot["result"], "ok");
@@ -107,7 +108,8 @@ TEST_P(ShopFunctionTest, EachPurchaseKindIsChargedAtTheServersPrice) {
     EXPECT_EQ(Count(c, "GolfTee-T3-0020000"), 40);
     // A coin pack: 2000 coins for 50 jewels.
     json coins = Call(c, "BuyShopVirtualCurrency",
-                      json{{"range", "COINCARD-1"}, {"bundleItemId", "Bundle-0000900"},
+                      json{{"range", "COINCARD-1"},
+                           {"bundleItemId", "Bundle-0000900"},
                            {"catalogversion", "v1"}})["data"];
     EXPECT_EQ(coins["result"], "ok");
     EXPECT_EQ(coins["SubtractJewelryUserVirtualCurrency"]["Balance"], 880);
@@ -134,13 +136,14 @@ TEST_P(ShopFunctionTest, RefusalsChangeNothing) {
     service->Content().SetInitialBalance("GC", 4000);
     service->Content().SetInitialBalance("GJ", 100);
     BackendClient& c = SignedInClient("device-refused");
-    Call(c, "TestSetReadOnly", json{{"Avatar-1-Slot-Result", "Bundle-0000100"},
-                                    {"Avatar-1-Slot-Buy", "none"},
-                                    {"Avatar-2-Slot-Result", "Bundle-0000101"},
-                                    {"Avatar-2-Slot-Buy", "buy"},
-                                    {"Ball-4-Slot-Result", "Bundle-0000302"},
-                                    {"Ball-4-Slot-Buy", "none"},
-                                    {"Shop-UpdateTime-1", "2024-05-02T00:00:00.000Z"}});
+    Call(c, "TestSetReadOnly",
+         json{{"Avatar-1-Slot-Result", "Bundle-0000100"},
+              {"Avatar-1-Slot-Buy", "none"},
+              {"Avatar-2-Slot-Result", "Bundle-0000101"},
+              {"Avatar-2-Slot-Buy", "buy"},
+              {"Ball-4-Slot-Result", "Bundle-0000302"},
+              {"Ball-4-Slot-Buy", "none"},
+              {"Shop-UpdateTime-1", "2024-05-02T00:00:00.000Z"}});
     Hold(c, "Avatar-T3-0020000", "avatar", 1);
     Hold(c, "Ball-T2-0010001", "ball", 9999);
     const auto balances = Balances(c);
@@ -165,9 +168,10 @@ TEST_P(ShopFunctionTest, RefusalsChangeNothing) {
     EXPECT_NE(Refusal(c, "BuyShopEvaluateRandom",
                       json{{"range", "JEWELRYCARD-1_g"}, {"bundleItemId", "Bundle-0001000"}}),
               "");
-    EXPECT_EQ(Call(c, "BuyShopVirtualCurrency",
-                   json{{"range", "COINCARD-3"}, {"bundleItemId", "Bundle-0000902"}})["data"]["result"],
-              "Lack of jewelry");
+    EXPECT_EQ(
+        Call(c, "BuyShopVirtualCurrency",
+             json{{"range", "COINCARD-3"}, {"bundleItemId", "Bundle-0000902"}})["data"]["result"],
+        "Lack of jewelry");
     auto purchase = [&](const char* item, const char* code, int price) {
         return Run<PurchaseItemResult>(
                    [&](auto ok, auto err) { c.PurchaseItem(item, code, price, "v1", ok, err); })
@@ -188,7 +192,8 @@ TEST_P(ShopFunctionTest, ADriverIsUpgradedThroughTwoLevels) {
     service->Content().SetInitialBalance("GC", 3500);
     BackendClient& c = SignedInClient("device-upgrade");
     auto upgrade = [&](const char* item) {
-        return Call(c, "ItemUpgrade", json{{"upgradeItemId", item}, {"catalogversion", "v1"}})["data"];
+        return Call(c, "ItemUpgrade",
+                    json{{"upgradeItemId", item}, {"catalogversion", "v1"}})["data"];
     };
     EXPECT_EQ(upgrade("Driver-T1-0001000")["result"], "no upgradeItemId");  // not held
     Hold(c, "Driver-T1-0001000", "driver", 35);
@@ -217,7 +222,8 @@ TEST_P(ShopFunctionTest, TheVideoBallComesOnceAServerDay) {
     json state = Call(c, "GetVideoState", json::object());
     EXPECT_EQ(state["result"], "False");
     EXPECT_EQ(state["dayResult"], "2024-05-02T00:00:00.000Z");
-    EXPECT_NE(Refusal(c, "VideoRewardBall", json{{"index", "Ball-T1-0001000"}}), "");  // not offered
+    EXPECT_NE(Refusal(c, "VideoRewardBall", json{{"index", "Ball-T1-0001000"}}),
+              "");  // not offered
     const json ask{{"index", "Ball-T2-0010001"}, {"CatalogVersion", "v1"}};
     json granted = Call(c, "VideoRewardBall", ask);
     EXPECT_EQ(granted["rewardbox"]["ItemGrantResults"][0]["ItemId"], "Bundle-0000203");
