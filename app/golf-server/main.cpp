@@ -34,7 +34,8 @@ void Usage() {
                  "  --content  seed folder with titledata.json and catalog*.json\n"
                  "             (default content/backend)\n"
                  "  --relay-port  UDP port of the relay match-making service (default 7790)\n"
-                 "  --no-relay    serve the back-end only\n");
+                 "  --no-relay    serve the back-end only\n"
+                 "   or: golf-server seed-leaderboard COUNT [--data FILE] [--content DIR]\n");
 }
 
 }  // namespace
