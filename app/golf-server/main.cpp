@@ -3,6 +3,9 @@
 //   golf-server [--address 127.0.0.1] [--port 8085] [--data backend.sqlite]
 //               [--content content/backend] [--keys FILE]
 //               [--relay-port 7790 | --no-relay]
+//   golf-server seed-leaderboard COUNT [--data FILE] [--content DIR]
+//       adds COUNT made-up players to the leaderboards, then exits.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include "services/backend/BackendHttpServer.h"
 #include "services/backend/BackendService.h"
+#include "services/backend/LeaderboardFunctions.h"
 #include "services/relay/RelayEnetServer.h"
 #include "services/relay/RelayService.h"
 
@@ -34,7 +38,8 @@ void Usage() {
                  "  --keys     signing keys of the sign-in and store stand-ins, made at random\n"
                  "             and readable by the owner only (default: the data file + .keys)\n"
                  "  --relay-port  UDP port of the relay match-making service (default 7790)\n"
-                 "  --no-relay    serve the back-end only\n");
+                 "  --no-relay    serve the back-end only\n"
+                 "   or: golf-server seed-leaderboard COUNT [--data FILE] [--content DIR]\n");
 }
 
 }  // namespace
@@ -45,7 +50,10 @@ int main(int argc, char** argv) {
     Services::BackendServiceSettings settings;
     Services::RelayEnetServerSettings relay;
     bool relayOn = true;
-    for (int i = 1; i < argc; ++i) {
+    const int seedCount = argc > 2 && std::string(argv[1]) == "seed-leaderboard"
+                              ? std::max(0, std::atoi(argv[2]))
+                              : -1;
+    for (int i = seedCount >= 0 ? 3 : 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* {
             if (i + 1 >= argc) {
@@ -91,8 +99,13 @@ int main(int argc, char** argv) {
     }
     settings.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 
-    auto service = std::make_shared<Services::BackendService>(settings);
     std::string error;
+    if (seedCount >= 0) {
+        if (Services::SeedLeaderboardPlayers(settings, seedCount, &error)) return 0;
+        std::fprintf(stderr, "golf-server: %s\n", error.c_str());
+        return 1;
+    }
+    auto service = std::make_shared<Services::BackendService>(settings);
     if (!service->Start(&error)) {
         std::fprintf(stderr, "golf-server: %s\n", error.c_str());
         return 1;

@@ -305,6 +305,14 @@ void BackendClient::GetLeaderboardAroundPlayer(const std::string& statisticName,
          Decoder<std::vector<LeaderboardEntry>>(std::move(ok), "Leaderboard"), std::move(err));
 }
 
+void BackendClient::GetFriendLeaderboardAroundPlayer(
+    const std::string& statisticName, int maxResults,
+    ResultCallback<std::vector<LeaderboardEntry>> ok, ErrorCallback err) {
+    Send("GetFriendLeaderboardAroundPlayer",
+         json{{"StatisticName", statisticName}, {"MaxResultsCount", maxResults}}.dump(),
+         Decoder<std::vector<LeaderboardEntry>>(std::move(ok), "Leaderboard"), std::move(err));
+}
+
 void BackendClient::GetFriendLeaderboard(const std::string& statisticName, int startPosition,
                                          int maxResults,
                                          ResultCallback<std::vector<LeaderboardEntry>> ok,

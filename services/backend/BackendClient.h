@@ -81,6 +81,9 @@ public:
     void GetFriendLeaderboard(const std::string& statisticName, int startPosition, int maxResults,
                               ResultCallback<std::vector<LeaderboardEntry>> ok,
                               ErrorCallback err) override;
+    void GetFriendLeaderboardAroundPlayer(const std::string& statisticName, int maxResults,
+                                          ResultCallback<std::vector<LeaderboardEntry>> ok,
+                                          ErrorCallback err) override;
     void ExecuteCloudFunction(const std::string& functionName, const std::string& argumentJson,
                               std::optional<bool> generateEvent,
                               ResultCallback<CloudFunctionResult> ok, ErrorCallback err) override;

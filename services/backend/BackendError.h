@@ -19,7 +19,7 @@ enum class BackendErrorCode : int {
     ServiceUnavailable = 1123,
     AccountDeleted = 1322,
     NotAuthenticated = 1401,  // missing, unknown or expired session ticket
-    InsufficientFunds = 1402,
+    InsufficientFunds = 1059,  // the number the game's purchase popups test for
     ItemNotFound = 1404,
     FunctionNotFound = 1405,
     UnknownOperation = 1406,

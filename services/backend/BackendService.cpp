@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "services/backend/BackendStore.h"
+#include "services/backend/CloudArgs.h"
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudFunctionRegistry.h"
 #include "services/backend/RecordCodec.h"
@@ -33,6 +34,8 @@ constexpr size_t kMaxKeysPerUpdate = 64;
 constexpr size_t kMaxIdentityLength = 512;
 constexpr size_t kMaxDisplayName = 25;
 constexpr int kMaxLeaderboardRows = 100;
+// The game shows the player with five rows either side.
+constexpr int kMaxAroundPlayerRows = 11;
 
 int64_t ToMs(TimePoint t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
@@ -181,6 +184,7 @@ struct BackendService::Impl {
             {"GetLeaderboard", {&Impl::GetLeaderboard, true}},
             {"GetLeaderboardAroundPlayer", {&Impl::GetLeaderboardAroundPlayer, true}},
             {"GetFriendLeaderboard", {&Impl::GetFriendLeaderboard, true}},
+            {"GetFriendLeaderboardAroundPlayer", {&Impl::GetFriendLeaderboardAroundPlayer, true}},
             {"ExecuteCloudFunction", {&Impl::ExecuteCloudFunction, true}},
             {"ValidateReceipt", {&Impl::ValidateReceipt, true}},
         };
@@ -574,6 +578,8 @@ struct BackendService::Impl {
         for (auto& [key, value] : data->items()) {
             if (key.empty() || key.size() > kMaxKeyLength)
                 Refuse(BackendErrorCode::InvalidParams, "bad key");
+            if (CloudArgs::ServerKeptUserKey(key))
+                Refuse(BackendErrorCode::InvalidParams, key + " is kept by the server");
             if (value.is_null()) {
                 store.DeleteData(a, false, key);
                 continue;
@@ -717,21 +723,35 @@ struct BackendService::Impl {
                                            Integer(b, "MaxResultsCount", 10))}};
     }
 
-    json GetLeaderboardAroundPlayer(const std::string& a, const Body& b) {
-        auto all = Ranking(Text(b, "StatisticName"), nullptr);
-        const int count = std::clamp(Integer(b, "MaxResultsCount", 10), 0, kMaxLeaderboardRows);
+    json AroundPlayer(const std::string& a, const Body& b, const std::vector<std::string>* only) {
+        auto all = Ranking(Text(b, "StatisticName"), only);
+        const int count = std::clamp(Integer(b, "MaxResultsCount", 10), 0, kMaxAroundPlayerRows);
         int mine = 0;
         for (const auto& e : all)
             if (e.playerId == a) mine = e.position;
         return json{{"Leaderboard", Window(all, mine - count / 2, count)}};
     }
 
-    json GetFriendLeaderboard(const std::string& a, const Body& b) {
+    json GetLeaderboardAroundPlayer(const std::string& a, const Body& b) {
+        return AroundPlayer(a, b, nullptr);
+    }
+
+    std::vector<std::string> FriendsAndSelf(const std::string& a) {
         std::vector<std::string> ids{a};
         for (const auto& f : store.Friends(a)) ids.push_back(f.first);
+        return ids;
+    }
+
+    json GetFriendLeaderboard(const std::string& a, const Body& b) {
+        const auto ids = FriendsAndSelf(a);
         auto all = Ranking(Text(b, "StatisticName"), &ids);
         return json{{"Leaderboard", Window(all, Integer(b, "StartPosition", 0),
                                            Integer(b, "MaxResultsCount", 10))}};
+    }
+
+    json GetFriendLeaderboardAroundPlayer(const std::string& a, const Body& b) {
+        const auto ids = FriendsAndSelf(a);
+        return AroundPlayer(a, b, &ids);
     }
 
     // ---- cloud functions and receipts ----

@@ -1,7 +1,11 @@
 #include <nlohmann/json.hpp>
 
 #include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/LeaderboardFunctions.h"
+#include "services/backend/MatchEconomyFunctions.h"
+#include "services/backend/PresenceFunctions.h"
 #include "services/backend/RewardBoxInfoFunction.h"
+#include "services/backend/ShopFunctions.h"
 #include "services/backend/TimerSyncFunction.h"
 
 namespace Services {
@@ -9,6 +13,10 @@ namespace Services {
 void RegisterBuiltInCloudFunctions(CloudFunctionRegistry& registry) {
     registry.Register("TimerSync_0115", TimerSyncFunction);
     registry.Register("SetRewardBoxInfo", RewardBoxInfoFunction);
+    RegisterMatchEconomyFunctions(registry);
+    RegisterPresenceFunctions(registry);
+    RegisterLeaderboardFunctions(registry);
+    RegisterShopFunctions(registry);
 }
 
 }  // namespace Services

@@ -113,6 +113,10 @@ public:
                                       int maxResults,
                                       ResultCallback<std::vector<LeaderboardEntry>> ok,
                                       ErrorCallback err) = 0;
+    // The player among their friends, the player's row in the middle.
+    virtual void GetFriendLeaderboardAroundPlayer(const std::string& statisticName, int maxResults,
+                                                  ResultCallback<std::vector<LeaderboardEntry>> ok,
+                                                  ErrorCallback err) = 0;
 
     // Cloud functions. argumentJson: JSON text of the argument object, empty for
     // none. generateEvent unset leaves the service's default.

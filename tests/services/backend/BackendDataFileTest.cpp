@@ -14,7 +14,7 @@ TEST_P(BackendDataFileTest, DataSurvivesARestart) {
         BackendClient& c = SignedInClient("device-restart");
         player = c.PlayerId();
         ASSERT_TRUE(Run<int64_t>([&](auto ok, auto err) {
-                        c.UpdateUserData({{"Score", "1200"}}, std::nullopt, ok, err);
+                        c.UpdateUserData({{"MailCount", "1200"}}, std::nullopt, ok, err);
                     }).Ok());
     }
     RestartService();
@@ -25,7 +25,7 @@ TEST_P(BackendDataFileTest, DataSurvivesARestart) {
     EXPECT_EQ(login.value->playerId, player);
     auto data = Run<UserDataResult>([&](auto ok, auto err) { c.GetUserData("", {}, ok, err); });
     ASSERT_TRUE(data.Ok());
-    EXPECT_EQ(data.value->data["Score"].value, "1200");
+    EXPECT_EQ(data.value->data["MailCount"].value, "1200");
 }
 
 TEST_P(BackendDataFileTest, ADamagedFileGivesAClearErrorNotACrash) {
