@@ -19,17 +19,21 @@ Engine::SceneStyle GolfSceneStyle::Make() {
     };
     s.layerNames = {{FieldDefine::WATER, "water"}};
     s.outlineTags = {{"OBArea", Color{0.95f, 0.95f, 0.95f}}};
+    s.outlineWhat = "outOfBounds";
     s.markerGroupTag = "FieldGuide";
+    s.markerWhat = "marker";
     s.markerColor = Color{1, 1, 1};
     s.figures = {
         // The golfer stands left of the ball, facing it.
         {"Respawn",
+         "golfer",
          Engine::SceneStyle::FigureKind::Person,
          Color{0.85f, 0.2f, 0.2f},
          {-0.9f, 0, -0.2f},
          1.9f},
-        {"Respawn", Engine::SceneStyle::FigureKind::Aim, Color{1, 0.85f, 0.1f, 0.9f}, {}, 9.f},
+        {"Respawn", "aim", Engine::SceneStyle::FigureKind::Aim, Color{1, 0.85f, 0.1f, 0.9f}, {}, 9.f},
         {"GolfTeePosition",
+         "tee",
          Engine::SceneStyle::FigureKind::Peg,
          Color{0.95f, 0.6f, 0.15f},
          {},

@@ -89,10 +89,17 @@ int main(int argc, char** argv) {
     Engine::World world({.name = "golf"});
     ContentRoot::Set(world, content);
     options.title = "Golf";
-    options.spriteFolder = content / "sprites";
+    options.spriteAtlas = content / "sprites" / "atlas.txt";
     Engine::GameWindow window(world, GolfSceneStyle::Make(), options);
     if (!window.IsOpen()) {
         std::fprintf(stderr, "golf: %s\n", window.error().c_str());
+        return 1;
+    }
+    if (window.offscreen() && !options.offscreen && screenshot.empty()) {
+        // Nobody could watch: say so instead of playing unseen.
+        std::fprintf(stderr,
+                     "golf: no display found; for a picture instead run: golf --screenshot "
+                     "shot.png [--frames N] [--practice] [--course NAME]\n");
         return 1;
     }
     {
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
             result = 1;
         }
     } else if (window.offscreen()) {
-        // Nobody can watch: run the frames asked for (or five seconds) and stop.
+        // Asked for offscreen: run the frames asked for (or five seconds) and stop.
         int n = frames > 0 ? frames : 300;
         for (int i = 0; i < n && !world.quitRequested(); ++i) window.Frame(1.f / 60.f);
     } else {

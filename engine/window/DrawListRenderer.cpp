@@ -1,256 +1,277 @@
 #include "engine/window/DrawListRenderer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <vector>
+#include <cstddef>
 
-#include "engine/window/PngFile.h"
+#include "engine/window/GlyphAtlas.h"
+#include "engine/window/SpriteAtlas.h"
 
 namespace Engine {
 
 namespace {
 
-constexpr uint64_t kTextKeepFrames = 300;
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+uniform vec2 screen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = uv;
+    vColor = vec4(color.rgb * color.a, color.a);
+    gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
 
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.f));
+// Textures hold premultiplied colour; a shape samples the white texel.
+const char* const kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D picture;
+out vec4 fragment;
+void main() {
+    fragment = vColor * texture(picture, vUv);
 }
-SDL_Color ToSdl(Color c) {
-    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+)";
+
+unsigned Compile(GLenum kind, const char* source) {
+    unsigned shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
 }
 
-// Sprite names come from content and code; keep them to plain file names so a
-// name cannot reach outside the sprite folder.
-bool IsPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ' ';
-    });
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
+
+constexpr int kMaxFontSize = 1024;
 
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::filesystem::path spriteFolder)
-    : renderer_(renderer), spriteFolder_(std::move(spriteFolder)) {
-    if (!TTF_WasInit()) TTF_Init();
+DrawListRenderer::DrawListRenderer(const std::filesystem::path& spriteAtlas) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    screenUniform_ = glGetUniformLocation(program_, "screen");
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (!spriteAtlas.empty()) {
+        auto atlas = std::make_unique<SpriteAtlas>();
+        if (atlas->Load(spriteAtlas, atlasError_)) atlas_ = std::move(atlas);
+    }
 }
 
 DrawListRenderer::~DrawListRenderer() {
-    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, t] : sprites_)
-        if (t) SDL_DestroyTexture(t);
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    glyphs_.clear();
+    atlas_.reset();
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
 }
 
-TTF_Font* DrawListRenderer::FontAt(const std::string& path, int size) {
+GlyphAtlas* DrawListRenderer::FontAt(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
-    fonts_[key] = font;  // a font that does not open is not tried again
-    return font;
+    auto it = glyphs_.find(key);
+    if (it == glyphs_.end()) it = glyphs_.emplace(key, std::make_unique<GlyphAtlas>(path, size)).first;
+    return it->second->ok() ? it->second.get() : nullptr;
 }
 
-const DrawListRenderer::CachedText* DrawListRenderer::TextTexture(const std::string& path, int size,
-                                                                  const std::string& text) {
-    auto key = std::make_tuple(path, size, text);
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        TTF_Font* font = FontAt(path, size);
-        if (!font) return nullptr;
-        // White glyphs, tinted per draw: one texture serves every colour.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
-        if (!surface) return nullptr;
-        CachedText cached;
-        cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        cached.width = surface->w;
-        cached.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (!cached.texture) return nullptr;
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-        it = texts_.emplace(key, cached).first;
+void DrawListRenderer::Use(unsigned texture) {
+    if (texture == 0) texture = white_;
+    // Shapes sample the white texture; any change of texture starts a batch.
+    if (texture != texture_) {
+        Flush();
+        texture_ = texture;
     }
-    it->second.lastUsed = frame_;
-    return &it->second;
 }
 
-SDL_Texture* DrawListRenderer::SpriteTexture(const std::string& name) {
-    auto it = sprites_.find(name);
-    if (it != sprites_.end()) return it->second;
-    SDL_Texture* texture = nullptr;
-    if (!spriteFolder_.empty() && IsPlainName(name)) {
-        std::filesystem::path file = spriteFolder_ / (name + ".png");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) {
-            if (auto image = PngFile::Read(file)) {
-                texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STATIC, image->width, image->height);
-                if (texture) {
-                    SDL_UpdateTexture(texture, nullptr, image->rgba.data(), image->width * 4);
-                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                }
-            }
+void DrawListRenderer::Flush() {
+    if (indices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+uint32_t DrawListRenderer::Add(Vector2 p, Vector2 uv, Color c) {
+    vertices_.push_back({p.x, p.y, uv.x, uv.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    return static_cast<uint32_t>(vertices_.size() - 1);
+}
+
+void DrawListRenderer::Fan(const std::vector<Vector2>& points, const std::vector<Color>& colors,
+                           Color color) {
+    if (points.size() < 3) return;
+    Use(0);
+    uint32_t first = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        uint32_t k = Add(points[i], {0.5f, 0.5f}, i < colors.size() ? colors[i] : color);
+        if (i == 0) first = k;
+        if (i >= 2) indices_.insert(indices_.end(), {first, k - 1, k});
+    }
+}
+
+void DrawListRenderer::Text(const DrawItem& item) {
+    if (item.text.empty() || item.fontSize <= 0 || item.fontSize > kMaxFontSize) return;
+    GlyphAtlas* font = FontAt(item.fontPath.empty() ? fontPath : item.fontPath, item.fontSize);
+    if (!font) return;
+    // Measure first: the anchor sits `align` along the line.
+    std::vector<std::pair<char32_t, const GlyphAtlas::Glyph*>> run;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        run.clear();
+        for (size_t i = 0; i < item.text.size();) {
+            char32_t cp = NextCodePoint(item.text, i);
+            run.emplace_back(cp, font->Get(cp));
         }
+        if (!font->full()) break;
+        // Out of room: what is gathered still uses the old glyphs.
+        Flush();
+        font->Clear();
     }
-    if (!texture) ++missingSprites_;
-    sprites_[name] = texture;
-    return texture;
+    float width = 0;
+    char32_t previous = 0;
+    for (auto& [cp, g] : run) {
+        if (!g) continue;
+        width += font->Kerning(previous, cp) + g->advance;
+        previous = cp;
+    }
+    Use(font->texture());
+    float x = std::round(item.position.x - item.align * width);
+    const float top = std::round(item.position.y);
+    previous = 0;
+    for (auto& [cp, g] : run) {
+        if (!g) continue;
+        x += font->Kerning(previous, cp);
+        previous = cp;
+        uint32_t k = Add({x, top - g->height}, {g->u0, g->v1}, item.color);
+        Add({x + g->width, top - g->height}, {g->u1, g->v1}, item.color);
+        Add({x + g->width, top}, {g->u1, g->v0}, item.color);
+        Add({x, top}, {g->u0, g->v0}, item.color);
+        indices_.insert(indices_.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        x += g->advance;
+    }
 }
 
-void DrawListRenderer::DrawText(const std::string& path, int size, const std::string& text, float x,
-                                float yTop, float align, Color color) {
-    if (text.empty() || size <= 0 || size > 1024) return;
-    const CachedText* t = TextTexture(path.empty() ? fontPath : path, size, text);
-    if (!t) return;
-    SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t->texture, c.a);
-    SDL_FRect dst{x - align * t->width, height_ - yTop, static_cast<float>(t->width),
-                  static_cast<float>(t->height)};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
-}
-
-void DrawListRenderer::DrawSprite(const DrawItem& item) {
+void DrawListRenderer::Sprite(const DrawItem& item) {
     if (item.points.size() < 3) return;
-    SDL_Texture* texture = item.text.empty() ? nullptr : SpriteTexture(item.text);
-    SDL_Color c = ToSdl(item.color);
-    std::vector<SDL_Vertex> v;
+    const SpriteAtlas::Region* region =
+        item.text.empty() || !atlas_ ? nullptr : atlas_->Find(item.text);
+    if (!region) {
+        if (!item.text.empty()) missing_.insert(item.text);
+        Fan(item.points, {}, item.color);
+        return;
+    }
+    Use(atlas_->texture());
+    uint32_t first = 0;
     for (size_t i = 0; i < item.points.size(); ++i) {
         Vector2 uv = i < item.uvs.size() ? item.uvs[i] : Vector2{};
-        v.push_back({{item.points[i].x, height_ - item.points[i].y}, c, {uv.x, uv.y}});
+        Vector2 atlasUv{region->u0 + (region->u1 - region->u0) * uv.x,
+                        region->v0 + (region->v1 - region->v0) * uv.y};
+        uint32_t k = Add(item.points[i], atlasUv, item.color);
+        if (i == 0) first = k;
+        if (i >= 2) indices_.insert(indices_.end(), {first, k - 1, k});
     }
-    std::vector<int> index;
-    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i)
-        index.insert(index.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), index.data(),
-                       static_cast<int>(index.size()));
-    if (texture || item.text.empty()) return;
-
-    // No picture: the panel says which sprite belongs here.
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (Vector2 p : item.points) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    // Small, in the top-left corner: the panel's own children stay readable.
-    int size = static_cast<int>(std::min((maxY - minY) * 0.2f, 20.f));
-    if (size < 9 || maxX - minX < 16) return;
-    float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
-    float alpha = std::max(item.color.a, 0.5f) * 0.7f;
-    Color ink = luminance > 0.55f ? Color{0.1f, 0.1f, 0.1f, alpha} : Color{1, 1, 1, alpha};
-    SDL_Rect clip{static_cast<int>(minX), static_cast<int>(height_ - maxY),
-                  static_cast<int>(maxX - minX), static_cast<int>(maxY - minY)};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    float pad = std::max(2.f, size * 0.3f);
-    DrawText(fontPath, size, item.text, minX + pad, maxY - pad * 0.5f, 0, ink);
-    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void DrawListRenderer::Draw(const DrawList& list) {
-    ++frame_;
-    height_ = list.height;
-    SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawCalls_ = 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Color& clear = list.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(program_);
+    glUniform2f(screenUniform_, static_cast<float>(std::max(list.width, 1)),
+                static_cast<float>(std::max(list.height, 1)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    texture_ = white_;
 
-    std::vector<SDL_Vertex> v;
-    std::vector<int> index;
-    // Opaque shapes skip blending: the software renderer's blend is the cost
-    // of a frame's large ground and sky pieces.
-    bool blending = true;
-    auto flush = [&]() {
-        if (!index.empty()) {
-            SDL_SetRenderDrawBlendMode(renderer_,
-                                       blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()),
-                               index.data(), static_cast<int>(index.size()));
-        }
-        v.clear();
-        index.clear();
-    };
-    auto useBlend = [&](const DrawItem& item) {
-        bool translucent = item.color.a < 0.999f;
-        for (const Color& c : item.colors) translucent |= c.a < 0.999f;
-        if (translucent != blending) {
-            flush();
-            blending = translucent;
-        }
-    };
-    auto vertex = [&](Vector2 p, Color c) {
-        v.push_back({{p.x, height_ - p.y}, ToSdl(c), {0, 0}});
-        return static_cast<int>(v.size()) - 1;
-    };
     for (const DrawItem& item : list.items) {
-        if (item.kind != DrawItem::Kind::Text && item.kind != DrawItem::Kind::Sprite)
-            useBlend(item);
         switch (item.kind) {
-            case DrawItem::Kind::Polygon: {
-                if (item.points.size() < 3) break;
-                int first = -1;
-                for (size_t i = 0; i < item.points.size(); ++i) {
-                    int k = vertex(item.points[i],
-                                   i < item.colors.size() ? item.colors[i] : item.color);
-                    if (first < 0) first = k;
-                }
-                for (int i = first + 1; i + 1 < static_cast<int>(v.size()); ++i)
-                    index.insert(index.end(), {first, i, i + 1});
+            case DrawItem::Kind::Polygon:
+                Fan(item.points, item.colors, item.color);
                 break;
-            }
             case DrawItem::Kind::Polyline:
+                Use(0);
                 for (size_t i = 0; i + 1 < item.points.size(); ++i) {
                     Vector2 a = item.points[i], b = item.points[i + 1];
                     Vector2 n = Vector2{-(b.y - a.y), b.x - a.x}.Normalized() * (item.width * 0.5f);
                     if (n.SqrMagnitude() == 0) n = {item.width * 0.5f, 0};
                     Color ca = i < item.colors.size() ? item.colors[i] : item.color;
                     Color cb = i + 1 < item.colors.size() ? item.colors[i + 1] : item.color;
-                    int k = vertex(a - n, ca);
-                    vertex(a + n, ca);
-                    vertex(b + n, cb);
-                    vertex(b - n, cb);
-                    index.insert(index.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+                    uint32_t k = Add(a - n, {0.5f, 0.5f}, ca);
+                    Add(a + n, {0.5f, 0.5f}, ca);
+                    Add(b + n, {0.5f, 0.5f}, cb);
+                    Add(b - n, {0.5f, 0.5f}, cb);
+                    indices_.insert(indices_.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
                 }
                 break;
             case DrawItem::Kind::Circle: {
-                int segments = Mathf::Clamp(static_cast<int>(item.radius), 12, 48);
-                int center = vertex(item.center, item.color);
+                Use(0);
+                int segments = std::clamp(static_cast<int>(item.radius), 12, 64);
+                uint32_t center = Add(item.center, {0.5f, 0.5f}, item.color);
                 for (int s = 0; s <= segments; ++s) {
                     float a = s * 2 * Mathf::PI / segments;
-                    vertex(item.center + Vector2{std::cos(a), std::sin(a)} * item.radius,
-                           item.color);
-                    if (s > 0) index.insert(index.end(), {center, center + s, center + s + 1});
+                    uint32_t k = Add(item.center + Vector2{std::cos(a), std::sin(a)} * item.radius,
+                                     {0.5f, 0.5f}, item.color);
+                    if (s > 0) indices_.insert(indices_.end(), {center, k - 1, k});
                 }
                 break;
             }
             case DrawItem::Kind::Text:
-                flush();
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                DrawText(item.fontPath, item.fontSize, item.text, item.position.x, item.position.y,
-                         item.align, item.color);
+                Text(item);
                 break;
             case DrawItem::Kind::Sprite:
-                flush();
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                DrawSprite(item);
+                Sprite(item);
                 break;
         }
     }
-    flush();
-
-    // Let go of texts that have not been drawn for a while.
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    Flush();
+    glBindVertexArray(0);
 }
 
 }  // namespace Engine

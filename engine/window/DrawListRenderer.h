@@ -2,60 +2,71 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "engine/window/DrawList.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct _TTF_Font;
-
 namespace Engine {
 
-// Draws a DrawList with an SDL renderer: shapes as triangles, text through
-// SDL2_ttf, sprites from "<sprite folder>/<name>.png" or, where no picture
-// exists, as a panel of the image's colour labelled with the sprite's name.
-// Text and picture textures are kept between frames; a text unused for a few
-// seconds is let go.
+class GlyphAtlas;
+class SpriteAtlas;
+
+// Draws a DrawList with OpenGL into the bound frame buffer: shapes as
+// coloured triangles, text from glyph atlases (one per font and size),
+// sprites from the game's sprite atlas. Consecutive items on the same
+// texture go to the GPU as one draw call. A sprite the atlas lacks is drawn
+// as a plain panel of its colour and counted. The GL context must be current
+// for every call, construction and destruction included.
 class DrawListRenderer {
 public:
-    explicit DrawListRenderer(SDL_Renderer* renderer, std::filesystem::path spriteFolder = {});
+    // `spriteAtlas`: the atlas index file; none or unreadable: no pictures.
+    explicit DrawListRenderer(const std::filesystem::path& spriteAtlas = {});
     ~DrawListRenderer();
     DrawListRenderer(const DrawListRenderer&) = delete;
     DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
-    // The font of sprite-name labels and of text items that name none.
+    // The font of text items that name none.
     std::string fontPath;
 
     // Clears the target with the list's clear colour and draws every item.
     void Draw(const DrawList& list);
 
-    size_t cachedTextCount() const { return texts_.size(); }
-    // Sprite names that had no picture (each reported once in the log by the caller).
-    int missingSpriteCount() const { return missingSprites_; }
+    size_t cachedFontCount() const { return glyphs_.size(); }
+    // Sprite names drawn that the atlas lacks.
+    const std::set<std::string>& missingSprites() const { return missing_; }
+    int missingSpriteCount() const { return static_cast<int>(missing_.size()); }
+    const std::string& atlasError() const { return atlasError_; }
+    // Draw calls of the last frame.
+    int drawCalls() const { return drawCalls_; }
+
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
 
 private:
-    struct CachedText {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        uint64_t lastUsed = 0;
-    };
-    _TTF_Font* FontAt(const std::string& path, int size);
-    const CachedText* TextTexture(const std::string& path, int size, const std::string& text);
-    SDL_Texture* SpriteTexture(const std::string& name);
-    void DrawText(const std::string& path, int size, const std::string& text, float x, float yTop,
-                  float align, Color color);
-    void DrawSprite(const DrawItem& item);
+    GlyphAtlas* FontAt(const std::string& path, int size);
+    void Use(unsigned texture);
+    void Flush();
+    void Text(const DrawItem& item);
+    void Sprite(const DrawItem& item);
+    void Fan(const std::vector<Vector2>& points, const std::vector<Color>& colors, Color color);
+    uint32_t Add(Vector2 p, Vector2 uv, Color c);
 
-    SDL_Renderer* renderer_;
-    std::filesystem::path spriteFolder_;
-    int height_ = 0;
-    uint64_t frame_ = 0;
-    int missingSprites_ = 0;
-    std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, std::string>, CachedText> texts_;
-    std::map<std::string, SDL_Texture*> sprites_;  // null: no picture
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int screenUniform_ = -1;
+    unsigned texture_ = 0;  // of the batch being gathered; 0: shapes only
+    unsigned white_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::unique_ptr<SpriteAtlas> atlas_;
+    std::string atlasError_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<GlyphAtlas>> glyphs_;
+    std::set<std::string> missing_;
+    int drawCalls_ = 0;
 };
 
 }  // namespace Engine

@@ -14,6 +14,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/window/DrawListRenderer.h"
+#include "engine/window/FrameBuffer.h"
+#include "engine/window/GlContext.h"
 #include "engine/window/UiExtractor.h"
 
 namespace Engine {
@@ -48,59 +50,67 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
     : world_(world), options_(std::move(options)), extractor_(std::move(style)) {
     if (extractor_.style().fontPath.empty()) extractor_.style().fontPath = Font::DefaultPath();
     int w = options_.width, h = options_.height;
-    if (!options_.offscreen && MayHaveDisplay()) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 &&
-            IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            world_.log.Info("window: no display; drawing offscreen");
-        } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
-            videoInit_ = true;
-            if (w <= 0 || h <= 0) {
-                SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
-                if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-                    usable = {0, 0, kReferenceWidth, kReferenceHeight};
-                float scale = std::min(
-                    {usable.w * 0.95f / kReferenceWidth, usable.h * 0.9f / kReferenceHeight, 1.f});
-                w = std::max(1, static_cast<int>(kReferenceWidth * scale));
-                h = std::max(1, static_cast<int>(kReferenceHeight * scale));
-            }
-            window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (window_) {
-                SDL_SetWindowMinimumSize(window_, 180, 320);
-                renderer_ = SDL_CreateRenderer(
-                    window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-                if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-            }
-            if (!renderer_) {
-                world_.log.Warning(std::string("window: no window (") + SDL_GetError() +
-                                   "); drawing offscreen");
-                if (window_) SDL_DestroyWindow(window_);
-                window_ = nullptr;
-            }
+    std::string why;  // no window: the reason
+    if (options_.offscreen) {
+        why = "offscreen asked for";
+    } else if (!MayHaveDisplay()) {
+        why = "no display";
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display (") + SDL_GetError() + ")";
+    } else if (IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = "no display";
+    } else {
+        videoInit_ = true;
+        if (w <= 0 || h <= 0) {
+            SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+                usable = {0, 0, kReferenceWidth, kReferenceHeight};
+            float scale = std::min(
+                {usable.w * 0.95f / kReferenceWidth, usable.h * 0.9f / kReferenceHeight, 1.f});
+            w = std::max(1, static_cast<int>(kReferenceWidth * scale));
+            h = std::max(1, static_cast<int>(kReferenceHeight * scale));
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        window_ = SDL_CreateWindow(
+            options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) {
+            SDL_SetWindowMinimumSize(window_, 180, 320);
+            gl_ = GlContext::ForWindow(window_, why);
         } else {
-            world_.log.Info(std::string("window: no display (") + SDL_GetError() +
-                            "); drawing offscreen");
+            why = std::string("no window (") + SDL_GetError() + ")";
+        }
+        if (!gl_) {
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
         }
     }
-    if (!renderer_) {
+    if (!gl_) {
+        if (!options_.offscreen) world_.log.Info("window: " + why + "; drawing offscreen");
         if (w <= 0 || h <= 0) w = kReferenceWidth, h = kReferenceHeight;
         // Events still flow offscreen: quit requests, and whatever a driver or
         // a test pushes.
         eventsInit_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!renderer_) {
-            error_ = std::string("no offscreen picture: ") + SDL_GetError();
+        std::string error;
+        gl_ = GlContext::Offscreen(error);
+        if (!gl_) {
+            error_ = "no offscreen picture: " + error;
             world_.log.Error("window: " + error_);
             return;
         }
     }
-    drawer_ = std::make_unique<DrawListRenderer>(renderer_, options_.spriteFolder);
+    target_ = std::make_unique<FrameBuffer>();
+    drawer_ = std::make_unique<DrawListRenderer>(options_.spriteAtlas);
     drawer_->fontPath = extractor_.style().fontPath;
+    if (!drawer_->atlasError().empty())
+        world_.log.Warning("window: no sprite pictures: " + drawer_->atlasError());
     int ow = w, oh = h;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (window_) SDL_GL_GetDrawableSize(window_, &ow, &oh);
     Resize(ow, oh);
     if (window_) {
         float dpi = 0;
@@ -111,9 +121,10 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
 }
 
 GameWindow::~GameWindow() {
+    if (gl_) gl_->MakeCurrent();
     drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    target_.reset();
+    gl_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -122,6 +133,11 @@ GameWindow::~GameWindow() {
 void GameWindow::Resize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    gl_->MakeCurrent();
+    if (!target_->Resize(width_, height_))
+        world_.log.Error("window: no frame buffer of " + std::to_string(width_) + "x" +
+                         std::to_string(height_));
+    rendered_ = false;
     Screen& screen = Screen::Of(world_);
     screen.width = width_;
     screen.height = height_;
@@ -153,7 +169,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int w = e.window.data1, h = e.window.data2;
-                    SDL_GetRendererOutputSize(renderer_, &w, &h);
+                    SDL_GL_GetDrawableSize(window_, &w, &h);
                     Resize(w, h);
                     break;
                 }
@@ -220,14 +236,23 @@ void GameWindow::PumpEvents() {
 }
 
 void GameWindow::Render() {
-    if (!renderer_) return;
+    if (!gl_) return;
     World::Scope scope(world_);
     frame_.Clear();
     frame_.width = width_;
     frame_.height = height_;
     extractor_.Extract(world_, SceneExtractor::MainCamera(world_), frame_);
     UiExtractor::Extract(world_, frame_);
+    gl_->MakeCurrent();
+    target_->Bind();
     drawer_->Draw(frame_);
+    rendered_ = true;
+}
+
+void GameWindow::Show() {
+    if (!window_) return;
+    target_->BlitToWindow(width_, height_);
+    gl_->Swap();
 }
 
 void GameWindow::Frame(float deltaTime) {
@@ -235,7 +260,7 @@ void GameWindow::Frame(float deltaTime) {
     if (world_.quitRequested()) return;
     if (!world_.paused()) world_.Step(deltaTime);
     Render();
-    if (window_) SDL_RenderPresent(renderer_);
+    Show();
 }
 
 float GameWindow::FramePeriod() const {
@@ -252,7 +277,7 @@ float GameWindow::FramePeriod() const {
 }
 
 void GameWindow::Run(int maxFrames) {
-    if (!renderer_) return;
+    if (!gl_) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !world_.quitRequested();) {
@@ -277,23 +302,19 @@ void GameWindow::Run(int maxFrames) {
 }
 
 std::optional<PngFile::Image> GameWindow::ReadPixels() {
-    if (!renderer_) return std::nullopt;
-    Render();
-    PngFile::Image image;
-    image.width = width_;
-    image.height = height_;
-    image.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                             width_ * 4) != 0)
-        return std::nullopt;
-    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // opaque screen
-    return image;
+    if (!gl_) return std::nullopt;
+    if (!rendered_) Render();
+    gl_->MakeCurrent();
+    // A window's picture is read from the window's own back buffer, where the
+    // frame is copied as it would be shown.
+    if (window_) target_->BlitToWindow(width_, height_);
+    return target_->Read(window_ != nullptr);
 }
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
     std::optional<PngFile::Image> image = ReadPixels();
     if (!image) {
-        if (error) *error = std::string("cannot read the picture: ") + SDL_GetError();
+        if (error) *error = "cannot read the picture: no drawing context";
         return false;
     }
     return PngFile::Write(file, *image, error);

@@ -9,18 +9,19 @@
 #include "engine/window/SceneExtractor.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
 union SDL_Event;
 
 namespace Engine {
 
 class DrawListRenderer;
+class FrameBuffer;
+class GlContext;
 class World;
 
 // The device screen of one World: a window (portrait, the 1080x1920 reference
 // scaled to fit the display, resizable) or, with no display, an offscreen
-// picture drawn by SDL's software renderer. Each frame it feeds the mouse as
+// picture; both drawn with OpenGL (Mesa's software rasteriser where there is
+// no GPU). Each frame it feeds the mouse as
 // touch (pointer 0), Escape as the back key, closing as quit and focus loss
 // as pause to the World, steps it, and draws the scene from the main camera
 // with the UI on top.
@@ -34,8 +35,8 @@ public:
         int height = 0;
         // Draw into memory even when a display exists.
         bool offscreen = false;
-        // Where sprite pictures are looked up ("<name>.png").
-        std::filesystem::path spriteFolder;
+        // The sprite atlas index (see SpriteAtlas); none: sprites are plain panels.
+        std::filesystem::path spriteAtlas;
     };
     static constexpr int kReferenceWidth = 1080;
     static constexpr int kReferenceHeight = 1920;
@@ -46,12 +47,14 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // False (with the reason in error()) when not even an offscreen target exists.
-    bool IsOpen() const { return renderer_ != nullptr; }
+    bool IsOpen() const { return gl_ != nullptr; }
     const std::string& error() const { return error_; }
     bool offscreen() const { return window_ == nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
     SceneExtractor& extractor() { return extractor_; }
+    // What draws the pictures (for tests: missing sprites, draw calls).
+    const DrawListRenderer& drawer() const { return *drawer_; }
 
     // Handles the window's pending events (input, size, focus, close).
     void PumpEvents();
@@ -64,9 +67,12 @@ public:
 
     // Draws the World as it is now, without showing it.
     void Render();
+    // Shows what Render drew in the window (nothing offscreen).
+    void Show();
     // What the last Render drew.
     const DrawList& lastFrame() const { return frame_; }
-    // The pixels of a fresh Render, rows top to bottom.
+    // The pixels of the last Render (a first one when none ran), rows top to
+    // bottom; a window's are read back from the window itself.
     std::optional<PngFile::Image> ReadPixels();
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
@@ -84,8 +90,9 @@ private:
     DrawList frame_;
     std::string error_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<GlContext> gl_;
+    std::unique_ptr<FrameBuffer> target_;
+    bool rendered_ = false;
     bool videoInit_ = false;
     bool eventsInit_ = false;
     int width_ = 0, height_ = 0;

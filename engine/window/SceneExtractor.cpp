@@ -158,7 +158,7 @@ public:
             foot[i].y = y;
         }
         DrawItem fill;
-        fill.what = "outOfBounds";
+        fill.what = style_.outlineWhat;
         fill.layer = g.layer;
         fill.points = view_.ProjectPolygon({foot.begin(), foot.end()});
         fill.color = {color.r, color.g, color.b, color.a * 0.18f};
@@ -169,7 +169,7 @@ public:
             Vector3 along = (b - a).Normalized();
             Vector3 across = Vector3{-along.z, 0, along.x} * w;
             DrawItem edge;
-            edge.what = "outOfBounds";
+            edge.what = style_.outlineWhat;
             edge.layer = g.layer;
             edge.points = view_.ProjectPolygon({a - across, b - across, b + across, a + across});
             edge.color = color;
@@ -272,13 +272,13 @@ public:
     void Marker(const GameObject& g) {
         Vector3 base = g.transform().position();
         base.y = std::max(base.y, style_.groundHeight);
-        Post("marker", base, style_.markerHeight, 0.15f, style_.markerColor, g.layer);
+        Post(style_.markerWhat, base, style_.markerHeight, 0.15f, style_.markerColor, g.layer);
         Vector3 top = base + Vector3::up() * style_.markerHeight;
         Vector3 v = view_.ToView(top);
         if (v.z < view_.nearPlane() || v.z > view_.farPlane()) return;
         DrawItem label;
         label.kind = DrawItem::Kind::Text;
-        label.what = "marker";
+        label.what = style_.markerWhat;
         label.layer = g.layer;
         label.text = g.name;
         label.fontPath = style_.fontPath;
@@ -321,15 +321,15 @@ public:
         float h = f.size;
         switch (f.kind) {
             case SceneStyle::FigureKind::Person:
-                Post("golfer", base, h * 0.45f, h * 0.12f, Shade(f.color, 0.6f), g.layer);
-                Post("golfer", base + Vector3::up() * h * 0.43f, h * 0.36f, h * 0.2f, f.color,
+                Post(f.what, base, h * 0.45f, h * 0.12f, Shade(f.color, 0.6f), g.layer);
+                Post(f.what, base + Vector3::up() * h * 0.43f, h * 0.36f, h * 0.2f, f.color,
                      g.layer);
-                Knob("golfer", base + Vector3::up() * h * 0.89f, h * 0.1f,
+                Knob(f.what, base + Vector3::up() * h * 0.89f, h * 0.1f,
                      Color{0.96f, 0.8f, 0.66f, 1}, g.layer);
                 break;
             case SceneStyle::FigureKind::Peg:
-                Post("tee", base, h, h * 0.25f, f.color, g.layer);
-                Knob("tee", base + Vector3::up() * h, h * 0.22f, f.color, g.layer);
+                Post(f.what, base, h, h * 0.25f, f.color, g.layer);
+                Knob(f.what, base + Vector3::up() * h, h * 0.22f, f.color, g.layer);
                 break;
             case SceneStyle::FigureKind::Aim:
                 Aim(g, base, f);
@@ -351,7 +351,7 @@ public:
         Vector3 s0 = base + dir * (L * 0.08f), s1 = base + dir * (L * 0.75f);
         Vector3 sw = side * (L * 0.035f), hw = side * (L * 0.1f);
         DrawItem shaft;
-        shaft.what = "aim";
+        shaft.what = f.what;
         shaft.layer = g.layer;
         shaft.color = f.color;
         shaft.points = view_.ProjectPolygon({s0 - sw, s1 - sw, s1 + sw, s0 + sw});

@@ -18,6 +18,7 @@ struct SceneStyle {
     };
     struct Figure {
         std::string tag;
+        std::string what = "figure";  // what its items say
         FigureKind kind = FigureKind::Peg;
         Color color = Color::white();
         Vector3 offset;  // in the object's space
@@ -35,10 +36,12 @@ struct SceneStyle {
     std::map<int, std::string> layerNames;  // what their items say; "ground" when absent
     // Trigger boxes with these tags are drawn as their outline on the ground.
     std::map<std::string, Color> outlineTags;
+    std::string outlineWhat = "outline";  // what their items say
     float outlineWidth = 0.4f;  // world units
     // Children of objects with this tag that are named by a number are
     // markers: a post with their number.
     std::string markerGroupTag;
+    std::string markerWhat = "sign";  // what their items say
     Color markerColor = Color::white();
     float markerHeight = 3;       // world units
     float markerTextHeight = 3;   // world units

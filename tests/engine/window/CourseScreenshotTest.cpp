@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include <SDL.h>
@@ -172,6 +174,25 @@ TEST(CourseScreenshot, TheGameWritesAScreenshotOfAFrame) {
         EXPECT_EQ(image->height, GameWindow::kReferenceHeight);
         ExpectAPictureOfTheCourse(*image);
     }
+}
+
+// Started where nobody can watch, the game says so and how to get a picture,
+// instead of playing unseen.
+TEST(CourseScreenshot, WithoutADisplayTheGameSaysHowToMakeAPicture) {
+    std::filesystem::path log = TempFile("golf-headless");
+    log.replace_extension(".txt");
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '") +
+                          GOLF_APP + "' --content '" + Content().string() + "' 2>'" +
+                          log.string() + "'";
+    int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(log);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(said.find("no display; drawing offscreen"), std::string::npos) << said;
+    EXPECT_NE(said.find("no display found"), std::string::npos) << said;
+    EXPECT_NE(said.find("--screenshot"), std::string::npos) << said;
 }
 
 TEST(CourseScreenshot, TheGameRefusesBadArgumentsAndUnknownCourses) {

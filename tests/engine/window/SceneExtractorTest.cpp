@@ -26,8 +26,11 @@ protected:
                              {kSand, Color{0.9f, 0.8f, 0.5f}},
                              {kWater, Color{0, 0, 1}}};
         style.layerNames = {{kWater, "water"}};
+        // The names the items carry are the game's choice.
         style.outlineTags = {{"OBArea", Color::white()}};
+        style.outlineWhat = "outOfBounds";
         style.markerGroupTag = "FieldGuide";
+        style.markerWhat = "marker";
         GameObject* cam = world.CreateGameObject("Main Camera");
         cam->tag = "MainCamera";
         cam->transform().SetPosition({0, 10, -20});
@@ -214,7 +217,7 @@ TEST_F(SceneFixture, LinesBecomeSegmentsWithTheirColoursFromStartToEnd) {
 }
 
 TEST_F(SceneFixture, TheAimArrowPointsWhereTheCameraLooks) {
-    style.figures = {{"Respawn", SceneStyle::FigureKind::Aim, Color::yellow(), {}, 10}};
+    style.figures = {{"Respawn", "aim", SceneStyle::FigureKind::Aim, Color::yellow(), {}, 10}};
     GameObject* tee = world.CreateGameObject("Respawn");
     tee->tag = "Respawn";
     tee->transform().SetPosition({0, 0, 0});

@@ -1,0 +1,125 @@
+#include "engine/window/GlContext.h"
+
+#include <SDL.h>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <mutex>
+
+namespace Engine {
+
+namespace {
+
+// One EGL display serves every offscreen context of the process; it is never
+// terminated, so a context may outlive another's window.
+EGLDisplay OffscreenDisplay(std::string& error) {
+    static std::once_flag once;
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    static std::string why;
+    std::call_once(once, [] {
+        // Surfaceless needs no X server, no GPU and no device node.
+        if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+            display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
+                                               nullptr);
+        if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        EGLint major = 0, minor = 0;
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+            display = EGL_NO_DISPLAY;
+            why = "no EGL display";
+            return;
+        }
+        if (!eglBindAPI(EGL_OPENGL_API)) {
+            display = EGL_NO_DISPLAY;
+            why = "EGL cannot bind OpenGL";
+        }
+    });
+    if (display == EGL_NO_DISPLAY) error = why;
+    return display;
+}
+
+}  // namespace
+
+std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window, std::string& error) {
+    std::unique_ptr<GlContext> c(new GlContext);
+    c->window_ = window;
+    c->sdlContext_ = SDL_GL_CreateContext(window);
+    if (!c->sdlContext_) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Vsync where the driver has it; adaptive first.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!c->Check(error)) return nullptr;
+    return c;
+}
+
+std::unique_ptr<GlContext> GlContext::Offscreen(std::string& error) {
+    EGLDisplay display = OffscreenDisplay(error);
+    if (display == EGL_NO_DISPLAY) return nullptr;
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLConfig config = EGL_NO_CONFIG_KHR;
+    if (!epoxy_has_egl_extension(display, "EGL_KHR_no_config_context") &&
+        !epoxy_has_egl_extension(display, "EGL_MESA_configless_context")) {
+        const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                               EGL_OPENGL_BIT, EGL_NONE};
+        EGLint count = 0;
+        if (!eglChooseConfig(display, want, &config, 1, &count) || count < 1) {
+            error = "no EGL configuration for OpenGL";
+            return nullptr;
+        }
+    }
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) {
+        error = "no OpenGL 3.3 core context (EGL error " + std::to_string(eglGetError()) + ")";
+        return nullptr;
+    }
+    std::unique_ptr<GlContext> c(new GlContext);
+    c->eglDisplay_ = display;
+    c->eglContext_ = context;
+    if (!c->Check(error)) return nullptr;
+    return c;
+}
+
+bool GlContext::Check(std::string& error) {
+    MakeCurrent();
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available";
+        return false;
+    }
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer_ = name ? name : "";
+    return true;
+}
+
+GlContext::~GlContext() {
+    if (sdlContext_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
+    } else if (eglContext_) {
+        EGLDisplay display = static_cast<EGLDisplay>(eglDisplay_);
+        if (eglGetCurrentContext() == eglContext_)
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, static_cast<EGLContext>(eglContext_));
+    }
+}
+
+void GlContext::MakeCurrent() {
+    if (sdlContext_) {
+        if (SDL_GL_GetCurrentContext() != sdlContext_)
+            SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(sdlContext_));
+    } else if (eglContext_ && eglGetCurrentContext() != eglContext_) {
+        eglMakeCurrent(static_cast<EGLDisplay>(eglDisplay_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                       static_cast<EGLContext>(eglContext_));
+    }
+}
+
+void GlContext::Swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace Engine {
+
+// An OpenGL 3.3 core context: the window's own (through SDL) or, with no
+// display, one without any surface (EGL on Mesa's software rasteriser where no
+// GPU exists), drawing only into frame buffers of our own.
+class GlContext {
+public:
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    // Null, and why in `error`, when the window cannot have a context.
+    static std::unique_ptr<GlContext> ForWindow(SDL_Window* window, std::string& error);
+    static std::unique_ptr<GlContext> Offscreen(std::string& error);
+
+    void MakeCurrent();
+    // Shows the window's back buffer (nothing offscreen).
+    void Swap();
+    bool offscreen() const { return window_ == nullptr; }
+    // What draws ("llvmpipe ...", a GPU's name).
+    const std::string& renderer() const { return renderer_; }
+
+private:
+    GlContext() = default;
+    bool Check(std::string& error);
+
+    SDL_Window* window_ = nullptr;
+    void* sdlContext_ = nullptr;
+    void* eglDisplay_ = nullptr;
+    void* eglContext_ = nullptr;
+    std::string renderer_;
+};
+
+}  // namespace Engine
