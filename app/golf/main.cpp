@@ -42,6 +42,18 @@ std::filesystem::path DefaultContent() {
 #endif
 }
 
+// A content folder may bring its own packed pictures; else the build's.
+std::filesystem::path SpriteAtlas(const std::filesystem::path& content) {
+    std::error_code ec;
+    std::filesystem::path own = content / "sprites" / "atlas.txt";
+    if (std::filesystem::is_regular_file(own, ec)) return own;
+#ifdef GOLF_SPRITE_ATLAS
+    return GOLF_SPRITE_ATLAS;
+#else
+    return own;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +101,7 @@ int main(int argc, char** argv) {
     Engine::World world({.name = "golf"});
     ContentRoot::Set(world, content);
     options.title = "Golf";
-    options.spriteAtlas = content / "sprites" / "atlas.txt";
+    options.spriteAtlas = SpriteAtlas(content);
     Engine::GameWindow window(world, GolfSceneStyle::Make(), options);
     if (!window.IsOpen()) {
         std::fprintf(stderr, "golf: %s\n", window.error().c_str());
