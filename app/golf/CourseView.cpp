@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/golf/GolfLook.h"
 #include "app/golf/PracticeShot.h"
 #include "app/golf/PracticeShotFlow.h"
 #include "engine/audio/AudioSource.h"
@@ -192,6 +193,7 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
           "Pull the ball down, release to drive  ·  drag beside it to aim", 34);
     Vantor::UI::UIController* controller = SwingScreen(world);
     AddSounds(world);
+    world.CreateGameObject("GolfLook")->AddComponent<GolfLook>();
 
     // The golfer that owns the ball and binds the swing input; it takes no
     // turns of its own here.

@@ -5,6 +5,15 @@
 Engine::SceneStyle GolfSceneStyle::Make() {
     using Engine::Color;
     Engine::SceneStyle s;
+    // The course is drawn in 3D (GolfLook gives it meshes); the flat style
+    // below stays for the marker numbers and the aim arrow.
+    s.solids = false;
+    s.skyTop = Color{0.310f, 0.639f, 0.910f};
+    s.skyHorizon = Color{0.749f, 0.890f, 0.980f};
+    s.farGround = Color{0.243f, 0.560f, 0.227f};
+    s.markerHeight = 1.6f;
+    s.markerTextHeight = 1.4f;
+    s.markerColor = Color{0.118f, 0.165f, 0.220f};
     s.layerColors = {
         {FieldDefine::FAIRWAY, Color{0.36f, 0.72f, 0.3f}},
         {FieldDefine::FAIRWAY2, Color{0.42f, 0.78f, 0.34f}},
@@ -22,7 +31,6 @@ Engine::SceneStyle GolfSceneStyle::Make() {
     s.outlineWhat = "outOfBounds";
     s.markerGroupTag = "FieldGuide";
     s.markerWhat = "marker";
-    s.markerColor = Color{1, 1, 1};
     s.figures = {
         // The golfer stands left of the ball, facing it.
         {"Respawn",

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/golf/BallTrail.h"
+#include "app/golf/GolfLook.h"
 #include "app/golf/CourseView.h"
 #include "app/golf/VsComputerBoard.h"
 #include "engine/net/NetworkIdentity.h"
@@ -163,6 +164,7 @@ void BuildScene(World& w, const CourseData& course) {
     w.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
     im->RegisterUI(CourseView::MakeSwingScreen(w));
     CourseView::MakeSounds(w);
+    w.CreateGameObject("GolfLook")->AddComponent<GolfLook>();
 
     Engine::Vector3 at = respawn ? respawn->transform().position() : Engine::Vector3{};
     Engine::Vector3 from = cameraPoint ? cameraPoint->transform().position() : at;

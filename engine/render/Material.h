@@ -10,10 +10,20 @@ namespace Engine {
 // "_Color"). Data only: the window reads what it draws with.
 class Material {
 public:
+    // Procedural surface detail in the object's own (scaled) space: bands
+    // `patternScale` units long along its local z alternating with
+    // `secondColor`, a grain of `patternScale` cells, or waves moving with time.
+    enum class Pattern { None, Stripes, Grain, Waves };
+
     explicit Material(std::string name = {}) : name(std::move(name)) {}
 
     std::string name;
     Color color = Color::white();
+    Color secondColor = Color::white();
+    Pattern pattern = Pattern::None;
+    float patternScale = 1.f;
+    bool unlit = false;       // no sun, no shadow (markers, glows)
+    bool transparent = false;  // blended after the opaque scene, no depth writes
 
     void SetFloat(const std::string& property, float value) { floats_[property] = value; }
     float GetFloat(const std::string& property) const {

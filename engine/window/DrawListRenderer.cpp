@@ -213,15 +213,16 @@ void DrawListRenderer::Sprite(const DrawItem& item) {
     }
 }
 
-void DrawListRenderer::Draw(const DrawList& list) {
+void DrawListRenderer::Draw(const DrawList& list, bool clear) {
     drawCalls_ = 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const Color& clear = list.clearColor;
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) {
+        glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glUseProgram(program_);
     glUniform2f(screenUniform_, static_cast<float>(std::max(list.width, 1)),
                 static_cast<float>(std::max(list.height, 1)));

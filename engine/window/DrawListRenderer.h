@@ -31,8 +31,9 @@ public:
     // The font of text items that name none.
     std::string fontPath;
 
-    // Clears the target with the list's clear colour and draws every item.
-    void Draw(const DrawList& list);
+    // Clears the target with the list's clear colour (unless drawing over a
+    // scene already there) and draws every item.
+    void Draw(const DrawList& list, bool clear = true);
 
     size_t cachedFontCount() const { return glyphs_.size(); }
     // Sprite names drawn that the atlas lacks.

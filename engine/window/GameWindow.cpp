@@ -16,6 +16,7 @@
 #include "engine/window/DrawListRenderer.h"
 #include "engine/window/FrameBuffer.h"
 #include "engine/window/GlContext.h"
+#include "engine/window/SceneRenderer.h"
 #include "engine/window/UiExtractor.h"
 
 namespace Engine {
@@ -106,6 +107,7 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
     }
     target_ = std::make_unique<FrameBuffer>();
     drawer_ = std::make_unique<DrawListRenderer>(options_.spriteAtlas);
+    scene_ = std::make_unique<SceneRenderer>();
     drawer_->fontPath = extractor_.style().fontPath;
     if (!drawer_->atlasError().empty())
         world_.log.Warning("window: no sprite pictures: " + drawer_->atlasError());
@@ -123,6 +125,7 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
 GameWindow::~GameWindow() {
     if (gl_) gl_->MakeCurrent();
     drawer_.reset();
+    scene_.reset();
     target_.reset();
     gl_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -241,11 +244,14 @@ void GameWindow::Render() {
     frame_.Clear();
     frame_.width = width_;
     frame_.height = height_;
-    extractor_.Extract(world_, SceneExtractor::MainCamera(world_), frame_);
+    Camera* camera = SceneExtractor::MainCamera(world_);
+    extractor_.Extract(world_, camera, frame_);
     UiExtractor::Extract(world_, frame_);
     gl_->MakeCurrent();
     target_->Bind();
-    drawer_->Draw(frame_);
+    const bool scene3d = !extractor_.style().solids;
+    if (scene3d) scene_->Draw(world_, camera, extractor_.style(), width_, height_);
+    drawer_->Draw(frame_, !scene3d);
     rendered_ = true;
 }
 

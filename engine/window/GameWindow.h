@@ -16,6 +16,7 @@ namespace Engine {
 class DrawListRenderer;
 class FrameBuffer;
 class GlContext;
+class SceneRenderer;
 class World;
 
 // The device screen of one World: a window (portrait, the 1080x1920 reference
@@ -53,8 +54,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     SceneExtractor& extractor() { return extractor_; }
-    // What draws the pictures (for tests: missing sprites, draw calls).
+    // What draws the pictures and the 3D scene (for tests: missing sprites,
+    // what was drawn).
     const DrawListRenderer& drawer() const { return *drawer_; }
+    const SceneRenderer& sceneRenderer() const { return *scene_; }
 
     // Handles the window's pending events (input, size, focus, close).
     void PumpEvents();
@@ -87,6 +90,7 @@ private:
     Options options_;
     SceneExtractor extractor_;
     std::unique_ptr<DrawListRenderer> drawer_;
+    std::unique_ptr<SceneRenderer> scene_;
     DrawList frame_;
     std::string error_;
     SDL_Window* window_ = nullptr;

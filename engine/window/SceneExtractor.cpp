@@ -272,7 +272,8 @@ public:
     void Marker(const GameObject& g) {
         Vector3 base = g.transform().position();
         base.y = std::max(base.y, style_.groundHeight);
-        Post(style_.markerWhat, base, style_.markerHeight, 0.15f, style_.markerColor, g.layer);
+        if (style_.solids)
+            Post(style_.markerWhat, base, style_.markerHeight, 0.15f, style_.markerColor, g.layer);
         Vector3 top = base + Vector3::up() * style_.markerHeight;
         Vector3 v = view_.ToView(top);
         if (v.z < view_.nearPlane() || v.z > view_.farPlane()) return;
@@ -407,9 +408,10 @@ void SceneExtractor::Extract(World& world, const Camera* camera, DrawList& out) 
     }
     ViewProjection view = ViewProjection::Of(*camera, w, h);
     Builder b(style_, view);
-    b.Background();
+    if (style_.solids) b.Background();
     world.VisitObjects([&](GameObject& g) {
         for (const auto& c : g.components()) {
+            if (!style_.solids) break;  // the 3D scene draws them
             if (!c->enabled()) continue;
             if (auto* box = dynamic_cast<const BoxCollider*>(c.get()))
                 b.Box(g, *box);
@@ -422,7 +424,8 @@ void SceneExtractor::Extract(World& world, const Camera* camera, DrawList& out) 
             g.parent()->CompareTag(style_.markerGroupTag) && IsNumber(g.name))
             b.Marker(g);
         for (const auto& f : style_.figures)
-            if (g.CompareTag(f.tag)) b.Figure(g, f);
+            if (g.CompareTag(f.tag) && (style_.solids || f.kind == SceneStyle::FigureKind::Aim))
+                b.Figure(g, f);
         return true;
     });
     b.Finish(out);

@@ -11,7 +11,8 @@ class World;
 // a camera, in painter's order: sky, ground pieces (lowest first, far before
 // near at equal height, their sides before their tops), what lies on the
 // ground (outlines, shadows, the aim arrow), then the objects above it from
-// far to near. Needs no window: tests read the list.
+// far to near. Without the style's solids only marker numbers and the aim
+// arrow, to go over the 3D scene. Needs no window: tests read the list.
 class SceneExtractor {
 public:
     explicit SceneExtractor(SceneStyle style) : style_(std::move(style)) {}

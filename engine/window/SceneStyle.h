@@ -25,6 +25,20 @@ struct SceneStyle {
         float size = 1;
     };
 
+    // Flat shapes for boxes, spheres, lines, figures and the sky; off when the
+    // game gives its objects meshes: then the scene is drawn in 3D and only
+    // marker numbers and the aim arrow come from here.
+    bool solids = true;
+    // The 3D scene's light (the sun's direction is the World's render
+    // setting): the sun's colour, the light of the sky, fog from `fogStart` to
+    // `fogEnd` towards the horizon colour, and how far from the camera objects
+    // cast shadows.
+    Color sunColor{0.62f, 0.6f, 0.56f, 1};
+    Color ambient{0.5f, 0.53f, 0.58f, 1};
+    float fogStart = 120;
+    float fogEnd = 900;
+    float shadowDistance = 40;
+
     Color skyTop{0.38f, 0.62f, 0.92f, 1};
     Color skyHorizon{0.78f, 0.88f, 0.98f, 1};
     // The ground beyond every piece, below the horizon.

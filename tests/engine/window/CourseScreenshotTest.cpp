@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
+#include "engine/window/SceneRenderer.h"
 #include "game/core/GolfBall.h"
 
 using namespace Engine;
@@ -104,11 +105,12 @@ TEST(CourseScreenshot, APulledAndReleasedDriveFliesLandsAndShowsItsDistance) {
 
     // A frame of the ball in flight.
     window.Render();
-    const DrawList& frame = window.lastFrame();
-    ASSERT_EQ(frame.Find("ball").size(), 1u);
-    EXPECT_GE(frame.Find("trail").size(), 5u);
-    EXPECT_FALSE(frame.Find("ground").empty());
-    EXPECT_FALSE(frame.Find("outOfBounds").empty());
+    const auto& drawn = window.sceneRenderer().drawn();
+    ASSERT_EQ(drawn.count("ball"), 1u);
+    EXPECT_EQ(drawn.at("ball"), 1);
+    EXPECT_EQ(drawn.count("line"), 1u) << "the ball's trail";
+    EXPECT_TRUE(drawn.count("fairway"));
+    EXPECT_TRUE(drawn.count("outOfBounds"));
     EXPECT_NE(parts->distance->text, "--- yd");  // the board counts while it flies
     // GOLF_SCREENSHOT_DIR keeps the picture for a person to look at (CI artifacts).
     const char* keep = std::getenv("GOLF_SCREENSHOT_DIR");

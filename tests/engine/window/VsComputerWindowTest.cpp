@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/SceneRenderer.h"
 #include "engine/window/PngFile.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/GameManager.h"
@@ -88,7 +89,10 @@ struct VsComputerWindow : ::testing::Test {
 
     World world;
     GameWindow window{world, GolfSceneStyle::Make(),
-                      GameWindow::Options{.width = 540, .height = 960, .offscreen = true}};
+                      GameWindow::Options{.width = 540,
+                                          .height = 960,
+                                          .offscreen = true,
+                                          .spriteAtlas = GOLF_SPRITE_ATLAS}};
     std::unique_ptr<VsComputerGame> game;
 };
 
@@ -101,7 +105,8 @@ TEST_F(VsComputerWindow, TheComputerDrivesThenThePersonAndTheBoardShowsWhoDroveF
         return computer && computer->Ball && computer->Ball->transform().position().y > 10;
     })) << "the computer should drive";
     window.Render();
-    EXPECT_EQ(window.lastFrame().Find("ball").size(), 1u);
+    EXPECT_EQ(window.sceneRenderer().drawn().count("ball"), 1u);
+    EXPECT_EQ(window.sceneRenderer().drawn().at("ball"), 1);
     std::string error;
     std::filesystem::path file = Keep("vs-computer-drive.png");
     const bool keep = !file.empty();

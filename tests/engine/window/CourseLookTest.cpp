@@ -1,0 +1,197 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/golf/CourseView.h"
+#include "app/golf/GolfSceneStyle.h"
+#include "app/golf/PracticeShot.h"
+#include "app/golf/VsComputerGame.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/window/DrawListRenderer.h"
+#include "engine/window/GameWindow.h"
+#include "engine/window/PngFile.h"
+#include "engine/window/SceneRenderer.h"
+#include "game/core/GolfBall.h"
+
+using namespace Engine;
+
+namespace {
+
+std::filesystem::path Content() {
+    const char* root = std::getenv("GOLF_SOURCE_DIR");
+    return std::filesystem::path(root ? root : ".") / "content";
+}
+
+using Rgb = std::array<int, 3>;
+Rgb Pixel(const PngFile::Image& image, int x, int y) {
+    x = std::clamp(x, 0, image.width - 1);
+    y = std::clamp(y, 0, image.height - 1);
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+int Luminance(Rgb c) {
+    return (c[0] * 3 + c[1] * 6 + c[2]) / 10;
+}
+
+// A course on the phone's screen, offscreen at the reference size, kept under
+// GOLF_SCREENSHOT_DIR for a person to look at.
+struct CourseOnScreen {
+    World world;
+    GameWindow window;
+    std::optional<CourseView::Parts> parts;  // the practice drive
+    std::unique_ptr<VsComputerGame> game;   // else the game against the computer
+    std::string error;
+
+    CourseOnScreen(const std::string& course, bool practice)
+        : window(world, GolfSceneStyle::Make(),
+                 GameWindow::Options{.width = 1080,
+                                     .height = 1920,
+                                     .offscreen = true,
+                                     .spriteAtlas = GOLF_SPRITE_ATLAS}) {
+        world.log.echoToStderr = false;
+        if (!window.IsOpen()) return;
+        if (practice) {
+            parts = CourseView::Build(world, Content(), course, error);
+        } else {
+            VsComputerGame::Options options;
+            options.course = course;
+            game = VsComputerGame::Start(world, Content(), options, error);
+        }
+    }
+    bool ok() const { return parts || game; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) window.Frame(1.f / 60);
+    }
+    PngFile::Image Picture(const char* keepAs) {
+        auto image = window.ReadPixels();
+        const char* keep = std::getenv("GOLF_SCREENSHOT_DIR");
+        if (image && keep && *keep)
+            PngFile::Write(std::filesystem::path(keep) / keepAs, *image, &error);
+        return image ? *image : PngFile::Image{};
+    }
+    static void Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    // A pull from the tee ball and a release.
+    void Drive() {
+        const int x = 540, y = 1920 - 700;
+        Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        Frames(2);
+        for (int i = 1; i <= 40; ++i) {
+            Mouse(SDL_MOUSEMOTION, x, y + 14 * i);
+            Frames(1);
+        }
+        Mouse(SDL_MOUSEBUTTONUP, x, y + 560);
+        Frames(1);
+    }
+};
+
+// What every picture of a course shows: sky over the horizon, grass below,
+// every sprite from the atlas.
+void ExpectACourse(const PngFile::Image& image, const GameWindow& window) {
+    ASSERT_EQ(image.width, 1080);
+    Rgb sky = Pixel(image, 120, 1920 * 21 / 100);
+    Rgb grass = Pixel(image, 120, 1920 * 8 / 10);
+    EXPECT_GT(sky[2], sky[1]) << "sky should be blue";
+    EXPECT_GT(sky[2], 180) << "a bright sky";
+    EXPECT_GT(grass[1], grass[0] + 30) << "ground should be green";
+    EXPECT_GT(grass[1], grass[2] + 30);
+    EXPECT_EQ(window.drawer().missingSpriteCount(), 0)
+        << "placeholder for " << *window.drawer().missingSprites().begin();
+    const auto& drawn = window.sceneRenderer().drawn();
+    for (const char* what : {"golfer", "marker", "tee", "ball", "ballShadow"})
+        EXPECT_TRUE(drawn.count(what)) << what << " should be drawn";
+}
+
+// The challenge courses show their props in the game (the props belong to
+// a match on their map).
+TEST(CourseLook, EachCourseShowsItsSurfacesAndProps) {
+    struct Case {
+        const char* course;
+        const char* ground;
+        const char* prop;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"CrossTheRiver", "fairway", "raft", "cross-the-river.png"},
+        {"MovingBalloon", "fairway", "balloon", "moving-balloon.png"},
+        {"DesertHighway", "road", "goalArea", "desert-highway.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.course);
+        CourseOnScreen s(c.course, false);
+        ASSERT_TRUE(s.ok()) << s.error;
+        s.Frames(30);
+        PngFile::Image image = s.Picture(c.picture);
+        ExpectACourse(image, s.window);
+        for (const char* what : {c.ground, c.prop})
+            EXPECT_TRUE(s.window.sceneRenderer().drawn().count(what)) << what;
+    }
+}
+
+// The practice drive at address, in flight (the ball and its shadow on the
+// ground below it both visible) and at rest with the landing ring.
+TEST(CourseLook, APracticeDriveAtAddressInFlightAndAtRest) {
+    CourseOnScreen s("PracticeRange", true);
+    ASSERT_TRUE(s.parts) << s.error;
+    s.Frames(1);
+    ExpectACourse(s.Picture("practice-address.png"), s.window);
+
+    s.Frames(30);
+    s.Drive();
+    ASSERT_EQ(s.parts->shot->phase(), PracticeShot::Phase::Flying);
+    Vantor::GolfBall* ball = s.parts->shot->ball();
+    ASSERT_NE(ball, nullptr);
+    for (int i = 0; i < 600 && ball->transform().position().y < 12; ++i) s.Frames(1);
+    ASSERT_GT(ball->transform().position().y, 12) << "the ball should be in the air";
+    s.Picture("practice-flight.png");
+
+    // Without the trail over it, the ball is white and its shadow darkens the grass.
+    auto* trail = ball->GetComponent<LineRenderer>();
+    ASSERT_NE(trail, nullptr);
+    trail->SetEnabled(false);
+    s.window.Render();
+    PngFile::Image image = s.Picture("practice-flight-no-trail.png");
+    trail->SetEnabled(true);
+    const Camera& camera = *s.parts->camera;
+    Vector3 p = ball->transform().position();
+    Vector3 onScreen = camera.WorldToScreenPoint(p, 1080, 1920);
+    Vector3 shadow = camera.WorldToScreenPoint({p.x, 0.02f, p.z}, 1080, 1920);
+    ASSERT_GT(onScreen.z, 0);
+    Rgb white = Pixel(image, static_cast<int>(onScreen.x), 1920 - static_cast<int>(onScreen.y));
+    EXPECT_GT(Luminance(white), 200) << "the ball";
+    const int sx = static_cast<int>(shadow.x), sy = 1920 - static_cast<int>(shadow.y);
+    // Far away the shadow is a thin ellipse: its darkest pixel near the spot.
+    int darkest = 255;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            darkest = std::min(darkest, Luminance(Pixel(image, sx + dx, sy + dy)));
+    const int around =
+        (Luminance(Pixel(image, sx - 40, sy)) + Luminance(Pixel(image, sx + 40, sy))) / 2;
+    EXPECT_LT(darkest, around - 15) << "the ball's shadow";
+    EXPECT_LT(shadow.y, onScreen.y) << "the shadow lies below the ball";
+
+    for (int i = 0; i < 60 * 40 && s.parts->shot->phase() == PracticeShot::Phase::Flying; ++i)
+        s.Frames(1);
+    ASSERT_EQ(s.parts->shot->phase(), PracticeShot::Phase::Result);
+    s.Frames(20);
+    ExpectACourse(s.Picture("practice-rest.png"), s.window);
+    EXPECT_TRUE(s.window.sceneRenderer().drawn().count("landing")) << "the landing ring";
+}
+
+}  // namespace
