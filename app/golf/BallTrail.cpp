@@ -2,6 +2,7 @@
 
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 void BallTrail::Awake() {
     auto* l = GetComponent<Engine::LineRenderer>();
@@ -16,12 +17,31 @@ void BallTrail::Awake() {
 
 void BallTrail::Restart() {
     started = false;
+    times.clear();
     if (auto* l = line.Get()) l->SetPositionCount(0);
+}
+
+void BallTrail::Append(Engine::Vector3 p, double time) {
+    auto* l = line.Get();
+    l->SetPositionCount(l->positionCount() + 1);
+    l->SetPosition(l->positionCount() - 1, p);
+    times.push_back(time);
 }
 
 void BallTrail::FixedUpdate() {
     auto* l = line.Get();
     if (!l) return;
+    const double now = world().time.fixedTime;
+    // The tail fades: points older than the fade time leave from the start.
+    size_t old = 0;
+    while (old < times.size() && now - times[old] > fadeSeconds) ++old;
+    if (old > 0) {
+        const int keep = l->positionCount() - static_cast<int>(old);
+        for (int i = 0; i < keep; ++i) l->SetPosition(i, l->GetPosition(i + static_cast<int>(old)));
+        l->SetPositionCount(keep < 2 ? 0 : keep);
+        times.erase(times.begin(), times.begin() + static_cast<long>(old));
+        if (keep < 2) times.clear();
+    }
     Engine::Vector3 p = transform().position();
     if (!started) {
         started = true;
@@ -29,11 +49,7 @@ void BallTrail::FixedUpdate() {
         return;
     }
     if (Engine::Vector3::Distance(p, last) < spacing || l->positionCount() >= maxPoints) return;
-    if (l->positionCount() == 0) {
-        l->SetPositionCount(1);
-        l->SetPosition(0, last);
-    }
-    l->SetPositionCount(l->positionCount() + 1);
-    l->SetPosition(l->positionCount() - 1, p);
+    if (l->positionCount() == 0) Append(last, now);
+    Append(p, now);
     last = p;
 }

@@ -15,6 +15,17 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+// "<before>'<file>'<after>", appended in place (GCC's release build warns
+// falsely on chains of string + for a short literal in front).
+std::string About(const char* before, const std::filesystem::path& file, const std::string& after) {
+    std::string text = before;
+    text += '\'';
+    text += file.string();
+    text += '\'';
+    text += after;
+    return text;
+}
+
 struct FileCloser {
     void operator()(FILE* f) const {
         if (f) std::fclose(f);
@@ -132,7 +143,7 @@ bool PngFile::Write(const std::filesystem::path& file, const Image& image, std::
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        SetError(error, "cannot move the picture to '" + file.string() + "'");
+        SetError(error, About("cannot move the picture to ", file, ""));
         return false;
     }
     return true;
@@ -141,12 +152,12 @@ bool PngFile::Write(const std::filesystem::path& file, const Image& image, std::
 std::optional<PngFile::Image> PngFile::Read(const std::filesystem::path& file, std::string* error) {
     FilePtr in(std::fopen(file.string().c_str(), "rb"));
     if (!in) {
-        SetError(error, "cannot open '" + file.string() + "'");
+        SetError(error, About("cannot open ", file, ""));
         return std::nullopt;
     }
     unsigned char header[8] = {};
     if (std::fread(header, 1, 8, in.get()) != 8 || png_sig_cmp(header, 0, 8) != 0) {
-        SetError(error, "'" + file.string() + "' is not a PNG file");
+        SetError(error, About("", file, " is not a PNG file"));
         return std::nullopt;
     }
     std::string pngError;
@@ -162,7 +173,7 @@ std::optional<PngFile::Image> PngFile::Read(const std::filesystem::path& file, s
     bool ok = ReadImage(png, info, in.get(), image);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
-        SetError(error, "'" + file.string() + "' is damaged: " + pngError);
+        SetError(error, About("", file, " is damaged: " + pngError));
         return std::nullopt;
     }
     return image;

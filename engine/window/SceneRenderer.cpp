@@ -16,7 +16,7 @@ namespace Engine {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 
 // Column-major 4x4 for GL.
 struct Mat4 {
@@ -125,12 +125,13 @@ float Shadow(vec3 n) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, sunDirection), 0.0));
-    vec2 texel = vec2(1.0 / 2048.0);
-    float lit = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            lit += texture(shadowMap, vec3(p.xy + vec2(i, j) * texel * 1.5, p.z - bias));
-    return lit / 9.0;
+    // Four filtered taps: a soft edge at a quarter of the cost of a wide kernel.
+    vec2 texel = vec2(0.75 / 1024.0);
+    float lit = texture(shadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias)) +
+                texture(shadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z - bias)) +
+                texture(shadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias)) +
+                texture(shadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
+    return lit * 0.25;
 }
 
 void main() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/golf/BallTrail.h"
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
 #include "app/golf/PracticeShot.h"
@@ -192,6 +193,35 @@ TEST(CourseLook, APracticeDriveAtAddressInFlightAndAtRest) {
     s.Frames(20);
     ExpectACourse(s.Picture("practice-rest.png"), s.window);
     EXPECT_TRUE(s.window.sceneRenderer().drawn().count("landing")) << "the landing ring";
+}
+
+}  // namespace
+
+namespace {
+
+// The trail is the ball's last second and a half: older points leave, and a
+// moment after the ball stops nothing of it remains (no trails pile up).
+TEST(BallTrailFade, TheTrailKeepsTheLastMomentAndFadesAfterTheBallStops) {
+    World world;
+    world.log.echoToStderr = false;
+    World::Scope scope(world);
+    GameObject* ball = world.CreateGameObject("Ball");
+    auto* trail = ball->AddComponent<BallTrail>();
+    auto* line = ball->GetComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    const float step = world.time.fixedDeltaTime;
+    float z = 0;
+    for (float t = 0; t < 3; t += step) {
+        z += 20 * step;  // 20 yards a second
+        ball->transform().SetPosition({0, 5, z});
+        world.Step(step);
+    }
+    ASSERT_GE(line->positionCount(), 2);
+    const float reach = z - line->GetPosition(0).z;
+    EXPECT_LT(reach, 20 * (trail->fadeSeconds + 0.2f)) << "older points should have gone";
+    EXPECT_GT(reach, 20 * (trail->fadeSeconds - 0.2f));
+    for (float t = 0; t < trail->fadeSeconds + 0.5f; t += step) world.Step(step);
+    EXPECT_EQ(line->positionCount(), 0);
 }
 
 }  // namespace
