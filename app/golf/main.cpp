@@ -11,6 +11,7 @@
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/scene/World.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/SceneExtractor.h"
 #include "game/core/ContentRoot.h"
 
 namespace {
@@ -134,6 +135,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "golf: %s\n", error.c_str());
             return 1;
         }
+        // The match loads its course over its first steps: the first frame
+        // drawn already shows it.
+        for (int i = 0; i < 300 && !Engine::SceneExtractor::MainCamera(world); ++i)
+            world.Step(1.f / 60.f);
     }
 
     int result = 0;

@@ -1,6 +1,7 @@
 // Rasterises the game's vector pictures into one atlas at build time:
 //   sprite-atlas OUT_DIR PICTURE.svg...
-// writes OUT_DIR/atlas.png and OUT_DIR/atlas.txt (see engine/window/SpriteAtlas.h);
+// writes OUT_DIR/atlas.rgba (what the game loads), atlas.png (to look at) and
+// atlas.txt (see engine/window/SpriteAtlas.h);
 // each picture keeps the name of its file and the pixel size its drawing gives.
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -131,11 +132,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sprite-atlas: %s\n", error.c_str());
         return 1;
     }
+    // What the game loads: the same pixels premultiplied, raw.
+    {
+        std::vector<uint8_t> raw = atlas.rgba;
+        for (size_t i = 0; i < raw.size(); i += 4)
+            for (size_t k = 0; k < 3; ++k)
+                raw[i + k] = static_cast<uint8_t>((raw[i + k] * raw[i + 3] + 127) / 255);
+        std::ofstream out(outDir / "atlas.rgba", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+        if (!out) {
+            std::fprintf(stderr, "sprite-atlas: cannot write atlas.rgba\n");
+            return 1;
+        }
+    }
     std::filesystem::path index = outDir / "atlas.txt";
     std::filesystem::path temp = outDir / "atlas.txt.tmp";
     {
         std::ofstream out(temp);
-        out << "picture atlas.png " << kAtlasWidth << ' ' << height << '\n';
+        out << "picture atlas.rgba " << kAtlasWidth << ' ' << height << '\n';
         std::sort(pictures.begin(), pictures.end(),
                   [](const Picture& a, const Picture& b) { return a.name < b.name; });
         for (const Picture& p : pictures)

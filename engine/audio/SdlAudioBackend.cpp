@@ -25,9 +25,14 @@ bool IsPlainName(const std::string& name) {
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(Options options)
-    : options_(std::move(options)), sampleRate_(std::clamp(options_.sampleRate, 8000, 96000)) {
-    if (!options_.openDevice) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: silent
+    : options_(std::move(options)), sampleRate_(std::clamp(options_.sampleRate, 8000, 96000)) {}
+
+// The device is opened on the first sound: a start or a run without sound
+// pays nothing for it, and its thread only exists once something plays.
+bool SdlAudioBackend::OpenDevice() {
+    if (device_ || triedDevice_ || !options_.openDevice) return device_ != 0;
+    triedDevice_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;  // no audio at all: silent
     audioInit_ = true;
     SDL_AudioSpec want{}, have{};
     want.freq = sampleRate_;
@@ -36,10 +41,11 @@ SdlAudioBackend::SdlAudioBackend(Options options)
     want.samples = 1024;
     want.callback = &SdlAudioBackend::Callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) return;
-    sampleRate_ = have.freq;
+    // At our own rate (SDL converts): clips made before the device stay right.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) return false;
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -110,6 +116,7 @@ std::shared_ptr<const std::vector<float>> SdlAudioBackend::Samples(const std::st
 }
 
 void SdlAudioBackend::Start(const AudioVoice& voice) {
+    OpenDevice();
     Playing p;
     p.samples = Samples(voice.clip);
     p.volume = std::clamp(voice.volume, 0.f, 1.f);

@@ -31,6 +31,9 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
+    // Opens the audio device now (otherwise the first sound does); false
+    // when there is none.
+    bool OpenDevice();
     bool hasDevice() const { return device_ != 0; }
     int sampleRate() const { return sampleRate_; }
 
@@ -63,6 +66,7 @@ private:
     Options options_;
     int sampleRate_;
     uint32_t device_ = 0;
+    bool triedDevice_ = false;
     bool audioInit_ = false;
     mutable std::mutex mutex_;  // voices are mixed on the device's thread
     std::map<uint32_t, Playing> voices_;

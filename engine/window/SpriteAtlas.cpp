@@ -53,25 +53,39 @@ bool SpriteAtlas::Load(const std::filesystem::path& index, std::string& error) {
     int width = 0, height = 0;
     std::unordered_map<std::string, Entry> entries;
     if (!ReadIndex(index, picture, width, height, entries, error)) return false;
-    auto image = PngFile::Read(index.parent_path() / picture, &error);
-    if (!image) return false;
-    if (image->width != width || image->height != height) {
-        error = "'" + picture + "' is not the size its index says";
-        return false;
-    }
-    // Premultiplied, so that edges filter and mipmap without dark fringes.
-    for (size_t i = 0; i < image->rgba.size(); i += 4) {
-        unsigned a = image->rgba[i + 3];
-        for (size_t k = 0; k < 3; ++k)
-            image->rgba[i + k] = static_cast<uint8_t>((image->rgba[i + k] * a + 127) / 255);
+    std::vector<uint8_t> pixels;
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    const std::filesystem::path file = index.parent_path() / picture;
+    if (file.extension() == ".rgba") {
+        // Raw premultiplied pixels: what the texture takes, read in one go.
+        std::ifstream in(file, std::ios::binary);
+        pixels.resize(bytes);
+        if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(bytes)) ||
+            in.peek() != std::char_traits<char>::eof()) {
+            error = "'" + picture + "' is not the size its index says";
+            return false;
+        }
+    } else {
+        auto image = PngFile::Read(file, &error);
+        if (!image) return false;
+        if (image->width != width || image->height != height) {
+            error = "'" + picture + "' is not the size its index says";
+            return false;
+        }
+        pixels = std::move(image->rgba);
+        // Premultiplied, so that edges filter without dark fringes.
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            unsigned a = pixels[i + 3];
+            for (size_t k = 0; k < 3; ++k)
+                pixels[i + k] = static_cast<uint8_t>((pixels[i + k] * a + 127) / 255);
+        }
     }
     if (!texture_) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                 pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

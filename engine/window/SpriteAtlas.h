@@ -7,7 +7,8 @@ namespace Engine {
 
 // The game's pictures packed into one texture: an index file of lines
 // "name x y width height" (pixels in the picture, top-left origin) and the
-// PNG named on its first line, "picture FILE WIDTH HEIGHT".
+// picture named on its first line, "picture FILE WIDTH HEIGHT": a PNG, or
+// raw premultiplied RGBA rows ("*.rgba", quick to load at start).
 class SpriteAtlas {
 public:
     struct Region {

@@ -102,13 +102,14 @@ TEST(SdlAudio, TheAudioSystemPlaysThroughItWithOrWithoutADevice) {
         world.log.echoToStderr = false;
         World::Scope scope(world);
         auto backend = std::make_unique<SdlAudioBackend>(SdlAudioBackend::Options{});
-        EXPECT_EQ(backend->hasDevice(), std::string(driver) == "dummy") << driver;
+        EXPECT_FALSE(backend->hasDevice()) << "the device waits for the first sound";
         SdlAudioBackend* raw = backend.get();
         world.GetSystem<AudioSystem>().SetBackend(std::move(backend));
         auto* source = world.CreateGameObject("Speaker")->AddComponent<AudioSource>();
         source->SetClip(AudioClip::Create("Bgm", 0));
         source->SetLoop(true);
         source->Play();
+        EXPECT_EQ(raw->hasDevice(), std::string(driver) == "dummy") << driver;
         EXPECT_EQ(raw->PlayingCount(), 1u);
         source->Stop();
         EXPECT_EQ(raw->PlayingCount(), 0u);
