@@ -115,6 +115,8 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
     if (window_) SDL_GL_GetDrawableSize(window_, &ow, &oh);
     Resize(ow, oh);
     if (window_) {
+        world_.log.Info("window: " + std::to_string(width_) + "x" + std::to_string(height_) +
+                        " on " + gl_->renderer());
         float dpi = 0;
         int display = SDL_GetWindowDisplayIndex(window_);
         if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &dpi, nullptr, nullptr) == 0 && dpi > 0)
@@ -253,6 +255,10 @@ void GameWindow::Render() {
     if (scene3d) scene_->Draw(world_, camera, extractor_.style(), width_, height_);
     drawer_->Draw(frame_, !scene3d);
     rendered_ = true;
+}
+
+void GameWindow::Finish() {
+    if (gl_) gl_->Finish();
 }
 
 void GameWindow::Show() {

@@ -72,6 +72,8 @@ public:
     void Render();
     // Shows what Render drew in the window (nothing offscreen).
     void Show();
+    // Waits until the drawing asked for is done (for timing).
+    void Finish();
     // What the last Render drew.
     const DrawList& lastFrame() const { return frame_; }
     // The pixels of the last Render (a first one when none ran), rows top to

@@ -118,6 +118,11 @@ void GlContext::MakeCurrent() {
     }
 }
 
+void GlContext::Finish() {
+    MakeCurrent();
+    glFinish();
+}
+
 void GlContext::Swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

@@ -22,6 +22,8 @@ public:
     void MakeCurrent();
     // Shows the window's back buffer (nothing offscreen).
     void Swap();
+    // Waits until everything asked of GL is drawn.
+    void Finish();
     bool offscreen() const { return window_ == nullptr; }
     // What draws ("llvmpipe ...", a GPU's name).
     const std::string& renderer() const { return renderer_; }

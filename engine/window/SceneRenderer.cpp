@@ -375,8 +375,11 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glClearColor(style.skyHorizon.r, style.skyHorizon.g, style.skyHorizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera) return;
+    if (!camera) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the scene leaves
 
     const Transform& ct = camera->transform();
     const Vector3 eye = ct.position();
@@ -439,6 +442,12 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         }
         return true;
     });
+    // Near first: the depth test then skips hidden pixels before shading.
+    auto distance = [&](const Item& i) {
+        return Vector3::Distance({i.model.at(0, 3), i.model.at(1, 3), i.model.at(2, 3)}, eye);
+    };
+    std::sort(opaque.begin(), opaque.end(),
+              [&](const Item& a, const Item& b) { return distance(a) < distance(b); });
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (!it->second->used && it->second->source.expired()) {
             it = meshes_.erase(it);
@@ -493,24 +502,6 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
 
-    // Sky behind everything.
-    glDepthMask(GL_FALSE);
-    glUseProgram(skyProgram_);
-    SetVec3(skyProgram_, "right", right);
-    SetVec3(skyProgram_, "up", up);
-    SetVec3(skyProgram_, "forward", forward);
-    glUniform2f(glGetUniformLocation(skyProgram_, "spread"), tanHalf * aspect, tanHalf);
-    SetColor3(skyProgram_, "top", style.skyTop);
-    SetColor3(skyProgram_, "horizon", style.skyHorizon);
-    SetColor3(skyProgram_, "ground", style.farGround);
-    SetVec3(skyProgram_, "sunDirection", sun);
-    glUniform1f(glGetUniformLocation(skyProgram_, "rotation"),
-                RenderSettings::Of(world).skybox.GetFloat("_Rotation") * Mathf::Deg2Rad);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    glDepthMask(GL_TRUE);
-
     glUseProgram(litProgram_);
     SetMat4(litProgram_, "viewProjection", viewProjection);
     SetMat4(litProgram_, "lightProjection", lightProjection);
@@ -544,6 +535,26 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         ++drawCalls_;
     };
     for (const Item& item : opaque) draw(item);
+    // The sky where nothing else is: drawn after the opaque scene at the far
+    // plane, so only its own pixels run its shader.
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    SetVec3(skyProgram_, "right", right);
+    SetVec3(skyProgram_, "up", up);
+    SetVec3(skyProgram_, "forward", forward);
+    glUniform2f(glGetUniformLocation(skyProgram_, "spread"), tanHalf * aspect, tanHalf);
+    SetColor3(skyProgram_, "top", style.skyTop);
+    SetColor3(skyProgram_, "horizon", style.skyHorizon);
+    SetColor3(skyProgram_, "ground", style.farGround);
+    SetVec3(skyProgram_, "sunDirection", sun);
+    glUniform1f(glGetUniformLocation(skyProgram_, "rotation"),
+                RenderSettings::Of(world).skybox.GetFloat("_Rotation") * Mathf::Deg2Rad);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+
+    glUseProgram(litProgram_);
 
     // Translucent things over the opaque scene: meshes far to near, then lines.
     glEnable(GL_BLEND);

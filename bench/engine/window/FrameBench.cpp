@@ -6,7 +6,9 @@
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
 #include "engine/scene/World.h"
+#include "engine/window/DrawListRenderer.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/SceneRenderer.h"
 #include "engine/window/SceneExtractor.h"
 #include "engine/window/UiExtractor.h"
 
@@ -23,7 +25,10 @@ std::filesystem::path Content() {
 struct Course {
     World world;
     GameWindow window{world, GolfSceneStyle::Make(),
-                      GameWindow::Options{.width = 1080, .height = 1920, .offscreen = true}};
+                      GameWindow::Options{.width = 1080,
+                                          .height = 1920,
+                                          .offscreen = true,
+                                          .spriteAtlas = GOLF_SPRITE_ATLAS}};
     bool ok = false;
     Course() {
         world.log.echoToStderr = false;
@@ -33,20 +38,26 @@ struct Course {
     }
 };
 
-// One whole frame: the scene and UI turned into a draw list, then drawn.
+// One whole frame of the course in 3D with the in-game UI at 1080x1920 on
+// the GL context (Mesa's software rasteriser without a GPU), waited for until
+// its pixels are done.
 void BM_RenderCourseFrame(benchmark::State& state) {
     Course c;
     if (!c.ok) {
         state.SkipWithError("course did not load");
         return;
     }
+    c.window.Render();  // shaders compiled before timing
+    c.window.Finish();
     for (auto _ : state) {
         c.window.Render();
-        benchmark::DoNotOptimize(c.window.lastFrame().items.data());
+        c.window.Finish();
     }
-    state.counters["items"] = static_cast<double>(c.window.lastFrame().items.size());
+    state.counters["uiItems"] = static_cast<double>(c.window.lastFrame().items.size());
+    state.counters["drawCalls"] = static_cast<double>(c.window.sceneRenderer().drawCalls() +
+                                                      c.window.drawer().drawCalls());
 }
-BENCHMARK(BM_RenderCourseFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCourseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The extraction alone (what a frame costs before any pixel is touched).
 void BM_ExtractCourseFrame(benchmark::State& state) {

@@ -197,6 +197,36 @@ TEST(CourseScreenshot, WithoutADisplayTheGameSaysHowToMakeAPicture) {
     EXPECT_NE(said.find("--screenshot"), std::string::npos) << said;
 }
 
+// The real window: under a virtual X server the game opens its GL window,
+// draws frames and reads its screenshot back from the window.
+TEST(CourseScreenshot, TheGameDrawsInARealWindowUnderAnXServer) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    std::filesystem::path file = TempFile("golf-window");
+    std::filesystem::path log = TempFile("golf-window-log");
+    log.replace_extension(".txt");
+    std::string command = std::string("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '") +
+                          GOLF_APP + "' --practice --size 540x960 --frames 30 --content '" +
+                          Content().string() + "' --screenshot '" + file.string() + "' 2>'" +
+                          log.string() + "'";
+    int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(log);
+    if (status != 0 && said.find("Xvfb failed to start") != std::string::npos)
+        GTEST_SKIP() << "the X server cannot start here: " << said;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_NE(said.find("window: 540x960 on"), std::string::npos) << said;
+    EXPECT_EQ(said.find("drawing offscreen"), std::string::npos) << said;
+    std::string error;
+    auto image = PngFile::Read(file, &error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 540);
+    EXPECT_EQ(image->height, 960);
+    ExpectAPictureOfTheCourse(*image);
+}
+
 TEST(CourseScreenshot, TheGameRefusesBadArgumentsAndUnknownCourses) {
     struct Case {
         const char* args;
