@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/window/GlContext.h"
 #include "engine/window/GlyphAtlas.h"
 #include "engine/window/SpriteAtlas.h"
 
@@ -38,13 +39,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source) {
-    unsigned shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
@@ -54,14 +48,7 @@ constexpr int kMaxFontSize = 1024;
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(const std::filesystem::path& spriteAtlas) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program_ = GlContext::CompileProgram(kVertexShader, kFragmentShader);
     screenUniform_ = glGetUniformLocation(program_, "screen");
 
     glGenVertexArrays(1, &vao_);

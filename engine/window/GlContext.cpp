@@ -118,6 +118,24 @@ void GlContext::MakeCurrent() {
     }
 }
 
+unsigned GlContext::CompileProgram(const char* vertexSource, const char* fragmentSource) {
+    auto compile = [](GLenum kind, const char* source) {
+        unsigned shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    unsigned vs = compile(GL_VERTEX_SHADER, vertexSource);
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
 void GlContext::Finish() {
     MakeCurrent();
     glFinish();

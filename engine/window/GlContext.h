@@ -24,6 +24,8 @@ public:
     void Swap();
     // Waits until everything asked of GL is drawn.
     void Finish();
+    // A linked shader program of the current context from GLSL sources.
+    static unsigned CompileProgram(const char* vertexSource, const char* fragmentSource);
     bool offscreen() const { return window_ == nullptr; }
     // What draws ("llvmpipe ...", a GPU's name).
     const std::string& renderer() const { return renderer_; }

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
+#include "engine/window/GlContext.h"
 
 namespace Engine {
 
@@ -225,23 +226,6 @@ void main() {
 }
 )";
 
-unsigned Program(const char* vertex, const char* fragment) {
-    auto compile = [](GLenum kind, const char* source) {
-        unsigned s = glCreateShader(kind);
-        glShaderSource(s, 1, &source, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    unsigned vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
-    unsigned p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return p;
-}
-
 void SetVec3(unsigned program, const char* name, Vector3 v) {
     glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
 }
@@ -252,11 +236,23 @@ void SetMat4(unsigned program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.m.data());
 }
 
-struct LineVertex {
+struct SceneVertex {
     float x, y, z;
     float nx, ny, nz;
     float r, g, b, a;
 };
+
+// Position, normal and colour of the bound vertex buffer.
+void VertexLayout() {
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SceneVertex),
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+}
 
 }  // namespace
 
@@ -275,9 +271,9 @@ struct SceneRenderer::GpuMesh {
 };
 
 SceneRenderer::SceneRenderer() {
-    litProgram_ = Program(kLitVertex, kLitFragment);
-    shadowProgram_ = Program(kShadowVertex, kShadowFragment);
-    skyProgram_ = Program(kSkyVertex, kSkyFragment);
+    litProgram_ = GlContext::CompileProgram(kLitVertex, kLitFragment);
+    shadowProgram_ = GlContext::CompileProgram(kShadowVertex, kShadowFragment);
+    skyProgram_ = GlContext::CompileProgram(kSkyVertex, kSkyFragment);
     glGenVertexArrays(1, &emptyVao_);
 
     glGenTextures(1, &shadowMap_);
@@ -300,14 +296,7 @@ SceneRenderer::SceneRenderer() {
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          reinterpret_cast<void*>(6 * sizeof(float)));
+    VertexLayout();
     glBindVertexArray(0);
 }
 
@@ -336,7 +325,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     GpuMesh* g = slot.get();
     g->used = true;
     if (g->version == mesh->version) return g;
-    std::vector<LineVertex> v(mesh->positions.size());
+    std::vector<SceneVertex> v(mesh->positions.size());
     float radius = 0;
     for (size_t i = 0; i < v.size(); ++i) {
         Vector3 p = mesh->positions[i];
@@ -347,20 +336,13 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     }
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineVertex)), v.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SceneVertex)), v.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          reinterpret_cast<void*>(6 * sizeof(float)));
+    VertexLayout();
     glBindVertexArray(0);
     g->count = static_cast<int>(mesh->indices.size());
     g->radius = radius;
@@ -572,7 +554,7 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     for (const Item& item : translucent) draw(item);
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (!lines.empty()) {
-        std::vector<LineVertex> v;
+        std::vector<SceneVertex> v;
         for (const LineRenderer* l : lines) {
             const auto& p = l->positions();
             const size_t n = p.size();
@@ -589,9 +571,9 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
                 }
             }
             // Strips as separate triangles, so lines batch in one call.
-            std::vector<LineVertex> tris;
+            std::vector<SceneVertex> tris;
             for (size_t i = 0; i + 1 < n; ++i) {
-                const LineVertex* q = &v[first + 2 * i];
+                const SceneVertex* q = &v[first + 2 * i];
                 tris.insert(tris.end(), {q[0], q[1], q[2], q[2], q[1], q[3]});
             }
             v.resize(first);
@@ -603,7 +585,7 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         glUniform1i(unlitAt, 1);
         glBindVertexArray(lineVao_);
         glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineVertex)),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SceneVertex)),
                      v.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
         ++drawCalls_;

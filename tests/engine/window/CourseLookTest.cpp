@@ -18,6 +18,7 @@
 #include "engine/window/PngFile.h"
 #include "engine/window/SceneRenderer.h"
 #include "game/core/GolfBall.h"
+#include "tests/common/MouseEvents.h"
 
 using namespace Engine;
 
@@ -75,29 +76,16 @@ struct CourseOnScreen {
             PngFile::Write(std::filesystem::path(keep) / keepAs, *image, &error);
         return image ? *image : PngFile::Image{};
     }
-    static void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
     // A pull from the tee ball and a release.
     void Drive() {
         const int x = 540, y = 1920 - 700;
-        Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         Frames(2);
         for (int i = 1; i <= 40; ++i) {
-            Mouse(SDL_MOUSEMOTION, x, y + 14 * i);
+            PushMouse(SDL_MOUSEMOTION, x, y + 14 * i);
             Frames(1);
         }
-        Mouse(SDL_MOUSEBUTTONUP, x, y + 560);
+        PushMouse(SDL_MOUSEBUTTONUP, x, y + 560);
         Frames(1);
     }
 };

@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
+#include "tests/common/MouseEvents.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/SceneRenderer.h"
 #include "game/core/GolfBall.h"
@@ -56,20 +57,6 @@ void ExpectAPictureOfTheCourse(const PngFile::Image& image) {
     EXPECT_GT(sky[2], sky[1]) << "sky should be blue";
     EXPECT_GT(grass[1], grass[2]) << "ground should be green";
     EXPECT_GT(grass[1], grass[0]);
-}
-
-void PushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
 }
 
 // A person's drive through the window: a touch on the ball, a pull down,

@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
+#include "tests/common/MouseEvents.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/PngFile.h"
 #include "game/core/AIGolfer.h"
@@ -35,20 +36,6 @@ std::filesystem::path Content() {
 std::filesystem::path Keep(const char* name) {
     const char* dir = std::getenv("GOLF_SCREENSHOT_DIR");
     return dir && *dir ? std::filesystem::path(dir) / name : std::filesystem::path();
-}
-
-void PushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
 }
 
 size_t Colours(const PngFile::Image& image) {
