@@ -192,7 +192,11 @@ TEST(CourseScreenshot, TheGameDrawsInARealWindowUnderAnXServer) {
     std::filesystem::path file = TempFile("golf-window");
     std::filesystem::path log = TempFile("golf-window-log");
     log.replace_extension(".txt");
-    std::string command = std::string("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '") +
+    // The X11 GL driver is unloaded at exit, so under the sanitizers its
+    // lifetime allocations are reported without a library name to suppress
+    // by: leak checks stay on for the in-process tests only.
+    std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                                      "xvfb-run -a -s '-screen 0 1280x1024x24' '") +
                           GOLF_APP + "' --practice --size 540x960 --frames 30 --content '" +
                           Content().string() + "' --screenshot '" + file.string() + "' 2>'" +
                           log.string() + "'";
