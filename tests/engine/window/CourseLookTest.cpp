@@ -10,6 +10,7 @@
 #include "app/golf/GolfSceneStyle.h"
 #include "app/golf/PracticeShot.h"
 #include "app/golf/VsComputerGame.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/World.h"
@@ -141,9 +142,17 @@ TEST(CourseLook, APracticeDriveAtAddressInFlightAndAtRest) {
     s.Frames(1);
     ExpectACourse(s.Picture("practice-address.png"), s.window);
 
+    // The golfer stands at address over the tee ball and swings at the release.
+    GameObject* golfer = s.world.Find("GolferFigure");
+    ASSERT_NE(golfer, nullptr);
+    auto* animator = golfer->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
     s.Frames(30);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Address"));
     s.Drive();
     ASSERT_EQ(s.parts->shot->phase(), PracticeShot::Phase::Flying);
+    s.Frames(2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Swing"));
     Vantor::GolfBall* ball = s.parts->shot->ball();
     ASSERT_NE(ball, nullptr);
     for (int i = 0; i < 600 && ball->transform().position().y < 12; ++i) s.Frames(1);
