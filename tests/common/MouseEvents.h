@@ -1,9 +1,8 @@
 #pragma once
 #include <SDL.h>
 
-// Pushes a left-button mouse event at window pixel (x, y) for the window's
-// next event pump, as a person's mouse would make it.
-inline void PushMouse(Uint32 type, int x, int y) {
+// A left-button mouse event at window pixel (x, y), as a person's mouse makes it.
+inline SDL_Event MouseEvent(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
@@ -15,5 +14,11 @@ inline void PushMouse(Uint32 type, int x, int y) {
         e.button.x = x;
         e.button.y = y;
     }
+    return e;
+}
+
+// Pushes one for the window's next event pump.
+inline void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e = MouseEvent(type, x, y);
     SDL_PushEvent(&e);
 }

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/window/GameWindow.h"
+#include "tests/common/MouseEvents.h"
 
 using namespace Engine;
 
@@ -44,20 +45,6 @@ protected:
             world, style, GameWindow::Options{.width = 270, .height = 480, .offscreen = true});
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static SDL_Event Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
-    }
     static SDL_Event WindowEvent(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -96,10 +83,10 @@ TEST_F(Offscreen, MouseIsTouchWithTheOriginAtTheBottomLeft) {
     ASSERT_TRUE(window->IsOpen());
     std::vector<PointerInput> heard;
     world.GetSystem<Input>().pointerChanged.Add([&](const PointerInput& p) { heard.push_back(p); });
-    Push(Mouse(SDL_MOUSEMOTION, 5, 5));  // hovering is no touch
-    Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 400));
-    Push(Mouse(SDL_MOUSEMOTION, 120, 300));
-    Push(Mouse(SDL_MOUSEBUTTONUP, 130, 200));
+    Push(MouseEvent(SDL_MOUSEMOTION, 5, 5));  // hovering is no touch
+    Push(MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 400));
+    Push(MouseEvent(SDL_MOUSEMOTION, 120, 300));
+    Push(MouseEvent(SDL_MOUSEBUTTONUP, 130, 200));
     window->PumpEvents();
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[0].kind, PointerInput::Kind::Down);
@@ -154,7 +141,7 @@ TEST_F(Offscreen, LosingFocusPausesTheGameUntilItComesBack) {
 
 TEST_F(Offscreen, ADragCutByFocusLossEndsTheTouch) {
     ASSERT_TRUE(window->IsOpen());
-    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    Push(MouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));
     window->PumpEvents();
     auto& input = world.GetSystem<Input>();
     EXPECT_TRUE(input.GetMouseButton());
