@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/backend/RecordCodec.h"
+#include "services/backend/RewardStore.h"
 
 namespace Services {
 
@@ -175,6 +176,7 @@ bool BackendStore::Open(const std::string& path, std::string* error) {
         Exec("PRAGMA foreign_keys=ON");
         Exec(kSchema);
         StartCheckpoints(path);
+        RewardStore::CreateTables(db_);
     } catch (const StoreError& e) {
         std::string why = e.what();
         if (e.code == BackendErrorCode::DataStoreDamaged ||

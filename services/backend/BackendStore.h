@@ -50,6 +50,8 @@ public:
     // when the file is damaged or cannot be used.
     bool Open(const std::string& path, std::string* error);
     bool IsOpen() const { return db_ != nullptr; }
+    // The open file, for the reward functions' own tables (RewardStore).
+    sqlite3* Database() { return db_; }
     void Close();
 
     void Begin();

@@ -4,8 +4,10 @@
 #include "services/backend/LeaderboardFunctions.h"
 #include "services/backend/MatchEconomyFunctions.h"
 #include "services/backend/PresenceFunctions.h"
+#include "services/backend/RewardBoxFunctions.h"
 #include "services/backend/RewardBoxInfoFunction.h"
 #include "services/backend/ShopFunctions.h"
+#include "services/backend/ShotOutBoxFunctions.h"
 #include "services/backend/TimerSyncFunction.h"
 
 namespace Services {
@@ -17,6 +19,8 @@ void RegisterBuiltInCloudFunctions(CloudFunctionRegistry& registry) {
     RegisterPresenceFunctions(registry);
     RegisterLeaderboardFunctions(registry);
     RegisterShopFunctions(registry);
+    RegisterRewardBoxFunctions(registry);
+    RegisterShotOutBoxFunctions(registry);
 }
 
 }  // namespace Services

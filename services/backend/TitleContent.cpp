@@ -39,7 +39,10 @@ bool TitleContent::Load(const std::string& folder, std::string* error) {
         if (error) *error = "title content folder '" + folder + "' does not exist";
         return false;
     }
-    if (!LoadTitleData((fs::path(folder) / "titledata.json").string(), error)) return false;
+    if (!LoadTitleData((fs::path(folder) / "titledata.json").string(), titleData_, error))
+        return false;
+    const fs::path server = fs::path(folder) / "serverdata.json";
+    if (fs::exists(server, ec) && !LoadTitleData(server.string(), serverData_, error)) return false;
     std::vector<std::string> catalogs;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
@@ -56,17 +59,18 @@ bool TitleContent::Load(const std::string& folder, std::string* error) {
     return true;
 }
 
-bool TitleContent::LoadTitleData(const std::string& path, std::string* error) {
+bool TitleContent::LoadTitleData(const std::string& path, std::map<std::string, std::string>& into,
+                                 std::string* error) {
     json j;
     if (!ReadJsonFile(path, j, error)) return false;
     if (!j.is_object()) {
-        if (error) *error = path + " must hold one object of title-data keys";
+        if (error) *error = path + " must hold one object of keys";
         return false;
     }
     // Values are text; structured ones are written readably in the seed file
     // and kept as their compact JSON text.
     for (auto& [key, value] : j.items())
-        titleData_[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        into[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return true;
 }
 

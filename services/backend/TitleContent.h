@@ -17,6 +17,9 @@ struct DropTable {
 // What the back-end holds for the whole title: title data, the catalogs by
 // version, the drop tables and the currencies with their starting balances.
 // Read once from the seed folder (content/backend); never changed by requests.
+// Server data ("serverdata.json", optional) holds the rules the cloud
+// functions apply (durations, prices, reward tables); it is never sent to a
+// device.
 class TitleContent {
 public:
     // Reads "titledata.json" and every "catalog*.json" of the folder. False
@@ -30,6 +33,8 @@ public:
     void SetInitialBalance(const std::string& code, int amount) { initialBalances_[code] = amount; }
 
     const std::map<std::string, std::string>& TitleData() const { return titleData_; }
+    // Values are compact JSON text, as in title data.
+    const std::map<std::string, std::string>& ServerData() const { return serverData_; }
     const std::vector<CatalogItem>* Catalog(const std::string& version) const;
     const CatalogItem* FindItem(const std::string& version, const std::string& itemId) const;
     // First item of the version whose custom data has the key with the value.
@@ -41,10 +46,12 @@ public:
     const std::string& DefaultCatalogVersion() const { return defaultVersion_; }
 
 private:
-    bool LoadTitleData(const std::string& path, std::string* error);
+    bool LoadTitleData(const std::string& path, std::map<std::string, std::string>& into,
+                       std::string* error);
     bool LoadCatalog(const std::string& path, std::string* error);
 
     std::map<std::string, std::string> titleData_;
+    std::map<std::string, std::string> serverData_;
     std::map<std::string, std::vector<CatalogItem>> catalogs_;
     std::map<std::string, std::map<std::string, size_t>> catalogIndex_;
     std::map<std::string, DropTable> dropTables_;
