@@ -5,6 +5,7 @@
 //               [--relay-port 7790 | --no-relay]
 //   golf-server seed-leaderboard COUNT [--data FILE] [--content DIR]
 //       adds COUNT made-up players to the leaderboards, then exits.
+//   golf-server mail --to PLAYER --message TEXT ...   (sends one mail; see MailCommand.h)
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "services/backend/BackendHttpServer.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/LeaderboardFunctions.h"
+#include "services/backend/MailCommand.h"
 #include "services/relay/RelayEnetServer.h"
 #include "services/relay/RelayService.h"
 
@@ -39,12 +41,15 @@ void Usage() {
                  "             and readable by the owner only (default: the data file + .keys)\n"
                  "  --relay-port  UDP port of the relay match-making service (default 7790)\n"
                  "  --no-relay    serve the back-end only\n"
-                 "   or: golf-server seed-leaderboard COUNT [--data FILE] [--content DIR]\n");
+                 "   or: golf-server seed-leaderboard COUNT [--data FILE] [--content DIR]\n"
+                 "   or: golf-server mail --to PLAYER --message TEXT ... (golf-server mail -h)\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "mail")
+        return Services::RunMailCommand(argc - 1, argv + 1);
     std::string address = "127.0.0.1";
     int port = 8085;
     Services::BackendServiceSettings settings;

@@ -1,7 +1,9 @@
 #include <nlohmann/json.hpp>
 
+#include "services/backend/AchievementFunctions.h"
 #include "services/backend/CloudFunctionRegistry.h"
 #include "services/backend/LeaderboardFunctions.h"
+#include "services/backend/MailFunctions.h"
 #include "services/backend/MatchEconomyFunctions.h"
 #include "services/backend/PresenceFunctions.h"
 #include "services/backend/RewardBoxFunctions.h"
@@ -21,6 +23,8 @@ void RegisterBuiltInCloudFunctions(CloudFunctionRegistry& registry) {
     RegisterShopFunctions(registry);
     RegisterRewardBoxFunctions(registry);
     RegisterShotOutBoxFunctions(registry);
+    RegisterAchievementFunctions(registry);
+    RegisterMailFunctions(registry);
 }
 
 }  // namespace Services

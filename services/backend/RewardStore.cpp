@@ -129,7 +129,7 @@ constexpr const char* kMailColumns =
 std::vector<MailRow> RewardStore::Mails(const std::string& accountId) {
     const std::string sql = std::string("SELECT ") + kMailColumns +
                             " FROM mails WHERE account_id = ? AND deleted = 0 "
-                            "ORDER BY created_ms, mail_id";
+                            "ORDER BY created_ms, rowid";
     Query q(db_, sql.c_str());
     q.Bind(accountId);
     std::vector<MailRow> out;
