@@ -2,6 +2,7 @@
 
 #include "services/backend/AchievementFunctions.h"
 #include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/DailyRewardFunctions.h"
 #include "services/backend/LeaderboardFunctions.h"
 #include "services/backend/MailFunctions.h"
 #include "services/backend/MatchEconomyFunctions.h"
@@ -25,6 +26,7 @@ void RegisterBuiltInCloudFunctions(CloudFunctionRegistry& registry) {
     RegisterShotOutBoxFunctions(registry);
     RegisterAchievementFunctions(registry);
     RegisterMailFunctions(registry);
+    RegisterDailyRewardFunctions(registry);
 }
 
 }  // namespace Services
