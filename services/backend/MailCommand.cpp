@@ -56,8 +56,10 @@ int RunMailCommand(int argc, char** argv) {
         char* end = nullptr;
         const std::string text = opt["--amount"];
         const long amount = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end || amount < 1 || amount > 1000000)
-            return Bad("--amount must be a whole number from 1 to 1000000");
+        // Each unit of an item gift is one grant when it is claimed.
+        const long most = opt.count("--item") ? 999 : 1000000;
+        if (text.empty() || *end || amount < 1 || amount > most)
+            return Bad("--amount must be a whole number from 1 to " + std::to_string(most));
         mail.amount = static_cast<int>(amount);
     }
     TitleContent content;

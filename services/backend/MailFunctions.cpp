@@ -15,7 +15,8 @@ using namespace CloudReply;
 
 namespace {
 
-constexpr int kMaxGiftAmount = 1000000;
+constexpr int kMaxCurrencyGift = 1000000;
+constexpr int kMaxItemGift = 999;  // each unit is one grant
 
 // The gift as the mailbox shows it: "GC-500", "{item class}-{display name}-{amount}",
 // or empty for a plain message and for a gift already taken.
@@ -47,7 +48,7 @@ json DeleteMail(CloudContext& ctx, const json& args) {
 json ReciveCurrency(CloudContext& ctx, const json& args) {
     const std::string code = Text(args, "Type");
     if (code != "GC" && code != "GJ") Refuse("Type must be GC or GJ");
-    const int amount = RequiredInteger(args, "Amount", 1, kMaxGiftAmount);
+    const int amount = RequiredInteger(args, "Amount", 1, kMaxCurrencyGift);
     auto mail = RewardStore(ctx.Store()).ClaimMail(ctx.PlayerId(), "currency", code, amount);
     if (!mail) return json{{"result", "failed"}};
     ctx.AddCurrency(code, amount);
@@ -56,7 +57,7 @@ json ReciveCurrency(CloudContext& ctx, const json& args) {
 
 json ReciveItem(CloudContext& ctx, const json& args) {
     const std::string itemId = Text(args, "ItemId");
-    const int amount = RequiredInteger(args, "Amount", 1, kMaxGiftAmount);
+    const int amount = RequiredInteger(args, "Amount", 1, kMaxItemGift);
     auto mail = RewardStore(ctx.Store()).ClaimMail(ctx.PlayerId(), "item", itemId, amount);
     if (!mail) return json{{"result", "failed"}};
     GrantResult grant = ctx.GrantItems(

@@ -42,6 +42,7 @@ TEST_P(MailFunctionTest, TheOperatorCommandRefusesWhatItCannotSend) {
         {{"--to", me, "--message", "hi", "--colour", "red"}, 2},
         {{"--to", me, "--message", "hi", "--gift", "GC", "--amount", "0"}, 2},
         {{"--to", me, "--message", "hi", "--gift", "GC", "--amount", "12x"}, 2},
+        {{"--to", me, "--message", "hi", "--item", "Ball-T3-0020004", "--amount", "1000"}, 2},
         {{"--to", me, "--message", "hi", "--gift", "GC", "--item", "Ball-T3-0020004", "--amount",
           "1"},
          2},
