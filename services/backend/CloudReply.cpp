@@ -108,4 +108,9 @@ CloudFunction Remembered(const std::string& name, CloudFunction fn) {
     };
 }
 
+void RegisterRemembered(CloudFunctionRegistry& registry,
+                        std::initializer_list<std::pair<const char*, CloudFunction>> functions) {
+    for (const auto& [name, fn] : functions) registry.Register(name, Remembered(name, fn));
+}
+
 }  // namespace Services::CloudReply

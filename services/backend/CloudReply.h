@@ -4,6 +4,7 @@
 // read-only data echo, the reward-grant data, a currency change). Internal to
 // services_backend.
 #include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ json Currency(const ModifyCurrencyResult& change);
 // window: the same request from the same player inside it (a device retrying
 // a reply it never received) gets that answer again, and nothing more is done.
 CloudFunction Remembered(const std::string& name, CloudFunction fn);
+// Registers each function by its name, Remembered.
+void RegisterRemembered(CloudFunctionRegistry& registry,
+                        std::initializer_list<std::pair<const char*, CloudFunction>> functions);
 
 }  // namespace CloudReply
 }  // namespace Services

@@ -311,15 +311,14 @@ int PutRewardBox(CloudContext& ctx, int boxType) {
 }
 
 void RegisterRewardBoxFunctions(CloudFunctionRegistry& registry) {
-    const std::pair<const char*, CloudFunction> functions[] = {
-        {"RewardBox_0617", RewardBox0617},
-        {"RewardBox", RewardBoxPurchase},
-        {"SubstractRewardBoxTimer_0330", SubstractTimer},
-        {"AddRewardPoint_0115", AddRewardPoint},
-        {"GetRewardBox_0115", OpenPointBox},
-        {"BuyRewardBox_0522", BuyChest},
-    };
-    for (const auto& [name, fn] : functions) registry.Register(name, Remembered(name, fn));
+    RegisterRemembered(registry, {
+                                     {"RewardBox_0617", RewardBox0617},
+                                     {"RewardBox", RewardBoxPurchase},
+                                     {"SubstractRewardBoxTimer_0330", SubstractTimer},
+                                     {"AddRewardPoint_0115", AddRewardPoint},
+                                     {"GetRewardBox_0115", OpenPointBox},
+                                     {"BuyRewardBox_0522", BuyChest},
+                                 });
 }
 
 }  // namespace Services

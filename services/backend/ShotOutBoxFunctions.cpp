@@ -246,13 +246,12 @@ json MovieShare(CloudContext& ctx, const json&) {
 }  // namespace
 
 void RegisterShotOutBoxFunctions(CloudFunctionRegistry& registry) {
-    const std::pair<const char*, CloudFunction> functions[] = {
-        {"GetRewardBox", GetRewardBox},
-        {"GetSingleRewardCoin", SingleRewardCoin},
-        {"AdRewardBox_0522", AdRewardBox},
-        {"MovieShare", MovieShare},
-    };
-    for (const auto& [name, fn] : functions) registry.Register(name, Remembered(name, fn));
+    RegisterRemembered(registry, {
+                                     {"GetRewardBox", GetRewardBox},
+                                     {"GetSingleRewardCoin", SingleRewardCoin},
+                                     {"AdRewardBox_0522", AdRewardBox},
+                                     {"MovieShare", MovieShare},
+                                 });
 }
 
 }  // namespace Services

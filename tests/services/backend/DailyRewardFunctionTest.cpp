@@ -60,11 +60,11 @@ TEST_P(DailyRewardFunctionTest, SevenDaysOfClaimsOnePerUtcDayThenTheCycleAgain) 
 
 TEST_P(DailyRewardFunctionTest, ForgedIndexesAreRefused) {
     StartPlayer();
-    const std::string before = Snapshot();
-    for (json index : {json(0), json(8), json(-1), json("1x"), json(nullptr)})
-        EXPECT_EQ(Call("DailyReward", {{"index", index}})["scriptError"], "InvalidArguments")
-            << index.dump();
-    EXPECT_EQ(Snapshot(), before);
+    ExpectRefused({{"DailyReward", {{"index", 0}}},
+                   {"DailyReward", {{"index", 8}}},
+                   {"DailyReward", {{"index", -1}}},
+                   {"DailyReward", {{"index", "1x"}}},
+                   {"DailyReward", {{"index", nullptr}}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, DailyRewardFunctionTest, testing::Values(Path::InProcess),

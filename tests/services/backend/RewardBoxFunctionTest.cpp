@@ -212,10 +212,7 @@ TEST_P(RewardBoxFunctionTest, ForgedRequestsAreRefusedWithNothingGranted) {
     StartPlayer();
     ASSERT_EQ(PutBox(1), 0);
     ASSERT_EQ(Slot("Unlock", 0)["result"], "ok");
-    struct Case {
-        const char* function;
-        json args;
-    } cases[] = {
+    ExpectRefused({
         {"RewardBox_0617", {{"condition", "Open"}, {"index", 7}}},
         {"RewardBox_0617", {{"condition", "TimeClear"}, {"index", -1}}},
         {"RewardBox_0617", {{"condition", "Open"}, {"index", "0; DROP"}}},
@@ -228,13 +225,7 @@ TEST_P(RewardBoxFunctionTest, ForgedRequestsAreRefusedWithNothingGranted) {
         {"AddRewardPoint_0115", {{"FairwayCount", -5}}},
         {"BuyRewardBox_0522", {{"boxType", 4}}},
         {"BuyRewardBox_0522", {{"boxType", -1}}},
-    };
-    const std::string before = Snapshot();
-    for (const auto& k : cases) {
-        EXPECT_EQ(Call(k.function, k.args)["scriptError"], "InvalidArguments")
-            << k.function << " " << k.args.dump();
-    }
-    EXPECT_EQ(Snapshot(), before);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, RewardBoxFunctionTest, testing::Values(Path::InProcess),

@@ -82,6 +82,19 @@ protected:
         return all.dump();
     }
 
+    struct Forged {
+        const char* function;
+        json args;
+    };
+    // Each request is refused as a malformed one, and the player keeps exactly what it had.
+    void ExpectRefused(const std::vector<Forged>& requests) {
+        const std::string before = Snapshot();
+        for (const auto& r : requests)
+            EXPECT_EQ(Call(r.function, r.args)["scriptError"], "InvalidArguments")
+                << r.function << " " << r.args.dump();
+        EXPECT_EQ(Snapshot(), before);
+    }
+
     // The root bundle of a reward-grant data, the first granted instance.
     static std::string Root(const json& rewardbox) {
         const json& items = rewardbox.at("ItemGrantResults");

@@ -168,10 +168,7 @@ TEST_P(ShotOutBoxFunctionTest, TheTutorialBoxAndTheMovieShareAreGivenOnce) {
 TEST_P(ShotOutBoxFunctionTest, ForgedClaimsAreRefusedWithNothingGranted) {
     StartPlayer();
     ASSERT_EQ(Box("DesertHighwayBox", -1)["result"], "ok");
-    struct Case {
-        const char* function;
-        json args;
-    } cases[] = {
+    ExpectRefused({
         {"GetRewardBox", {{"Box", "GoldBox"}, {"Count", 1}}},
         {"GetRewardBox", {{"Box", "DesertHighwayBox"}, {"Count", -3}}},
         {"GetRewardBox", {{"Box", "DesertHighwayBox"}, {"Count", "lots"}}},
@@ -180,11 +177,7 @@ TEST_P(ShotOutBoxFunctionTest, ForgedClaimsAreRefusedWithNothingGranted) {
         {"GetRewardBox", {{"Box", "AdMovieBox"}, {"Count", 5}}},
         {"GetSingleRewardCoin", {{"Label", "Jackpot"}, {"Count", 4}}},
         {"GetSingleRewardCoin", {{"Label", "EasyWarmUp"}, {"Count", -2}}},
-    };
-    const std::string before = Snapshot();
-    for (const auto& k : cases)
-        EXPECT_EQ(Call(k.function, k.args)["scriptError"], "InvalidArguments") << k.args.dump();
-    EXPECT_EQ(Snapshot(), before);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, ShotOutBoxFunctionTest, testing::Values(Path::InProcess),
