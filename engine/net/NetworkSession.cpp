@@ -9,6 +9,7 @@
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/net/WireStream.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -18,6 +19,30 @@ namespace {
 
 constexpr uint8_t kFlagAuthority = 1;
 constexpr uint8_t kFlagLocalPlayer = 2;
+
+// What a spawn message says about the object before its state: a scene
+// object by its scene id, any other by its template and where it stands.
+struct SpawnHead {
+    bool sceneObject = false;  // from the message type, not sent
+    uint32_t netId = 0;
+    uint32_t sceneId = 0;
+    std::string assetId;
+    Vector3 position;
+    Quaternion rotation;
+    uint8_t flags = 0;
+
+    template <class S>
+    void Wire(S& s) {
+        s(netId);
+        if (sceneObject) {
+            s(sceneId);
+        } else {
+            s(assetId);
+            s(position, rotation);
+        }
+        s(flags);
+    }
+};
 
 std::string Hex(uint32_t v) {
     char text[16];
@@ -413,22 +438,23 @@ void NetworkSession::StartOnLocalClient(NetworkIdentity& identity) {
 
 bool NetworkSession::WriteSpawn(NetworkWriter& w, NetworkIdentity& identity,
                                 NetworkConnection& to) {
-    bool scene = identity.isSceneObject();
-    size_t start = MessageEnvelope::Begin(w, scene ? MessageType::SpawnScene : MessageType::Spawn);
-    w.WritePackedUInt32(identity.netId_);
-    if (scene) {
-        w.WritePackedUInt32(identity.sceneId);
+    SpawnHead head;
+    head.sceneObject = identity.isSceneObject();
+    head.netId = identity.netId_;
+    if (head.sceneObject) {
+        head.sceneId = identity.sceneId;
     } else {
-        w.WriteString(identity.assetId);
-        w.WriteVector3(identity.transform().position());
-        w.WriteQuaternion(identity.transform().rotation());
+        head.assetId = identity.assetId;
+        head.position = identity.transform().position();
+        head.rotation = identity.transform().rotation();
     }
-    uint8_t flags = 0;
     if (identity.hasOwner_ && identity.ownerConnection_ == to.connectionId()) {
-        flags |= kFlagAuthority;
-        if (identity.playerControllerId_ >= 0) flags |= kFlagLocalPlayer;
+        head.flags |= kFlagAuthority;
+        if (identity.playerControllerId_ >= 0) head.flags |= kFlagLocalPlayer;
     }
-    w.WriteByte(flags);
+    size_t start =
+        MessageEnvelope::Begin(w, head.sceneObject ? MessageType::SpawnScene : MessageType::Spawn);
+    WireWrite{w}(head);
     WriteState(w, identity, true);
     return MessageEnvelope::Finish(w, start);
 }
@@ -1001,19 +1027,14 @@ bool NetworkSession::ApplyState(NetworkIdentity& identity, NetworkReader& r, boo
 
 void NetworkSession::ClientSpawn(std::span<const uint8_t> payload, bool sceneObject) {
     NetworkReader r(payload);
-    uint32_t netId = r.ReadPackedUInt32();
-    uint32_t sceneId = 0;
-    std::string assetId;
-    Vector3 position;
-    Quaternion rotation;
-    if (sceneObject) {
-        sceneId = r.ReadPackedUInt32();
-    } else {
-        assetId = r.ReadString();
-        position = r.ReadVector3();
-        rotation = r.ReadQuaternion();
-    }
-    uint8_t flags = r.ReadByte();
+    SpawnHead head;
+    head.sceneObject = sceneObject;
+    WireRead{r}(head);
+    const uint32_t netId = head.netId, sceneId = head.sceneId;
+    const std::string& assetId = head.assetId;
+    const Vector3 position = head.position;
+    const Quaternion rotation = head.rotation;
+    const uint8_t flags = head.flags;
     if (r.Ok() && (netId == 0 || (flags & ~(kFlagAuthority | kFlagLocalPlayer)) ||
                    (sceneObject && sceneId == 0)))
         r.Fail("bad object id or flags");

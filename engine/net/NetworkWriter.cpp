@@ -1,47 +1,40 @@
 #include "engine/net/NetworkWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/net/Utf8.h"
 
 namespace Engine::Net {
 
-void NetworkWriter::WriteUInt16(uint16_t v) {
-    const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-    buffer_.insert(buffer_.end(), b, b + 2);
+bool operator==(ByteView a, ByteView b) {
+    return a.size() == b.size() && (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-void NetworkWriter::WriteUInt32(uint32_t v) {
-    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-    buffer_.insert(buffer_.end(), b, b + 4);
+NetworkWriter::NetworkWriter(const NetworkWriter& o) : failed_(o.failed_), error_(o.error_) {
+    WriteBytes(o.data_, o.size_);
 }
 
-void NetworkWriter::WritePackedUInt32(uint32_t v) {
-    if (v <= 240) {
-        WriteByte(static_cast<uint8_t>(v));
-    } else if (v <= 2287) {
-        WriteByte(static_cast<uint8_t>((v - 240) / 256 + 241));
-        WriteByte(static_cast<uint8_t>((v - 240) % 256));
-    } else if (v <= 67823) {
-        WriteByte(249);
-        WriteByte(static_cast<uint8_t>((v - 2288) / 256));
-        WriteByte(static_cast<uint8_t>((v - 2288) % 256));
-    } else if (v < (1u << 24)) {
-        WriteByte(250);
-        for (int i = 0; i < 3; ++i) WriteByte(static_cast<uint8_t>(v >> (8 * i)));
-    } else {
-        WriteByte(251);
-        WriteUInt32(v);
-    }
+NetworkWriter& NetworkWriter::operator=(const NetworkWriter& o) {
+    if (this == &o) return *this;
+    size_ = 0;
+    WriteBytes(o.data_, o.size_);
+    failed_ = o.failed_;
+    error_ = o.error_;
+    return *this;
 }
 
-void NetworkWriter::WriteFloat(float v) {
-    uint32_t bits;
-    static_assert(sizeof bits == sizeof v);
-    std::memcpy(&bits, &v, sizeof bits);
-    WriteUInt32(bits);
+void NetworkWriter::Reserve(size_t size) {
+    // Doubling keeps appends amortised.
+    size_t capacity = std::max(size, capacity_ * 2);
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+    if (size_) std::memcpy(bigger.get(), data_, size_);
+    heap_ = std::move(bigger);
+    data_ = heap_.get();
+    capacity_ = capacity;
 }
+
+void NetworkWriter::PatchOutside() { Fail("length patch outside the written bytes"); }
 
 bool NetworkWriter::WriteString(std::string_view s) {
     if (s.size() > MaxStringBytes) {
@@ -53,8 +46,9 @@ bool NetworkWriter::WriteString(std::string_view s) {
         Fail("string is not valid UTF-8");
         return false;
     }
-    WriteUInt16(static_cast<uint16_t>(s.size()));
-    WriteBytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    uint8_t* p = Grow(2 + s.size());
+    WireBytes::PutU16(p, static_cast<uint16_t>(s.size()));
+    if (!s.empty()) std::memcpy(p + 2, s.data(), s.size());
     return true;
 }
 
@@ -69,35 +63,8 @@ bool NetworkWriter::WriteStringArray(const std::vector<std::string>& items) {
     return true;
 }
 
-void NetworkWriter::WriteVector2(Vector2 v) {
-    WriteFloat(v.x);
-    WriteFloat(v.y);
-}
-
-void NetworkWriter::WriteVector3(Vector3 v) {
-    WriteFloat(v.x);
-    WriteFloat(v.y);
-    WriteFloat(v.z);
-}
-
-void NetworkWriter::WriteQuaternion(Quaternion q) {
-    WriteFloat(q.x);
-    WriteFloat(q.y);
-    WriteFloat(q.z);
-    WriteFloat(q.w);
-}
-
 void NetworkWriter::WriteBytes(const uint8_t* data, size_t size) {
-    if (size) buffer_.insert(buffer_.end(), data, data + size);
-}
-
-void NetworkWriter::PatchUInt16(size_t position, uint16_t v) {
-    if (position + 2 > buffer_.size()) {
-        Fail("length patch outside the written bytes");
-        return;
-    }
-    buffer_[position] = static_cast<uint8_t>(v);
-    buffer_[position + 1] = static_cast<uint8_t>(v >> 8);
+    if (size) std::memcpy(Grow(size), data, size);
 }
 
 void NetworkWriter::Fail(std::string reason) {
@@ -106,8 +73,7 @@ void NetworkWriter::Fail(std::string reason) {
     error_ = std::move(reason);
 }
 
-void NetworkWriter::Reset() {
-    buffer_.clear();
+void NetworkWriter::ClearFailure() {
     failed_ = false;
     error_.clear();
 }

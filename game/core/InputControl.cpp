@@ -348,19 +348,18 @@ void InputControl::DoReciveSyncDataRequest() {
 // --- synchronized state, written by hand ---------------------------------------------------
 
 bool InputControl::OnSerialize(Engine::Net::NetworkWriter& w, bool initialState) {
-    w.WriteVector3(arrowEulerAngle);
-    w.WriteVector2(prevInputPos);
+    Engine::Net::WireWrite{w}(SwingState{arrowEulerAngle, prevInputPos});
     return initialState || syncVarDirtyBits() != 0;
 }
 
 void InputControl::OnDeserialize(Engine::Net::NetworkReader& r, bool) {
-    const Vector3 angle = r.ReadVector3();
-    const Vector2 input = r.ReadVector2();
+    SwingState in;
+    Engine::Net::WireRead{r}(in);
     if (!r.Ok()) return;
     // Kept, not shown: the receiving swing controller animates its own arrow
     // from the mirrored positions, and the release brings the final angle.
-    arrowEulerAngle = angle;
-    prevInputPos = input;
+    arrowEulerAngle = in.arrowEulerAngle;
+    prevInputPos = in.inputPos;
 }
 
 }  // namespace Vantor

@@ -116,6 +116,16 @@ public:
     void OnSyncDataRequest();
     void DoReciveSyncDataRequest();
 
+    // The synchronized state, in wire order: the arrow's Euler angles, then the input.
+    struct SwingState {
+        Engine::Vector3 arrowEulerAngle;
+        Engine::Vector2 inputPos;
+        template <class S>
+        constexpr void Wire(S& s) {
+            s(arrowEulerAngle, inputPos);
+        }
+    };
+
     const Engine::Net::MessageTable& Messages() const override;
     bool OnSerialize(Engine::Net::NetworkWriter& w, bool initialState) override;
     void OnDeserialize(Engine::Net::NetworkReader& r, bool initialState) override;

@@ -1,17 +1,13 @@
 #pragma once
+#include "engine/net/WireStream.h"
 #include "game/core/EBallFlightType.h"
-
-namespace Engine::Net {
-class NetworkWriter;
-class NetworkReader;
-}  // namespace Engine::Net
 
 namespace Vantor {
 
 // The shot record: the only thing the shooting device sends about a shot.
 // Both devices fly their own copy of the ball from it. 29 bytes on the wire,
 // fields in this order.
-struct ShootingInfoSnapshot {
+struct ShootingInfoSnapshot : Engine::Net::WireFields<ShootingInfoSnapshot> {
     static constexpr int WireSize = 29;
 
     EBallFlightType flightType = EBallFlightType::None;
@@ -21,9 +17,13 @@ struct ShootingInfoSnapshot {
     float forceY = 0;  // curve power
     float forceZ = 0;  // head or tail wind term
 
-    void Serialize(Engine::Net::NetworkWriter& w) const;
-    void Deserialize(Engine::Net::NetworkReader& r);
+    template <class S>
+    constexpr void Wire(S& s) {
+        s(flightType, isPerfect, velocityX, velocityY, velocityZ, forceX, forceY, forceZ);
+    }
     bool operator==(const ShootingInfoSnapshot&) const = default;
 };
+
+static_assert(Engine::Net::WireSize(ShootingInfoSnapshot{}) == ShootingInfoSnapshot::WireSize);
 
 }  // namespace Vantor

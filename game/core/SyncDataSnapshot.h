@@ -1,18 +1,14 @@
 #pragma once
 #include <string>
 
+#include "engine/net/WireStream.h"
 #include "game/core/EBallState.h"
 #include "game/core/ECameraState.h"
 #include "game/core/EGameState.h"
 
-namespace Engine::Net {
-class NetworkWriter;
-class NetworkReader;
-}  // namespace Engine::Net
-
 // A golfer's view of the running turn, sent whole to the other device when
 // the match is resynchronised. Wire order is declared order.
-struct SyncDataSnapshot {
+struct SyncDataSnapshot : Engine::Net::WireFields<SyncDataSnapshot> {
     EGameState gameState = EGameState::None;  // int32
     int round = 0;                            // packed
     int currentGolfId = 0;                    // packed
@@ -29,7 +25,13 @@ struct SyncDataSnapshot {
     float camChaseSpeed = 0;
     float camWantedPosX = 0, camWantedPosY = 0, camWantedPosZ = 0;
 
-    void Serialize(Engine::Net::NetworkWriter& w) const;
-    void Deserialize(Engine::Net::NetworkReader& r);
+    template <class S>
+    void Wire(S& s) {
+        s(gameState);
+        s(round, currentGolfId, ballItemId);
+        s(ballState, ballPosX, ballPosY, ballPosZ, velocityX, velocityY, velocityZ, frictionFactor,
+          camState, camPosX, camPosY, camPosZ, camRotX, camRotY, camRotZ, camRotW, camEulerY,
+          camDamping, camChaseSpeed, camWantedPosX, camWantedPosY, camWantedPosZ);
+    }
     bool operator==(const SyncDataSnapshot&) const = default;
 };

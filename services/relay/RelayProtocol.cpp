@@ -155,7 +155,7 @@ void ReplyBody(S& s, RelayReply& p) {
 }
 
 std::vector<uint8_t> Finish(const NetworkWriter& w) {
-    return w.Ok() ? w.Data() : std::vector<uint8_t>{};
+    return w.Ok() ? std::vector<uint8_t>(w.Data()) : std::vector<uint8_t>{};
 }
 
 NetworkWriter Start(RelayFrame kind) {
