@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 
+#include "engine/net/ArgCodec.h"
 #include "engine/net/MessageType.h"
 
 namespace Engine::Net {
-
-class NetworkReader;
-class NetworkWriter;
 
 // Framing of one message: 16-bit little-endian length of what follows the
 // four-byte header, 16-bit little-endian type, then the payload. A command or
@@ -29,20 +28,78 @@ public:
     // Starts a message in place and returns where its header is; Finish writes
     // the length once the payload is known. Finish fails the writer when the
     // payload does not fit the 16-bit length.
-    static size_t Begin(NetworkWriter& out, MessageType type);
-    static bool Finish(NetworkWriter& out, size_t start);
+    static size_t Begin(NetworkWriter& out, MessageType type) {
+        size_t start = out.Size();
+        WireWrite{out}(uint16_t{0}, static_cast<uint16_t>(type));
+        return start;
+    }
+    static bool Finish(NetworkWriter& out, size_t start) {
+        if (out.Failed()) return false;
+        size_t end = out.Size();
+        if (start + HeaderSize > end || end - start - HeaderSize > MaxPayload) [[unlikely]]
+            return FinishFailed(out, start);
+        out.PatchUInt16(start, static_cast<uint16_t>(end - start - HeaderSize));
+        return out.Ok();
+    }
 
     // A whole command or remote call.
     static bool WriteCall(NetworkWriter& out, MessageType kind, uint32_t messageId, uint32_t netId,
                           std::span<const uint8_t> args);
+    // The same, encoding the arguments (typed as the handler's parameters P)
+    // in place: one buffer, no copy of the argument bytes.
+    template <class... P>
+    static bool WriteCallArgs(NetworkWriter& out, MessageType kind, uint32_t messageId,
+                              uint32_t netId, const std::decay_t<P>&... args) {
+        size_t start = out.Size();
+        {
+            WireWrite s{out};
+            s(uint16_t{0}, static_cast<uint16_t>(kind));
+            s(messageId, netId);
+            s(args...);
+        }
+        return Finish(out, start);
+    }
 
     // Takes the next message off a packet. False at the end of the packet or
     // when the header is damaged (the packet reader is then failed and the
     // rest of the packet cannot be framed).
-    static bool Read(NetworkReader& packet, uint16_t& type, std::span<const uint8_t>& payload);
+    static bool Read(NetworkReader& packet, uint16_t& type, std::span<const uint8_t>& payload) {
+        if (packet.Failed() || packet.Remaining() == 0) return false;
+        const uint8_t* header = packet.Take(HeaderSize, "message header");
+        if (!header) return false;
+        uint16_t length = WireBytes::GetU16(header);
+        type = WireBytes::GetU16(header + 2);
+        if (length > packet.Remaining()) [[unlikely]]
+            return ReadFailed(packet, length);
+        payload = packet.ReadBytes(length);
+        return true;
+    }
     // Splits a command or remote call payload into id, network id and argument bytes.
     static bool ReadCall(std::span<const uint8_t> payload, Call& call,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr) {
+        // Two packed integers, decoded in place (a damaged pair is re-read
+        // out of line for its reason).
+        const uint8_t* p = payload.data();
+        const uint8_t* end = p + payload.size();
+        uint32_t ids[2];
+        for (uint32_t& id : ids) {
+            size_t n = p < end ? WireBytes::PackedSizeFromLead(*p) : 0;
+            if (n == 0 || n > static_cast<size_t>(end - p)) [[unlikely]]
+                return ReadCallFailed(payload, error);
+            id = WireBytes::GetPacked(p);
+            p += n;
+        }
+        call.messageId = ids[0];
+        call.netId = ids[1];
+        call.args = std::span<const uint8_t>(p, static_cast<size_t>(end - p));
+        return true;
+    }
+
+private:
+    // The failure reports, out of line.
+    static bool FinishFailed(NetworkWriter& out, size_t start);
+    static bool ReadFailed(NetworkReader& packet, uint16_t length);
+    static bool ReadCallFailed(std::span<const uint8_t> payload, std::string* error);
 };
 
 }  // namespace Engine::Net

@@ -121,8 +121,9 @@ bool NetworkBehaviour::CanSend(uint32_t id, MessageKind kind) const {
     return false;
 }
 
-void NetworkBehaviour::SendEncoded(uint32_t id, MessageKind kind, const NetworkWriter& args) const {
-    if (auto* s = session()) s->SendCall(const_cast<NetworkBehaviour&>(*this), id, kind, args);
+void NetworkBehaviour::SendEncoded(uint32_t id, MessageKind kind,
+                                   const NetworkWriter& packet) const {
+    if (auto* s = session()) s->SendCall(const_cast<NetworkBehaviour&>(*this), id, kind, packet);
 }
 
 bool NetworkBehaviour::RunsHandlersOnSet() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/net/ArgCodec.h"
+#include "engine/net/MessageEnvelope.h"
 #include "engine/net/MessageTable.h"
 #include "engine/net/SyncVar.h"
 #include "engine/net/Transport.h"
@@ -100,7 +101,8 @@ protected:
             return;
         }
         NetworkWriter w;
-        ArgList<P...>::Write(w, std::forward<A>(args)...);
+        MessageEnvelope::WriteCallArgs<P...>(w, MessageType::Command, id, netId(),
+                                             std::forward<A>(args)...);
         SendEncoded(id, MessageKind::Command, w);
     }
     // Sends a remote call from the host to every ready client, its own included.
@@ -108,7 +110,8 @@ protected:
     void SendRpc(uint32_t id, void (T::*)(P...), A&&... args) {
         if (!CanSend(id, MessageKind::Rpc)) return;
         NetworkWriter w;
-        ArgList<P...>::Write(w, std::forward<A>(args)...);
+        MessageEnvelope::WriteCallArgs<P...>(w, MessageType::Rpc, id, netId(),
+                                             std::forward<A>(args)...);
         SendEncoded(id, MessageKind::Rpc, w);
     }
 
@@ -118,7 +121,8 @@ private:
     friend class SyncVarBase;
 
     bool CanSend(uint32_t id, MessageKind kind) const;
-    void SendEncoded(uint32_t id, MessageKind kind, const NetworkWriter& args) const;
+    // `packet` holds the framed call (failed when an argument could not be encoded).
+    void SendEncoded(uint32_t id, MessageKind kind, const NetworkWriter& packet) const;
     std::string MessageName(uint32_t id) const;
     // Host with a running local client: sets also run change handlers.
     bool RunsHandlersOnSet() const;

@@ -63,10 +63,15 @@ std::vector<std::string> NetworkReader::ReadStringArray() {
     return items;
 }
 
+const std::string& NetworkReader::Error() const {
+    static const std::string none;
+    return error_ ? *error_ : none;
+}
+
 void NetworkReader::Fail(std::string reason) {
     if (failed_) return;
     failed_ = true;
-    error_ = std::move(reason);
+    error_ = std::make_unique<std::string>(std::move(reason));
 }
 
 }  // namespace Engine::Net

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -87,7 +88,7 @@ public:
 
     bool Ok() const { return !failed_; }
     bool Failed() const { return failed_; }
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const;
     size_t Position() const { return position_; }
     size_t Remaining() const { return size_ - position_; }
 
@@ -102,7 +103,8 @@ private:
     size_t size_;
     size_t position_ = 0;
     bool failed_ = false;
-    std::string error_;
+    // Only a failed reader holds a reason, so a reader costs little to make.
+    std::unique_ptr<std::string> error_;
 };
 
 }  // namespace Engine::Net

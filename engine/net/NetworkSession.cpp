@@ -682,21 +682,12 @@ bool NetworkSession::CanSendCall(const NetworkBehaviour& from, uint32_t id,
 }
 
 void NetworkSession::SendCall(NetworkBehaviour& from, uint32_t id, MessageKind kind,
-                              const NetworkWriter& args) {
-    std::string name = from.MessageName(id);
-    if (args.Failed()) {
-        Error(name + " not sent: " + args.Error());
+                              const NetworkWriter& w) {
+    if (w.Failed()) {
+        Error(from.MessageName(id) + " not sent: " + w.Error());
         return;
     }
-    NetworkWriter w;
     uint32_t netId = from.netId();
-    bool ok = MessageEnvelope::WriteCall(
-        w, kind == MessageKind::Command ? MessageType::Command : MessageType::Rpc, id, netId,
-        args.Data());
-    if (!ok) {
-        Error(name + " not sent: " + w.Error());
-        return;
-    }
     if (kind == MessageKind::Command) {
         SendToServer(w);
         return;

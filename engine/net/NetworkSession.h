@@ -154,7 +154,8 @@ private:
     // Outgoing.
     void SendToConnection(NetworkConnection& connection, const NetworkWriter& packet);
     void SendToServer(const NetworkWriter& packet);
-    void SendCall(NetworkBehaviour& from, uint32_t id, MessageKind kind, const NetworkWriter& args);
+    // Sends a framed command or remote call (nothing, with an error, when it failed to encode).
+    void SendCall(NetworkBehaviour& from, uint32_t id, MessageKind kind, const NetworkWriter& packet);
     bool CanSendCall(const NetworkBehaviour& from, uint32_t id, MessageKind kind) const;
 
     // Incoming.

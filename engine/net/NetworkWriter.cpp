@@ -11,8 +11,9 @@ bool operator==(ByteView a, ByteView b) {
     return a.size() == b.size() && (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-NetworkWriter::NetworkWriter(const NetworkWriter& o) : failed_(o.failed_), error_(o.error_) {
+NetworkWriter::NetworkWriter(const NetworkWriter& o) : failed_(o.failed_) {
     WriteBytes(o.data_, o.size_);
+    if (o.error_) error_ = std::make_unique<std::string>(*o.error_);
 }
 
 NetworkWriter& NetworkWriter::operator=(const NetworkWriter& o) {
@@ -20,7 +21,7 @@ NetworkWriter& NetworkWriter::operator=(const NetworkWriter& o) {
     size_ = 0;
     WriteBytes(o.data_, o.size_);
     failed_ = o.failed_;
-    error_ = o.error_;
+    error_ = o.error_ ? std::make_unique<std::string>(*o.error_) : nullptr;
     return *this;
 }
 
@@ -67,15 +68,20 @@ void NetworkWriter::WriteBytes(const uint8_t* data, size_t size) {
     if (size) std::memcpy(Grow(size), data, size);
 }
 
+const std::string& NetworkWriter::Error() const {
+    static const std::string none;
+    return error_ ? *error_ : none;
+}
+
 void NetworkWriter::Fail(std::string reason) {
     if (failed_) return;  // the first reason is the useful one
     failed_ = true;
-    error_ = std::move(reason);
+    error_ = std::make_unique<std::string>(std::move(reason));
 }
 
 void NetworkWriter::ClearFailure() {
     failed_ = false;
-    error_.clear();
+    error_.reset();
 }
 
 }  // namespace Engine::Net

@@ -112,7 +112,7 @@ public:
 
     bool Failed() const { return failed_; }
     bool Ok() const { return !failed_; }
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const;
     ByteView Data() const { return {data_, size_}; }
     size_t Size() const { return size_; }
     void Reset() {
@@ -133,7 +133,7 @@ private:
     size_t capacity_ = InlineBytes;
     std::unique_ptr<uint8_t[]> heap_;
     bool failed_ = false;
-    std::string error_;
+    std::unique_ptr<std::string> error_;  // only a failed writer holds a reason
     uint8_t inline_[InlineBytes];
 };
 
