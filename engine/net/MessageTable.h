@@ -1,8 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/net/ArgCodec.h"
@@ -93,6 +96,103 @@ MessageTable& MessageTable::Add(MessageKind kind, std::string name) {
                                                : MessageId::Rpc(className_, name);
     entries_[id] = Entry{id, kind, std::move(name), className_, &Body<Method>::Invoke};
     return *this;
+}
+
+// One command or remote call, declared once: its wire name ("CmdShowController",
+// "RpcOnTimeOut": the prefix gives the kind), the id the protocol lists for
+// it, and the body the receiving device runs. A class lists its messages in
+// one DeclareMessages; the ids are hashed from "Class:Cmd:Name" at compile
+// time and must equal the listed ones, so a rename cannot move a wire id
+// unnoticed.
+template <auto Body>
+struct Message;
+template <class T, class... P, void (T::*Body)(P...)>
+struct Message<Body> {
+    using Class = T;
+    std::string_view name;
+    uint32_t listedId;
+    consteval Message(std::string_view name_, uint32_t listedId_)
+        : name(name_), listedId(listedId_) {}
+};
+
+template <class... M>
+class MessageList {
+public:
+    consteval MessageList(std::string_view className, M... messages)
+        : className_(className), names_{messages.name...} {
+        const uint32_t listed[] = {messages.listedId...};
+        for (size_t i = 0; i < sizeof...(M); ++i) {
+            std::string_view name = names_[i];
+            if (name.starts_with("Cmd"))
+                kinds_[i] = MessageKind::Command;
+            else if (name.starts_with("Rpc"))
+                kinds_[i] = MessageKind::Rpc;
+            else
+                throw "a message name starts with Cmd or Rpc";
+            ids_[i] = kinds_[i] == MessageKind::Command ? MessageId::Command(className, name)
+                                                        : MessageId::Rpc(className, name);
+            if (ids_[i] != listed[i]) throw "the hashed id differs from the listed one";
+            for (size_t j = 0; j < i; ++j)
+                if (ids_[j] == ids_[i]) throw "two messages share an id";
+        }
+    }
+
+    // The id and kind of the message whose body is Body.
+    template <auto Body>
+    constexpr uint32_t Id() const {
+        return ids_[IndexOf<Body>()];
+    }
+    template <auto Body>
+    constexpr MessageKind Kind() const {
+        return kinds_[IndexOf<Body>()];
+    }
+    constexpr size_t size() const { return sizeof...(M); }
+
+    // The class's table: the base class's messages and these. Called from
+    // the class's Messages(), where the class is complete.
+    const MessageTable& Table(const MessageTable& base) const {
+        static const MessageTable table = Build(base);
+        return table;
+    }
+
+private:
+    template <auto Body>
+    static constexpr size_t IndexOf() {
+        constexpr bool match[] = {std::is_same_v<M, Message<Body>>...};
+        for (size_t i = 0; i < sizeof...(M); ++i)
+            if (match[i]) return i;
+        throw "the body is not among the declared messages";
+    }
+    template <class T>
+    struct BodyOf;
+    template <auto Body>
+    struct BodyOf<Message<Body>> {
+        static constexpr auto value = Body;
+    };
+
+    MessageTable Build(const MessageTable& base) const {
+        MessageTable table(std::string(className_), base);
+        size_t i = 0;
+        (Add<BodyOf<M>::value>(table, i++), ...);
+        return table;
+    }
+    template <auto Body>
+    void Add(MessageTable& table, size_t i) const {
+        if (kinds_[i] == MessageKind::Command)
+            table.Command<Body>(std::string(names_[i]));
+        else
+            table.Rpc<Body>(std::string(names_[i]));
+    }
+
+    std::string_view className_;
+    std::string_view names_[sizeof...(M)];
+    uint32_t ids_[sizeof...(M)] = {};
+    MessageKind kinds_[sizeof...(M)] = {};
+};
+
+template <class... M>
+consteval MessageList<M...> DeclareMessages(std::string_view className, M... messages) {
+    return MessageList<M...>(className, messages...);
 }
 
 }  // namespace Engine::Net

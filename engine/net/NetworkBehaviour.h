@@ -20,15 +20,16 @@ class NetworkSession;
 // to every client), synchronised variables with dirty bits, and the network
 // callbacks. It lives on an object with a NetworkIdentity.
 //
-// A class declares its messages in Messages() and its variables in
-// RegisterSyncVars(), each calling its base class first:
+// A class declares each message once, in one list after the bodies, and its
+// variables in RegisterSyncVars() (calling its base class first):
 //
+//   void CmdShowEmoticon(int id) { Send<&Player::CmdShowEmoticonBody>(id); }
+//   ...
+//   void CmdShowEmoticonBody(int id);  // what the host runs
+//   static constexpr auto kMessages = Engine::Net::DeclareMessages("Player",
+//       Engine::Net::Message<&Player::CmdShowEmoticonBody>("CmdShowEmoticon", 0x1234abcdu));
 //   const MessageTable& Messages() const override {
-//       static const MessageTable t = MessageTable("Player", NetworkBehaviour::Messages())
-//           .Command<&Player::CmdShowEmoticonBody>("CmdShowEmoticon");
-//       return t;
-//   }
-//   void CmdShowEmoticon(int id) { SendCommand(kCmdShowEmoticon, &Player::CmdShowEmoticonBody, id);
+//       return kMessages.Table(NetworkBehaviour::Messages());
 //   }
 class NetworkBehaviour : public Component {
 public:
@@ -104,6 +105,17 @@ protected:
         MessageEnvelope::WriteCallArgs<P...>(w, MessageType::Command, id, netId(),
                                              std::forward<A>(args)...);
         SendEncoded(id, MessageKind::Command, w);
+    }
+    // Sends the declared message whose body is Body (see DeclareMessages): a
+    // command or a remote call by its name, typed by the body's parameters.
+    template <auto Body, class... A>
+    void Send(A&&... args) {
+        using T = typename Message<Body>::Class;
+        constexpr uint32_t id = T::kMessages.template Id<Body>();
+        if constexpr (T::kMessages.template Kind<Body>() == MessageKind::Command)
+            SendCommand(id, Body, std::forward<A>(args)...);
+        else
+            SendRpc(id, Body, std::forward<A>(args)...);
     }
     // Sends a remote call from the host to every ready client, its own included.
     template <class T, class... P, class... A>

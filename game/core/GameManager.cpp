@@ -117,15 +117,7 @@ MatchMode* GameManager::GameMode() {
 }
 
 const Engine::Net::MessageTable& GameManager::Messages() const {
-    static const Engine::Net::MessageTable table =
-        Engine::Net::MessageTable("GameManager", NetworkBehaviour::Messages())
-            .Command<&GameManager::CmdSetupNextTurnBody>("CmdSetupNextTurn")
-            .Rpc<&GameManager::RpcEnterSceneBody>("RpcEnterScene")
-            .Rpc<&GameManager::RpcOnStartUpBody>("RpcOnStartUp")
-            .Rpc<&GameManager::RpcOnGameStartRequestBody>("RpcOnGameStartRequest")
-            .Rpc<&GameManager::RpcSetupNextTurnBody>("RpcSetupNextTurn")
-            .Rpc<&GameManager::RpcStartRematchBody>("RpcStartRematch");
-    return table;
+    return kMessages.Table(NetworkBehaviour::Messages());
 }
 
 void GameManager::RegisterSyncVars(Engine::Net::SyncVarList& vars) {
@@ -344,10 +336,6 @@ void GameManager::HostStateWalk() {
     }
 }
 
-void GameManager::RpcEnterScene(const std::string& syncTeeName) {
-    SendRpc(kRpcEnterScene, &GameManager::RpcEnterSceneBody, syncTeeName);
-}
-
 void GameManager::RpcEnterSceneBody(std::string syncTeeName) {
     if (syncTeeName.empty()) {
         if (!Screens(world()).ShowError("Failed Game Setting", [] {
@@ -389,10 +377,6 @@ void GameManager::RpcEnterSceneBody(std::string syncTeeName) {
     SetGameState(EGameState::StartUp);
 }
 
-void GameManager::RpcOnStartUp(int disableGolferIndex) {
-    SendRpc(kRpcOnStartUp, &GameManager::RpcOnStartUpBody, disableGolferIndex);
-}
-
 void GameManager::RpcOnStartUpBody(int disableGolferIndex) {
     SetGameState(EGameState::None);
     SetRoundCount(0);
@@ -405,10 +389,6 @@ void GameManager::RpcOnStartUpBody(int disableGolferIndex) {
         own->CmdSetReady();
         SetGameState(EGameState::Loading);
     }
-}
-
-void GameManager::RpcOnGameStartRequest() {
-    SendRpc(kRpcOnGameStartRequest, &GameManager::RpcOnGameStartRequestBody);
 }
 
 void GameManager::RpcOnGameStartRequestBody() {
@@ -559,18 +539,10 @@ void GameManager::OnFairway(bool isFairway) {
     if (map == "Discovery") account.ReportAchievement("ThreeFieldInDiscovery", 1);
 }
 
-void GameManager::CmdSetupNextTurn(Engine::Vector3 ballPosition, EFieldType fieldType) {
-    SendCommand(kCmdSetupNextTurn, &GameManager::CmdSetupNextTurnBody, ballPosition, fieldType);
-}
-
 void GameManager::CmdSetupNextTurnBody(Engine::Vector3 ballPosition, EFieldType fieldType) {
     world().log.Info("CmdSetupNextTurn");
     float distance = GolfTeeManager::Instance()->GetDistance(ballPosition);
     RpcSetupNextTurn(distance, fieldType);
-}
-
-void GameManager::RpcSetupNextTurn(float ballDistance, EFieldType fieldType) {
-    SendRpc(kRpcSetupNextTurn, &GameManager::RpcSetupNextTurnBody, ballDistance, fieldType);
 }
 
 void GameManager::RpcSetupNextTurnBody(float ballDistance, EFieldType fieldType) {
@@ -627,10 +599,6 @@ void GameManager::SetForceGameEnd() {
 }
 
 // --- rematch and restart ------------------------------------------------------------
-
-void GameManager::RpcStartRematch() {
-    SendRpc(kRpcStartRematch, &GameManager::RpcStartRematchBody);
-}
 
 void GameManager::RpcStartRematchBody() {
     dicSyncData = NewSyncData();

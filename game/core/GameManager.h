@@ -32,15 +32,6 @@ class UIBallList;
 // turn timer and holds the wind. The host's timer and wind prevail.
 class GameManager : public Engine::Cloneable<GameManager, Engine::Net::NetworkBehaviour> {
 public:
-    using MessageId = Engine::Net::MessageId;
-    static constexpr uint32_t kCmdSetupNextTurn =
-        MessageId::Command("GameManager", "CmdSetupNextTurn");
-    static constexpr uint32_t kRpcEnterScene = MessageId::Rpc("GameManager", "RpcEnterScene");
-    static constexpr uint32_t kRpcOnStartUp = MessageId::Rpc("GameManager", "RpcOnStartUp");
-    static constexpr uint32_t kRpcOnGameStartRequest =
-        MessageId::Rpc("GameManager", "RpcOnGameStartRequest");
-    static constexpr uint32_t kRpcSetupNextTurn = MessageId::Rpc("GameManager", "RpcSetupNextTurn");
-    static constexpr uint32_t kRpcStartRematch = MessageId::Rpc("GameManager", "RpcStartRematch");
     // Dirty bits of the two synchronised variables.
     static constexpr uint32_t kTimerBit = 1, kWindBit = 2;
     // The sky turns this many degrees per second.
@@ -126,12 +117,20 @@ public:
     static std::map<std::string, std::string> NewSyncData();
 
     // Messages.
-    void CmdSetupNextTurn(Engine::Vector3 ballPosition, EFieldType fieldType);
-    void RpcEnterScene(const std::string& syncTeeName);
-    void RpcOnStartUp(int disableGolferIndex);
-    void RpcOnGameStartRequest();
-    void RpcSetupNextTurn(float ballDistance, EFieldType fieldType);
-    void RpcStartRematch();
+    void CmdSetupNextTurn(Engine::Vector3 ballPosition, EFieldType fieldType) {
+        Send<&GameManager::CmdSetupNextTurnBody>(ballPosition, fieldType);
+    }
+    void RpcEnterScene(const std::string& syncTeeName) {
+        Send<&GameManager::RpcEnterSceneBody>(syncTeeName);
+    }
+    void RpcOnStartUp(int disableGolferIndex) {
+        Send<&GameManager::RpcOnStartUpBody>(disableGolferIndex);
+    }
+    void RpcOnGameStartRequest() { Send<&GameManager::RpcOnGameStartRequestBody>(); }
+    void RpcSetupNextTurn(float ballDistance, EFieldType fieldType) {
+        Send<&GameManager::RpcSetupNextTurnBody>(ballDistance, fieldType);
+    }
+    void RpcStartRematch() { Send<&GameManager::RpcStartRematchBody>(); }
 
     // Lifecycle.
     void Awake() override;
@@ -173,13 +172,18 @@ private:
     int perfectCount = 0, fairwayCount = 0;
     Engine::RoutineHandle waitChangeTurn{};
     bool resetChainBound = false;
-};
 
-static_assert(GameManager::kCmdSetupNextTurn == 0x345c2df2u);
-static_assert(GameManager::kRpcEnterScene == 0x92d818c5u);
-static_assert(GameManager::kRpcOnStartUp == 0x7149856du);
-static_assert(GameManager::kRpcOnGameStartRequest == 0xce071c0fu);
-static_assert(GameManager::kRpcSetupNextTurn == 0xce8575dcu);
-static_assert(GameManager::kRpcStartRematch == 0x2aff5ca1u);
+public:
+    // Every message once: wire name, listed id, body.
+    static constexpr auto kMessages = Engine::Net::DeclareMessages(
+        "GameManager",
+        Engine::Net::Message<&GameManager::CmdSetupNextTurnBody>("CmdSetupNextTurn", 0x345c2df2u),
+        Engine::Net::Message<&GameManager::RpcEnterSceneBody>("RpcEnterScene", 0x92d818c5u),
+        Engine::Net::Message<&GameManager::RpcOnStartUpBody>("RpcOnStartUp", 0x7149856du),
+        Engine::Net::Message<&GameManager::RpcOnGameStartRequestBody>("RpcOnGameStartRequest",
+                                                                      0xce071c0fu),
+        Engine::Net::Message<&GameManager::RpcSetupNextTurnBody>("RpcSetupNextTurn", 0xce8575dcu),
+        Engine::Net::Message<&GameManager::RpcStartRematchBody>("RpcStartRematch", 0x2aff5ca1u));
+};
 
 }  // namespace Vantor

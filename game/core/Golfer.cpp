@@ -18,21 +18,7 @@
 namespace Vantor {
 
 const Engine::Net::MessageTable& Golfer::Messages() const {
-    static const Engine::Net::MessageTable table =
-        Engine::Net::MessageTable("Golfer", NetworkBehaviour::Messages())
-            .Command<&Golfer::CmdDoShootingBallBody>("CmdDoShootingBall")
-            .Rpc<&Golfer::RpcDoShootingBallBody>("RpcDoShootingBall")
-            .Command<&Golfer::CmdSetShootingBody>("CmdSetShooting")
-            .Rpc<&Golfer::RpcSetShootingBody>("RpcSetShooting")
-            .Command<&Golfer::CmdOnSyncDataRequestBody>("CmdOnSyncDataRequest")
-            .Rpc<&Golfer::RpcOnSyncDataRequestBody>("RpcOnSyncDataRequest")
-            .Command<&Golfer::CmdSetGameEndRequestBody>("CmdSetGameEndRequest")
-            .Rpc<&Golfer::RpcSetGameEndReqeustBody>("RpcSetGameEndReqeust")
-            .Command<&Golfer::CmdOnLoadPlayFabSyncDataBody>("CmdOnLoadPlayFabSyncData")
-            .Rpc<&Golfer::RpcOnLoadPlayFabSyncDataBody>("RpcOnLoadPlayFabSyncData")
-            .Command<&Golfer::CmdUpdateSyncDataBody>("CmdUpdateSyncData")
-            .Rpc<&Golfer::RpcUpdateSyncDataBody>("RpcUpdateSyncData");
-    return table;
+    return kMessages.Table(NetworkBehaviour::Messages());
 }
 
 void Golfer::RegisterSyncVars(Engine::Net::SyncVarList& vars) {
@@ -310,23 +296,14 @@ bool Golfer::AcceptsPeerShot(const char* message) const {
     return false;
 }
 
-void Golfer::CmdDoShootingBall(const ShootingInfoSnapshot& info) {
-    SendCommand(kCmdDoShootingBall, &Golfer::CmdDoShootingBallBody, info);
-}
 void Golfer::CmdDoShootingBallBody(ShootingInfoSnapshot info) {
     if (!AcceptsPeerShot("CmdDoShootingBall")) return;
     if (GolfBall* ball = GameManager::Instance()->CurrentBall()) ball->ShootingFromClient(info);
-}
-void Golfer::RpcDoShootingBall(const ShootingInfoSnapshot& info) {
-    SendRpc(kRpcDoShootingBall, &Golfer::RpcDoShootingBallBody, info);
 }
 void Golfer::RpcDoShootingBallBody(ShootingInfoSnapshot info) {
     if (isServer()) return;  // the host's ball flies already
     GameManager* gm = GameManager::Instance();
     if (GolfBall* ball = gm ? gm->CurrentBall() : nullptr) ball->ShootingFromClient(info);
-}
-void Golfer::CmdSetShooting() {
-    SendCommand(kCmdSetShooting, &Golfer::CmdSetShootingBody);
 }
 void Golfer::CmdSetShootingBody() {
     GameManager* gm = GameManager::Instance();
@@ -335,9 +312,6 @@ void Golfer::CmdSetShootingBody() {
         return;
     }
     SetShooting();
-}
-void Golfer::RpcSetShooting() {
-    SendRpc(kRpcSetShooting, &Golfer::RpcSetShootingBody);
 }
 void Golfer::RpcSetShootingBody() {
     SetShooting();
@@ -483,51 +457,27 @@ void Golfer::LoadOtherSyncData() {
                                           });
 }
 
-void Golfer::CmdOnSyncDataRequest() {
-    SendCommand(kCmdOnSyncDataRequest, &Golfer::CmdOnSyncDataRequestBody);
-}
 void Golfer::CmdOnSyncDataRequestBody() {
     OnSyncDataRequest();
-}
-void Golfer::RpcOnSyncDataRequest() {
-    SendRpc(kRpcOnSyncDataRequest, &Golfer::RpcOnSyncDataRequestBody);
 }
 void Golfer::RpcOnSyncDataRequestBody() {
     if (!isServer()) OnSyncDataRequest();
 }
-void Golfer::CmdSetGameEndRequest() {
-    SendCommand(kCmdSetGameEndRequest, &Golfer::CmdSetGameEndRequestBody);
-}
 void Golfer::CmdSetGameEndRequestBody() {
     if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
-}
-void Golfer::RpcSetGameEndReqeust() {
-    SendRpc(kRpcSetGameEndReqeust, &Golfer::RpcSetGameEndReqeustBody);
 }
 void Golfer::RpcSetGameEndReqeustBody() {
     if (isServer()) return;
     if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
 }
-void Golfer::CmdOnLoadPlayFabSyncData() {
-    SendCommand(kCmdOnLoadPlayFabSyncData, &Golfer::CmdOnLoadPlayFabSyncDataBody);
-}
 void Golfer::CmdOnLoadPlayFabSyncDataBody() {
     LoadOtherSyncData();
-}
-void Golfer::RpcOnLoadPlayFabSyncData() {
-    SendRpc(kRpcOnLoadPlayFabSyncData, &Golfer::RpcOnLoadPlayFabSyncDataBody);
 }
 void Golfer::RpcOnLoadPlayFabSyncDataBody() {
     if (!isServer()) LoadOtherSyncData();
 }
-void Golfer::CmdUpdateSyncData(const SyncDataSnapshot& data) {
-    SendCommand(kCmdUpdateSyncData, &Golfer::CmdUpdateSyncDataBody, data);
-}
 void Golfer::CmdUpdateSyncDataBody(SyncDataSnapshot data) {
     ReceiveSyncData(data);
-}
-void Golfer::RpcUpdateSyncData(const SyncDataSnapshot& data) {
-    SendRpc(kRpcUpdateSyncData, &Golfer::RpcUpdateSyncDataBody, data);
 }
 void Golfer::RpcUpdateSyncDataBody(SyncDataSnapshot data) {
     if (!isServer()) ReceiveSyncData(data);

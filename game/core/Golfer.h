@@ -26,28 +26,6 @@ class UIBallList;
 // touch on its own turn, starts shots and relays them to the other device.
 class Golfer : public Engine::Cloneable<Golfer, Engine::Net::NetworkBehaviour> {
 public:
-    using MessageId = Engine::Net::MessageId;
-    static constexpr uint32_t kCmdDoShootingBall =
-        MessageId::Command("Golfer", "CmdDoShootingBall");
-    static constexpr uint32_t kRpcDoShootingBall = MessageId::Rpc("Golfer", "RpcDoShootingBall");
-    static constexpr uint32_t kCmdSetShooting = MessageId::Command("Golfer", "CmdSetShooting");
-    static constexpr uint32_t kRpcSetShooting = MessageId::Rpc("Golfer", "RpcSetShooting");
-    static constexpr uint32_t kCmdOnSyncDataRequest =
-        MessageId::Command("Golfer", "CmdOnSyncDataRequest");
-    static constexpr uint32_t kRpcOnSyncDataRequest =
-        MessageId::Rpc("Golfer", "RpcOnSyncDataRequest");
-    static constexpr uint32_t kCmdSetGameEndRequest =
-        MessageId::Command("Golfer", "CmdSetGameEndRequest");
-    static constexpr uint32_t kRpcSetGameEndReqeust =
-        MessageId::Rpc("Golfer", "RpcSetGameEndReqeust");
-    static constexpr uint32_t kCmdOnLoadPlayFabSyncData =
-        MessageId::Command("Golfer", "CmdOnLoadPlayFabSyncData");
-    static constexpr uint32_t kRpcOnLoadPlayFabSyncData =
-        MessageId::Rpc("Golfer", "RpcOnLoadPlayFabSyncData");
-    static constexpr uint32_t kCmdUpdateSyncData =
-        MessageId::Command("Golfer", "CmdUpdateSyncData");
-    static constexpr uint32_t kRpcUpdateSyncData = MessageId::Rpc("Golfer", "RpcUpdateSyncData");
-
     // The participant's equipped items.
     struct HasItemInfo {
         std::string _avatarId, _driverId, _driverLevel, _teeId;
@@ -141,18 +119,26 @@ public:
     void DoReciveSyncDataRequest();
 
     // Messages.
-    void CmdDoShootingBall(const ShootingInfoSnapshot& info);
-    void RpcDoShootingBall(const ShootingInfoSnapshot& info);
-    void CmdSetShooting();
-    void RpcSetShooting();
-    void CmdOnSyncDataRequest();
-    void RpcOnSyncDataRequest();
-    void CmdSetGameEndRequest();
-    void RpcSetGameEndReqeust();
-    void CmdOnLoadPlayFabSyncData();
-    void RpcOnLoadPlayFabSyncData();
-    void CmdUpdateSyncData(const SyncDataSnapshot& data);
-    void RpcUpdateSyncData(const SyncDataSnapshot& data);
+    void CmdDoShootingBall(const ShootingInfoSnapshot& info) {
+        Send<&Golfer::CmdDoShootingBallBody>(info);
+    }
+    void RpcDoShootingBall(const ShootingInfoSnapshot& info) {
+        Send<&Golfer::RpcDoShootingBallBody>(info);
+    }
+    void CmdSetShooting() { Send<&Golfer::CmdSetShootingBody>(); }
+    void RpcSetShooting() { Send<&Golfer::RpcSetShootingBody>(); }
+    void CmdOnSyncDataRequest() { Send<&Golfer::CmdOnSyncDataRequestBody>(); }
+    void RpcOnSyncDataRequest() { Send<&Golfer::RpcOnSyncDataRequestBody>(); }
+    void CmdSetGameEndRequest() { Send<&Golfer::CmdSetGameEndRequestBody>(); }
+    void RpcSetGameEndReqeust() { Send<&Golfer::RpcSetGameEndReqeustBody>(); }
+    void CmdOnLoadPlayFabSyncData() { Send<&Golfer::CmdOnLoadPlayFabSyncDataBody>(); }
+    void RpcOnLoadPlayFabSyncData() { Send<&Golfer::RpcOnLoadPlayFabSyncDataBody>(); }
+    void CmdUpdateSyncData(const SyncDataSnapshot& data) {
+        Send<&Golfer::CmdUpdateSyncDataBody>(data);
+    }
+    void RpcUpdateSyncData(const SyncDataSnapshot& data) {
+        Send<&Golfer::RpcUpdateSyncDataBody>(data);
+    }
 
     // How often SetShooting ran on this device (for the checks).
     int setShootingCount = 0;
@@ -206,19 +192,29 @@ private:
     void RpcUpdateSyncDataBody(SyncDataSnapshot data);
     void ReceiveSyncData(const SyncDataSnapshot& data);
     void LoadOtherSyncData();
-};
 
-static_assert(Golfer::kCmdDoShootingBall == 0x359468fcu);
-static_assert(Golfer::kRpcDoShootingBall == 0xe0941e52u);
-static_assert(Golfer::kCmdSetShooting == 0x40204f76u);
-static_assert(Golfer::kRpcSetShooting == 0xd4ee89e0u);
-static_assert(Golfer::kCmdOnSyncDataRequest == 0x3eed1adcu);
-static_assert(Golfer::kRpcOnSyncDataRequest == 0x91fc5dc6u);
-static_assert(Golfer::kCmdSetGameEndRequest == 0x732fd099u);
-static_assert(Golfer::kRpcSetGameEndReqeust == 0xc63809a3u);
-static_assert(Golfer::kCmdOnLoadPlayFabSyncData == 0xb71dab64u);
-static_assert(Golfer::kRpcOnLoadPlayFabSyncData == 0x999d694eu);
-static_assert(Golfer::kCmdUpdateSyncData == 0x7945419du);
-static_assert(Golfer::kRpcUpdateSyncData == 0x2444f6f3u);
+public:
+    // Every message once: wire name, listed id, body.
+    static constexpr auto kMessages = Engine::Net::DeclareMessages(
+        "Golfer",
+        Engine::Net::Message<&Golfer::CmdDoShootingBallBody>("CmdDoShootingBall", 0x359468fcu),
+        Engine::Net::Message<&Golfer::RpcDoShootingBallBody>("RpcDoShootingBall", 0xe0941e52u),
+        Engine::Net::Message<&Golfer::CmdSetShootingBody>("CmdSetShooting", 0x40204f76u),
+        Engine::Net::Message<&Golfer::RpcSetShootingBody>("RpcSetShooting", 0xd4ee89e0u),
+        Engine::Net::Message<&Golfer::CmdOnSyncDataRequestBody>("CmdOnSyncDataRequest",
+                                                                0x3eed1adcu),
+        Engine::Net::Message<&Golfer::RpcOnSyncDataRequestBody>("RpcOnSyncDataRequest",
+                                                                0x91fc5dc6u),
+        Engine::Net::Message<&Golfer::CmdSetGameEndRequestBody>("CmdSetGameEndRequest",
+                                                                0x732fd099u),
+        Engine::Net::Message<&Golfer::RpcSetGameEndReqeustBody>("RpcSetGameEndReqeust",
+                                                                0xc63809a3u),
+        Engine::Net::Message<&Golfer::CmdOnLoadPlayFabSyncDataBody>("CmdOnLoadPlayFabSyncData",
+                                                                    0xb71dab64u),
+        Engine::Net::Message<&Golfer::RpcOnLoadPlayFabSyncDataBody>("RpcOnLoadPlayFabSyncData",
+                                                                    0x999d694eu),
+        Engine::Net::Message<&Golfer::CmdUpdateSyncDataBody>("CmdUpdateSyncData", 0x7945419du),
+        Engine::Net::Message<&Golfer::RpcUpdateSyncDataBody>("RpcUpdateSyncData", 0x2444f6f3u));
+};
 
 }  // namespace Vantor

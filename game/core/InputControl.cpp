@@ -232,54 +232,7 @@ void InputControl::OnActiveController(bool bShooting, Vector3 angle) {
 // the remote calls it sent.
 
 const Engine::Net::MessageTable& InputControl::Messages() const {
-    static const Engine::Net::MessageTable t =
-        Engine::Net::MessageTable("InputControl", NetworkBehaviour::Messages())
-            .Command<&InputControl::CmdShowControllerBody>("CmdShowController")
-            .Rpc<&InputControl::RpcShowControllerBody>("RpcShowController")
-            .Command<&InputControl::CmdUpdateInputPositionBody>("CmdUpdateInputPosition")
-            .Rpc<&InputControl::RpcUpdateInputPositionBody>("RpcUpdateInputPosition")
-            .Command<&InputControl::CmdCameraRotateBody>("CmdCameraRotate")
-            .Rpc<&InputControl::RpcCameraRotateBody>("RpcCameraRotate")
-            .Command<&InputControl::CmdOnAfterShootingBody>("CmdOnAfterShooting")
-            .Rpc<&InputControl::RpcOnAfterShootingBody>("RpcOnAfterShooting")
-            .Command<&InputControl::CmdUpdateArrowAngleBody>("CmdUpdateArrowAngle")
-            .Command<&InputControl::CmdOnSyncDataRequestBody>("CmdOnSyncDataRequest")
-            .Rpc<&InputControl::RpcOnSyncDataRequestBody>("RpcOnSyncDataRequest");
-    return t;
-}
-
-void InputControl::CmdShowController(Vector3 p) {
-    SendCommand(kCmdShowController, &InputControl::CmdShowControllerBody, p);
-}
-void InputControl::RpcShowController(Vector3 p) {
-    SendRpc(kRpcShowController, &InputControl::RpcShowControllerBody, p);
-}
-void InputControl::CmdUpdateInputPosition(Vector2 p) {
-    SendCommand(kCmdUpdateInputPosition, &InputControl::CmdUpdateInputPositionBody, p);
-}
-void InputControl::RpcUpdateInputPosition(Vector2 p) {
-    SendRpc(kRpcUpdateInputPosition, &InputControl::RpcUpdateInputPositionBody, p);
-}
-void InputControl::CmdCameraRotate(float d) {
-    SendCommand(kCmdCameraRotate, &InputControl::CmdCameraRotateBody, d);
-}
-void InputControl::RpcCameraRotate(float d) {
-    SendRpc(kRpcCameraRotate, &InputControl::RpcCameraRotateBody, d);
-}
-void InputControl::CmdOnAfterShooting(bool s, Vector3 a) {
-    SendCommand(kCmdOnAfterShooting, &InputControl::CmdOnAfterShootingBody, s, a);
-}
-void InputControl::RpcOnAfterShooting(bool s, Vector3 a) {
-    SendRpc(kRpcOnAfterShooting, &InputControl::RpcOnAfterShootingBody, s, a);
-}
-void InputControl::CmdUpdateArrowAngle(Vector3 a) {
-    SendCommand(kCmdUpdateArrowAngle, &InputControl::CmdUpdateArrowAngleBody, a);
-}
-void InputControl::CmdOnSyncDataRequest() {
-    SendCommand(kCmdOnSyncDataRequest, &InputControl::CmdOnSyncDataRequestBody);
-}
-void InputControl::RpcOnSyncDataRequest() {
-    SendRpc(kRpcOnSyncDataRequest, &InputControl::RpcOnSyncDataRequestBody);
+    return kMessages.Table(NetworkBehaviour::Messages());
 }
 
 // A command the host sent itself runs at once on the sender: skip those, the

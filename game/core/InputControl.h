@@ -28,29 +28,6 @@ class UIController;
 // (display only: the shot itself travels as the shot record).
 class InputControl : public Engine::Cloneable<InputControl, Engine::Net::NetworkBehaviour> {
 public:
-    using MessageId = Engine::Net::MessageId;
-    static constexpr uint32_t kCmdShowController =
-        MessageId::Command("InputControl", "CmdShowController");
-    static constexpr uint32_t kRpcShowController =
-        MessageId::Rpc("InputControl", "RpcShowController");
-    static constexpr uint32_t kCmdUpdateInputPosition =
-        MessageId::Command("InputControl", "CmdUpdateInputPosition");
-    static constexpr uint32_t kRpcUpdateInputPosition =
-        MessageId::Rpc("InputControl", "RpcUpdateInputPosition");
-    static constexpr uint32_t kCmdCameraRotate =
-        MessageId::Command("InputControl", "CmdCameraRotate");
-    static constexpr uint32_t kRpcCameraRotate = MessageId::Rpc("InputControl", "RpcCameraRotate");
-    static constexpr uint32_t kCmdOnAfterShooting =
-        MessageId::Command("InputControl", "CmdOnAfterShooting");
-    static constexpr uint32_t kRpcOnAfterShooting =
-        MessageId::Rpc("InputControl", "RpcOnAfterShooting");
-    static constexpr uint32_t kCmdUpdateArrowAngle =
-        MessageId::Command("InputControl", "CmdUpdateArrowAngle");
-    static constexpr uint32_t kCmdOnSyncDataRequest =
-        MessageId::Command("InputControl", "CmdOnSyncDataRequest");
-    static constexpr uint32_t kRpcOnSyncDataRequest =
-        MessageId::Rpc("InputControl", "RpcOnSyncDataRequest");
-
     InputControl();
     // A copy of a template keeps only what the scene sets.
     InputControl(const InputControl& o);
@@ -102,17 +79,25 @@ public:
     Engine::Vector2 SyncedInputPos() const { return prevInputPos; }
 
     // --- peer messages -----------------------------------------------------------
-    void CmdShowController(Engine::Vector3 inputPos);
-    void RpcShowController(Engine::Vector3 inputPos);
-    void CmdUpdateInputPosition(Engine::Vector2 inputPos);
-    void RpcUpdateInputPosition(Engine::Vector2 inputPos);
-    void CmdCameraRotate(float distance);
-    void RpcCameraRotate(float distance);
-    void CmdOnAfterShooting(bool bShooting, Engine::Vector3 arrowAngle);
-    void RpcOnAfterShooting(bool bShooting, Engine::Vector3 arrowAngle);
-    void CmdUpdateArrowAngle(Engine::Vector3 angle);
-    void CmdOnSyncDataRequest();
-    void RpcOnSyncDataRequest();
+    void CmdShowController(Engine::Vector3 p) { Send<&InputControl::CmdShowControllerBody>(p); }
+    void RpcShowController(Engine::Vector3 p) { Send<&InputControl::RpcShowControllerBody>(p); }
+    void CmdUpdateInputPosition(Engine::Vector2 p) {
+        Send<&InputControl::CmdUpdateInputPositionBody>(p);
+    }
+    void RpcUpdateInputPosition(Engine::Vector2 p) {
+        Send<&InputControl::RpcUpdateInputPositionBody>(p);
+    }
+    void CmdCameraRotate(float d) { Send<&InputControl::CmdCameraRotateBody>(d); }
+    void RpcCameraRotate(float d) { Send<&InputControl::RpcCameraRotateBody>(d); }
+    void CmdOnAfterShooting(bool s, Engine::Vector3 a) {
+        Send<&InputControl::CmdOnAfterShootingBody>(s, a);
+    }
+    void RpcOnAfterShooting(bool s, Engine::Vector3 a) {
+        Send<&InputControl::RpcOnAfterShootingBody>(s, a);
+    }
+    void CmdUpdateArrowAngle(Engine::Vector3 a) { Send<&InputControl::CmdUpdateArrowAngleBody>(a); }
+    void CmdOnSyncDataRequest() { Send<&InputControl::CmdOnSyncDataRequestBody>(); }
+    void RpcOnSyncDataRequest() { Send<&InputControl::RpcOnSyncDataRequestBody>(); }
     void OnSyncDataRequest();
     void DoReciveSyncDataRequest();
 
@@ -167,6 +152,31 @@ protected:
     void CmdOnSyncDataRequestBody();
     void RpcOnSyncDataRequestBody();
 
+public:
+    // Every message once: wire name, listed id, body.
+    static constexpr auto kMessages = Engine::Net::DeclareMessages(
+        "InputControl",
+        Engine::Net::Message<&InputControl::CmdShowControllerBody>("CmdShowController",
+                                                                   0xe3dc0decu),
+        Engine::Net::Message<&InputControl::RpcShowControllerBody>("RpcShowController",
+                                                                   0x8edbc342u),
+        Engine::Net::Message<&InputControl::CmdUpdateInputPositionBody>("CmdUpdateInputPosition",
+                                                                        0x74c89537u),
+        Engine::Net::Message<&InputControl::RpcUpdateInputPositionBody>("RpcUpdateInputPosition",
+                                                                        0x4112c5a1u),
+        Engine::Net::Message<&InputControl::CmdCameraRotateBody>("CmdCameraRotate", 0xe00de913u),
+        Engine::Net::Message<&InputControl::RpcCameraRotateBody>("RpcCameraRotate", 0xe506fbe9u),
+        Engine::Net::Message<&InputControl::CmdOnAfterShootingBody>("CmdOnAfterShooting",
+                                                                    0xee3600adu),
+        Engine::Net::Message<&InputControl::RpcOnAfterShootingBody>("RpcOnAfterShooting",
+                                                                    0xa32cf617u),
+        Engine::Net::Message<&InputControl::CmdUpdateArrowAngleBody>("CmdUpdateArrowAngle",
+                                                                     0x5a505aa6u),
+        Engine::Net::Message<&InputControl::CmdOnSyncDataRequestBody>("CmdOnSyncDataRequest",
+                                                                      0x6fbde1b8u),
+        Engine::Net::Message<&InputControl::RpcOnSyncDataRequestBody>("RpcOnSyncDataRequest",
+                                                                      0xc2cd24a2u));
+
 private:
     Engine::Ref<Engine::GraphicRaycaster> raycast;
     Engine::Ref<Engine::EventSystem> eventSystem;
@@ -185,17 +195,5 @@ private:
     float standardBallRotY = 0;
     float prevSwipeDistance = 0;
 };
-
-static_assert(InputControl::kCmdShowController == 0xe3dc0decu);
-static_assert(InputControl::kRpcShowController == 0x8edbc342u);
-static_assert(InputControl::kCmdUpdateInputPosition == 0x74c89537u);
-static_assert(InputControl::kRpcUpdateInputPosition == 0x4112c5a1u);
-static_assert(InputControl::kCmdCameraRotate == 0xe00de913u);
-static_assert(InputControl::kRpcCameraRotate == 0xe506fbe9u);
-static_assert(InputControl::kCmdOnAfterShooting == 0xee3600adu);
-static_assert(InputControl::kRpcOnAfterShooting == 0xa32cf617u);
-static_assert(InputControl::kCmdUpdateArrowAngle == 0x5a505aa6u);
-static_assert(InputControl::kCmdOnSyncDataRequest == 0x6fbde1b8u);
-static_assert(InputControl::kRpcOnSyncDataRequest == 0xc2cd24a2u);
 
 }  // namespace Vantor

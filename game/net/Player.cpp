@@ -23,15 +23,7 @@ bool ActsForAll() {
 }  // namespace
 
 const Engine::Net::MessageTable& Player::Messages() const {
-    static const Engine::Net::MessageTable table =
-        Engine::Net::MessageTable("Player", NetworkBehaviour::Messages())
-            .Command<&Player::CmdClientReadyInGameSceneBody>("CmdClientReadyInGameScene")
-            .Command<&Player::CmdSetReadyBody>("CmdSetReady")
-            .Command<&Player::CmdClearReadyBody>("CmdClearReady")
-            .Command<&Player::CmdSetRematchReadyBody>("CmdSetRematchReady")
-            .Command<&Player::CmdClearRematchReadyBody>("CmdClearRematchReady")
-            .Rpc<&Player::RpcOnTimeOutBody>("RpcOnTimeOut");
-    return table;
+    return kMessages.Table(NetworkBehaviour::Messages());
 }
 
 void Player::RegisterSyncVars(Engine::Net::SyncVarList& vars) {
@@ -130,26 +122,8 @@ void Player::DoSyncGameDataRequest() {
         input->CmdOnSyncDataRequest();
 }
 
-void Player::CmdClientReadyInGameScene() {
-    SendCommand(kCmdClientReadyInGameScene, &Player::CmdClientReadyInGameSceneBody);
-}
 void Player::CmdClientReadyInGameSceneBody() {
     SetSpawnGolferToServer();
-}
-void Player::CmdSetReady() {
-    SendCommand(kCmdSetReady, &Player::CmdSetReadyBody);
-}
-void Player::CmdClearReady() {
-    SendCommand(kCmdClearReady, &Player::CmdClearReadyBody);
-}
-void Player::CmdSetRematchReady() {
-    SendCommand(kCmdSetRematchReady, &Player::CmdSetRematchReadyBody);
-}
-void Player::CmdClearRematchReady() {
-    SendCommand(kCmdClearRematchReady, &Player::CmdClearRematchReadyBody);
-}
-void Player::RpcOnTimeOut() {
-    SendRpc(kRpcOnTimeOut, &Player::RpcOnTimeOutBody);
 }
 void Player::RpcOnTimeOutBody() {
     if (GameManager* gm = GameManager::Instance()) gm->OnTimeOut();

@@ -18,17 +18,6 @@ class UIBallList;
 class Player : public Engine::Cloneable<Player, Engine::Net::NetworkBehaviour>,
                public MatchParticipant {
 public:
-    using MessageId = Engine::Net::MessageId;
-    static constexpr uint32_t kCmdClientReadyInGameScene =
-        MessageId::Command("Player", "CmdClientReadyInGameScene");
-    static constexpr uint32_t kCmdSetReady = MessageId::Command("Player", "CmdSetReady");
-    static constexpr uint32_t kCmdClearReady = MessageId::Command("Player", "CmdClearReady");
-    static constexpr uint32_t kCmdSetRematchReady =
-        MessageId::Command("Player", "CmdSetRematchReady");
-    static constexpr uint32_t kCmdClearRematchReady =
-        MessageId::Command("Player", "CmdClearRematchReady");
-    static constexpr uint32_t kRpcOnTimeOut = MessageId::Rpc("Player", "RpcOnTimeOut");
-
     Player() = default;
     Player(const Player& o) : Cloneable(o) {}
 
@@ -57,12 +46,12 @@ public:
     void SetReadyFlag(bool value) { isReady = value; }
     void DoSyncGameDataRequest() override;
 
-    void CmdClientReadyInGameScene();
-    void CmdSetReady() override;
-    void CmdClearReady() override;
-    void CmdSetRematchReady();
-    void CmdClearRematchReady() override;
-    void RpcOnTimeOut();
+    void CmdClientReadyInGameScene() { Send<&Player::CmdClientReadyInGameSceneBody>(); }
+    void CmdSetReady() override { Send<&Player::CmdSetReadyBody>(); }
+    void CmdClearReady() override { Send<&Player::CmdClearReadyBody>(); }
+    void CmdSetRematchReady() { Send<&Player::CmdSetRematchReadyBody>(); }
+    void CmdClearRematchReady() override { Send<&Player::CmdClearRematchReadyBody>(); }
+    void RpcOnTimeOut() { Send<&Player::RpcOnTimeOutBody>(); }
 
 protected:
     void RegisterSyncVars(Engine::Net::SyncVarList& vars) override;
@@ -84,13 +73,19 @@ private:
     Engine::Ref<Golfer> myGolfer;
     Engine::Ref<UI::UIBallList> ballItemList;
     bool waitingForClient = false;
-};
 
-static_assert(Player::kCmdClientReadyInGameScene == 0x7AF814FEu);
-static_assert(Player::kCmdSetReady == 0xBF0CA0C2u);
-static_assert(Player::kCmdClearReady == 0x10570D77u);
-static_assert(Player::kCmdSetRematchReady == 0xCA955552u);
-static_assert(Player::kCmdClearRematchReady == 0xC32E22FDu);
-static_assert(Player::kRpcOnTimeOut == 0xA458690Bu);
+public:
+    // Every message once: wire name, listed id, body.
+    static constexpr auto kMessages = Engine::Net::DeclareMessages(
+        "Player",
+        Engine::Net::Message<&Player::CmdClientReadyInGameSceneBody>("CmdClientReadyInGameScene",
+                                                                     0x7af814feu),
+        Engine::Net::Message<&Player::CmdSetReadyBody>("CmdSetReady", 0xbf0ca0c2u),
+        Engine::Net::Message<&Player::CmdClearReadyBody>("CmdClearReady", 0x10570d77u),
+        Engine::Net::Message<&Player::CmdSetRematchReadyBody>("CmdSetRematchReady", 0xca955552u),
+        Engine::Net::Message<&Player::CmdClearRematchReadyBody>("CmdClearRematchReady",
+                                                                0xc32e22fdu),
+        Engine::Net::Message<&Player::RpcOnTimeOutBody>("RpcOnTimeOut", 0xa458690bu));
+};
 
 }  // namespace Vantor
