@@ -19,9 +19,6 @@ class NetworkSession;
 class NetworkIdentity final : public Cloneable<NetworkIdentity> {
 public:
     NetworkIdentity() = default;
-    // A clone is a fresh, unspawned object of the same template.
-    NetworkIdentity(const NetworkIdentity& o)
-        : Cloneable(o), assetId(o.assetId), localPlayerAuthority(o.localPlayerAuthority) {}
     ~NetworkIdentity() override;
 
     std::string assetId;
@@ -62,6 +59,11 @@ private:
     ConnectionId ownerConnection_ = 0;
     int playerControllerId_ = -1;
     Ref<NetworkSession> session_;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = SceneFields<NetworkIdentity>(
+        &NetworkIdentity::assetId, &NetworkIdentity::localPlayerAuthority);
 };
 
 }  // namespace Engine::Net

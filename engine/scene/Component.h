@@ -6,6 +6,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/SceneFields.h"
 
 namespace Engine {
 
@@ -84,13 +85,21 @@ private:
     int liveIndex_ = -1;
 };
 
-// Gives a copyable component its Clone for Instantiate.
+// Gives a copyable component its Clone for Instantiate: a new component that
+// takes over the fields Derived lists in kSceneFields (see SceneFields.h), or
+// else a copy by Derived's copy constructor.
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
-        if constexpr (std::is_copy_constructible_v<Derived>)
+        if constexpr (OwnsSceneFields<Derived>) {
+            const auto& original = static_cast<const Derived&>(*this);
+            auto copy = std::make_unique<Derived>();
+            copy->SetEnabled(original.enabled());
+            CopySceneFields(*copy, original);
+            return copy;
+        } else if constexpr (std::is_copy_constructible_v<Derived>)
             return std::make_unique<Derived>(static_cast<const Derived&>(*this));
         else
             return nullptr;

@@ -39,13 +39,6 @@ public:
     float paddingEnd = 0;    // after the last cell
 
     RecycledList() = default;
-    // A copy takes the settings only; its cells and delegate are its own.
-    RecycledList(const RecycledList& o)
-        : Cloneable<RecycledList>(o),
-          scrollDirection(o.scrollDirection),
-          spacing(o.spacing),
-          paddingStart(o.paddingStart),
-          paddingEnd(o.paddingEnd) {}
 
     IRecycledListDelegate* delegate() const;
     // A delegate that is a component is dropped when it is destroyed.
@@ -106,6 +99,12 @@ private:
     float laidOutAt_ = -1;
     int valueSubscription_ = 0;
     bool refilling_ = false;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields =
+        SceneFields<RecycledList>(&RecycledList::scrollDirection, &RecycledList::spacing,
+                                  &RecycledList::paddingStart, &RecycledList::paddingEnd);
 };
 
 }  // namespace Engine

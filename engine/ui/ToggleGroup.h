@@ -23,11 +23,13 @@ public:
     const std::vector<Toggle*>& toggles() const { return toggles_; }
 
     ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& o)
-        : Cloneable<ToggleGroup>(o), allowSwitchOff(o.allowSwitchOff) {}
 
 private:
     std::vector<Toggle*> toggles_;  // registered while enabled
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = SceneFields<ToggleGroup>(&ToggleGroup::allowSwitchOff);
 };
 
 }  // namespace Engine

@@ -36,7 +36,6 @@ public:
     };
 
     AIGolfer() = default;
-    AIGolfer(const AIGolfer& o) : Cloneable(o), targetRotSpeed(o.targetRotSpeed) {}
     ~AIGolfer() override;
 
     // Scene-set: the camera-rotation input per frame while turning to the target.
@@ -182,6 +181,11 @@ private:
     std::vector<std::string> listBallId;
     Engine::RoutineHandle wakeRoutine{};
     Engine::RoutineHandle loopRoutine{};
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields =
+        Engine::SceneFields<AIGolfer>(Golfer::kSceneFields, &AIGolfer::targetRotSpeed);
 };
 
 }  // namespace Vantor

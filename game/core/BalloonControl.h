@@ -19,13 +19,6 @@ public:
     static constexpr const char* MapName = "MovingBalloon";
 
     BalloonControl() = default;
-    // A copy keeps what the scene sets, not the running state or the handlers.
-    BalloonControl(const BalloonControl& o)
-        : Cloneable(o),
-          speed(o.speed),
-          duration(o.duration),
-          pathList(o.pathList),
-          confettiEffect(o.confettiEffect) {}
 
     float speed = 1;
     float duration = 5;  // a whole path takes duration / speed seconds
@@ -56,6 +49,12 @@ public:
 private:
     BalloonPath* CurrentPath() const;
     bool isDetectedBall = false;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<BalloonControl>(
+        &BalloonControl::speed, &BalloonControl::duration, &BalloonControl::pathList,
+        &BalloonControl::confettiEffect);
 };
 
 }  // namespace Vantor

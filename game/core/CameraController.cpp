@@ -10,16 +10,6 @@ namespace Vantor {
 using Engine::Quaternion;
 using Engine::Vector3;
 
-CameraController::CameraController(const CameraController& o)
-    : Cloneable(o),
-      baseChaseToSwitchPos(o.baseChaseToSwitchPos),
-      baseChaseToDist(o.baseChaseToDist),
-      baseChaseSpeedInterval(o.baseChaseSpeedInterval),
-      perfectSwitchHeight(o.perfectSwitchHeight),
-      perfectChaseToSwitchPos(o.perfectChaseToSwitchPos),
-      pefectChaseSpeed(o.pefectChaseSpeed),
-      maxAngle(o.maxAngle) {}
-
 float CameraController::EulerY() const {
     return transform().eulerAngles().y;
 }

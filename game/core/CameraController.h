@@ -16,8 +16,6 @@ class GolfBall;
 class CameraController : public Engine::Cloneable<CameraController> {
 public:
     CameraController() = default;
-    // A copy of a template keeps what the scene sets.
-    CameraController(const CameraController& o);
 
     // Scene-set.
     Engine::Vector3 baseChaseToSwitchPos{50, -30, 50};
@@ -81,6 +79,14 @@ private:
     bool isPerfectShot = false;
     Engine::Vector3 originPos;
     Engine::Vector3 originAngle;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<CameraController>(
+        &CameraController::baseChaseToSwitchPos, &CameraController::baseChaseToDist,
+        &CameraController::baseChaseSpeedInterval, &CameraController::perfectSwitchHeight,
+        &CameraController::perfectChaseToSwitchPos, &CameraController::pefectChaseSpeed,
+        &CameraController::maxAngle);
 };
 
 }  // namespace Vantor

@@ -94,10 +94,6 @@ GameManager::GameManager()
       descValueList{"{0} %", "{0} %", "{0} %", "{0} %", "{0} SEC", "{0} %", "{0} %"},
       dicSyncData(NewSyncData()) {}
 
-GameManager::GameManager(const GameManager& o) : GameManager() {
-    (void)o;
-}
-
 std::map<std::string, std::string> GameManager::NewSyncData() {
     return {{"Timer", ""},
             {"MyBallCountStatus", ""},

@@ -38,7 +38,6 @@ public:
     static constexpr float SkyDegreesPerSecond = 0.45f;
 
     GameManager();
-    GameManager(const GameManager& o);
 
     // The manager of the loaded course scene on the current World, or none.
     static GameManager* Instance();
@@ -184,6 +183,10 @@ public:
                                                                       0xce071c0fu),
         Engine::Net::Message<&GameManager::RpcSetupNextTurnBody>("RpcSetupNextTurn", 0xce8575dcu),
         Engine::Net::Message<&GameManager::RpcStartRematchBody>("RpcStartRematch", 0x2aff5ca1u));
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<GameManager>();
 };
 
 }  // namespace Vantor

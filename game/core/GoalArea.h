@@ -9,14 +9,6 @@
 class GoalArea : public Engine::Cloneable<GoalArea> {
 public:
     GoalArea() = default;
-    // A copy keeps what the scene sets, not the mode's handler.
-    GoalArea(const GoalArea& o)
-        : Cloneable(o),
-          fieldAroundEffect(o.fieldAroundEffect),
-          floatingCoinEffect(o.floatingCoinEffect),
-          confettiEffect(o.confettiEffect),
-          isNotConfettiEffectPosition(o.isNotConfettiEffectPosition),
-          isPlayEffectSound(o.isPlayEffectSound) {}
 
     // Each optional.
     Engine::Ref<Engine::GameObject> fieldAroundEffect, floatingCoinEffect, confettiEffect;
@@ -34,4 +26,10 @@ public:
 
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<GoalArea>(
+        &GoalArea::fieldAroundEffect, &GoalArea::floatingCoinEffect, &GoalArea::confettiEffect,
+        &GoalArea::isNotConfettiEffectPosition, &GoalArea::isPlayEffectSound);
 };

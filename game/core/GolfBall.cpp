@@ -43,15 +43,6 @@ void Play(const std::string& name, bool fade = false) {
 
 }  // namespace
 
-GolfBall::GolfBall(const GolfBall& o)
-    : Cloneable(o),
-      abilityComp(o.abilityComp),
-      time(o.time),
-      perfectAngle(o.perfectAngle),
-      OBAngle(o.OBAngle),
-      initFXObject(o.initFXObject),
-      perfectFXObject(o.perfectFXObject) {}
-
 namespace {
 
 bool IsUnder(const Engine::GameObject& g, const Engine::GameObject& root) {

@@ -29,8 +29,6 @@ public:
     static constexpr float airResitValue = 0.0003f;
 
     GolfBall() = default;
-    // A copy of a template keeps what the scene sets, not the run-time state.
-    GolfBall(const GolfBall& o);
 
     // Scene-set.
     Engine::Ref<BallAbility> abilityComp;
@@ -156,6 +154,12 @@ private:
     std::string itemId;
     std::optional<ShootingInfoSnapshot> lastShot;
     Engine::RoutineHandle pathRecorder;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<GolfBall>(
+        &GolfBall::abilityComp, &GolfBall::time, &GolfBall::perfectAngle, &GolfBall::OBAngle,
+        &GolfBall::initFXObject, &GolfBall::perfectFXObject);
 };
 
 }  // namespace Vantor

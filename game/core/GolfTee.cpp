@@ -3,9 +3,6 @@
 #include "engine/render/Animator.h"
 #include "engine/scene/World.h"
 
-GolfTee::GolfTee(const GolfTee& other)
-    : Engine::Cloneable<GolfTee>(other), name(other.name), teeAngle(other.teeAngle) {}
-
 void GolfTee::Awake() {
     // Taken at creation rather than at the first frame: a model is shown and
     // shot within one frame, before its first frame has come.

@@ -22,7 +22,6 @@ public:
     std::array<float, 3> teeAngle{-15, 0, 15};
 
     GolfTee() = default;
-    GolfTee(const GolfTee& other);
 
     void Awake() override;
     // Saves the pose and switches the model off.
@@ -35,4 +34,9 @@ public:
 private:
     Engine::Routine Shrink();
     Engine::RoutineHandle shrink_;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields =
+        Engine::SceneFields<GolfTee>(&GolfTee::name, &GolfTee::teeAngle);
 };

@@ -38,8 +38,6 @@ public:
     };
 
     Golfer() = default;
-    // A copy of a template keeps only what the scene sets.
-    Golfer(const Golfer& o) : Cloneable(o), golfBallPrefab(o.golfBallPrefab) {}
 
     // Scene-set: the template every ball is copied from.
     Engine::Ref<Engine::GameObject> golfBallPrefab;
@@ -215,6 +213,10 @@ public:
                                                                     0x999d694eu),
         Engine::Net::Message<&Golfer::CmdUpdateSyncDataBody>("CmdUpdateSyncData", 0x7945419du),
         Engine::Net::Message<&Golfer::RpcUpdateSyncDataBody>("RpcUpdateSyncData", 0x2444f6f3u));
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<Golfer>(&Golfer::golfBallPrefab);
 };
 
 }  // namespace Vantor

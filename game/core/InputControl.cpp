@@ -23,7 +23,6 @@ using Engine::Vector2;
 using Engine::Vector3;
 
 InputControl::InputControl() = default;
-InputControl::InputControl(const InputControl& o) : Cloneable(o) {}
 InputControl::~InputControl() = default;
 
 bool InputControl::IsMultiPlay() const {

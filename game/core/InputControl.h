@@ -29,8 +29,6 @@ class UIController;
 class InputControl : public Engine::Cloneable<InputControl, Engine::Net::NetworkBehaviour> {
 public:
     InputControl();
-    // A copy of a template keeps only what the scene sets.
-    InputControl(const InputControl& o);
     ~InputControl() override;
 
     // Input is accepted at all (IsUsalbe).
@@ -194,6 +192,10 @@ private:
     float prevInputPosX = 0;
     float standardBallRotY = 0;
     float prevSwipeDistance = 0;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<InputControl>();
 };
 
 }  // namespace Vantor

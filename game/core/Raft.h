@@ -11,8 +11,6 @@ class Collider;
 class Raft : public Engine::Cloneable<Raft> {
 public:
     Raft() = default;
-    // A copy takes its own collider when it wakes.
-    Raft(const Raft& o) : Cloneable(o), m_LayerMask(o.m_LayerMask) {}
 
     int m_LayerMask = 0;
     Engine::Ref<Engine::Collider> m_collider;
@@ -25,4 +23,8 @@ public:
     bool IsOverlap() const;
     // True when positionX is closer to this raft's centre than its full width.
     bool IsOverlap(float positionX) const;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<Raft>(&Raft::m_LayerMask);
 };

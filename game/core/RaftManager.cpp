@@ -35,12 +35,7 @@ Raft* RaftManager::SpawnInfo::PrevRaft() const {
     return floatingRaftList[prevRaftIndex].Get();
 }
 
-RaftManager::RaftManager(const RaftManager& o)
-    : Cloneable(o),
-      rightFinishPoint(o.rightFinishPoint),
-      leftFinishPoint(o.leftFinishPoint),
-      spawnInfoList(o.spawnInfoList),
-      spawnRaftNum(o.spawnRaftNum) {
+void RaftManager::FinishClone(const RaftManager&) {
     for (SpawnInfo& info : spawnInfoList) {
         info.floatingRaftList.clear();
         info.raftSpawnProbabilites.clear();

@@ -37,8 +37,6 @@ public:
     };
 
     RaftManager() = default;
-    // A copy starts with empty pools.
-    RaftManager(const RaftManager& o);
 
     Engine::Ref<Engine::GameObject> rightFinishPoint, leftFinishPoint;
     std::vector<SpawnInfo> spawnInfoList;
@@ -62,6 +60,14 @@ private:
 
     // Each lane's running launch: a lane launches one raft at a time.
     std::vector<Engine::RoutineHandle> launches;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<RaftManager>(
+        &RaftManager::rightFinishPoint, &RaftManager::leftFinishPoint, &RaftManager::spawnInfoList,
+        &RaftManager::spawnRaftNum);
+    // The lanes are copied without their running rafts.
+    void FinishClone(const RaftManager& original);
 };
 
 }  // namespace Vantor

@@ -8,7 +8,6 @@ namespace Vantor {
 class TutorialGolfer : public Engine::Cloneable<TutorialGolfer, Golfer> {
 public:
     TutorialGolfer() = default;
-    TutorialGolfer(const TutorialGolfer& o) : Cloneable(o) {}
 
     bool IsUsableBall = false;
     bool IsUsePulling = false;
@@ -18,6 +17,10 @@ public:
 
 protected:
     void UpdateInput() override;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<TutorialGolfer>(Golfer::kSceneFields);
 };
 
 }  // namespace Vantor

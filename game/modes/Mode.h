@@ -23,12 +23,9 @@ class UIPopup;
 class Mode : public Engine::Cloneable<Mode>, public MatchMode {
 public:
     Mode() = default;
-    Mode(const Mode& o)
-        : Cloneable(o),
-          maxTurnCount(o.maxTurnCount),
-          waitNextTurnTime(o.waitNextTurnTime),
-          drawPath(o.drawPath),
-          rule(o.rule) {}
+    // Modes derived from this one (the test modes) are copied by their copy
+    // constructors, which take the same fields.
+    Mode(const Mode& o) : Cloneable(o) { Engine::CopySceneFields(*this, o); }
 
     int currentTurnCount = 0;
     int maxTurnCount = 4;
@@ -66,6 +63,11 @@ private:
     Engine::Routine ShowTimeOut();
     Engine::Routine WaitThenChangeTurn(float waitTime);
     Engine::Routine WaitThenGameEnd(float waitTime);
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<Mode>(
+        &Mode::maxTurnCount, &Mode::waitNextTurnTime, &Mode::drawPath, &Mode::rule);
 };
 
 }  // namespace Vantor

@@ -15,14 +15,6 @@ namespace Vantor {
 class AIPlayer : public Engine::Cloneable<AIPlayer, Player>, public ComputerOpponent {
 public:
     AIPlayer() = default;
-    AIPlayer(const AIPlayer& o)
-        : Cloneable(o),
-          golferPrefab(o.golferPrefab),
-          level(o.level),
-          DriverID(o.DriverID),
-          UsedDriverLevel(o.UsedDriverLevel),
-          AvatarID(o.AvatarID),
-          ballIds(o.ballIds) {}
 
     // The computer golfer's template.
     Engine::Net::NetworkSession::Factory golferPrefab;
@@ -42,6 +34,12 @@ public:
     void SetSpawnGolferToServer() override;
     // The golfer's item record and the opponent's ball list, then ready.
     void SendUsedItemData() override;
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<AIPlayer>(
+        Player::kSceneFields, &AIPlayer::golferPrefab, &AIPlayer::level, &AIPlayer::DriverID,
+        &AIPlayer::UsedDriverLevel, &AIPlayer::AvatarID, &AIPlayer::ballIds);
 };
 
 }  // namespace Vantor

@@ -19,7 +19,6 @@ class Player : public Engine::Cloneable<Player, Engine::Net::NetworkBehaviour>,
                public MatchParticipant {
 public:
     Player() = default;
-    Player(const Player& o) : Cloneable(o) {}
 
     bool Ready() const { return isReady; }
     bool RematchReady() const { return isRematchReady; }
@@ -86,6 +85,10 @@ public:
         Engine::Net::Message<&Player::CmdClearRematchReadyBody>("CmdClearRematchReady",
                                                                 0xc32e22fdu),
         Engine::Net::Message<&Player::RpcOnTimeOutBody>("RpcOnTimeOut", 0xa458690bu));
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<Player>();
 };
 
 }  // namespace Vantor

@@ -6,17 +6,9 @@
 #include "engine/ui/Text.h"
 #include "game/texts/LanguageManager.h"
 
-ContextComponent::ContextComponent(const ContextComponent& other)
-    : Cloneable(other),
-      id(other.id),
-      textInfoList(other.textInfoList),
-      isInit(other.isInit),
-      isEnabledChanged(other.isEnabledChanged),
-      changePos(other.changePos),
-      pos(other.pos) {
-    // A label elsewhere is still the same label; the original's own is not ours.
-    if (Engine::Text* label = other.text.Get())
-        if (&label->gameObject() != &other.gameObject()) text = label;
+void ContextComponent::FinishClone(const ContextComponent& original) {
+    if (Engine::Text* label = original.text.Get())
+        if (&label->gameObject() != &original.gameObject()) text = label;
 }
 
 void ContextComponent::OnEnable() {

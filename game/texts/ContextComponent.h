@@ -17,9 +17,6 @@ class Text;
 class ContextComponent : public Engine::Cloneable<ContextComponent> {
 public:
     ContextComponent() = default;
-    // A copy made for a new object looks up that object's own label instead of keeping
-    // the original's.
-    ContextComponent(const ContextComponent& other);
 
     // Relabels when enabled and `isEnabledChanged` is set.
     void OnEnable() override;
@@ -40,4 +37,12 @@ public:
 
 private:
     void ApplyLook(SystemLanguage code);
+
+public:
+    // What a copy made by Instantiate takes over from its template.
+    static constexpr auto kSceneFields = Engine::SceneFields<ContextComponent>(
+        &ContextComponent::id, &ContextComponent::textInfoList, &ContextComponent::isInit,
+        &ContextComponent::isEnabledChanged, &ContextComponent::changePos, &ContextComponent::pos);
+    // A label elsewhere is still the same label; the original's own is not ours.
+    void FinishClone(const ContextComponent& original);
 };
