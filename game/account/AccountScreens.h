@@ -33,6 +33,27 @@ public:
         return false;
     }
 
+    // The notice popup, found by type. Answers false when the scene has none.
+    struct NoticePopup {
+        std::string message;
+        bool showRefuse = false;
+        bool animate = true;
+        std::function<void()> onConfirm;
+        std::function<void()> onRefuse;
+    };
+    virtual bool ShowNoticePopup(const NoticePopup& popup) {
+        (void)popup;
+        return false;
+    }
+    // The notice popup is up (a load or check waits behind it).
+    virtual bool IsNoticePopupShown() { return false; }
+
+    // The logo overlay of the main scene: its loading bar (the fill only grows) and the
+    // fade that uncovers the playable main screen.
+    virtual void SetActiveLoadingBar(bool active) { (void)active; }
+    virtual void SetLoadingProgress(float progress) { (void)progress; }
+    virtual void StartLogoFadeOut() {}
+
     // The top bar "sideMenuTop", when present.
     virtual void RefreshJewelry(int balance) { (void)balance; }
     virtual void RefreshCoin(int balance) { (void)balance; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/files/DataFolder.h"
 #include "engine/scene/World.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/InventoryArchive.h"
@@ -35,6 +36,10 @@ void PlayerData::Awake() {
     SingletonComponent<PlayerData>::Awake();
     if (isInstance) return;
     if (!utcNow) utcNow = [] { return std::chrono::system_clock::now(); };
+    LoadPlayerData();
+    if (!defualtProfilePictures.empty()) playerInfoData.picture = defualtProfilePictures[0];
+    listTitleKeys = {GetVersion(), "PurchaseRewardBoxCost", "AdMovieBoxCoolTime",
+                     "GameMovieShareURL", "CommonData"};
     world().DontDestroyOnLoad(&gameObject());
 }
 
@@ -329,4 +334,532 @@ std::optional<std::string> PlayerData::GetCatalogCustomData(const std::string& i
     auto it = item->second.find(key);
     if (it == item->second.end()) return std::nullopt;
     return it->second;
+}
+
+// ---- lifetime, defaults and versions ----
+
+namespace {
+
+constexpr float kProgressPerStep = 0.01f;  // times the table size: 0.07 per step
+
+// Read-only keys of the single-play, tutorial, ad-movie and movie-share boxes.
+constexpr const char* kShotOutBoxKeys[] = {
+    "EasyWarmUp-UpdateTime",     "MovingBalloonBox-UpdateTime", "CrossingRiverBox-UpdateTime",
+    "DesertHighwayBox-UpdateTime", "TutorialBox-UpdateTime",    "AdMovieBox-UpdateTime",
+    "AdMovieBoxDay-UpdateTime",  "MovieShare-UpdateTime"};
+
+std::optional<std::vector<int>> IntArray(const std::string& text) {
+    auto v = Engine::JsonValue::Parse(text);
+    if (!v || !v->IsArray()) return std::nullopt;
+    std::vector<int> out;
+    for (const auto& e : v->Elements()) {
+        auto i = e.TryInt64();
+        if (!i) return std::nullopt;
+        out.push_back(static_cast<int>(*i));
+    }
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(sep, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+const std::string* Find(const std::map<std::string, std::string>& data, const std::string& key) {
+    auto it = data.find(key);
+    return it == data.end() ? nullptr : &it->second;
+}
+
+const std::string* FindRecord(const Services::UserDataResult& reply, const std::string& key) {
+    auto it = reply.data.find(key);
+    return it == reply.data.end() ? nullptr : &it->second.value;
+}
+
+}  // namespace
+
+const char* PlayerData::PacketName(PlayfabPacket step) {
+    switch (step) {
+        case PlayfabPacket::GetUserData: return "GetUserData";
+        case PlayfabPacket::GetUserReadOnlyData: return "GetUserReadOnlyData";
+        case PlayfabPacket::GetShopItemList1: return "GetShopItemList1";
+        case PlayfabPacket::GetShopItemList2: return "GetShopItemList2";
+        case PlayfabPacket::GetUserInventory: return "GetUserInventory";
+        case PlayfabPacket::GetTitleData: return "GetTitleData";
+        case PlayfabPacket::GetCatalogItems: return "GetCatalogItems";
+        case PlayfabPacket::Count: break;
+    }
+    return "Count";
+}
+
+void PlayerData::LoadPlayerData() {
+    const TimePoint now = GetDateTime();
+    isInitFreeBoxUpdateTime = false;
+    freeBoxUpdateTime = now;
+    const auto today = std::chrono::floor<std::chrono::days>(now);
+    shopUpdateTime = today - std::chrono::days(1);
+    rewardPointBoxUpdateTime = std::chrono::floor<std::chrono::seconds>(now) - std::chrono::hours(1);
+    RewardPoint = 0;
+    listRewardBox.assign(RewardBoxMax, "none");
+    listRewardBoxType.assign(RewardBoxMax, 0);
+    listRewardBoxAddtime.assign(RewardBoxMax, "none");
+    listRewardBoxAdCount.assign(RewardBoxMax, 0);
+    listRewardBoxTotalMin.assign(RewardBoxMax, 0);
+    listPurchaseRewardBox.assign(4, 0);
+    listPurchaseRewardBoxCost.assign(4, 0);
+    listAdMovieBoxCoolTime = {0, 30, 60, 90, 90, 120, 150, 180, 300, 600};
+    adMovieBoxCount = 1;
+    for (const char* key : kShotOutBoxKeys) dicShotOutBoxUpdateTimes.try_emplace(key, TimePoint{});
+}
+
+std::string PlayerData::GetVersion() {
+    versionKey =
+        appVersion + "-" + std::to_string(Services::Device::Of(world()).VersionCode()) + "-g";
+    world().log.Info("GetVersion : " + versionKey);
+    return versionKey;
+}
+
+std::string PlayerData::GetVersionUI() {
+    const std::string ui =
+        appVersion + "(" + std::to_string(Services::Device::Of(world()).VersionCode()) + ")";
+    world().log.Info("GetVersion : " + ui);
+    return ui;
+}
+
+void PlayerData::OnApplicationPause(bool paused) {
+    if (paused) SavePlayerData();
+}
+
+void PlayerData::OnApplicationQuit() { SavePlayerData(); }
+
+void PlayerData::SavePlayerData() {
+    // Nothing is kept in it yet; the file marks that the app has run here.
+    world().dataFolder().WriteText("PlayerData.bytes", R"({"keys":[],"values":[]})");
+}
+
+void PlayerData::SetPlayerName(const std::string& name) { playerInfoData.name = name; }
+
+void PlayerData::SetPlayerPicture(const std::string& picture) { playerInfoData.picture = picture; }
+
+void PlayerData::OnLinkAppStore() {
+    Services::Device::Of(world()).OpenURL("market://details?id=" + storePackageId);
+}
+
+// ---- request helpers ----
+
+Engine::Routine PlayerData::DelayCor(std::function<void()> action) {
+    co_await Engine::WaitForSeconds{kRetryDelaySeconds};
+    action();
+}
+
+void PlayerData::ReportAndRetry(const Services::BackendError& error, std::function<void()> again) {
+    OnPlayFabError(error);
+    StartCoroutine(DelayCor(std::move(again)));
+}
+
+int PlayerData::IntegerRecord(const Services::UserDataResult& reply, const std::string& key,
+                              int def) {
+    const std::string* text = FindRecord(reply, key);
+    if (!text) return def;
+    auto v = ReplyReader::IntegerOf(*text);
+    if (!v || *v > INT32_MAX || *v < INT32_MIN) {
+        // An unreadable record must not hold up the whole load.
+        world().log.Warning("record " + key + " is not a number: " + text->substr(0, 32));
+        return def;
+    }
+    return static_cast<int>(*v);
+}
+
+// ---- the start-up load ----
+
+void PlayerData::LoadPlayfabUserData() {
+    AccountScreens& screens = AccountScreens::Of(world());
+    screens.SetActiveLoadingBar(true);
+    dicCompletePlayfabData.clear();
+    dicRetryPlayfabData.clear();
+    for (int i = 0; i < static_cast<int>(PlayfabPacket::Count); ++i) {
+        dicCompletePlayfabData[static_cast<PlayfabPacket>(i)] = false;
+        dicRetryPlayfabData[static_cast<PlayfabPacket>(i)] = 3;
+    }
+    loadProgress = 0.f;
+    loadCompleted = false;
+    SendTitleData();
+    SendUserData();
+    TimerSync();
+}
+
+void PlayerData::SendTitleData() {
+    if (!backend) return;
+    Engine::Ref<PlayerData> self(this);
+    backend->GetTitleData(
+        listTitleKeys,
+        [self](const std::map<std::string, std::string>& data) {
+            if (PlayerData* p = self.Get()) p->OnCompleteGetTitleData(data);
+        },
+        [self](const Services::BackendError& e) {
+            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendTitleData(); });
+        });
+}
+
+void PlayerData::SendUserData() {
+    if (!backend) return;
+    Engine::Ref<PlayerData> self(this);
+    backend->GetUserData(
+        PlayfabID(), {},
+        [self](const Services::UserDataResult& reply) {
+            if (PlayerData* p = self.Get()) p->GetPlayfabUserDataComplete(reply);
+        },
+        [self](const Services::BackendError& e) {
+            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendUserData(); });
+        });
+}
+
+void PlayerData::OnCompleteGetTitleData(const std::map<std::string, std::string>& data) {
+    PlayfabCatalogVersion.clear();
+    bool updateStop = false;
+    if (!data.empty()) {
+        if (const std::string* version = Find(data, versionKey)) {
+            const auto parts = Split(*version, '-');
+            if (parts.size() == 1) {
+                if (!parts[0].empty() && parts[0][0] == 'v')
+                    PlayfabCatalogVersion = parts[0];
+                else
+                    MatchVersion = parts[0];
+            } else if (parts.size() == 2) {
+                PlayfabCatalogVersion = parts[0];
+                MatchVersion = parts[1];
+            }
+            world().log.Info("OnCompleteGetTitleData " + versionKey + " " + *version);
+        } else {
+            ShowUpdateNotice();
+            updateStop = true;
+        }
+        if (const std::string* cost = Find(data, "PurchaseRewardBoxCost")) {
+            listPurchaseRewardBoxCost.clear();
+            if (auto v = IntArray(*cost); v && !v->empty())
+                listPurchaseRewardBoxCost.assign(v->begin() + 1, v->end());
+        }
+        if (const std::string* cool = Find(data, "AdMovieBoxCoolTime")) {
+            listAdMovieBoxCoolTime.clear();
+            if (auto v = IntArray(*cool)) listAdMovieBoxCoolTime = *v;
+        }
+        if (const std::string* urls = Find(data, "GameMovieShareURL")) {
+            dicGameMovieShareURL.clear();
+            if (auto v = Engine::JsonValue::Parse(*urls); v && v->IsObject())
+                for (const auto& [k, value] : v->Members())
+                    dicGameMovieShareURL[k] = ReplyReader::TextOf(value);
+        }
+        if (const std::string* common = Find(data, "CommonData")) {
+            if (auto c = ServerCommonData::Parse(*common)) commonData = *c;
+        }
+        if (updateStop) return;
+    }
+    SendCatalog();
+    SetRewardBoxInfo();
+}
+
+void PlayerData::ShowUpdateNotice() {
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::NoticePopup notice;
+    notice.message = screens.PopupText("HAS_UPDATE");
+    notice.animate = true;
+    Engine::Ref<PlayerData> self(this);
+    notice.onConfirm = [self] {
+        if (PlayerData* p = self.Get()) p->OnLinkAppStore();
+    };
+    screens.ShowNoticePopup(notice);
+}
+
+void PlayerData::SendCatalog() {
+    if (!backend) return;
+    Engine::Ref<PlayerData> self(this);
+    backend->GetCatalogItems(
+        PlayfabCatalogVersion,
+        [self](const std::vector<Services::CatalogItem>& items) {
+            if (PlayerData* p = self.Get()) p->OnCompleteGetCatalogItems(items);
+        },
+        [self](const Services::BackendError& e) {
+            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendCatalog(); });
+        });
+}
+
+void PlayerData::OnCompleteGetCatalogItems(const std::vector<Services::CatalogItem>& items) {
+    SetCatalogItems(items);
+    SetCompletePlayfabData(PlayfabPacket::GetCatalogItems);
+    SendInventory();
+}
+
+void PlayerData::SendInventory() {
+    if (!backend) return;
+    Engine::Ref<PlayerData> self(this);
+    backend->GetUserInventory(
+        [self](const Services::InventoryResult& reply) {
+            if (PlayerData* p = self.Get()) p->OnCompleteGetUserInventory(reply);
+        },
+        [self](const Services::BackendError& e) {
+            if (PlayerData* p = self.Get()) p->OnPlayFabError(e);
+        });
+}
+
+void PlayerData::OnCompleteGetUserInventory(const Services::InventoryResult& reply) {
+    // A new account's starting items may not be granted yet: ask again a few times.
+    if (reply.inventory.empty() && IsRetryPlayfabData(PlayfabPacket::GetUserInventory)) {
+        SendInventory();
+        return;
+    }
+    InventoryArchive* archive = InventoryArchive::Instance();
+    archive->ClearAll();
+    for (const auto& item : reply.inventory) archive->AddItem(item);
+    if (auto gj = reply.virtualCurrency.find("GJ"); gj != reply.virtualCurrency.end())
+        SetJewelry(gj->second);
+    if (auto gc = reply.virtualCurrency.find("GC"); gc != reply.virtualCurrency.end())
+        SetCoin(gc->second);
+    SetCompletePlayfabData(PlayfabPacket::GetUserInventory);
+}
+
+void PlayerData::SetRewardBoxInfo() {
+    CloudRequest r;
+    r.kind = "SetRewardBoxInfo";
+    r.functionName = "SetRewardBoxInfo";
+    r.generateEvent = true;
+    r.style = ErrorStyle::ReportOnly;
+    Engine::Ref<PlayerData> self(this);
+    r.onResult = [self](const CloudResult& reply) {
+        if (PlayerData* p = self.Get()) p->OnSetRewardBoxInfo(reply);
+    };
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::OnSetRewardBoxInfo(const CloudResult& reply) {
+    if (reply.error) {
+        world().log.Error("SetRewardBoxInfo : " + reply.error->stackTrace);
+        return;
+    }
+    if (ReplyReader::FromText(reply.functionResult).Text("result") != "null") return;
+    SetCompletePlayfabData(PlayfabPacket::GetTitleData);
+    SendReadOnlyData();
+}
+
+void PlayerData::SendReadOnlyData() {
+    if (!backend) return;
+    Engine::Ref<PlayerData> self(this);
+    backend->GetUserReadOnlyData(
+        PlayfabID(), {},
+        [self](const Services::UserDataResult& reply) {
+            if (PlayerData* p = self.Get()) p->OnCompleteGetUserReadOnlyData(reply);
+        },
+        [self](const Services::BackendError& e) {
+            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendReadOnlyData(); });
+        });
+}
+
+void PlayerData::GetPlayfabUserDataComplete(const Services::UserDataResult& reply) {
+    PlayerInfo& info = playerInfoData;
+    info.score = IntegerRecord(reply, "Score", 0);
+    info.winCount = IntegerRecord(reply, "Win", info.winCount);
+    info.loseCount = IntegerRecord(reply, "Lose", info.loseCount);
+    info.winningStreakCount = IntegerRecord(reply, "WinningStreak", info.winningStreakCount);
+    info.bestLongHitDist = IntegerRecord(reply, "BestLongHit", info.bestLongHitDist);
+    info.bestAddonDist = IntegerRecord(reply, "BestAddOn", info.bestAddonDist);
+    if (FindRecord(reply, "Reviewconfirm")) isReviewConfirm = true;
+    for (const char* key : {"avatar", "ball", "driver", "golftee"})
+        if (const std::string* id = FindRecord(reply, key)) selectItemIds[key] = *id;
+    if (const std::string* bought = FindRecord(reply, "BuyProduct")) {
+        if (auto v = Engine::JsonValue::Parse(*bought); v && v->IsObject())
+            for (const auto& [k, n] : v->Members()) dicBuyProducts[k] = n.AsInt(0);
+    }
+    SetCompletePlayfabData(PlayfabPacket::GetUserData);
+}
+
+void PlayerData::OnCompleteGetUserReadOnlyData(const Services::UserDataResult& reply) {
+    if (reply.data.empty()) {
+        world().log.Info("OnCompleteGetUserReadOnlyData Data NULL");
+        return;
+    }
+    const auto time = [&](const char* key) -> std::optional<TimePoint> {
+        const std::string* text = FindRecord(reply, key);
+        return text ? ServerTime::Parse(*text) : std::nullopt;
+    };
+    freeBoxUpdateTime = time("FreeBox-UpdateTime").value_or(GetDateTime() - std::chrono::hours(12));
+    isInitFreeBoxUpdateTime = true;
+    if (auto t = time("Shop-UpdateTime-1")) shopUpdateTime = *t;
+    RewardPoint = IntegerRecord(reply, "RewardPointBox", 0);
+    if (auto t = time("RewardPointBox-UpdateTime")) rewardPointBoxUpdateTime = *t;
+    if (const std::string* fb = FindRecord(reply, "IsFBReward")) IsFBReward = *fb == "True";
+    for (int n = 1; n <= RewardBoxMax; ++n) {
+        const std::string slot = "RewardBox-" + std::to_string(n);
+        const size_t i = static_cast<size_t>(n - 1);
+        if (const std::string* box = FindRecord(reply, slot)) listRewardBox[i] = *box;
+        listPurchaseRewardBox[i] =
+            IntegerRecord(reply, "RewardBoxPurchase-" + std::to_string(n), listPurchaseRewardBox[i]);
+        listRewardBoxAdCount[i] = IntegerRecord(reply, slot + "-AdTime", listRewardBoxAdCount[i]);
+        listRewardBoxType[i] = IntegerRecord(reply, slot + "-Type", listRewardBoxType[i]);
+        if (const std::string* add = FindRecord(reply, slot + "-AddBoxTime"))
+            listRewardBoxAddtime[i] = *add;
+        listRewardBoxTotalMin[i] =
+            IntegerRecord(reply, slot + "-BoxTotlaMinTime", listRewardBoxTotalMin[i]);
+    }
+    for (const char* key : kShotOutBoxKeys)
+        if (auto t = time(key)) dicShotOutBoxUpdateTimes[key] = *t;
+    adMovieBoxCount = IntegerRecord(reply, "AdMovieBox-Count", adMovieBoxCount);
+    if (const std::string* tut = FindRecord(reply, "IsTutorialComplete"))
+        isTutorialComplete = *tut == "True";
+    if (!UpdateTimeShop()) {
+        world().log.Info("OnCompleteGetUserReadOnlyData UpdateTimeShop false");
+        SetCompletePlayfabData(PlayfabPacket::GetShopItemList1);
+        SetCompletePlayfabData(PlayfabPacket::GetShopItemList2);
+    }
+    SetCompletePlayfabData(PlayfabPacket::GetUserReadOnlyData);
+}
+
+bool PlayerData::UpdateTimeShop() {
+    if (GetTimerSync() < shopUpdateTime) return false;
+    SendShopItemList(1);
+    SendShopItemList(2);
+    return true;
+}
+
+void PlayerData::SendShopItemList(int page) {
+    CloudRequest r;
+    r.kind = "GetShopItemList" + std::to_string(page);
+    r.functionName = "GetShopItemList";
+    r.arguments = Engine::JsonValue::MakeObject();
+    r.arguments->Set("pagenumber", std::to_string(page));
+    r.generateEvent = true;
+    r.style = ErrorStyle::ReportOnly;
+    Engine::Ref<PlayerData> self(this);
+    const PlayfabPacket step =
+        page == 1 ? PlayfabPacket::GetShopItemList1 : PlayfabPacket::GetShopItemList2;
+    r.onResult = [self, step](const CloudResult& reply) {
+        PlayerData* p = self.Get();
+        if (!p) return;
+        if (reply.error) {
+            p->world().log.Error("GetShopItemList : " + reply.error->stackTrace);
+            return;
+        }
+        ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+        if (auto data = reader.Record("data"))
+            if (const auto* next = data->Find("Shop-UpdateTime-1"))
+                if (auto t = ServerTime::Parse(ReplyReader::TextOf(*next))) p->shopUpdateTime = *t;
+        p->SetCompletePlayfabData(step);
+    };
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::SetCompletePlayfabData(PlayfabPacket step) {
+    auto it = dicCompletePlayfabData.find(step);
+    if (it != dicCompletePlayfabData.end()) {
+        it->second = true;
+        world().log.Info(std::string("SetCompletePlayfabData ") + PacketName(step));
+    } else {
+        world().log.Info("OnCompletePlayfabData invalid packet " +
+                         std::to_string(static_cast<int>(step)));
+    }
+    AccountScreens& screens = AccountScreens::Of(world());
+    const float perStep = static_cast<float>(dicCompletePlayfabData.size()) * kProgressPerStep;
+    int k = 1;
+    for (const auto& [packet, done] : dicCompletePlayfabData) {
+        loadProgress = std::max(loadProgress, static_cast<float>(k) * perStep);
+        screens.SetLoadingProgress(static_cast<float>(k) * perStep);
+        if (!done) return;
+        ++k;
+    }
+    // A step marked again after the load has ended does not run the chain twice.
+    if (loadCompleted) return;
+    loadCompleted = true;
+    loadProgress = 1.f;
+    screens.SetLoadingProgress(1.f);
+    OnCompletePlayfabData();
+}
+
+bool PlayerData::IsRetryPlayfabData(PlayfabPacket step) {
+    auto it = dicRetryPlayfabData.find(step);
+    if (it == dicRetryPlayfabData.end()) return false;
+    const int before = it->second;
+    it->second = before - 1;
+    world().log.Info("IsRetryPlayfabData " + std::to_string(it->second));
+    if (before <= 1) dicRetryPlayfabData.erase(it);
+    return true;
+}
+
+void PlayerData::OnCompletePlayfabData() {
+    world().log.Info("OnCompletePlayfabData");
+    ++loadCompleteCount;
+    AccountScreens& screens = AccountScreens::Of(world());
+    screens.HideWaitingPopup(false);
+    screens.StartLogoFadeOut();
+}
+
+// ---- maintenance and version check ----
+
+void PlayerData::GetMaintanenceTitleData(std::function<void()> callback) {
+    onMaintanenceResult = std::move(callback);
+    SendMaintanenceCheck();
+}
+
+void PlayerData::SendMaintanenceCheck() {
+    if (!backend) return;
+    Engine::Ref<PlayerData> self(this);
+    backend->GetTitleData(
+        {versionKey, "MaintanenceSkip", "Maintanence", "MaintanenceMsg"},
+        [self](const std::map<std::string, std::string>& data) {
+            if (PlayerData* p = self.Get()) p->GetMaintanenceTitleDataComplete(data);
+        },
+        [self](const Services::BackendError& e) {
+            if (PlayerData* p = self.Get())
+                p->ReportAndRetry(e, [p] { p->SendMaintanenceCheck(); });
+        });
+}
+
+void PlayerData::GetMaintanenceTitleDataComplete(const std::map<std::string, std::string>& data) {
+    AccountScreens& screens = AccountScreens::Of(world());
+    const auto finish = [&] {
+        if (!screens.IsNoticePopupShown() && onMaintanenceResult) onMaintanenceResult();
+        world().log.Info("GetMaintanenceTitleDataComplete");
+    };
+    if (!data.empty()) {
+        if (!Find(data, versionKey)) {
+            ShowUpdateNotice();
+            return finish();
+        }
+        if (const std::string* skip = Find(data, "MaintanenceSkip"); skip && !skip->empty()) {
+            for (const auto& part : Split(*skip, ','))
+                if (part == versionKey) return finish();
+        }
+        if (const std::string* on = Find(data, "Maintanence"); on && *on == "true") {
+            AccountScreens::NoticePopup notice;
+            const std::string* msg = Find(data, "MaintanenceMsg");
+            notice.message = msg && !msg->empty() ? *msg : screens.PopupText("SERVER_MAINTANENCE");
+            notice.animate = true;
+            Engine::World* w = &world();
+            notice.onConfirm = [w] { Services::Device::Of(*w).Quit(); };
+            screens.ShowNoticePopup(notice);
+        }
+    }
+    finish();
+}
+
+// ---- saving user data ----
+
+void PlayerData::SavePlayfabUserData(const std::map<std::string, std::string>& data) {
+    pendingUserData = data;
+    SendSaveUserData();
+}
+
+void PlayerData::SendSaveUserData() {
+    if (!backend) return;
+    Engine::Ref<PlayerData> self(this);
+    backend->UpdateUserData(
+        pendingUserData, Services::DataPermission::Public,
+        [self](int64_t) {
+            if (PlayerData* p = self.Get()) p->world().log.Info("Update User Data Compelete");
+        },
+        [self](const Services::BackendError& e) {
+            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendSaveUserData(); });
+        });
 }

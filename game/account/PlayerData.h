@@ -9,7 +9,10 @@
 
 #include "engine/json/JsonValue.h"
 #include "engine/routine/Routine.h"
+#include "game/account/ELoginType.h"
+#include "game/account/PlayerInfo.h"
 #include "game/account/RewardGrantData.h"
+#include "game/account/ServerCommonData.h"
 #include "game/core/SingletonComponent.h"
 #include "services/backend/IBackendClient.h"
 
@@ -45,8 +48,23 @@ public:
         std::function<void()> resend;
     };
 
+    // The start-up steps behind the loading bar, in table order.
+    enum class PlayfabPacket {
+        GetUserData = 0,
+        GetUserReadOnlyData = 1,
+        GetShopItemList1 = 2,
+        GetShopItemList2 = 3,
+        GetUserInventory = 4,
+        GetTitleData = 5,
+        GetCatalogItems = 6,
+        Count = 7,
+    };
+    static const char* PacketName(PlayfabPacket step);
+
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // The back-end client and the device's clock, set by whoever builds the scene. The
     // screens (AccountScreens), the app-event log (Services::Analytics) and the network's
@@ -97,7 +115,88 @@ public:
     std::optional<std::string> GetCatalogCustomData(const std::string& itemId,
                                                     const std::string& key) const;
 
+    // Defaults of the timers and slots.
+    void LoadPlayerData();
+
+    // Version key "{version}-{version code}-g" and the options popup's "{version}({code})".
+    std::string GetVersion();
+    std::string GetVersionUI();
+
+    // The start-up load after sign-in: seven steps, then the completion chain.
+    void LoadPlayfabUserData();
+    void OnCompleteGetTitleData(const std::map<std::string, std::string>& data);
+    void GetPlayfabUserDataComplete(const Services::UserDataResult& reply);
+    void OnCompleteGetUserReadOnlyData(const Services::UserDataResult& reply);
+    void OnCompleteGetCatalogItems(const std::vector<Services::CatalogItem>& items);
+    void OnCompleteGetUserInventory(const Services::InventoryResult& reply);
+    void SetCompletePlayfabData(PlayfabPacket step);
+    bool IsRetryPlayfabData(PlayfabPacket step);
+    void OnCompletePlayfabData();
+    // The loading bar's value: 0.07 per leading finished step, 1 once all are done.
+    float LoadProgress() const { return loadProgress; }
+    bool IsLoadComplete() const { return loadCompleteCount > 0; }
+    int LoadCompleteCount() const { return loadCompleteCount; }
+
+    // The maintenance and version check before every game and on every return to the
+    // main scene; the callback runs unless a notice stops the game.
+    void GetMaintanenceTitleData(std::function<void()> callback);
+    void GetMaintanenceTitleDataComplete(const std::map<std::string, std::string>& data);
+
+    void OnLinkAppStore();
+    void SetPlayerName(const std::string& name);
+    void SetPlayerPicture(const std::string& picture);
+    // User-data records with public permission.
+    void SavePlayfabUserData(const std::map<std::string, std::string>& data);
+    // Writes "/PlayerData.bytes".
+    void SavePlayerData();
+
+    const std::string& PlayfabID() const { return playerInfoData.playfabId; }
+    void SetPlayfabID(const std::string& id) { playerInfoData.playfabId = id; }
+    bool IsGuest() const { return loginType == ELoginType::Guest; }
+    bool IsTestServer() const { return MatchVersion == "Test"; }
+
+    // Settings of the build: the app's version text and its store page.
+    std::string appVersion = "1.0.0";
+    std::string storePackageId = "com.vantor.golf";
+
     // Fields.
+    PlayerInfo playerInfoData;
+    ELoginType loginType = ELoginType::None;
+    std::vector<std::string> defualtProfilePictures{"ProfileDefault0", "ProfileDefault1"};
+    std::string versionKey;
+    std::vector<std::string> listTitleKeys;
+    std::string MatchVersion;
+    ServerCommonData commonData;
+    std::map<PlayfabPacket, bool> dicCompletePlayfabData;
+    std::map<PlayfabPacket, int> dicRetryPlayfabData;
+    std::function<void()> onMaintanenceResult;
+    bool IsFBReward = false;
+    bool isReviewConfirm = false;
+    bool isTutorialComplete = false;
+    bool IsTutorialComplete = false;
+    std::string playerCountry = "KR";
+    // Equipped item ids by category key and the bought-product counts.
+    std::map<std::string, std::string> selectItemIds;
+    std::map<std::string, int> dicBuyProducts;
+    // Boxes and timers.
+    static constexpr int RewardBoxMax = 4;
+    static constexpr int RewardPointMax = 10;
+    int RewardPoint = 0;
+    TimePoint rewardPointBoxUpdateTime{};
+    TimePoint freeBoxUpdateTime{};
+    bool isInitFreeBoxUpdateTime = false;
+    TimePoint shopUpdateTime{};
+    std::vector<std::string> listRewardBox;
+    std::vector<int> listRewardBoxType;
+    std::vector<std::string> listRewardBoxAddtime;
+    std::vector<int> listRewardBoxAdCount;
+    std::vector<int> listRewardBoxTotalMin;
+    std::vector<int> listPurchaseRewardBox;
+    std::vector<int> listPurchaseRewardBoxCost;
+    std::vector<int> listAdMovieBoxCoolTime;
+    int adMovieBoxCount = 1;
+    std::map<std::string, std::string> dicGameMovieShareURL;
+    std::map<std::string, TimePoint> dicShotOutBoxUpdateTimes;
     std::chrono::milliseconds timerSyncTimeSpan{0};
     std::string strLocalCheatDate;
     std::string strOldLocalCheatDate;
@@ -109,6 +208,28 @@ public:
     std::map<std::string, std::map<std::string, std::string>> dicCustomDatas;
 
 private:
+    void SendTitleData();
+    void SendUserData();
+    void SendReadOnlyData();
+    void SendCatalog();
+    void SendInventory();
+    void SendMaintanenceCheck();
+    void SendSaveUserData();
+    void SetRewardBoxInfo();
+    void OnSetRewardBoxInfo(const CloudResult& reply);
+    bool UpdateTimeShop();
+    void SendShopItemList(int page);
+    void ShowUpdateNotice();
+    // Reports a failed step request and asks again after 1 s.
+    void ReportAndRetry(const Services::BackendError& error, std::function<void()> again);
+    Engine::Routine DelayCor(std::function<void()> action);
+    int IntegerRecord(const Services::UserDataResult& reply, const std::string& key, int def);
+
+    float loadProgress = 0.f;
+    int loadCompleteCount = 0;
+    bool loadCompleted = false;
+    std::map<std::string, std::string> pendingUserData;
+
     void Dispatch(const std::string& kind);
     void OnRequestFailed(const std::string& kind, const Services::BackendError& error,
                          double sentAt);

@@ -3,6 +3,7 @@
 // stand-in in-process or over HTTP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,18 @@ public:
         cards = ids;
         cardBoxType = boxType;
     }
+    bool ShowNoticePopup(const NoticePopup& popup) override {
+        notices.push_back(popup);
+        noticeShown = true;
+        return true;
+    }
+    bool IsNoticePopupShown() override { return noticeShown; }
+    void SetActiveLoadingBar(bool active) override { loadingBarShown = active; }
+    void SetLoadingProgress(float p) override {
+        progress.push_back(p);
+        shownProgress = std::max(shownProgress, p);
+    }
+    void StartLogoFadeOut() override { ++fadeOuts; }
     std::string PopupText(const std::string& key) override { return "popup:" + key; }
     std::string UiText(const std::string& key) override { return "ui:" + key; }
 
@@ -54,6 +67,12 @@ public:
     int shownJewelry = -1, shownCoin = -1, badgeUpdates = 0;
     std::vector<std::string> cards;
     int cardBoxType = -1;
+    std::vector<NoticePopup> notices;
+    bool noticeShown = false;
+    bool loadingBarShown = false;
+    std::vector<float> progress;
+    float shownProgress = 0.f;
+    int fadeOuts = 0;
 };
 
 class AccountFixture : public testing::TestWithParam<Path> {
