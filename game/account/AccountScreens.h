@@ -48,6 +48,16 @@ public:
     // The notice popup is up (a load or check waits behind it).
     virtual bool IsNoticePopupShown() { return false; }
 
+    // Sign-in: the consent popup by id ("Privacy_KR", "Privacy_EU"), calling back once both
+    // toggles are on; the login popup; the company-logo popup. False when absent.
+    virtual bool ShowPrivacyPopup(const std::string& id, const std::string& region,
+                                  std::function<void()> onComplete) {
+        (void)id, (void)region, (void)onComplete;
+        return false;
+    }
+    virtual bool ShowLoginPopup() { return false; }
+    virtual void HideCompanyPopup() {}
+
     // The logo overlay of the main scene: its loading bar (the fill only grows) and the
     // fade that uncovers the playable main screen.
     virtual void SetActiveLoadingBar(bool active) { (void)active; }

@@ -4,6 +4,7 @@
 
 #include "engine/files/DataFolder.h"
 #include "engine/scene/World.h"
+#include "game/account/AccountConnection.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/ItemDefine.h"
@@ -555,7 +556,11 @@ void PlayerData::OnCompleteGetTitleData(const std::map<std::string, std::string>
                     dicGameMovieShareURL[k] = ReplyReader::TextOf(value);
         }
         if (const std::string* common = Find(data, "CommonData")) {
-            if (auto c = ServerCommonData::Parse(*common)) commonData = *c;
+            if (auto c = ServerCommonData::Parse(*common)) {
+                commonData = *c;
+                AccountConnection::Of(world()).SetMatchProprtes(c->aiMatchCount,
+                                                                c->matchSearchIntervalTime);
+            }
         }
         if (updateStop) return;
     }

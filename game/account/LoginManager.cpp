@@ -1,0 +1,383 @@
+#include "game/account/LoginManager.h"
+
+#include <algorithm>
+
+#include "engine/files/DataFolder.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/World.h"
+#include "game/account/AccountConnection.h"
+#include "game/account/AccountScreens.h"
+#include "game/account/PlayerData.h"
+#include "game/texts/LanguageManager.h"
+#include "services/device/Device.h"
+
+namespace {
+
+constexpr const char* kLoginFile = "LoginInfo.bytes";
+
+constexpr const char* kAcceptedRegions[] = {
+    "US", "KR", "AE", "AG", "AI", "AL", "AM", "AN", "AO", "AR", "AT", "AU", "AW", "AZ", "BA",
+    "BB", "BD", "BE", "BF", "BG", "BH", "BJ", "BM", "BN", "BO", "BR", "BS", "BT", "BW", "BY",
+    "BZ", "CA", "CG", "CH", "CI", "CL", "CM", "CN", "CO", "CR", "CU", "CV", "CY", "CZ", "DE",
+    "DK", "DM", "DO", "DZ", "EC", "EE", "EG", "ES", "FI", "FM", "FR", "GA", "UK", "GB", "GD",
+    "GH", "GM", "GR", "GT", "GW", "GY", "HK", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IN",
+    "IQ", "IR", "IS", "IT", "JM", "JO", "JP", "KE", "KG", "KH", "KN", "KW", "KY", "KZ", "LA",
+    "LB", "LC", "LI", "LK", "LR", "LT", "LU", "LV", "MA", "MD", "MG", "MK", "ML", "MM", "MN",
+    "MO", "MR", "MS", "MT", "MU", "MW", "MX", "MZ", "NA", "NE", "NG", "NI", "NL", "NO", "NP",
+    "NZ", "OM", "PA", "PE", "PG", "PH", "PJ", "PK", "PL", "PT", "PW", "PY", "QA", "RO", "RS",
+    "RU", "RW", "SA", "SB", "SC", "SD", "SE", "SG", "SI", "SK", "SL", "SN", "SR", "ST", "SV",
+    "SZ", "TC", "TD", "TG", "TH", "TJ", "TM", "TN", "TR", "TT", "TW", "TZ", "UA", "UG", "UY",
+    "UZ", "VC", "VE", "VG", "VN", "YE", "ZA", "ZM", "ZW", "MY"};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+Services::IBackendClient* Backend() { return PlayerData::Instance()->backend.get(); }
+
+SystemLanguage DeviceLanguage(Engine::World& world) {
+    const std::string lang = Services::Device::Of(world).LocaleLanguage();
+    if (lang == "ko") return SystemLanguage::Korean;
+    if (lang == "ja") return SystemLanguage::Japanese;
+    if (lang == "zh") return SystemLanguage::ChineseSimplified;
+    return SystemLanguage::English;
+}
+
+}  // namespace
+
+void LoginManager::Awake() {
+    SingletonComponent<LoginManager>::Awake();
+    if (isInstance) return;
+    GDPRCountryCodes = {"AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR",
+                        "DE", "GR", "HU", "IE", "IT", "LV", "LT", "LU", "MT", "NL",
+                        "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
+    world().DontDestroyOnLoad(&gameObject());
+    LoadLoginData();
+}
+
+void LoginManager::Start() {
+    if (isInstance) return;
+    LanguageManager* language = LanguageManager::Instance();
+    if (!language->IsInit()) {
+        // The main scene was started on its own, without the intro scene.
+        if (loginInfo && !loginInfo->isFirstLogin) {
+            language->Setup(static_cast<SystemLanguage>(sy));
+        } else {
+            language->Setup(DeviceLanguage(world()));
+            AccountScreens::Of(world()).SetActiveLoadingBar(false);
+        }
+    }
+    CheckServer();
+}
+
+// ---- login record ----
+
+void LoginManager::LoadLoginData() {
+    Engine::DataFolder& folder = world().dataFolder();
+    if (auto text = folder.ReadText(kLoginFile)) {
+        if (auto info = LoginInfo::FromJson(*text)) {
+            loginInfo = *info;
+            sy = world().prefs().GetInt("Language", 0);
+            return;
+        }
+        world().log.Warning(std::string(kLoginFile) + " is damaged: a first start");
+    }
+    loginInfo = LoginInfo{};
+}
+
+void LoginManager::SaveLoginData() {
+    if (!loginInfo) return;
+    loginInfo->isFirstLogin = false;
+    if (!world().dataFolder().WriteText(kLoginFile, loginInfo->ToJson()))
+        world().log.Error(std::string("could not save ") + kLoginFile);
+    world().prefs().SetInt("Language", static_cast<int>(LanguageManager::Instance()->Language()));
+    world().prefs().Save();
+}
+
+// ---- server check ----
+
+void LoginManager::CheckServer() {
+    bCheckServer = false;
+    serverCheckAnswered = false;
+    if (serverCheckCor) StopCoroutine(*serverCheckCor);
+    serverCheckCor = StartCoroutine(ServerCheckCor());
+}
+
+Engine::Routine LoginManager::ServerCheckCor() {
+    for (;;) {
+        LoginWithPlayFab();
+        co_await Engine::WaitForSeconds{kServerCheckInterval};
+    }
+}
+
+void LoginManager::LoginWithPlayFab() {
+    if (bCheckServer || serverCheckAnswered) return;
+    Services::IBackendClient* backend = Backend();
+    if (!backend) {
+        OnPlayFabError(Services::BackendError::Make(Services::BackendErrorCode::ConnectionError,
+                                                    "no back-end client"));
+        return;
+    }
+    ++serverCheckSends;
+    Services::LoginInfoRequest info;
+    info.titleData = true;
+    Engine::Ref<LoginManager> self(this);
+    backend->LoginWithCustomId(
+        serverCheckId, true, info,
+        [self](const Services::LoginResult& reply) {
+            if (LoginManager* m = self.Get()) m->OnLoginWithPlayFabComplete(reply);
+        },
+        [self](const Services::BackendError& e) {
+            if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
+        });
+}
+
+void LoginManager::OnLoginWithPlayFabComplete(const Services::LoginResult& reply) {
+    // Sends are not held back while one is unanswered: only the first reply counts, and a
+    // late one must not drop the session of the sign-in under way.
+    if (serverCheckAnswered || bCheckServer) return;
+    serverCheckAnswered = true;
+    if (Services::IBackendClient* backend = Backend()) backend->ForgetCredentials();
+    if (serverCheckCor) {
+        StopCoroutine(*serverCheckCor);
+        serverCheckCor.reset();
+    }
+    if (!IsMaintanence(reply)) DoLogin();
+}
+
+bool LoginManager::IsMaintanence(const Services::LoginResult& reply) {
+    PlayerData* player = PlayerData::Instance();
+    const std::string version = player->versionKey.empty() ? player->GetVersion()
+                                                           : player->versionKey;
+    const std::string titleIdKey = Lower(version + "-TitleId");
+    std::string maintenance, skip;
+    if (reply.titleData) {
+        for (const auto& [key, value] : *reply.titleData) {
+            const std::string k = Lower(key);
+            if (k == titleIdKey) {
+                titleId = value;
+                world().log.Info("title id " + value);
+            } else if (k == "maintanence") {
+                maintenance = value;
+            } else if (k == "maintanenceskip") {
+                skip = value;
+            } else if (k == "commondata") {
+                if (auto c = ServerCommonData::Parse(value)) player->commonData = *c;
+            }
+        }
+    }
+    if (maintenance != "1" && maintenance != "true" && maintenance != "True") return false;
+    if (!skip.empty()) {
+        size_t start = 0;
+        for (;;) {
+            const size_t at = skip.find(',', start);
+            if (skip.substr(start, at == std::string::npos ? std::string::npos : at - start) ==
+                version)
+                return false;
+            if (at == std::string::npos) break;
+            start = at + 1;
+        }
+    }
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::NoticePopup notice;
+    notice.message = screens.PopupText("SERVER_MAINTANENCE");
+    Engine::World* w = &world();
+    notice.onConfirm = [w] { Services::Device::Of(*w).Quit(); };
+    return screens.ShowNoticePopup(notice);
+}
+
+// ---- the sign-in proper ----
+
+void LoginManager::DoLogin() {
+    AccountScreens::Of(world()).HideCompanyPopup();
+    if (bCheckServer) return;
+    bCheckServer = true;
+    if (IsFirstLogin())
+        CheckRegionAndPrivacy();
+    else
+        DoSilentLogin();
+}
+
+void LoginManager::DoSilentLogin() {
+    switch (loginInfo ? loginInfo->loginType : ELoginType::None) {
+        default:
+            OnGuestSilentLogin();
+            break;
+    }
+}
+
+std::string LoginManager::GetRegionCode() const {
+    std::string code = Services::Device::Of(world()).LocaleCountry();
+    if (code.empty()) code = "US";
+    for (const char* accepted : kAcceptedRegions)
+        if (code == accepted) return code == "GB" ? "UK" : code;
+    return "US";
+}
+
+void LoginManager::CheckRegionAndPrivacy() {
+    const std::string region = GetRegionCode();
+    const std::string country = Services::Device::Of(world()).LocaleCountry();
+    std::string popup;
+    if (region == "KR")
+        popup = "Privacy_KR";
+    else if (std::find(GDPRCountryCodes.begin(), GDPRCountryCodes.end(), country) !=
+             GDPRCountryCodes.end())
+        popup = "Privacy_EU";
+    if (popup.empty()) return StartTutorial();
+    Engine::Ref<LoginManager> self(this);
+    const bool shown =
+        AccountScreens::Of(world()).ShowPrivacyPopup(popup, region, [self] {
+            if (LoginManager* m = self.Get()) m->OnPolicyComplete();
+        });
+    // A scene without the consent popup must not leave the start stuck.
+    if (!shown) {
+        world().log.Warning(popup + " is missing");
+        StartTutorial();
+    }
+}
+
+void LoginManager::OnPolicyComplete() { StartTutorial(); }
+
+void LoginManager::StartTutorial() {
+    if (!loginInfo) loginInfo = LoginInfo{};
+    loginInfo->loginType = ELoginType::None;
+    loginInfo->isFirstLogin = true;
+    AccountConnection::Of(world()).StartTutorial();
+}
+
+void LoginManager::OnCheckBannedUserResult(bool bBanned) {
+    if (!bBanned) {
+        PlayerData* player = PlayerData::Instance();
+        player->loginType = loginInfo ? loginInfo->loginType : ELoginType::None;
+        player->LoadPlayfabUserData();
+        return;
+    }
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::NoticePopup notice;
+    notice.message = screens.PopupText("PLAYER_BANNED");
+    Engine::World* w = &world();
+    notice.onConfirm = [w] { Services::Device::Of(*w).Quit(); };
+    screens.ShowNoticePopup(notice);
+}
+
+void LoginManager::ShowLoginPopup() { AccountScreens::Of(world()).ShowLoginPopup(); }
+
+std::string LoginManager::CheckName(const std::string& name) {
+    if (name.size() < 13) return name;
+    return name.substr(0, 9) + "...";
+}
+
+Services::LoginInfoRequest LoginManager::GetPlayerInfoRequestParams() const {
+    Services::LoginInfoRequest info;
+    info.titleData = true;
+    info.playerProfile = true;
+    info.accountInfo = true;
+    return info;
+}
+
+void LoginManager::SetLoginStatus(const Services::AccountInfo& info) {
+    if (info.hasSocialIdentity) bFacebookLogined = true;
+    if (info.hasGamesServiceIdentity) bGoogleLogined = true;
+}
+
+void LoginManager::OnPlayFabError(const Services::BackendError& error) {
+    world().log.Error("Login Error : " + error.message + " / ErrorCode : " + error.name +
+                      " / HttpCode : " + std::to_string(error.httpStatus));
+}
+
+void LoginManager::ShowErrorThenLoginPopup(const std::string& key) {
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::ErrorPopup popup;
+    popup.message = screens.PopupText(key);
+    popup.confirmLabel = screens.UiText("ADVIDEONOTREADY_POPUP_CLOSE");
+    Engine::Ref<LoginManager> self(this);
+    popup.onConfirm = [self] {
+        if (LoginManager* m = self.Get()) m->ShowLoginPopup();
+    };
+    if (!screens.ShowErrorPopup(popup)) ShowLoginPopup();
+}
+
+bool LoginManager::HandleCommonLoginError(const Services::BackendError& error) {
+    using Code = Services::BackendErrorCode;
+    if (error.code == Code::AccountBanned) {
+        OnCheckBannedUserResult(true);
+        return true;
+    }
+    if (error.code == Code::ServiceUnavailable) {
+        AccountScreens& screens = AccountScreens::Of(world());
+        AccountScreens::ErrorPopup popup;
+        popup.message = screens.PopupText("USERINVENTORY_ERROR");
+        popup.animate = true;
+        Engine::World* w = &world();
+        popup.onConfirm = [w] { Services::Device::Of(*w).Quit(); };
+        screens.ShowErrorPopup(popup);
+        return true;
+    }
+    return false;
+}
+
+// ---- guest ----
+
+void LoginManager::DoGuestLogin() { DeviceIdLogin(true); }
+
+void LoginManager::OnGuestSilentLogin() { DeviceIdLogin(false); }
+
+void LoginManager::DeviceIdLogin(bool createAccount) {
+    Services::IBackendClient* backend = Backend();
+    if (!backend) return;
+    Engine::Ref<LoginManager> self(this);
+    backend->LoginWithDeviceId(
+        Services::Device::Of(world()).DeviceId(), createAccount, GetPlayerInfoRequestParams(),
+        [self](const Services::LoginResult& reply) {
+            if (LoginManager* m = self.Get()) m->OnGuestLoginComplete(reply);
+        },
+        [self](const Services::BackendError& e) {
+            if (LoginManager* m = self.Get()) m->OnGuestLoginError(e);
+        });
+}
+
+void LoginManager::OnGuestLoginComplete(const Services::LoginResult& reply) {
+    if (!loginInfo) loginInfo = LoginInfo{};
+    loginInfo->loginType = ELoginType::Guest;
+    SaveLoginData();
+    if (IsMaintanence(reply)) return;
+    PlayerData* player = PlayerData::Instance();
+    player->SetPlayfabID(reply.playerId);
+    std::string name = reply.accountInfo ? reply.accountInfo->titleDisplayName : std::string();
+    if (name.empty()) {
+        name = "Guest" + std::to_string(world().random.Range(0, 10000));
+        UpdateDisplayName(name);
+    }
+    player->SetPlayerName(name);
+    OnCheckBannedUserResult(false);
+}
+
+void LoginManager::OnGuestLoginError(const Services::BackendError& error) {
+    OnPlayFabError(error);
+    using Code = Services::BackendErrorCode;
+    if (error.code == Code::AccountNotFound || error.code == Code::AccountDeleted) {
+        if (PlayerData::Instance()->IsTutorialComplete)
+            ShowErrorThenLoginPopup("ERROR_LOGIN_FAILED");
+        else
+            CheckRegionAndPrivacy();
+        return;
+    }
+    HandleCommonLoginError(error);
+}
+
+void LoginManager::UpdateDisplayName(const std::string& name) {
+    Services::IBackendClient* backend = Backend();
+    if (!backend) return;
+    Engine::Ref<LoginManager> self(this);
+    backend->UpdateDisplayName(
+        name,
+        [self, name](const std::string&) {
+            if (LoginManager* m = self.Get())
+                m->world().log.Info("Update display name complete : " + name);
+        },
+        [self](const Services::BackendError& e) {
+            if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
+        });
+}
