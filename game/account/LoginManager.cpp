@@ -202,6 +202,12 @@ void LoginManager::DoLogin() {
 
 void LoginManager::DoSilentLogin() {
     switch (loginInfo ? loginInfo->loginType : ELoginType::None) {
+        case ELoginType::Google:
+            DoGoogleLogin();
+            break;
+        case ELoginType::Facebook:
+            DoFacebookSilentLogin();
+            break;
         default:
             OnGuestSilentLogin();
             break;
@@ -380,4 +386,428 @@ void LoginManager::UpdateDisplayName(const std::string& name) {
         [self](const Services::BackendError& e) {
             if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
         });
+}
+
+// ---- shared by the providers ----
+
+void LoginManager::ShowError(const std::string& key, std::function<void()> confirm) {
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::ErrorPopup popup;
+    popup.message = screens.PopupText(key);
+    popup.confirmLabel = screens.UiText("ADVIDEONOTREADY_POPUP_CLOSE");
+    popup.onConfirm = std::move(confirm);
+    screens.ShowErrorPopup(popup);
+}
+
+void LoginManager::NoticeAlreadyLinked() {
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::NoticePopup notice;
+    notice.message = screens.PopupText("POPUP_ALREADY_LINKED");
+    screens.ShowNoticePopup(notice);
+}
+
+void LoginManager::AskAccountAlready(std::function<void()> confirm, std::function<void()> refuse) {
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::NoticePopup notice;
+    notice.message = screens.PopupText("ACCOUNT_ALREADY");
+    notice.showRefuse = true;
+    notice.onConfirm = confirm;
+    notice.onRefuse = std::move(refuse);
+    if (!screens.ShowNoticePopup(notice)) confirm();
+}
+
+void LoginManager::ApplyAccount(const Services::LoginResult& reply) {
+    PlayerData::Instance()->SetPlayfabID(reply.playerId);
+    if (reply.accountInfo) SetLoginStatus(*reply.accountInfo);
+}
+
+void LoginManager::ApplyProviderProfile(const Services::Social::Profile& profile) {
+    PlayerData* player = PlayerData::Instance();
+    const std::string name = CheckName(profile.name);
+    UpdateDisplayName(name);
+    player->SetPlayerName(name);
+    if (!profile.pictureUrl.empty()) {
+        player->playerInfoData.pictureURL = profile.pictureUrl;
+        UpdateAvatarUrl(profile.pictureUrl);
+        player->SetPlayerPicture(profile.pictureUrl);
+    } else if (!player->defualtProfilePictures.empty()) {
+        player->SetPlayerPicture(player->defualtProfilePictures[0]);
+    }
+    OnCheckBannedUserResult(false);
+}
+
+void LoginManager::SocialLogin(const std::string& token, bool createAccount,
+                               void (LoginManager::*onReply)(const Services::LoginResult&)) {
+    Services::IBackendClient* backend = Backend();
+    if (!backend) return;
+    Engine::Ref<LoginManager> self(this);
+    backend->LoginWithSocialToken(
+        token, createAccount, GetPlayerInfoRequestParams(),
+        [self, onReply](const Services::LoginResult& reply) {
+            if (LoginManager* m = self.Get()) (m->*onReply)(reply);
+        },
+        [self](const Services::BackendError& e) {
+            if (LoginManager* m = self.Get()) m->OnFacebookLoginError(e);
+        });
+}
+
+void LoginManager::GamesLogin(const std::string& code, bool createAccount,
+                              void (LoginManager::*onReply)(const Services::LoginResult&)) {
+    Services::IBackendClient* backend = Backend();
+    if (!backend) return;
+    Engine::Ref<LoginManager> self(this);
+    backend->LoginWithGamesServiceCode(
+        code, createAccount, GetPlayerInfoRequestParams(),
+        [self, onReply](const Services::LoginResult& reply) {
+            if (LoginManager* m = self.Get()) (m->*onReply)(reply);
+        },
+        [self](const Services::BackendError& e) {
+            if (LoginManager* m = self.Get()) m->OnGoogleLoginError(e);
+        });
+}
+
+void LoginManager::UpdateAvatarUrl(const std::string& url) {
+    Services::IBackendClient* backend = Backend();
+    if (!backend) return;
+    Engine::Ref<LoginManager> self(this);
+    backend->UpdateAvatarUrl(
+        url,
+        [self](const Services::Empty&) {
+            if (LoginManager* m = self.Get()) m->world().log.Info("Update avatar url complete");
+        },
+        [self](const Services::BackendError& e) {
+            if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
+        });
+}
+
+void LoginManager::UnlinkDeviceId() {
+    Services::IBackendClient* backend = Backend();
+    if (!backend) return;
+    Engine::Ref<LoginManager> self(this);
+    const std::string id = Services::Device::Of(world()).DeviceId();
+    backend->UnlinkDeviceId(
+        id,
+        [self, id](const Services::Empty&) {
+            if (LoginManager* m = self.Get()) m->world().log.Info("Unlink Android Device : " + id);
+        },
+        [self](const Services::BackendError& e) {
+            if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
+        });
+}
+
+// ---- social network ----
+
+void LoginManager::DoFacebookLogin() {
+    Services::Social& social = Services::Social::Of(world());
+    social.SignOut(Services::Social::Network::SocialNetwork);
+    Engine::Ref<LoginManager> self(this);
+    social.SignIn(Services::Social::Network::SocialNetwork,
+                  [self](Services::Social::Outcome o, const Services::Social::Profile& p) {
+                      if (LoginManager* m = self.Get()) m->OnFacebookLogin(o, p);
+                  });
+}
+
+void LoginManager::OnFacebookLogin(Services::Social::Outcome outcome,
+                                   const Services::Social::Profile& result) {
+    if (outcome == Services::Social::Outcome::Cancelled) return ShowLoginPopup();
+    if (outcome == Services::Social::Outcome::Success && !result.token.empty()) {
+        fbLoginResult = result;
+        return SocialLogin(result.token, false, &LoginManager::OnFacebookLoginComplete);
+    }
+    ShowErrorThenLoginPopup("ERROR_FACEBOOK_FAILED");
+}
+
+void LoginManager::OnNewFacebookLogin(Services::Social::Outcome outcome,
+                                      const Services::Social::Profile& result) {
+    if (outcome == Services::Social::Outcome::Cancelled) return ShowLoginPopup();
+    if (outcome == Services::Social::Outcome::Success && !result.token.empty())
+        return SocialLogin(result.token, true, &LoginManager::OnFacebookLoginComplete);
+    ShowErrorThenLoginPopup("ERROR_FACEBOOK_FAILED");
+}
+
+void LoginManager::DoFacebookSilentLogin() {
+    Services::Social& social = Services::Social::Of(world());
+    if (auto current = social.CurrentProfile(Services::Social::Network::SocialNetwork)) {
+        if (current->token.empty()) return ShowErrorThenLoginPopup("ERROR_FACEBOOK_FAILED");
+        return SocialLogin(current->token, false, &LoginManager::SetupFacebookAccount);
+    }
+    Engine::Ref<LoginManager> self(this);
+    social.SignIn(Services::Social::Network::SocialNetwork,
+                  [self](Services::Social::Outcome o, const Services::Social::Profile& p) {
+                      if (LoginManager* m = self.Get()) m->OnNewFacebookLogin(o, p);
+                  });
+}
+
+void LoginManager::OnFacebookLoginComplete(const Services::LoginResult& reply) {
+    if (reply.newlyCreated) return SetupFacebookAccount(reply);
+    Engine::Ref<LoginManager> self(this);
+    AskAccountAlready(
+        [self, reply] {
+            if (LoginManager* m = self.Get()) m->SetupFacebookAccount(reply);
+        },
+        [self] {
+            if (LoginManager* m = self.Get()) m->DoGuestLogin();
+        });
+}
+
+void LoginManager::SetupFacebookAccount(const Services::LoginResult& reply) {
+    if (!loginInfo) loginInfo = LoginInfo{};
+    loginInfo->loginType = ELoginType::Facebook;
+    SaveLoginData();
+    if (IsMaintanence(reply)) return;
+    ApplyAccount(reply);
+    GetFacebookProfile();
+}
+
+void LoginManager::GetFacebookProfile() {
+    auto profile = Services::Social::Of(world()).CurrentProfile(
+        Services::Social::Network::SocialNetwork);
+    ApplyProviderProfile(profile.value_or(Services::Social::Profile{}));
+}
+
+void LoginManager::OnFacebookLoginError(const Services::BackendError& error) {
+    OnPlayFabError(error);
+    using Code = Services::BackendErrorCode;
+    AccountScreens& screens = AccountScreens::Of(world());
+    Engine::Ref<LoginManager> self(this);
+    switch (error.code) {
+        case Code::AccountNotFound:
+        case Code::AccountDeleted:
+            if (PlayerData::Instance()->IsTutorialComplete && fbLoginResult) {
+                world().log.Info("Newly facebook account");
+                SocialLogin(fbLoginResult->token, true, &LoginManager::OnFacebookLoginComplete);
+            } else {
+                world().log.Info("Start Tutorial");
+                CheckRegionAndPrivacy();
+            }
+            return;
+        case Code::AccountAlreadyLinked:
+            Services::Social::Of(world()).SignOut(Services::Social::Network::SocialNetwork);
+            fbLoginResult.reset();
+            screens.HideWaitingPopup(false);
+            ShowError("ALREADY_ANOTHER_LINKED", nullptr);
+            return;
+        case Code::LinkedAccountAlreadyClaimed: {
+            AccountScreens::ErrorPopup popup;
+            popup.message = screens.PopupText("ACCOUNT_ALREADY");
+            popup.title = screens.PopupText("ERROR_LOGIN_TITLE");
+            popup.showRefuse = true;
+            popup.onConfirm = [self] {
+                if (LoginManager* m = self.Get()) m->DoFacebookSilentLogin();
+            };
+            screens.ShowErrorPopup(popup);
+            screens.HideWaitingPopup(false);
+            return;
+        }
+        default:
+            if (HandleCommonLoginError(error)) return;
+            ShowError("ERROR_FACEBOOK_FAILED", [self] {
+                if (LoginManager* m = self.Get())
+                    AccountScreens::Of(m->world()).HideWaitingPopup(false);
+            });
+    }
+}
+
+void LoginManager::DoFacebookLink(std::function<void(bool)> resultCallback) {
+    if (bFacebookLogined) return NoticeAlreadyLinked();
+    linkResultCallback = std::move(resultCallback);
+    AccountScreens::Of(world()).ShowWaitingPopup(false);
+    if (fbLoginResult)
+        return OnFacebookLink(Services::Social::Outcome::Success, *fbLoginResult);
+    Engine::Ref<LoginManager> self(this);
+    Services::Social& social = Services::Social::Of(world());
+    social.SignOut(Services::Social::Network::SocialNetwork);
+    social.SignIn(Services::Social::Network::SocialNetwork,
+                  [self](Services::Social::Outcome o, const Services::Social::Profile& p) {
+                      if (LoginManager* m = self.Get()) m->OnFacebookLink(o, p);
+                  });
+}
+
+void LoginManager::OnFacebookLink(Services::Social::Outcome outcome,
+                                  const Services::Social::Profile& result) {
+    AccountScreens& screens = AccountScreens::Of(world());
+    if (outcome == Services::Social::Outcome::Cancelled) return screens.HideWaitingPopup(false);
+    if (outcome != Services::Social::Outcome::Success || result.token.empty()) {
+        screens.HideWaitingPopup(false);
+        return ShowError("ERROR_FACEBOOK_FAILED", nullptr);
+    }
+    fbLoginResult = result;
+    Services::IBackendClient* backend = Backend();
+    if (!backend) return;
+    Engine::Ref<LoginManager> self(this);
+    backend->LinkSocialToken(
+        result.token,
+        [self](const Services::Empty&) {
+            if (LoginManager* m = self.Get()) m->OnFacebookLinkComplete();
+        },
+        [self](const Services::BackendError& e) {
+            if (LoginManager* m = self.Get()) m->OnFacebookLoginError(e);
+        });
+}
+
+void LoginManager::OnFacebookLinkComplete() {
+    if (!loginInfo) loginInfo = LoginInfo{};
+    loginInfo->loginType = ELoginType::Facebook;
+    SaveLoginData();
+    UnlinkDeviceId();
+    GetFacebookProfile();
+    if (linkResultCallback) linkResultCallback(true);
+}
+
+// ---- games service ----
+
+void LoginManager::DoGoogleLogin() {
+    bGoogleInit = true;
+    // Silent authentication: a games-service sign-in that is still current.
+    OnGoogleLogin(Services::Social::Of(world())
+                      .CurrentProfile(Services::Social::Network::GamesService)
+                      .has_value());
+}
+
+void LoginManager::OnGoogleLogin(bool success) {
+    Services::Social& social = Services::Social::Of(world());
+    if (success) {
+        const auto current = social.CurrentProfile(Services::Social::Network::GamesService);
+        return GamesLogin(current->token, false, &LoginManager::SetupGoogleAccount);
+    }
+    Engine::Ref<LoginManager> self(this);
+    social.SignIn(Services::Social::Network::GamesService,
+                  [self](Services::Social::Outcome o, const Services::Social::Profile& p) {
+                      if (LoginManager* m = self.Get()) m->OnGoogleLoginToAuthRequest(o, p);
+                  });
+}
+
+void LoginManager::OnGoogleLoginToAuthRequest(Services::Social::Outcome outcome,
+                                              const Services::Social::Profile& result) {
+    if (outcome == Services::Social::Outcome::Success && !result.token.empty())
+        return GamesLogin(result.token, false, &LoginManager::OnGoogleLoginComplete);
+    ++googleFailedCount;
+    world().log.Info("Failed Google Logined");
+    if (googleFailedCount == 2) {
+        Engine::World* w = &world();
+        return ShowError("USERINVENTORY_ERROR", [w] { Services::Device::Of(*w).Quit(); });
+    }
+    ShowErrorThenLoginPopup("ERROR_GOOGLE_FAILED");
+}
+
+void LoginManager::OnGoogleLoginComplete(const Services::LoginResult& reply) {
+    if (reply.newlyCreated) return SetupGoogleAccount(reply);
+    Engine::Ref<LoginManager> self(this);
+    AskAccountAlready(
+        [self, reply] {
+            if (LoginManager* m = self.Get()) m->SetupGoogleAccount(reply);
+        },
+        [self] {
+            LoginManager* m = self.Get();
+            if (!m) return;
+            m->bGoogleInit = false;
+            Services::Social::Of(m->world()).SignOut(Services::Social::Network::GamesService);
+            m->DoGuestLogin();
+        });
+}
+
+void LoginManager::SetupGoogleAccount(const Services::LoginResult& reply) {
+    if (!loginInfo) loginInfo = LoginInfo{};
+    loginInfo->loginType = ELoginType::Google;
+    SaveLoginData();
+    if (IsMaintanence(reply)) return;
+    ApplyAccount(reply);
+    if (reply.accountInfo && reply.accountInfo->hasSocialIdentity) {
+        // The social network's name and picture, stored on the account, come first.
+        Services::Social::Profile stored;
+        stored.name = reply.accountInfo->titleDisplayName;
+        stored.pictureUrl = reply.accountInfo->avatarUrl;
+        PlayerData* player = PlayerData::Instance();
+        player->SetPlayerName(CheckName(stored.name));
+        if (!stored.pictureUrl.empty()) player->SetPlayerPicture(stored.pictureUrl);
+        return OnCheckBannedUserResult(false);
+    }
+    LoadGoogleProfile();
+}
+
+void LoginManager::LoadGoogleProfile() {
+    auto profile =
+        Services::Social::Of(world()).CurrentProfile(Services::Social::Network::GamesService);
+    ApplyProviderProfile(profile.value_or(Services::Social::Profile{}));
+}
+
+void LoginManager::OnGoogleLoginError(const Services::BackendError& error) {
+    OnPlayFabError(error);
+    using Code = Services::BackendErrorCode;
+    Engine::Ref<LoginManager> self(this);
+    AccountScreens& screens = AccountScreens::Of(world());
+    switch (error.code) {
+        case Code::AccountNotFound:
+        case Code::AccountDeleted:
+            if (PlayerData::Instance()->IsTutorialComplete) {
+                // A new account for this games-service identity.
+                if (auto current = Services::Social::Of(world()).CurrentProfile(
+                        Services::Social::Network::GamesService))
+                    return GamesLogin(current->token, true, &LoginManager::SetupGoogleAccount);
+            }
+            return CheckRegionAndPrivacy();
+        case Code::LinkedAccountAlreadyClaimed: {
+            AccountScreens::ErrorPopup popup;
+            popup.message = screens.PopupText("ACCOUNT_ALREADY");
+            popup.title = screens.PopupText("ERROR_LOGIN_TITLE");
+            popup.showRefuse = true;
+            popup.onConfirm = [self] {
+                LoginManager* m = self.Get();
+                if (!m) return;
+                if (auto current = Services::Social::Of(m->world()).CurrentProfile(
+                        Services::Social::Network::GamesService))
+                    m->GamesLogin(current->token, true, &LoginManager::SetupGoogleAccount);
+            };
+            screens.ShowErrorPopup(popup);
+            screens.HideWaitingPopup(false);
+            return;
+        }
+        case Code::InvalidParams:
+            // A code the back-end does not accept: asking again would give the same one.
+            screens.HideWaitingPopup(false);
+            return ShowErrorThenLoginPopup("ERROR_GOOGLE_FAILED");
+        default:
+            HandleCommonLoginError(error);
+    }
+}
+
+void LoginManager::DoGoogleLink() {
+    if (bGoogleLogined || bFacebookLogined) return NoticeAlreadyLinked();
+    AccountScreens::Of(world()).ShowWaitingPopup(false);
+    bGoogleInit = true;
+    Services::Social& social = Services::Social::Of(world());
+    Engine::Ref<LoginManager> self(this);
+    auto link = [self](const std::string& code) {
+        LoginManager* m = self.Get();
+        Services::IBackendClient* backend = Backend();
+        if (!m || !backend) return;
+        backend->LinkGamesServiceCode(
+            code,
+            [self](const Services::Empty&) {
+                if (LoginManager* l = self.Get()) l->OnGoogleLinkComplete();
+            },
+            [self](const Services::BackendError& e) {
+                if (LoginManager* l = self.Get()) l->OnGoogleLoginError(e);
+            });
+    };
+    if (auto current = social.CurrentProfile(Services::Social::Network::GamesService))
+        return link(current->token);
+    social.SignIn(Services::Social::Network::GamesService,
+                  [self, link](Services::Social::Outcome o, const Services::Social::Profile& p) {
+                      LoginManager* m = self.Get();
+                      if (!m) return;
+                      if (o == Services::Social::Outcome::Success && !p.token.empty())
+                          return link(p.token);
+                      m->world().log.Info("On Google Login Failed");
+                      AccountScreens::Of(m->world()).HideWaitingPopup(false);
+                      m->ShowError("ERROR_GOOGLE_FAILED", nullptr);
+                  });
+}
+
+void LoginManager::OnGoogleLinkComplete() {
+    if (!loginInfo) loginInfo = LoginInfo{};
+    loginInfo->loginType = ELoginType::Google;
+    SaveLoginData();
+    UnlinkDeviceId();
+    LoadGoogleProfile();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "game/account/LoginInfo.h"
 #include "game/core/SingletonComponent.h"
 #include "services/backend/IBackendClient.h"
+#include "services/social/Social.h"
 
 // Sign-in: the server check at start, the first-start path (consent by region, then the
 // tutorial) or the silent sign-in by the saved login type, the providers, and the saved
@@ -54,6 +56,40 @@ public:
     void OnGuestLoginError(const Services::BackendError& error);
     void UpdateDisplayName(const std::string& name);
 
+    // Social network.
+    void DoFacebookLogin();
+    void DoFacebookSilentLogin();
+    void OnFacebookLogin(Services::Social::Outcome outcome, const Services::Social::Profile& result);
+    void OnNewFacebookLogin(Services::Social::Outcome outcome,
+                            const Services::Social::Profile& result);
+    void OnFacebookLoginComplete(const Services::LoginResult& reply);
+    void SetupFacebookAccount(const Services::LoginResult& reply);
+    void GetFacebookProfile();
+    void OnFacebookLoginError(const Services::BackendError& error);
+    void DoFacebookLink(std::function<void(bool)> resultCallback);
+    void OnFacebookLink(Services::Social::Outcome outcome, const Services::Social::Profile& result);
+    void OnFacebookLinkComplete();
+
+    // Games service.
+    void DoGoogleLogin();
+    void OnGoogleLogin(bool success);
+    void OnGoogleLoginToAuthRequest(Services::Social::Outcome outcome,
+                                    const Services::Social::Profile& result);
+    void OnGoogleLoginComplete(const Services::LoginResult& reply);
+    void SetupGoogleAccount(const Services::LoginResult& reply);
+    void LoadGoogleProfile();
+    void OnGoogleLoginError(const Services::BackendError& error);
+    void DoGoogleLink();
+    void OnGoogleLinkComplete();
+
+    void UpdateAvatarUrl(const std::string& url);
+    void UnlinkDeviceId();
+
+    std::optional<Services::Social::Profile> fbLoginResult;
+    std::function<void(bool)> linkResultCallback;
+    bool bGoogleInit = false;
+    int googleFailedCount = 0;
+
     std::optional<LoginInfo> loginInfo;
     int sy = 0;  // the saved preference "Language"
     bool bCheckServer = false;
@@ -68,6 +104,17 @@ private:
     // Errors that end a sign-in the same way for every provider; true when handled.
     bool HandleCommonLoginError(const Services::BackendError& error);
     void ShowErrorThenLoginPopup(const std::string& key);
+    void SocialLogin(const std::string& token, bool createAccount,
+                     void (LoginManager::*onReply)(const Services::LoginResult&));
+    void GamesLogin(const std::string& code, bool createAccount,
+                    void (LoginManager::*onReply)(const Services::LoginResult&));
+    // "ACCOUNT_ALREADY": go on with the account that holds the identity, or refuse.
+    void AskAccountAlready(std::function<void()> confirm, std::function<void()> refuse);
+    void ApplyAccount(const Services::LoginResult& reply);
+    void ShowError(const std::string& key, std::function<void()> confirm);
+    void NoticeAlreadyLinked();
+    // The picture and name of the provider's profile; ends the sign-in.
+    void ApplyProviderProfile(const Services::Social::Profile& profile);
 
     std::optional<Engine::RoutineHandle> serverCheckCor;
     bool serverCheckAnswered = false;

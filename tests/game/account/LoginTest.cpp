@@ -5,6 +5,7 @@
 #include "services/backend/BackendClient.h"
 #include "services/backend/LocalBackendTransport.h"
 #include "services/backend/TitleContent.h"
+#include "services/social/DesktopSocial.h"
 #include "tests/game/account/AccountFixture.h"
 
 namespace AccountTest {
@@ -73,6 +74,7 @@ protected:
         std::unique_ptr<Engine::World> world;
         std::unique_ptr<Engine::World::Scope> scope;
         Services::DesktopDevice* device = nullptr;
+        Services::DesktopSocial* social = nullptr;
         std::shared_ptr<RefusingTransport> transport;
         PlayerData* player = nullptr;
         LoginManager* login = nullptr;
@@ -127,6 +129,9 @@ protected:
         device->deviceId = "phone-1";
         s->device = device.get();
         Services::Device::Install(*s->world, std::move(device));
+        auto social = std::make_unique<Services::DesktopSocial>(*s->world);
+        s->social = social.get();
+        Services::Social::Install(*s->world, std::move(social));
         s->scope = std::make_unique<Engine::World::Scope>(*s->world);
         s->transport = std::make_shared<RefusingTransport>(
             std::make_shared<Services::LocalBackendTransport>(service_));
@@ -251,6 +256,186 @@ TEST_F(LoginTest, ADeletedGuestAccountStartsOverAndABannedOneStops) {
         ASSERT_TRUE(s->Step([&] { return s->connection.tutorials > 0; }));
         EXPECT_FALSE(s->player->IsLoadComplete());
     }
+}
+
+// Signed in as a guest after the tutorial, the load complete.
+class ProviderTest : public LoginTest {
+protected:
+    std::unique_ptr<Start> GuestAfterTutorial(const std::string& deviceId = "phone-1") {
+        auto s = Launch("BR");
+        s->device->deviceId = deviceId;
+        EXPECT_TRUE(s->Step([&] { return s->connection.tutorials > 0; }));
+        s->player->IsTutorialComplete = true;
+        s->login->DoGuestLogin();
+        EXPECT_TRUE(s->Step([&] { return s->player->IsLoadComplete(); }));
+        return s;
+    }
+    void SetProfile(Start& s, Services::Social::Network network, const std::string& user,
+                    const std::string& name, bool validToken = true) {
+        const bool socialNet = network == Services::Social::Network::SocialNetwork;
+        auto& p = s.social->profile[socialNet ? 0 : 1];
+        p.id = user;
+        p.name = name;
+        p.pictureUrl = "https://example.com/pic/" + user;
+        p.token = validToken ? service_->MakeIdentityToken(socialNet ? "social" : "games", user)
+                             : user + ".0123456789abcdef";
+    }
+    // After the tutorial, no sign-in yet: the login popup is up.
+    std::unique_ptr<Start> AtTheLoginPopup() {
+        auto s = Launch("BR");
+        EXPECT_TRUE(s->Step([&] { return s->connection.tutorials > 0; }));
+        s->player->IsTutorialComplete = true;
+        return s;
+    }
+};
+
+TEST_F(ProviderTest, ASocialSignInMakesTheAccountAndTheNextStartFindsIt) {
+    std::string account;
+    {
+        auto s = AtTheLoginPopup();
+        SetProfile(*s, Services::Social::Network::SocialNetwork, "fb-1", "ABCDEFGHIJKLMNOPQRST");
+        s->login->DoFacebookLogin();
+        ASSERT_TRUE(s->Step([&] { return s->player->IsLoadComplete(); }));
+        EXPECT_TRUE(s->world->log.Contains("Newly facebook account"));
+        EXPECT_EQ(s->player->loginType, ELoginType::Facebook);
+        EXPECT_EQ(s->player->playerInfoData.name, "ABCDEFGHI...");
+        EXPECT_EQ(s->player->playerInfoData.pictureURL, "https://example.com/pic/fb-1");
+        ASSERT_TRUE(s->Step([&] { return s->world->log.Contains("Update avatar url complete"); }));
+        account = s->player->PlayfabID();
+    }
+    {
+        // A silent start by the saved type; this desktop forgets its social sign-in, so it
+        // signs in again and is asked to go on with the existing account.
+        auto s = Launch("BR");
+        SetProfile(*s, Services::Social::Network::SocialNetwork, "fb-1", "ABCDEFGHIJKLMNOPQRST");
+        ASSERT_TRUE(s->Step([&] { return !s->screens.notices.empty(); }));
+        EXPECT_EQ(s->screens.notices[0].message, "popup:ACCOUNT_ALREADY");
+        EXPECT_TRUE(s->screens.notices[0].showRefuse);
+        s->screens.notices[0].onConfirm();
+        ASSERT_TRUE(s->Step([&] { return s->player->IsLoadComplete(); }));
+        EXPECT_EQ(s->player->PlayfabID(), account);
+        EXPECT_EQ(s->connection.tutorials, 0);
+    }
+}
+
+TEST_F(ProviderTest, AGamesServiceSignInAndItsSilentReturn) {
+    auto s = AtTheLoginPopup();
+    SetProfile(*s, Services::Social::Network::GamesService, "gp-1", "Golfer");
+    s->login->DoGoogleLogin();
+    ASSERT_TRUE(s->Step([&] { return s->player->IsLoadComplete(); }));
+    EXPECT_EQ(s->player->loginType, ELoginType::Google);
+    EXPECT_EQ(s->player->playerInfoData.name, "Golfer");
+    const std::string account = s->player->PlayfabID();
+    // Still signed in to the games service: silent, no popup, the same account.
+    s->login->DoSilentLogin();
+    ASSERT_TRUE(s->Step([&] { return s->player->LoadCompleteCount() == 2; }));
+    EXPECT_EQ(s->player->PlayfabID(), account);
+    EXPECT_TRUE(s->screens.notices.empty());
+}
+
+TEST_F(ProviderTest, CancelledAndRefusedSignIns) {
+    struct Case {
+        Services::Social::Network network;
+        Services::Social::Outcome outcome;
+        bool validToken;
+        const char* error;  // nullptr: straight back to the login popup
+        int loginPopups;      // shown again (a refused token leaves the login popup up)
+    } cases[] = {
+        {Services::Social::Network::SocialNetwork, Services::Social::Outcome::Cancelled, true,
+         nullptr, 1},
+        {Services::Social::Network::SocialNetwork, Services::Social::Outcome::Success, false,
+         "popup:ERROR_FACEBOOK_FAILED", 0},
+        {Services::Social::Network::SocialNetwork, Services::Social::Outcome::Failed, true,
+         "popup:ERROR_FACEBOOK_FAILED", 1},
+        {Services::Social::Network::GamesService, Services::Social::Outcome::Success, false,
+         "popup:ERROR_GOOGLE_FAILED", 1},
+        {Services::Social::Network::GamesService, Services::Social::Outcome::Cancelled, true,
+         "popup:ERROR_GOOGLE_FAILED", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.network) << "/"
+                                        << static_cast<int>(c.outcome) << "/" << c.validToken);
+        auto s = AtTheLoginPopup();
+        SetProfile(*s, c.network, "user-x", "X", c.validToken);
+        s->social->outcome[c.network == Services::Social::Network::SocialNetwork ? 0 : 1] =
+            c.outcome;
+        if (c.network == Services::Social::Network::SocialNetwork)
+            s->login->DoFacebookLogin();
+        else
+            s->login->DoGoogleLogin();
+        s->Step([] { return false; }, 1.f);
+        EXPECT_FALSE(s->player->IsLoadComplete());
+        if (c.error) {
+            ASSERT_EQ(s->screens.errorPopups.size(), 1u);
+            EXPECT_EQ(s->screens.errorPopups[0].message, c.error);
+            s->screens.errorPopups[0].onConfirm();
+        } else {
+            EXPECT_TRUE(s->screens.errorPopups.empty());
+        }
+        EXPECT_EQ(s->screens.loginPopups, c.loginPopups);
+        EXPECT_EQ(s->login->loginInfo->loginType, ELoginType::None);
+    }
+}
+
+TEST_F(ProviderTest, LinkingTheSocialNetworkToAGuest) {
+    auto s = GuestAfterTutorial();
+    const std::string account = s->player->PlayfabID();
+    SetProfile(*s, Services::Social::Network::SocialNetwork, "fb-link", "Linked Name");
+    bool linked = false;
+    s->login->DoFacebookLink([&](bool ok) { linked = ok; });
+    ASSERT_TRUE(s->Step([&] { return linked && s->player->LoadCompleteCount() == 2; }));
+    EXPECT_EQ(s->player->PlayfabID(), account);
+    EXPECT_EQ(s->player->loginType, ELoginType::Facebook);
+    EXPECT_EQ(LoginInfo::FromJson(*s->world->dataFolder().ReadText("LoginInfo.bytes"))->loginType,
+              ELoginType::Facebook);
+    ASSERT_TRUE(s->Step([&] { return s->world->log.Contains("Unlink Android Device : phone-1"); }));
+    // The device id no longer leads to the account.
+    bool refused = false;
+    s->player->backend->LoginWithDeviceId(
+        "phone-1", false, {}, [](const Services::LoginResult&) {},
+        [&](const Services::BackendError& e) {
+            refused = e.code == Services::BackendErrorCode::AccountNotFound;
+        });
+    EXPECT_TRUE(s->Step([&] { return refused; }));
+}
+
+TEST_F(ProviderTest, AnIdentityAnotherAccountHoldsIsNotLinked) {
+    {
+        auto a = AtTheLoginPopup();
+        SetProfile(*a, Services::Social::Network::SocialNetwork, "fb-taken", "A");
+        a->login->DoFacebookLogin();
+        ASSERT_TRUE(a->Step([&] { return a->player->IsLoadComplete(); }));
+    }
+    std::filesystem::remove(folder_ / "device" / "LoginInfo.bytes");
+    auto b = GuestAfterTutorial("phone-2");
+    const std::string account = b->player->PlayfabID();
+    SetProfile(*b, Services::Social::Network::SocialNetwork, "fb-taken", "A");
+    bool linked = false;
+    b->login->DoFacebookLink([&](bool ok) { linked = ok; });
+    ASSERT_TRUE(b->Step([&] { return !b->screens.errorPopups.empty(); }));
+    EXPECT_EQ(b->screens.errorPopups[0].message, "popup:ACCOUNT_ALREADY");
+    EXPECT_EQ(b->screens.errorPopups[0].title, "popup:ERROR_LOGIN_TITLE");
+    EXPECT_TRUE(b->screens.errorPopups[0].showRefuse);
+    EXPECT_FALSE(linked);
+    EXPECT_FALSE(b->screens.waitingShown);
+    EXPECT_EQ(b->player->PlayfabID(), account);
+    EXPECT_EQ(b->login->loginInfo->loginType, ELoginType::Guest);
+}
+
+TEST_F(ProviderTest, ASecondLinkIsRefusedOnTheDevice) {
+    auto s = GuestAfterTutorial();
+    SetProfile(*s, Services::Social::Network::SocialNetwork, "fb-own", "Own");
+    bool linked = false;
+    s->login->DoFacebookLink([&](bool ok) { linked = ok; });
+    ASSERT_TRUE(s->Step([&] { return linked; }));
+    // The next sign-in reply lists the social identity.
+    s->login->DoFacebookSilentLogin();
+    ASSERT_TRUE(s->Step([&] { return s->login->bFacebookLogined; }));
+    s->screens.notices.clear();
+    s->login->DoFacebookLink(nullptr);
+    s->login->DoGoogleLink();
+    ASSERT_EQ(s->screens.notices.size(), 2u);
+    for (const auto& n : s->screens.notices) EXPECT_EQ(n.message, "popup:POPUP_ALREADY_LINKED");
 }
 
 TEST(LoginNames, LongNamesAreShortened) {
