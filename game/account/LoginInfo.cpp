@@ -18,3 +18,10 @@ std::optional<LoginInfo> LoginInfo::FromJson(std::string_view text) {
     info.Language = v->Get("Language").AsInt(10);
     return info;
 }
+
+SystemLanguage LanguageOfLocale(std::string_view lang) {
+    if (lang == "ko") return SystemLanguage::Korean;
+    if (lang == "ja") return SystemLanguage::Japanese;
+    if (lang == "zh") return SystemLanguage::ChineseSimplified;
+    return SystemLanguage::English;
+}

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/account/ELoginType.h"
+#include "game/texts/SystemLanguage.h"
 
 // The saved login record "/LoginInfo.bytes".
 struct LoginInfo {
@@ -16,3 +17,7 @@ struct LoginInfo {
     // Nothing when the text is not such a record.
     static std::optional<LoginInfo> FromJson(std::string_view text);
 };
+
+// The language of a first start: the device locale's ("ko"), English when the game has
+// no texts of its own for it.
+SystemLanguage LanguageOfLocale(std::string_view localeLanguage);

@@ -37,14 +37,6 @@ std::string Lower(std::string s) {
 
 Services::IBackendClient* Backend() { return PlayerData::Instance()->backend.get(); }
 
-SystemLanguage DeviceLanguage(Engine::World& world) {
-    const std::string lang = Services::Device::Of(world).LocaleLanguage();
-    if (lang == "ko") return SystemLanguage::Korean;
-    if (lang == "ja") return SystemLanguage::Japanese;
-    if (lang == "zh") return SystemLanguage::ChineseSimplified;
-    return SystemLanguage::English;
-}
-
 }  // namespace
 
 void LoginManager::Awake() {
@@ -65,7 +57,7 @@ void LoginManager::Start() {
         if (loginInfo && !loginInfo->isFirstLogin) {
             language->Setup(static_cast<SystemLanguage>(sy));
         } else {
-            language->Setup(DeviceLanguage(world()));
+            language->Setup(LanguageOfLocale(Services::Device::Of(world()).LocaleLanguage()));
             AccountScreens::Of(world()).SetActiveLoadingBar(false);
         }
     }
