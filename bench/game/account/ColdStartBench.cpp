@@ -11,6 +11,7 @@
 #include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
 #include "services/backend/BackendClient.h"
+#include "services/backend/BackendService.h"
 #include "services/backend/LocalBackendTransport.h"
 #include "services/device/DesktopDevice.h"
 
