@@ -7,7 +7,9 @@
 #include "game/texts/LanguageManager.h"
 #include "services/device/Device.h"
 
-void IntroScreen::Awake() { LoadLoginInfo(); }
+void IntroScreen::Awake() {
+    LoadLoginInfo();
+}
 
 void IntroScreen::LoadLoginInfo() {
     LanguageManager* language = LanguageManager::Instance();

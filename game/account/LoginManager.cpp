@@ -16,18 +16,17 @@ namespace {
 constexpr const char* kLoginFile = "LoginInfo.bytes";
 
 constexpr const char* kAcceptedRegions[] = {
-    "US", "KR", "AE", "AG", "AI", "AL", "AM", "AN", "AO", "AR", "AT", "AU", "AW", "AZ", "BA",
-    "BB", "BD", "BE", "BF", "BG", "BH", "BJ", "BM", "BN", "BO", "BR", "BS", "BT", "BW", "BY",
-    "BZ", "CA", "CG", "CH", "CI", "CL", "CM", "CN", "CO", "CR", "CU", "CV", "CY", "CZ", "DE",
-    "DK", "DM", "DO", "DZ", "EC", "EE", "EG", "ES", "FI", "FM", "FR", "GA", "UK", "GB", "GD",
-    "GH", "GM", "GR", "GT", "GW", "GY", "HK", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IN",
-    "IQ", "IR", "IS", "IT", "JM", "JO", "JP", "KE", "KG", "KH", "KN", "KW", "KY", "KZ", "LA",
-    "LB", "LC", "LI", "LK", "LR", "LT", "LU", "LV", "MA", "MD", "MG", "MK", "ML", "MM", "MN",
-    "MO", "MR", "MS", "MT", "MU", "MW", "MX", "MZ", "NA", "NE", "NG", "NI", "NL", "NO", "NP",
-    "NZ", "OM", "PA", "PE", "PG", "PH", "PJ", "PK", "PL", "PT", "PW", "PY", "QA", "RO", "RS",
-    "RU", "RW", "SA", "SB", "SC", "SD", "SE", "SG", "SI", "SK", "SL", "SN", "SR", "ST", "SV",
-    "SZ", "TC", "TD", "TG", "TH", "TJ", "TM", "TN", "TR", "TT", "TW", "TZ", "UA", "UG", "UY",
-    "UZ", "VC", "VE", "VG", "VN", "YE", "ZA", "ZM", "ZW", "MY"};
+    "US", "KR", "AE", "AG", "AI", "AL", "AM", "AN", "AO", "AR", "AT", "AU", "AW", "AZ", "BA", "BB",
+    "BD", "BE", "BF", "BG", "BH", "BJ", "BM", "BN", "BO", "BR", "BS", "BT", "BW", "BY", "BZ", "CA",
+    "CG", "CH", "CI", "CL", "CM", "CN", "CO", "CR", "CU", "CV", "CY", "CZ", "DE", "DK", "DM", "DO",
+    "DZ", "EC", "EE", "EG", "ES", "FI", "FM", "FR", "GA", "UK", "GB", "GD", "GH", "GM", "GR", "GT",
+    "GW", "GY", "HK", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IN", "IQ", "IR", "IS", "IT", "JM",
+    "JO", "JP", "KE", "KG", "KH", "KN", "KW", "KY", "KZ", "LA", "LB", "LC", "LI", "LK", "LR", "LT",
+    "LU", "LV", "MA", "MD", "MG", "MK", "ML", "MM", "MN", "MO", "MR", "MS", "MT", "MU", "MW", "MX",
+    "MZ", "NA", "NE", "NG", "NI", "NL", "NO", "NP", "NZ", "OM", "PA", "PE", "PG", "PH", "PJ", "PK",
+    "PL", "PT", "PW", "PY", "QA", "RO", "RS", "RU", "RW", "SA", "SB", "SC", "SD", "SE", "SG", "SI",
+    "SK", "SL", "SN", "SR", "ST", "SV", "SZ", "TC", "TD", "TG", "TH", "TJ", "TM", "TN", "TR", "TT",
+    "TW", "TZ", "UA", "UG", "UY", "UZ", "VC", "VE", "VG", "VN", "YE", "ZA", "ZM", "ZW", "MY"};
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -35,7 +34,9 @@ std::string Lower(std::string s) {
     return s;
 }
 
-Services::IBackendClient* Backend() { return PlayerData::Instance()->backend.get(); }
+Services::IBackendClient* Backend() {
+    return PlayerData::Instance()->backend.get();
+}
 
 }  // namespace
 
@@ -115,15 +116,9 @@ void LoginManager::LoginWithPlayFab() {
     ++serverCheckSends;
     Services::LoginInfoRequest info;
     info.titleData = true;
-    Engine::Ref<LoginManager> self(this);
-    backend->LoginWithCustomId(
-        serverCheckId, true, info,
-        [self](const Services::LoginResult& reply) {
-            if (LoginManager* m = self.Get()) m->OnLoginWithPlayFabComplete(reply);
-        },
-        [self](const Services::BackendError& e) {
-            if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
-        });
+    backend->LoginWithCustomId(serverCheckId, true, info,
+                               OnReply(&LoginManager::OnLoginWithPlayFabComplete),
+                               OnError(&LoginManager::OnPlayFabError));
 }
 
 void LoginManager::OnLoginWithPlayFabComplete(const Services::LoginResult& reply) {
@@ -141,8 +136,8 @@ void LoginManager::OnLoginWithPlayFabComplete(const Services::LoginResult& reply
 
 bool LoginManager::IsMaintanence(const Services::LoginResult& reply) {
     PlayerData* player = PlayerData::Instance();
-    const std::string version = player->versionKey.empty() ? player->GetVersion()
-                                                           : player->versionKey;
+    const std::string version =
+        player->versionKey.empty() ? player->GetVersion() : player->versionKey;
     const std::string titleIdKey = Lower(version + "-TitleId");
     std::string maintenance, skip;
     if (reply.titleData) {
@@ -225,10 +220,9 @@ void LoginManager::CheckRegionAndPrivacy() {
         popup = "Privacy_EU";
     if (popup.empty()) return StartTutorial();
     Engine::Ref<LoginManager> self(this);
-    const bool shown =
-        AccountScreens::Of(world()).ShowPrivacyPopup(popup, region, [self] {
-            if (LoginManager* m = self.Get()) m->OnPolicyComplete();
-        });
+    const bool shown = AccountScreens::Of(world()).ShowPrivacyPopup(popup, region, [self] {
+        if (LoginManager* m = self.Get()) m->OnPolicyComplete();
+    });
     // A scene without the consent popup must not leave the start stuck.
     if (!shown) {
         world().log.Warning(popup + " is missing");
@@ -236,7 +230,9 @@ void LoginManager::CheckRegionAndPrivacy() {
     }
 }
 
-void LoginManager::OnPolicyComplete() { StartTutorial(); }
+void LoginManager::OnPolicyComplete() {
+    StartTutorial();
+}
 
 void LoginManager::StartTutorial() {
     if (!loginInfo) loginInfo = LoginInfo{};
@@ -260,7 +256,9 @@ void LoginManager::OnCheckBannedUserResult(bool bBanned) {
     screens.ShowNoticePopup(notice);
 }
 
-void LoginManager::ShowLoginPopup() { AccountScreens::Of(world()).ShowLoginPopup(); }
+void LoginManager::ShowLoginPopup() {
+    AccountScreens::Of(world()).ShowLoginPopup();
+}
 
 std::string LoginManager::CheckName(const std::string& name) {
     if (name.size() < 13) return name;
@@ -318,22 +316,20 @@ bool LoginManager::HandleCommonLoginError(const Services::BackendError& error) {
 
 // ---- guest ----
 
-void LoginManager::DoGuestLogin() { DeviceIdLogin(true); }
+void LoginManager::DoGuestLogin() {
+    DeviceIdLogin(true);
+}
 
-void LoginManager::OnGuestSilentLogin() { DeviceIdLogin(false); }
+void LoginManager::OnGuestSilentLogin() {
+    DeviceIdLogin(false);
+}
 
 void LoginManager::DeviceIdLogin(bool createAccount) {
     Services::IBackendClient* backend = Backend();
     if (!backend) return;
-    Engine::Ref<LoginManager> self(this);
     backend->LoginWithDeviceId(
         Services::Device::Of(world()).DeviceId(), createAccount, GetPlayerInfoRequestParams(),
-        [self](const Services::LoginResult& reply) {
-            if (LoginManager* m = self.Get()) m->OnGuestLoginComplete(reply);
-        },
-        [self](const Services::BackendError& e) {
-            if (LoginManager* m = self.Get()) m->OnGuestLoginError(e);
-        });
+        OnReply(&LoginManager::OnGuestLoginComplete), OnError(&LoginManager::OnGuestLoginError));
 }
 
 void LoginManager::OnGuestLoginComplete(const Services::LoginResult& reply) {
@@ -375,12 +371,26 @@ void LoginManager::UpdateDisplayName(const std::string& name) {
             if (LoginManager* m = self.Get())
                 m->world().log.Info("Update display name complete : " + name);
         },
-        [self](const Services::BackendError& e) {
-            if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
-        });
+        OnError(&LoginManager::OnPlayFabError));
 }
 
 // ---- shared by the providers ----
+
+Services::ResultCallback<Services::LoginResult> LoginManager::OnReply(
+    void (LoginManager::*handler)(const Services::LoginResult&)) {
+    Engine::Ref<LoginManager> self(this);
+    return [self, handler](const Services::LoginResult& reply) {
+        if (LoginManager* m = self.Get()) (m->*handler)(reply);
+    };
+}
+
+Services::ErrorCallback LoginManager::OnError(
+    void (LoginManager::*handler)(const Services::BackendError&)) {
+    Engine::Ref<LoginManager> self(this);
+    return [self, handler](const Services::BackendError& e) {
+        if (LoginManager* m = self.Get()) (m->*handler)(e);
+    };
+}
 
 void LoginManager::ShowError(const std::string& key, std::function<void()> confirm) {
     AccountScreens& screens = AccountScreens::Of(world());
@@ -432,30 +442,17 @@ void LoginManager::SocialLogin(const std::string& token, bool createAccount,
                                void (LoginManager::*onReply)(const Services::LoginResult&)) {
     Services::IBackendClient* backend = Backend();
     if (!backend) return;
-    Engine::Ref<LoginManager> self(this);
-    backend->LoginWithSocialToken(
-        token, createAccount, GetPlayerInfoRequestParams(),
-        [self, onReply](const Services::LoginResult& reply) {
-            if (LoginManager* m = self.Get()) (m->*onReply)(reply);
-        },
-        [self](const Services::BackendError& e) {
-            if (LoginManager* m = self.Get()) m->OnFacebookLoginError(e);
-        });
+    backend->LoginWithSocialToken(token, createAccount, GetPlayerInfoRequestParams(),
+                                  OnReply(onReply), OnError(&LoginManager::OnFacebookLoginError));
 }
 
 void LoginManager::GamesLogin(const std::string& code, bool createAccount,
                               void (LoginManager::*onReply)(const Services::LoginResult&)) {
     Services::IBackendClient* backend = Backend();
     if (!backend) return;
-    Engine::Ref<LoginManager> self(this);
-    backend->LoginWithGamesServiceCode(
-        code, createAccount, GetPlayerInfoRequestParams(),
-        [self, onReply](const Services::LoginResult& reply) {
-            if (LoginManager* m = self.Get()) (m->*onReply)(reply);
-        },
-        [self](const Services::BackendError& e) {
-            if (LoginManager* m = self.Get()) m->OnGoogleLoginError(e);
-        });
+    backend->LoginWithGamesServiceCode(code, createAccount, GetPlayerInfoRequestParams(),
+                                       OnReply(onReply),
+                                       OnError(&LoginManager::OnGoogleLoginError));
 }
 
 void LoginManager::UpdateAvatarUrl(const std::string& url) {
@@ -467,9 +464,7 @@ void LoginManager::UpdateAvatarUrl(const std::string& url) {
         [self](const Services::Empty&) {
             if (LoginManager* m = self.Get()) m->world().log.Info("Update avatar url complete");
         },
-        [self](const Services::BackendError& e) {
-            if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
-        });
+        OnError(&LoginManager::OnPlayFabError));
 }
 
 void LoginManager::UnlinkDeviceId() {
@@ -482,9 +477,7 @@ void LoginManager::UnlinkDeviceId() {
         [self, id](const Services::Empty&) {
             if (LoginManager* m = self.Get()) m->world().log.Info("Unlink Android Device : " + id);
         },
-        [self](const Services::BackendError& e) {
-            if (LoginManager* m = self.Get()) m->OnPlayFabError(e);
-        });
+        OnError(&LoginManager::OnPlayFabError));
 }
 
 // ---- social network ----
@@ -552,8 +545,8 @@ void LoginManager::SetupFacebookAccount(const Services::LoginResult& reply) {
 }
 
 void LoginManager::GetFacebookProfile() {
-    auto profile = Services::Social::Of(world()).CurrentProfile(
-        Services::Social::Network::SocialNetwork);
+    auto profile =
+        Services::Social::Of(world()).CurrentProfile(Services::Social::Network::SocialNetwork);
     ApplyProviderProfile(profile.value_or(Services::Social::Profile{}));
 }
 
@@ -604,8 +597,7 @@ void LoginManager::DoFacebookLink(std::function<void(bool)> resultCallback) {
     if (bFacebookLogined) return NoticeAlreadyLinked();
     linkResultCallback = std::move(resultCallback);
     AccountScreens::Of(world()).ShowWaitingPopup(false);
-    if (fbLoginResult)
-        return OnFacebookLink(Services::Social::Outcome::Success, *fbLoginResult);
+    if (fbLoginResult) return OnFacebookLink(Services::Social::Outcome::Success, *fbLoginResult);
     Engine::Ref<LoginManager> self(this);
     Services::Social& social = Services::Social::Of(world());
     social.SignOut(Services::Social::Network::SocialNetwork);
@@ -632,9 +624,7 @@ void LoginManager::OnFacebookLink(Services::Social::Outcome outcome,
         [self](const Services::Empty&) {
             if (LoginManager* m = self.Get()) m->OnFacebookLinkComplete();
         },
-        [self](const Services::BackendError& e) {
-            if (LoginManager* m = self.Get()) m->OnFacebookLoginError(e);
-        });
+        OnError(&LoginManager::OnFacebookLoginError));
 }
 
 void LoginManager::OnFacebookLinkComplete() {
@@ -746,8 +736,8 @@ void LoginManager::OnGoogleLoginError(const Services::BackendError& error) {
             popup.onConfirm = [self] {
                 LoginManager* m = self.Get();
                 if (!m) return;
-                if (auto current = Services::Social::Of(m->world()).CurrentProfile(
-                        Services::Social::Network::GamesService))
+                if (auto current = Services::Social::Of(m->world())
+                                       .CurrentProfile(Services::Social::Network::GamesService))
                     m->GamesLogin(current->token, true, &LoginManager::SetupGoogleAccount);
             };
             screens.ShowErrorPopup(popup);
@@ -778,9 +768,7 @@ void LoginManager::DoGoogleLink() {
             [self](const Services::Empty&) {
                 if (LoginManager* l = self.Get()) l->OnGoogleLinkComplete();
             },
-            [self](const Services::BackendError& e) {
-                if (LoginManager* l = self.Get()) l->OnGoogleLoginError(e);
-            });
+            m->OnError(&LoginManager::OnGoogleLoginError));
     };
     if (auto current = social.CurrentProfile(Services::Social::Network::GamesService))
         return link(current->token);

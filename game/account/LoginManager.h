@@ -59,7 +59,8 @@ public:
     // Social network.
     void DoFacebookLogin();
     void DoFacebookSilentLogin();
-    void OnFacebookLogin(Services::Social::Outcome outcome, const Services::Social::Profile& result);
+    void OnFacebookLogin(Services::Social::Outcome outcome,
+                         const Services::Social::Profile& result);
     void OnNewFacebookLogin(Services::Social::Outcome outcome,
                             const Services::Social::Profile& result);
     void OnFacebookLoginComplete(const Services::LoginResult& reply);
@@ -104,6 +105,10 @@ private:
     // Errors that end a sign-in the same way for every provider; true when handled.
     bool HandleCommonLoginError(const Services::BackendError& error);
     void ShowErrorThenLoginPopup(const std::string& key);
+    // Back-end callbacks that reach this component while it lives.
+    Services::ResultCallback<Services::LoginResult> OnReply(
+        void (LoginManager::*handler)(const Services::LoginResult&));
+    Services::ErrorCallback OnError(void (LoginManager::*handler)(const Services::BackendError&));
     void SocialLogin(const std::string& token, bool createAccount,
                      void (LoginManager::*onReply)(const Services::LoginResult&));
     void GamesLogin(const std::string& code, bool createAccount,

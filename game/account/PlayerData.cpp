@@ -179,8 +179,8 @@ void PlayerData::OnCompleteTimerSync(const CloudResult& reply) {
         world().log.Warning("OnCompleteTimerSync : unreadable times, offset kept");
         return;
     }
-    const std::optional<int64_t> adjust = reader.Has("adjusttime") ? reader.Integer("adjusttime")
-                                                                   : std::optional<int64_t>(0);
+    const std::optional<int64_t> adjust =
+        reader.Has("adjusttime") ? reader.Integer("adjusttime") : std::optional<int64_t>(0);
     if (!adjust || *adjust > kMaxClockOffsetMs || *adjust < -kMaxClockOffsetMs) {
         world().log.Warning("OnCompleteTimerSync : adjusttime out of range, offset kept");
         return;
@@ -345,9 +345,9 @@ constexpr float kProgressPerStep = 0.01f;  // times the table size: 0.07 per ste
 
 // Read-only keys of the single-play, tutorial, ad-movie and movie-share boxes.
 constexpr const char* kShotOutBoxKeys[] = {
-    "EasyWarmUp-UpdateTime",     "MovingBalloonBox-UpdateTime", "CrossingRiverBox-UpdateTime",
-    "DesertHighwayBox-UpdateTime", "TutorialBox-UpdateTime",    "AdMovieBox-UpdateTime",
-    "AdMovieBoxDay-UpdateTime",  "MovieShare-UpdateTime"};
+    "EasyWarmUp-UpdateTime",       "MovingBalloonBox-UpdateTime", "CrossingRiverBox-UpdateTime",
+    "DesertHighwayBox-UpdateTime", "TutorialBox-UpdateTime",      "AdMovieBox-UpdateTime",
+    "AdMovieBoxDay-UpdateTime",    "MovieShare-UpdateTime"};
 
 std::optional<std::vector<int>> IntArray(const std::string& text) {
     auto v = Engine::JsonValue::Parse(text);
@@ -366,7 +366,8 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     size_t start = 0;
     for (;;) {
         size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos) return parts;
         start = at + 1;
     }
@@ -386,14 +387,22 @@ const std::string* FindRecord(const Services::UserDataResult& reply, const std::
 
 const char* PlayerData::PacketName(PlayfabPacket step) {
     switch (step) {
-        case PlayfabPacket::GetUserData: return "GetUserData";
-        case PlayfabPacket::GetUserReadOnlyData: return "GetUserReadOnlyData";
-        case PlayfabPacket::GetShopItemList1: return "GetShopItemList1";
-        case PlayfabPacket::GetShopItemList2: return "GetShopItemList2";
-        case PlayfabPacket::GetUserInventory: return "GetUserInventory";
-        case PlayfabPacket::GetTitleData: return "GetTitleData";
-        case PlayfabPacket::GetCatalogItems: return "GetCatalogItems";
-        case PlayfabPacket::Count: break;
+        case PlayfabPacket::GetUserData:
+            return "GetUserData";
+        case PlayfabPacket::GetUserReadOnlyData:
+            return "GetUserReadOnlyData";
+        case PlayfabPacket::GetShopItemList1:
+            return "GetShopItemList1";
+        case PlayfabPacket::GetShopItemList2:
+            return "GetShopItemList2";
+        case PlayfabPacket::GetUserInventory:
+            return "GetUserInventory";
+        case PlayfabPacket::GetTitleData:
+            return "GetTitleData";
+        case PlayfabPacket::GetCatalogItems:
+            return "GetCatalogItems";
+        case PlayfabPacket::Count:
+            break;
     }
     return "Count";
 }
@@ -404,7 +413,8 @@ void PlayerData::LoadPlayerData() {
     freeBoxUpdateTime = now;
     const auto today = std::chrono::floor<std::chrono::days>(now);
     shopUpdateTime = today - std::chrono::days(1);
-    rewardPointBoxUpdateTime = std::chrono::floor<std::chrono::seconds>(now) - std::chrono::hours(1);
+    rewardPointBoxUpdateTime =
+        std::chrono::floor<std::chrono::seconds>(now) - std::chrono::hours(1);
     RewardPoint = 0;
     listRewardBox.assign(RewardBoxMax, "none");
     listRewardBoxType.assign(RewardBoxMax, 0);
@@ -436,16 +446,22 @@ void PlayerData::OnApplicationPause(bool paused) {
     if (paused) SavePlayerData();
 }
 
-void PlayerData::OnApplicationQuit() { SavePlayerData(); }
+void PlayerData::OnApplicationQuit() {
+    SavePlayerData();
+}
 
 void PlayerData::SavePlayerData() {
     // Nothing is kept in it yet; the file marks that the app has run here.
     world().dataFolder().WriteText("PlayerData.bytes", R"({"keys":[],"values":[]})");
 }
 
-void PlayerData::SetPlayerName(const std::string& name) { playerInfoData.name = name; }
+void PlayerData::SetPlayerName(const std::string& name) {
+    playerInfoData.name = name;
+}
 
-void PlayerData::SetPlayerPicture(const std::string& picture) { playerInfoData.picture = picture; }
+void PlayerData::SetPlayerPicture(const std::string& picture) {
+    playerInfoData.picture = picture;
+}
 
 void PlayerData::OnLinkAppStore() {
     Services::Device::Of(world()).OpenURL("market://details?id=" + storePackageId);
@@ -461,6 +477,13 @@ Engine::Routine PlayerData::DelayCor(std::function<void()> action) {
 void PlayerData::ReportAndRetry(const Services::BackendError& error, std::function<void()> again) {
     OnPlayFabError(error);
     StartCoroutine(DelayCor(std::move(again)));
+}
+
+Services::ErrorCallback PlayerData::RetryWith(void (PlayerData::*send)()) {
+    Engine::Ref<PlayerData> self(this);
+    return [self, send](const Services::BackendError& e) {
+        if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p, send] { (p->*send)(); });
+    };
 }
 
 int PlayerData::IntegerRecord(const Services::UserDataResult& reply, const std::string& key,
@@ -496,28 +519,17 @@ void PlayerData::LoadPlayfabUserData() {
 
 void PlayerData::SendTitleData() {
     if (!backend) return;
-    Engine::Ref<PlayerData> self(this);
     backend->GetTitleData(
         listTitleKeys,
-        [self](const std::map<std::string, std::string>& data) {
-            if (PlayerData* p = self.Get()) p->OnCompleteGetTitleData(data);
-        },
-        [self](const Services::BackendError& e) {
-            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendTitleData(); });
-        });
+        Handle<std::map<std::string, std::string>>(&PlayerData::OnCompleteGetTitleData),
+        RetryWith(&PlayerData::SendTitleData));
 }
 
 void PlayerData::SendUserData() {
     if (!backend) return;
-    Engine::Ref<PlayerData> self(this);
-    backend->GetUserData(
-        PlayfabID(), {},
-        [self](const Services::UserDataResult& reply) {
-            if (PlayerData* p = self.Get()) p->GetPlayfabUserDataComplete(reply);
-        },
-        [self](const Services::BackendError& e) {
-            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendUserData(); });
-        });
+    backend->GetUserData(PlayfabID(), {},
+                         Handle<Services::UserDataResult>(&PlayerData::GetPlayfabUserDataComplete),
+                         RetryWith(&PlayerData::SendUserData));
 }
 
 void PlayerData::OnCompleteGetTitleData(const std::map<std::string, std::string>& data) {
@@ -582,15 +594,10 @@ void PlayerData::ShowUpdateNotice() {
 
 void PlayerData::SendCatalog() {
     if (!backend) return;
-    Engine::Ref<PlayerData> self(this);
     backend->GetCatalogItems(
         PlayfabCatalogVersion,
-        [self](const std::vector<Services::CatalogItem>& items) {
-            if (PlayerData* p = self.Get()) p->OnCompleteGetCatalogItems(items);
-        },
-        [self](const Services::BackendError& e) {
-            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendCatalog(); });
-        });
+        Handle<std::vector<Services::CatalogItem>>(&PlayerData::OnCompleteGetCatalogItems),
+        RetryWith(&PlayerData::SendCatalog));
 }
 
 void PlayerData::OnCompleteGetCatalogItems(const std::vector<Services::CatalogItem>& items) {
@@ -652,15 +659,10 @@ void PlayerData::OnSetRewardBoxInfo(const CloudResult& reply) {
 
 void PlayerData::SendReadOnlyData() {
     if (!backend) return;
-    Engine::Ref<PlayerData> self(this);
     backend->GetUserReadOnlyData(
         PlayfabID(), {},
-        [self](const Services::UserDataResult& reply) {
-            if (PlayerData* p = self.Get()) p->OnCompleteGetUserReadOnlyData(reply);
-        },
-        [self](const Services::BackendError& e) {
-            if (PlayerData* p = self.Get()) p->ReportAndRetry(e, [p] { p->SendReadOnlyData(); });
-        });
+        Handle<Services::UserDataResult>(&PlayerData::OnCompleteGetUserReadOnlyData),
+        RetryWith(&PlayerData::SendReadOnlyData));
 }
 
 void PlayerData::GetPlayfabUserDataComplete(const Services::UserDataResult& reply) {
@@ -700,8 +702,8 @@ void PlayerData::OnCompleteGetUserReadOnlyData(const Services::UserDataResult& r
         const std::string slot = "RewardBox-" + std::to_string(n);
         const size_t i = static_cast<size_t>(n - 1);
         if (const std::string* box = FindRecord(reply, slot)) listRewardBox[i] = *box;
-        listPurchaseRewardBox[i] =
-            IntegerRecord(reply, "RewardBoxPurchase-" + std::to_string(n), listPurchaseRewardBox[i]);
+        listPurchaseRewardBox[i] = IntegerRecord(reply, "RewardBoxPurchase-" + std::to_string(n),
+                                                 listPurchaseRewardBox[i]);
         listRewardBoxAdCount[i] = IntegerRecord(reply, slot + "-AdTime", listRewardBoxAdCount[i]);
         listRewardBoxType[i] = IntegerRecord(reply, slot + "-Type", listRewardBoxType[i]);
         if (const std::string* add = FindRecord(reply, slot + "-AddBoxTime"))
@@ -809,16 +811,10 @@ void PlayerData::GetMaintanenceTitleData(std::function<void()> callback) {
 
 void PlayerData::SendMaintanenceCheck() {
     if (!backend) return;
-    Engine::Ref<PlayerData> self(this);
     backend->GetTitleData(
         {versionKey, "MaintanenceSkip", "Maintanence", "MaintanenceMsg"},
-        [self](const std::map<std::string, std::string>& data) {
-            if (PlayerData* p = self.Get()) p->GetMaintanenceTitleDataComplete(data);
-        },
-        [self](const Services::BackendError& e) {
-            if (PlayerData* p = self.Get())
-                p->ReportAndRetry(e, [p] { p->SendMaintanenceCheck(); });
-        });
+        Handle<std::map<std::string, std::string>>(&PlayerData::GetMaintanenceTitleDataComplete),
+        RetryWith(&PlayerData::SendMaintanenceCheck));
 }
 
 void PlayerData::GetMaintanenceTitleDataComplete(const std::map<std::string, std::string>& data) {

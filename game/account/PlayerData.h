@@ -222,6 +222,15 @@ private:
     void ShowUpdateNotice();
     // Reports a failed step request and asks again after 1 s.
     void ReportAndRetry(const Services::BackendError& error, std::function<void()> again);
+    Services::ErrorCallback RetryWith(void (PlayerData::*send)());
+    // A reply handler that runs while this component lives.
+    template <class T>
+    Services::ResultCallback<T> Handle(void (PlayerData::*handler)(const T&)) {
+        Engine::Ref<PlayerData> self(this);
+        return [self, handler](const T& reply) {
+            if (PlayerData* p = self.Get()) (p->*handler)(reply);
+        };
+    }
     Engine::Routine DelayCor(std::function<void()> action);
     int IntegerRecord(const Services::UserDataResult& reply, const std::string& key, int def);
 

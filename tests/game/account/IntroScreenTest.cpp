@@ -22,8 +22,7 @@ TEST(IntroScreen, PicksTheLanguageAndActivatesTheMainScene) {
         {nullptr, 0, "ko", SystemLanguage::Korean},
         {nullptr, 0, "fr", SystemLanguage::English},
         // A returning player keeps the language chosen in the game, not the device's.
-        {R"({"isFirstLogin":false,"loginType":3,"Language":10})", 23, "en",
-         SystemLanguage::Korean},
+        {R"({"isFirstLogin":false,"loginType":3,"Language":10})", 23, "en", SystemLanguage::Korean},
         {R"({"isFirstLogin":false,"loginType":3,"Language":10})", 10, "ko",
          SystemLanguage::English},
     };

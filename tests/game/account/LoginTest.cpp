@@ -16,7 +16,8 @@ class RefusingTransport : public Services::IBackendTransport {
 public:
     explicit RefusingTransport(std::shared_ptr<Services::IBackendTransport> inner)
         : inner_(std::move(inner)) {}
-    void Send(Services::BackendCall call, std::function<void(Services::BackendReply)> done) override {
+    void Send(Services::BackendCall call,
+              std::function<void(Services::BackendReply)> done) override {
         if (call.operation == "LoginWithCustomId") {
             ++serverChecks;
             if (refuseServerChecks > 0) {
@@ -339,7 +340,7 @@ TEST_F(ProviderTest, CancelledAndRefusedSignIns) {
         Services::Social::Outcome outcome;
         bool validToken;
         const char* error;  // nullptr: straight back to the login popup
-        int loginPopups;      // shown again (a refused token leaves the login popup up)
+        int loginPopups;    // shown again (a refused token leaves the login popup up)
     } cases[] = {
         {Services::Social::Network::SocialNetwork, Services::Social::Outcome::Cancelled, true,
          nullptr, 1},

@@ -83,7 +83,8 @@ TEST_P(StartupLoadTest, ProgressShowsTheFirstUnfinishedStep) {
         {{Packet::GetUserData}, 0.14f, 0},
         {{Packet::GetCatalogItems, Packet::GetUserInventory}, 0.14f, 0},
         {{Packet::GetUserReadOnlyData, Packet::GetShopItemList1, Packet::GetShopItemList2},
-         0.42f, 0},
+         0.42f,
+         0},
         {{Packet::GetTitleData}, 1.f, 1},
         {{Packet::GetTitleData}, 1.f, 1},  // marked again: the chain stays run once
     };
