@@ -333,9 +333,7 @@ void LoginManager::DeviceIdLogin(bool createAccount) {
 }
 
 void LoginManager::OnGuestLoginComplete(const Services::LoginResult& reply) {
-    if (!loginInfo) loginInfo = LoginInfo{};
-    loginInfo->loginType = ELoginType::Guest;
-    SaveLoginData();
+    SaveLoginType(ELoginType::Guest);
     if (IsMaintanence(reply)) return;
     PlayerData* player = PlayerData::Instance();
     player->SetPlayfabID(reply.playerId);
@@ -418,12 +416,20 @@ void LoginManager::AskAccountAlready(std::function<void()> confirm, std::functio
     if (!screens.ShowNoticePopup(notice)) confirm();
 }
 
+void LoginManager::SaveLoginType(ELoginType type) {
+    if (!loginInfo) loginInfo = LoginInfo{};
+    loginInfo->loginType = type;
+    SaveLoginData();
+}
+
 void LoginManager::ApplyAccount(const Services::LoginResult& reply) {
     PlayerData::Instance()->SetPlayfabID(reply.playerId);
     if (reply.accountInfo) SetLoginStatus(*reply.accountInfo);
 }
 
-void LoginManager::ApplyProviderProfile(const Services::Social::Profile& profile) {
+void LoginManager::ApplyProviderProfile(Services::Social::Network network) {
+    const Services::Social::Profile profile =
+        Services::Social::Of(world()).CurrentProfile(network).value_or(Services::Social::Profile{});
     PlayerData* player = PlayerData::Instance();
     const std::string name = CheckName(profile.name);
     UpdateDisplayName(name);
@@ -536,18 +542,14 @@ void LoginManager::OnFacebookLoginComplete(const Services::LoginResult& reply) {
 }
 
 void LoginManager::SetupFacebookAccount(const Services::LoginResult& reply) {
-    if (!loginInfo) loginInfo = LoginInfo{};
-    loginInfo->loginType = ELoginType::Facebook;
-    SaveLoginData();
+    SaveLoginType(ELoginType::Facebook);
     if (IsMaintanence(reply)) return;
     ApplyAccount(reply);
     GetFacebookProfile();
 }
 
 void LoginManager::GetFacebookProfile() {
-    auto profile =
-        Services::Social::Of(world()).CurrentProfile(Services::Social::Network::SocialNetwork);
-    ApplyProviderProfile(profile.value_or(Services::Social::Profile{}));
+    ApplyProviderProfile(Services::Social::Network::SocialNetwork);
 }
 
 void LoginManager::OnFacebookLoginError(const Services::BackendError& error) {
@@ -628,9 +630,7 @@ void LoginManager::OnFacebookLink(Services::Social::Outcome outcome,
 }
 
 void LoginManager::OnFacebookLinkComplete() {
-    if (!loginInfo) loginInfo = LoginInfo{};
-    loginInfo->loginType = ELoginType::Facebook;
-    SaveLoginData();
+    SaveLoginType(ELoginType::Facebook);
     UnlinkDeviceId();
     GetFacebookProfile();
     if (linkResultCallback) linkResultCallback(true);
@@ -689,9 +689,7 @@ void LoginManager::OnGoogleLoginComplete(const Services::LoginResult& reply) {
 }
 
 void LoginManager::SetupGoogleAccount(const Services::LoginResult& reply) {
-    if (!loginInfo) loginInfo = LoginInfo{};
-    loginInfo->loginType = ELoginType::Google;
-    SaveLoginData();
+    SaveLoginType(ELoginType::Google);
     if (IsMaintanence(reply)) return;
     ApplyAccount(reply);
     if (reply.accountInfo && reply.accountInfo->hasSocialIdentity) {
@@ -708,9 +706,7 @@ void LoginManager::SetupGoogleAccount(const Services::LoginResult& reply) {
 }
 
 void LoginManager::LoadGoogleProfile() {
-    auto profile =
-        Services::Social::Of(world()).CurrentProfile(Services::Social::Network::GamesService);
-    ApplyProviderProfile(profile.value_or(Services::Social::Profile{}));
+    ApplyProviderProfile(Services::Social::Network::GamesService);
 }
 
 void LoginManager::OnGoogleLoginError(const Services::BackendError& error) {
@@ -785,9 +781,7 @@ void LoginManager::DoGoogleLink() {
 }
 
 void LoginManager::OnGoogleLinkComplete() {
-    if (!loginInfo) loginInfo = LoginInfo{};
-    loginInfo->loginType = ELoginType::Google;
-    SaveLoginData();
+    SaveLoginType(ELoginType::Google);
     UnlinkDeviceId();
     LoadGoogleProfile();
 }

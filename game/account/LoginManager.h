@@ -119,7 +119,9 @@ private:
     void ShowError(const std::string& key, std::function<void()> confirm);
     void NoticeAlreadyLinked();
     // The picture and name of the provider's profile; ends the sign-in.
-    void ApplyProviderProfile(const Services::Social::Profile& profile);
+    void ApplyProviderProfile(Services::Social::Network network);
+    // Keeps the provider of a completed sign-in or link in the login record.
+    void SaveLoginType(ELoginType type);
 
     std::optional<Engine::RoutineHandle> serverCheckCor;
     bool serverCheckAnswered = false;

@@ -174,6 +174,10 @@ TEST_F(LoginTest, AFirstStartConsentsPlaysTheTutorialAndSignsInAsGuest) {
         EXPECT_EQ(s->player->playerInfoData.name.rfind("Guest", 0), 0u);
         // One server check is enough; the 2-s schedule stopped with its reply.
         EXPECT_EQ(s->login->serverCheckSends, 1);
+        // A late server-check reply keeps the session of the sign-in.
+        s->login->OnLoginWithPlayFabComplete(Services::LoginResult{});
+        EXPECT_TRUE(s->player->backend->IsSignedIn());
+        EXPECT_EQ(s->connection.tutorials, 1);
         auto saved = s->world->dataFolder().ReadText("LoginInfo.bytes");
         ASSERT_TRUE(saved);
         EXPECT_EQ(*saved, R"({"isFirstLogin":false,"loginType":3,"Language":10})");
