@@ -61,6 +61,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         parent_ = nullptr;
         scene_ = s;
     }
+    transform_.Changed();
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);

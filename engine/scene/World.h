@@ -165,11 +165,15 @@ public:
     RoutineClock routineClock() const;
 
     size_t liveComponentCount() const { return liveCount_; }
+    // Counts every change of a transform's local pose or parent; see
+    // Transform::changeStamp.
+    uint64_t transformChanges() const { return transformChanges_; }
 
 private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+    friend class Transform;
 
     struct HolderBase {
         virtual ~HolderBase() = default;
@@ -223,6 +227,7 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
 
+    uint64_t transformChanges_ = 0;
     double accumulator_ = 0;
     bool paused_ = false;
     bool quitRequested_ = false;
