@@ -702,10 +702,8 @@ void NetworkSession::SendDirtyState() {
     for (auto* c : Connections())
         if (!c->isLocal() && c->isReady_) remote.push_back(c);
     for (auto* id : SpawnedObjects()) {
+        if (!id->AnyBehaviourDirty()) continue;
         auto behaviours = id->Behaviours();
-        bool dirty = std::any_of(behaviours.begin(), behaviours.end(),
-                                 [](NetworkBehaviour* b) { return b->syncVarDirtyBits() != 0; });
-        if (!dirty) continue;
         bool anyone = std::any_of(remote.begin(), remote.end(), [&](NetworkConnection* c) {
             return c->visible_.count(id->netId_);
         });

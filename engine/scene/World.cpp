@@ -82,8 +82,14 @@ RoutineClock World::routineClock() const {
     return {time.time, time.unscaledTime, time.frameCount};
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
-    systemIndex_[type] = system.get();
+size_t World::NextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AddSystem(size_t slot, std::unique_ptr<WorldSystem> system) {
+    if (slot >= systemIndex_.size()) systemIndex_.resize(slot + 1, nullptr);
+    systemIndex_[slot] = system.get();
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system->Order(),
                                [](int order, const auto& s) { return order < s->Order(); });
     systems_.insert(at, std::move(system));
@@ -293,6 +299,7 @@ void World::ObjectDeactivated(GameObject& g) {
 GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* g = owned.get();
+    StructureChanged();
     if (parent) {
         g->parent_ = parent;
         parent->children_.push_back(std::move(owned));
@@ -306,6 +313,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
+    StructureChanged();
     auto& list = object->parent_ ? object->parent_->children_
                                  : (object->scene_ ? object->scene_->roots_ : object->children_);
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -360,6 +368,7 @@ void World::DestroyComponentNow(Component* component) {
     auto it = std::find_if(g.components_.begin(), g.components_.end(),
                            [&](const auto& c) { return c.get() == component; });
     if (it != g.components_.end()) g.components_.erase(it);
+    StructureChanged();
 }
 
 void World::UnloadScene(Scene& scene) {
@@ -377,6 +386,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     if (!owned) return;
     root->scene_ = persistent_.get();
     persistent_->roots_.push_back(std::move(owned));
+    StructureChanged();
 }
 
 GameObject* World::CloneTree(const GameObject& original, GameObject* parent) {
@@ -396,6 +406,7 @@ GameObject* World::CloneTree(const GameObject& original, GameObject* parent) {
         }
         cc->gameObject_ = copy;
         copy->components_.push_back(std::move(cc));
+        StructureChanged();
     }
     for (auto& child : original.children_) CloneTree(*child, copy);
     return copy;
@@ -414,6 +425,24 @@ GameObject* World::Instantiate(const GameObject& original, const InstantiateOpti
 }
 
 // ---- lookups -------------------------------------------------------------------
+
+const std::vector<void*>& World::Lookup(size_t slot, bool includeInactive, Collector collect) {
+    auto& lookups = lookups_[includeInactive ? 1 : 0];
+    if (slot >= lookups.size()) lookups.resize(slot + 1);
+    CachedLookup& cached = lookups[slot];
+    if (!cached.filled || cached.at != structureChanges_) {
+        cached.found.clear();
+        VisitObjects(
+            [&](GameObject& g) {
+                collect(g, cached.found);
+                return true;
+            },
+            includeInactive);
+        cached.at = structureChanges_;
+        cached.filled = true;
+    }
+    return cached.found;
+}
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive) {
     bool go = true;
