@@ -16,7 +16,7 @@ public:
     void Frame(float deltaTime) override;
 
     NetworkSession* active() const { return session_.Get(); }
-    void SetActive(NetworkSession* session) { session_ = Ref<NetworkSession>(session); }
+    void SetActive(NetworkSession* session);
 
 private:
     Ref<NetworkSession> session_;
