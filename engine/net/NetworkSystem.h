@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/scene/Object.h"
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace Engine {
+class World;
+}  // namespace Engine
 
 namespace Engine::Net {
 

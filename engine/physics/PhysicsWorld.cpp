@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Collision.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/files/DataFolder.h"
 #include "engine/prefs/Preferences.h"
@@ -14,14 +15,14 @@ namespace Engine {
 namespace {
 thread_local World* tCurrent = nullptr;
 
-std::filesystem::path MakeTempDataFolder(const std::string& name) {
+std::string MakeTempDataFolder(const std::string& name) {
     static std::atomic<unsigned> counter{0};
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
         auto p = base / ("golf-" + name + "-" + std::to_string(::getpid()) + "-" +
                          std::to_string(counter++));
         std::error_code ec;
-        if (std::filesystem::create_directories(p, ec)) return p;
+        if (std::filesystem::create_directories(p, ec)) return p.string();
     }
 }
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,25 +17,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace Engine {
 
 class DataFolder;
 class Preferences;
-
-// An engine service that runs inside the loop (physics, networking, tweens,
-// audio). Systems run in ascending Order().
-class WorldSystem {
-public:
-    virtual ~WorldSystem() = default;
-    virtual int Order() const { return 0; }
-    // After the components' FixedUpdate of each physics step.
-    virtual void FixedStep(float /*step*/) {}
-    // After the components' Update.
-    virtual void Frame(float /*deltaTime*/) {}
-    // After LateUpdate, before end-of-frame destruction.
-    virtual void LateFrame(float /*deltaTime*/) {}
-};
 
 struct InstantiateOptions {
     GameObject* parent = nullptr;
@@ -52,7 +38,7 @@ class World {
 public:
     struct Options {
         std::string name = "device";
-        std::filesystem::path dataFolder;  // empty: a fresh temporary folder
+        std::string dataFolder;  // a folder path; empty: a fresh temporary folder
         uint32_t seed = 12345;
     };
     World();
@@ -98,7 +84,8 @@ public:
     SceneManager& sceneManager() { return sceneManager_; }
     DataFolder& dataFolder() { return *dataFolder_; }
     Preferences& prefs() { return *prefs_; }
-    const std::filesystem::path& dataPath() const { return dataPath_; }
+    // The data folder's path.
+    const std::string& dataPath() const { return dataPath_; }
 
     // Per-World replacement for static fields: one T per World, made on first use.
     template <class T>
@@ -221,7 +208,7 @@ private:
     GameObject* CloneTree(const GameObject& original, GameObject* parent);
 
     Options options_;
-    std::filesystem::path dataPath_;
+    std::string dataPath_;
     bool ownsDataPath_ = false;
     std::unique_ptr<DataFolder> dataFolder_;
     std::unique_ptr<Preferences> prefs_;
