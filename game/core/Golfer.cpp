@@ -298,12 +298,14 @@ bool Golfer::AcceptsPeerShot(const char* message) const {
 
 void Golfer::CmdDoShootingBallBody(ShootingInfoSnapshot info) {
     if (!AcceptsPeerShot("CmdDoShootingBall")) return;
-    if (GolfBall* ball = GameManager::Instance()->CurrentBall()) ball->ShootingFromClient(info);
+    GolfBall* ball = GameManager::Instance()->CurrentBall();
+    if (ball && ball->AcceptsShotRecord(info)) ball->ShootingFromClient(info);
 }
 void Golfer::RpcDoShootingBallBody(ShootingInfoSnapshot info) {
     if (isServer()) return;  // the host's ball flies already
     GameManager* gm = GameManager::Instance();
-    if (GolfBall* ball = gm ? gm->CurrentBall() : nullptr) ball->ShootingFromClient(info);
+    GolfBall* ball = gm ? gm->CurrentBall() : nullptr;
+    if (ball && ball->AcceptsShotRecord(info)) ball->ShootingFromClient(info);
 }
 void Golfer::CmdSetShootingBody() {
     GameManager* gm = GameManager::Instance();
@@ -477,10 +479,19 @@ void Golfer::RpcOnLoadPlayFabSyncDataBody() {
     if (!isServer()) LoadOtherSyncData();
 }
 void Golfer::CmdUpdateSyncDataBody(SyncDataSnapshot data) {
+    if (!data.IsWellFormed()) {
+        world().log.Warning("CmdUpdateSyncData refused: state out of range or not a number");
+        return;
+    }
     ReceiveSyncData(data);
 }
 void Golfer::RpcUpdateSyncDataBody(SyncDataSnapshot data) {
-    if (!isServer()) ReceiveSyncData(data);
+    if (isServer()) return;
+    if (!data.IsWellFormed()) {
+        world().log.Warning("RpcUpdateSyncData refused: state out of range or not a number");
+        return;
+    }
+    ReceiveSyncData(data);
 }
 
 }  // namespace Vantor

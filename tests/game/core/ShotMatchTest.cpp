@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/net/InMemoryNetwork.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/FieldDefine.h"
@@ -122,6 +124,118 @@ TEST_F(ShotMatch, BothDevicesFlyTheShotToTheSameRestAndTheHostMeasuresIt) {
     };
     EXPECT_FLOAT_EQ(total(host), total(client));
     EXPECT_GT(total(host), 250.f);
+}
+
+// --- a client that sends what no swing produces ---------------------------------
+
+struct HostileClient : ShotMatch {
+    // The host's copy of the client's golfer (the client's golfer opens).
+    Golfer* ClientGolferOnHost() {
+        World::Scope s(host.world);
+        for (Golfer* g : host.Manager()->GolferList())
+            if (!g->hasAuthority()) return g;
+        return nullptr;
+    }
+    void StepFor(int steps) {
+        for (int i = 0; i < steps; ++i) Step();
+    }
+};
+
+TEST_F(HostileClient, HostRefusesShotRecordsNoSwingCanProduce) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        ShootingInfoSnapshot record;
+    };
+    auto with = [](auto change) {
+        ShootingInfoSnapshot r = Record(60.f);
+        change(r);
+        return r;
+    };
+    const Case cases[] = {
+        {"NaN velocity", with([&](auto& r) { r.velocityZ = nan; })},
+        {"NaN curve", with([&](auto& r) { r.forceY = nan; })},
+        {"infinite wind", with([&](auto& r) { r.forceX = inf; })},
+        {"absurd launch (0, 8, 500)", with([](auto& r) {
+             r.velocityX = 0;
+             r.velocityY = 8;
+             r.velocityZ = 500;
+         })},
+        {"curve past the clamp", with([](auto& r) { r.forceY = 2.f; })},
+        {"head wind of a storm", with([](auto& r) { r.forceZ = 50.f; })},
+        {"no such flight type", with([](auto& r) { r.flightType = EBallFlightType(99); })},
+    };
+    ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
+    {
+        World::Scope s(host.world);
+        ASSERT_FALSE(host.Manager()->IsMyTurn());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.world.log.StartCapture();
+        {
+            World::Scope s(client.world);
+            client.OwnGolfer()->CmdDoShootingBall(c.record);
+        }
+        StepFor(5);
+        EXPECT_TRUE(host.world.log.Contains("Shot record refused"));
+        EXPECT_EQ(host.State(), EGameState::Ready);
+        World::Scope s(host.world);
+        EXPECT_FALSE(host.Manager()->CurrentBall()->LastShot().has_value());
+    }
+
+    // The strongest real swing still flies: full pull, perfect arrow.
+    ShootingInfoSnapshot best;
+    {
+        World::Scope s(client.world);
+        best = client.Manager()->CurrentBall()->ComputeShot({1, 9, 1}, {1.2f, 0, 1.2f}, 0.f);
+        client.OwnGolfer()->CmdDoShootingBall(best);
+    }
+    ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::Shooting; }, 20));
+    World::Scope s(host.world);
+    EXPECT_EQ(host.Manager()->CurrentBall()->LastShot(), best);
+}
+
+TEST_F(HostileClient, ATurnThatNeverEndsEndsTheGameAsADrop) {
+    ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
+    {
+        // The host enters the shot but no ball ever comes to rest.
+        World::Scope s(host.world);
+        host.Manager()->OnShooting(EBallFlightType::Strait, false);
+    }
+    ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::End; }, 1100));
+    World::Scope s(host.world);
+    EXPECT_TRUE(host.Manager()->IsDropGame);
+    EXPECT_TRUE(host.world.log.Contains("Wait Change Turn"));
+}
+
+TEST_F(HostileClient, HostRefusesNaNCameraAndPullAndOutOfRangeSnapshots) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
+    Golfer* mirror = ClientGolferOnHost();
+    ASSERT_NE(mirror, nullptr);
+    {
+        World::Scope s(client.world);
+        InputControl* input = client.OwnGolfer()->InputEvent();
+        input->CmdCameraRotate(nan);
+        input->CmdUpdateInputPosition({nan, 3});
+        SyncDataSnapshot bad;
+        bad.gameState = static_cast<EGameState>(12345);
+        client.OwnGolfer()->CmdUpdateSyncData(bad);
+        SyncDataSnapshot nanBall;
+        nanBall.gameState = EGameState::Ready;
+        nanBall.ballPosX = nan;
+        client.OwnGolfer()->CmdUpdateSyncData(nanBall);
+    }
+    StepFor(5);
+    EXPECT_TRUE(host.world.log.Contains("CmdCameraRotate refused"));
+    EXPECT_TRUE(host.world.log.Contains("CmdUpdateInputPosition refused"));
+    EXPECT_TRUE(host.world.log.Contains("CmdUpdateSyncData refused"));
+    World::Scope s(host.world);
+    EXPECT_TRUE(std::isfinite(mirror->InputEvent()->PrevSwipeDistance()));
+    EXPECT_TRUE(std::isfinite(mirror->InputEvent()->SyncedInputPos().x));
+    EXPECT_EQ(mirror->OtherGameState(), EGameState::None);
 }
 
 }  // namespace
