@@ -832,6 +832,13 @@ void NetworkSession::ServerMessage(NetworkConnection& from, uint16_t type,
         case MessageType::AddPlayer: {
             int controllerId = r.ReadInt();
             if (!r.ExpectEnd()) break;
+            // One player object per connection: a repeated request would
+            // otherwise make another for the same peer each time.
+            if (!from.playerObjects().empty()) {
+                Warn("client " + std::to_string(from.connectionId()) +
+                     " asked for a second player; refused");
+                return;
+            }
             OnServerAddPlayer(from, controllerId);
             return;
         }

@@ -431,7 +431,9 @@ void GameManager::ChangeTurn() {
     GolfTeeManager* tees = GolfTeeManager::Instance();
     tees->SetActiveTee(currentGolferId, false);
 
-    currentGolferId = (currentGolferId + 1) % static_cast<int>(golferList.size());
+    // The turn passes between the game's golfers only, never to an extra one.
+    const int golfers = static_cast<int>(std::min<size_t>(golferList.size(), kMaxGolfers));
+    currentGolferId = (currentGolferId + 1) % golfers;
     Golfer* next = GetGolferByID(currentGolferId);
     if (!next) {
         world().log.Error("golferList is " + std::to_string(currentGolferId) + " Null");

@@ -197,6 +197,47 @@ TEST_F(HostileClient, HostRefusesShotRecordsNoSwingCanProduce) {
     EXPECT_EQ(host.Manager()->CurrentBall()->LastShot(), best);
 }
 
+TEST_F(HostileClient, RepeatedJoinMessagesMakeNoExtraPlayersOrGolfers) {
+    ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
+    {
+        World::Scope s(client.world);
+        Player* own = nullptr;
+        for (Player* p : client.world.FindObjectsOfType<Player>(true))
+            if (p->hasAuthority()) own = p;
+        ASSERT_NE(own, nullptr);
+        for (int i = 0; i < 10; ++i) {
+            own->CmdClientReadyInGameScene();
+            client.net->ClientAddPlayer(0);
+        }
+    }
+    StepFor(20);
+    EXPECT_TRUE(host.world.log.Contains("CmdClientReadyInGameScene refused"));
+    EXPECT_TRUE(host.world.log.Contains("asked for a second player; refused"));
+    World::Scope s(host.world);
+    EXPECT_EQ(host.world.FindObjectsOfType<Player>(true).size(), 2u);
+    EXPECT_EQ(host.world.FindObjectsOfType<Golfer>(true).size(), 2u);
+    EXPECT_EQ(host.Manager()->GolferList().size(), 2u);
+}
+
+TEST_F(HostileClient, TurnsPassOnlyBetweenTheGamesTwoGolfers) {
+    ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
+    {
+        // A golfer beyond the game's two (as a peer's extra join made) never gets the turn.
+        World::Scope s(host.world);
+        MakeGolfer(host.world);
+    }
+    host.Step();
+    World::Scope s(host.world);
+    GameManager* gm = host.Manager();
+    ASSERT_EQ(gm->GolferList().size(), 3u);
+    std::vector<int> order;
+    for (int i = 0; i < 4; ++i) {
+        gm->ChangeTurn();
+        order.push_back(gm->CurrentGolferId());
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 0, 1}));
+}
+
 TEST_F(HostileClient, ATurnThatNeverEndsEndsTheGameAsADrop) {
     ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
     {
