@@ -299,7 +299,9 @@ bool Golfer::AcceptsPeerShot(const char* message) const {
 void Golfer::CmdDoShootingBallBody(ShootingInfoSnapshot info) {
     if (!AcceptsPeerShot("CmdDoShootingBall")) return;
     GolfBall* ball = GameManager::Instance()->CurrentBall();
-    if (ball && ball->AcceptsShotRecord(info)) ball->ShootingFromClient(info);
+    if (!ball || !ball->AcceptsShotRecord(info)) return;
+    awaitsSetShooting = true;
+    ball->ShootingFromClient(info);
 }
 void Golfer::RpcDoShootingBallBody(ShootingInfoSnapshot info) {
     if (isServer()) return;  // the host's ball flies already
@@ -313,6 +315,13 @@ void Golfer::CmdSetShootingBody() {
         world().log.Warning("CmdSetShooting refused: not this golfer's turn");
         return;
     }
+    // Sent once right after the shot record; later it would reset the
+    // camera mid-flight.
+    if (!awaitsSetShooting || gm->GameState() != EGameState::Shooting) {
+        world().log.Warning("CmdSetShooting refused: no shot of this golfer awaits it");
+        return;
+    }
+    awaitsSetShooting = false;
     SetShooting();
 }
 void Golfer::RpcSetShootingBody() {
@@ -466,7 +475,15 @@ void Golfer::RpcOnSyncDataRequestBody() {
     if (!isServer()) OnSyncDataRequest();
 }
 void Golfer::CmdSetGameEndRequestBody() {
-    if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    // The peer asks this only once the game is over; before that it would
+    // end the host's game with no result.
+    if (gm->GameState() != EGameState::End) {
+        world().log.Warning("CmdSetGameEndRequest refused: the game is not over");
+        return;
+    }
+    gm->ReturnToMainScene();
 }
 void Golfer::RpcSetGameEndReqeustBody() {
     if (isServer()) return;

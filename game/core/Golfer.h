@@ -167,6 +167,9 @@ protected:
     SyncDataSnapshot syncData;
     bool isSyncData = false;
     EGameState otherGameState = EGameState::None;
+    // The host took this golfer's shot record and waits for its one
+    // shooting message.
+    bool awaitsSetShooting = false;
 
 private:
     // A shot from the other device is taken only for the golfer whose turn

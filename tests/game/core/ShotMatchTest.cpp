@@ -238,6 +238,41 @@ TEST_F(HostileClient, TurnsPassOnlyBetweenTheGamesTwoGolfers) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 0, 1}));
 }
 
+TEST_F(HostileClient, GameEndAndShootingMessagesAreTakenOnlyWhereTheGameSendsThem) {
+    ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
+    Golfer* mirror = ClientGolferOnHost();
+    ASSERT_NE(mirror, nullptr);
+    {
+        World::Scope s(client.world);
+        client.OwnGolfer()->CmdSetGameEndRequest();
+        client.OwnGolfer()->CmdSetShooting();  // no shot yet
+    }
+    StepFor(5);
+    EXPECT_TRUE(host.world.log.Contains("CmdSetGameEndRequest refused"));
+    EXPECT_TRUE(host.world.log.Contains("CmdSetShooting refused"));
+    EXPECT_FALSE(host.Account().Called("SetPlayedGame"));
+    EXPECT_EQ(host.State(), EGameState::Ready);
+    EXPECT_EQ(mirror->setShootingCount, 0);
+
+    // A real shot: its one shooting message counts, a repeat in flight does not.
+    ASSERT_TRUE(Shoot(client, Record(60.f)));
+    ASSERT_TRUE(StepUntil([&] { return mirror->setShootingCount == 1; }, 20));
+    CameraController* cam = nullptr;
+    {
+        World::Scope s(host.world);
+        cam = host.world.FindObjectOfType<CameraController>();
+        ASSERT_NE(cam, nullptr);
+        cam->ChangeState(ECameraState::BaseChase);
+    }
+    {
+        World::Scope s(client.world);
+        client.OwnGolfer()->CmdSetShooting();
+    }
+    StepFor(5);
+    EXPECT_EQ(mirror->setShootingCount, 1);
+    EXPECT_EQ(cam->State(), ECameraState::BaseChase);
+}
+
 TEST_F(HostileClient, ATurnThatNeverEndsEndsTheGameAsADrop) {
     ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
     {
