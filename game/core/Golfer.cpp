@@ -468,7 +468,26 @@ void Golfer::LoadOtherSyncData() {
                                           });
 }
 
+bool Golfer::AcceptsPeerRequest(const std::string& message) {
+    const double now = world().time.unscaledTime;
+    auto [it, first] = peerRequests.try_emplace(message);
+    PeerRequestLog& entry = it->second;
+    if (!first && now - entry.at < kPeerRequestInterval) {
+        // One line per burst, not one per message.
+        if (entry.refused++ == 0)
+            world().log.Warning(message + " refused: asked again within " +
+                                std::to_string(static_cast<int>(kPeerRequestInterval)) + " s");
+        return false;
+    }
+    if (entry.refused > 0)
+        world().log.Warning(message + ": " + std::to_string(entry.refused) +
+                            " requests refused before this one");
+    entry = {now, 0};
+    return true;
+}
+
 void Golfer::CmdOnSyncDataRequestBody() {
+    if (!AcceptsPeerRequest("CmdOnSyncDataRequest")) return;
     OnSyncDataRequest();
 }
 void Golfer::RpcOnSyncDataRequestBody() {
@@ -490,6 +509,7 @@ void Golfer::RpcSetGameEndReqeustBody() {
     if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
 }
 void Golfer::CmdOnLoadPlayFabSyncDataBody() {
+    if (!AcceptsPeerRequest("CmdOnLoadPlayFabSyncData")) return;
     LoadOtherSyncData();
 }
 void Golfer::RpcOnLoadPlayFabSyncDataBody() {

@@ -285,6 +285,8 @@ void InputControl::CmdUpdateArrowAngleBody(Vector3 a) {
     }
 }
 void InputControl::CmdOnSyncDataRequestBody() {
+    Golfer* golfer = GetComponent<Golfer>();
+    if (golfer && !golfer->AcceptsPeerRequest("InputControl.CmdOnSyncDataRequest")) return;
     OnSyncDataRequest();
 }
 void InputControl::RpcOnSyncDataRequestBody() {

@@ -273,6 +273,37 @@ TEST_F(HostileClient, GameEndAndShootingMessagesAreTakenOnlyWhereTheGameSendsThe
     EXPECT_EQ(cam->State(), ECameraState::BaseChase);
 }
 
+TEST_F(HostileClient, ResyncRequestFloodsCostTheHostOneBackEndRequestEach) {
+    ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
+    auto backEndCalls = [&] {
+        size_t n = 0;
+        for (const std::string& line : host.Account().calls)
+            if (line.rfind("UpdateSyncData", 0) == 0 || line.rfind("GetSyncData", 0) == 0) ++n;
+        return n;
+    };
+    auto flood = [&] {
+        World::Scope s(client.world);
+        Golfer* own = client.OwnGolfer();
+        for (int i = 0; i < 50; ++i) {
+            own->CmdOnSyncDataRequest();
+            own->CmdOnLoadPlayFabSyncData();
+            own->InputEvent()->CmdOnSyncDataRequest();
+        }
+    };
+    const size_t before = backEndCalls();
+    flood();
+    StepFor(10);
+    // One of each kind: two stores and one load.
+    EXPECT_EQ(backEndCalls() - before, 3u);
+    EXPECT_EQ(host.world.log.Count("refused: asked again within"), 3u);
+
+    // The limit is a rate, not a ban.
+    StepFor(static_cast<int>(Golfer::kPeerRequestInterval / host.world.time.fixedDeltaTime) + 5);
+    flood();
+    StepFor(10);
+    EXPECT_EQ(backEndCalls() - before, 6u);
+}
+
 TEST_F(HostileClient, ATurnThatNeverEndsEndsTheGameAsADrop) {
     ASSERT_TRUE(StepUntil([&] { return Ready(host) && Ready(client); }));
     {
