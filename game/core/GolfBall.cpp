@@ -157,12 +157,15 @@ bool GolfBall::AcceptsShotRecord(const ShootingInfoSnapshot& info) const {
     BallAbility fallback;
     const BallAbility& ability = abilityComp ? *abilityComp : fallback;
     // The longest aim the swing can give: the full pull, every distance
-    // bonus and the perfect bonus together, plus the sideways pull term.
-    const float bonus = std::max(0.f, ability.ballDistanceBonusPercent) +
-                        std::max(0.f, ability.avatarDistancePercent) +
-                        std::max(0.f, ability.perfectBonusPercent);
-    const float reach =
-        std::max(0.f, ability.driverDistance) * (kMaxPullPower + bonus * 0.01f) + kMaxPullPower;
+    // bonus and the perfect bonus together, plus the sideways pull term. The
+    // host does not always know the peer's driver and items, so the longest
+    // the catalog offers count as well.
+    const float driver = std::max(ability.driverDistance, kMaxDriverDistance);
+    const float bonus =
+        std::max(ability.ballDistanceBonusPercent + ability.avatarDistancePercent,
+                 kMaxItemDistancePercent) +
+        std::max(0.f, ability.perfectBonusPercent);
+    const float reach = driver * (kMaxPullPower + bonus * 0.01f) + kMaxPullPower;
     const float g = Engine::Physics::gravity().Magnitude();
     // |v| of the launch formula is at most reach / T plus the lift term.
     const float maxSpeed = (reach / time + 10.f + 0.5f * g * time) * kRecordMargin;

@@ -32,6 +32,10 @@ public:
     static constexpr float kMaxPullPower = 1.2f;
     static constexpr float kMaxCurvePower = 0.18f;
     static constexpr float kRecordMargin = 1.05f;
+    // Above the longest driver with the longest golf tee, and the ball and
+    // avatar distance percentages together, the item catalog offers.
+    static constexpr float kMaxDriverDistance = 650.f;
+    static constexpr float kMaxItemDistancePercent = 40.f;
 
     GolfBall() = default;
 
