@@ -59,8 +59,8 @@ public:
     // Refuses members the format does not know (they are usually typos).
     void OnlyKnown(const JsonValue& obj, const std::string& path,
                    std::initializer_list<const char*> known) {
-        for (const auto& [key, value] : obj.Members()) {
-            (void)value;
+        for (const auto& member : obj.Members()) {
+            const std::string& key = member.first;
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
                 Fail(path, "has an unknown member '" + key + "'");
         }
@@ -188,13 +188,18 @@ void ReadMarkers(Reader& r, const JsonValue& tee, const std::string& path, Cours
         float to = r.Number(m->Get("to"), p + ".to");
         float every = r.Number(m->Get("every"), p + ".every");
         if (!r.ok()) return;
-        if (!(every > 0) || to < from || (to - from) / every >= kMaxMarkers) {
+        // The row ends at 'to' within a small tolerance; the count includes it, so a
+        // tiny step cannot slip past the limit and fill memory.
+        constexpr double kTolerance = 1e-3;
+        const double count =
+            every > 0 && to >= from ? std::floor((double{to} - from + kTolerance) / every) + 1 : 0;
+        if (!(count >= 1 && count <= kMaxMarkers)) {
             r.Fail(p, "must run from 'from' up to 'to' in positive steps of 'every'");
             return;
         }
         Vector3 tee0 = out.respawn.position;
-        for (int k = 0; from + k * every <= to + 1e-3f; ++k) {
-            float yards = from + k * every;
+        for (int k = 0; k < static_cast<int>(count); ++k) {
+            float yards = from + static_cast<float>(k) * every;
             out.markers.push_back({yards, {tee0.x, 0, tee0.z + yards}});
         }
     } else if (m->IsArray()) {

@@ -35,7 +35,7 @@ public:
     }
 
     void Awake() override {
-        State& state = world().Statics<State>();
+        State& state = world().template Statics<State>();
         T* self = static_cast<T*>(this);
         T* registered = state.instance.Get();
         if (!registered) {

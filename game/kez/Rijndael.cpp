@@ -29,13 +29,14 @@ struct Tables {
     std::array<uint8_t, 256> m9{}, m11{}, m13{}, m14{};
     constexpr Tables() {
         for (int x = 0; x < 256; ++x) {
-            uint8_t inverse = 0;
-            if (x != 0)
-                for (int y = 1; y < 256; ++y)
-                    if (Mul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) {
-                        inverse = static_cast<uint8_t>(y);
-                        break;
-                    }
+            // x^254 is the inverse (and 0 for 0); squaring keeps the constant
+            // evaluation within every compiler's step limit.
+            uint8_t inverse = 1;
+            uint8_t power = static_cast<uint8_t>(x);
+            for (int e = 254; e; e >>= 1) {
+                if (e & 1) inverse = Mul(inverse, power);
+                power = Mul(power, power);
+            }
             uint8_t s = inverse;
             uint8_t r = inverse;
             for (int i = 0; i < 4; ++i) {

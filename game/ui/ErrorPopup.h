@@ -9,6 +9,7 @@ namespace Vantor::UI {
 // An error message with a confirm button; never on the back-key stack.
 class ErrorPopup : public UIPopup {
 public:
+    using UIPopup::Show;
     ErrorPopup() { isForceHide = false; }
     std::string message, title;
 

@@ -9,6 +9,7 @@ namespace Vantor::UI {
 // A message with a yes button and, when asked, a no button.
 class NoticePopup : public UIPopup {
 public:
+    using UIPopup::Show;
     std::string message;
     bool showRefuseBtn = false;
 

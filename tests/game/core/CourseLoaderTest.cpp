@@ -191,6 +191,13 @@ TEST(CourseFile, DamagedOrIncompleteFilesAreRefusedWithTheReason) {
         return copy.Dump();
     };
     auto tee = [](JsonValue& d) -> JsonValue& { return const_cast<JsonValue&>(d.Get("tees")[0]); };
+    auto row = [](double from, double to, double every) {
+        JsonValue m = JsonValue::MakeObject();
+        m.Set("from", from);
+        m.Set("to", to);
+        m.Set("every", every);
+        return m;
+    };
     struct Case {
         std::string text;
         std::string reason;
@@ -232,6 +239,17 @@ TEST(CourseFile, DamagedOrIncompleteFilesAreRefusedWithTheReason) {
          "tees[0].markers must run from"},
         {edited([&](JsonValue& d) { tee(d).Set("markers", JsonValue::MakeArray()); }),
          "tees[0].markers must hold at least one marker"},
+        // The row's end tolerance counts too: a tiny step past the end is still a
+        // thousand and one markers, and a tinier one never ends.
+        {edited([&](JsonValue& d) { tee(d).Set("markers", row(0, 0, 1e-6)); }),
+         "tees[0].markers must run from"},
+        {edited([&](JsonValue& d) {
+             JsonValue second = tee(d);
+             second.Set("name", "Second");
+             second.Set("markers", row(50, 50, 1e-12));
+             d.Set("tees", JsonValue(JsonValue::Array{tee(d), second}));
+         }),
+         "tees[1].markers must run from"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(CourseLoader::Parse(c.text, error)) << c.reason;
