@@ -1,7 +1,9 @@
 #include "game/core/GameSetting.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <type_traits>
 
 #include "engine/files/DataFolder.h"
 #include "engine/files/RecordFile.h"
@@ -20,6 +22,29 @@ namespace {
 constexpr int kAvatar = 1;
 constexpr int kDriver = 3;
 constexpr int kGolfTee = 5;
+
+// Names what the settings file holds that no setting takes: a misspelt key
+// or a value of the wrong type leaves that setting at its default.
+struct SettingCheck {
+    const Engine::JsonValue& file;
+    Engine::Log& log;
+    std::vector<std::string_view> known;
+    template <class F>
+    void operator()(std::string_view name, F&) {
+        static_assert(std::is_same_v<F, bool>, "every setting is a switch");
+        known.push_back(name);
+        const Engine::JsonValue* v = file.Find(name);
+        if (v && !v->IsBool())
+            log.Warning(std::string("[GameSetting] ") + GameSetting::SettingFileName + ": '" +
+                        std::string(name) + "' must be true or false; the default is kept");
+    }
+    void ReportUnknown() {
+        for (const auto& member : file.Members())
+            if (std::find(known.begin(), known.end(), member.first) == known.end())
+                log.Warning(std::string("[GameSetting] ") + GameSetting::SettingFileName +
+                            ": '" + member.first + "' is no setting; ignored");
+    }
+};
 
 struct MapTables {
     std::vector<::MapDetaile> mapInfoList;
@@ -53,7 +78,13 @@ void GameSetting::LoadSettingInfo() {
     SettingInfo info;
     // A damaged file is logged by the loader and leaves the defaults; the file
     // itself stays as it is until the next save replaces it.
-    Engine::LoadRecord(world().dataFolder(), SettingFileName, info, world().log);
+    if (Engine::LoadRecord(world().dataFolder(), SettingFileName, info, world().log))
+        if (std::optional<std::string> text = world().dataFolder().ReadText(SettingFileName))
+            if (std::optional<Engine::JsonValue> file = Engine::JsonValue::Parse(*text)) {
+                SettingCheck check{*file, world().log, {}};
+                info.Fields(check);
+                check.ReportUnknown();
+            }
     settingInfoData = info;
 }
 

@@ -139,7 +139,15 @@ int SheetTableBase::WithFolder(const std::string& path, const std::string& name,
         }
         return SheetResult::Success;
     }
-    if (!folder->Exists(CacheFile())) return SheetResult::NoCache;
+    if (!folder->Exists(CacheFile())) {
+        // A folder or a broken link in its place is no cache either, but it will
+        // not go away by itself: say so.
+        std::error_code ec;
+        std::filesystem::path file = folder->Path(CacheFile());
+        if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+            world.log.Error(label + "not a file, no cache used");
+        return SheetResult::NoCache;
+    }
     std::optional<std::string> text = folder->ReadText(CacheFile());
     std::string error = "cannot be read";
     if (!text || !ReadCache(*text, &error)) {

@@ -109,14 +109,20 @@ TEST(GameSetting, ADamagedFileGivesTheDefaultsAndStaysUntilTheNextSave) {
             *FileText(t.world),
             R"({"isSound":false,"isVibation":true,"isFristSetting":false,"isQulityMode":false})");
     }
-    // Members of the wrong type keep their defaults; the others are taken.
+    // Members of the wrong type keep their defaults, misspelt ones are ignored,
+    // each with a line naming it; the others are taken.
     CoreTestWorld t;
-    t.world.dataFolder().WriteText(GameSetting::SettingFileName,
-                                   R"({"isSound":0,"isVibation":false,"isFristSetting":false})");
+    t.world.dataFolder().WriteText(
+        GameSetting::SettingFileName,
+        R"({"isSound":0,"isVibation":false,"isFristSetting":false,"isQualityMode":true})");
     GameSetting* s = Setting();
     EXPECT_TRUE(s->IsUsableSound());
     EXPECT_FALSE(s->IsUsableVibration());
+    EXPECT_FALSE(s->IsUsableQulity());
     EXPECT_EQ(t.world.time.targetFrameRate, 30);
+    EXPECT_TRUE(t.world.log.Contains("SettingInfo.bytes: 'isSound' must be true or false"));
+    EXPECT_TRUE(t.world.log.Contains("SettingInfo.bytes: 'isQualityMode' is no setting"));
+    EXPECT_EQ(t.world.log.Count("SettingInfo.bytes: "), 2u);
 }
 
 TEST(GameSetting, TurningSoundOffMutesTheSoundManagerAtOnceButNotTheFile) {

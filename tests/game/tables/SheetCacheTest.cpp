@@ -94,27 +94,39 @@ TEST_F(SheetCacheTest, MissingOrDamagedCacheKeepsTheRows) {
     auto compiled = t.ToArray();
     struct Case {
         const char* what;
-        const char* text;  // null: no file
+        const char* text;  // null: no file; "/": a folder of that name
         int expected;
+        const char* logged;  // null: nothing
     };
     const Case cases[] = {
-        {"no file", nullptr, -1},
-        {"not JSON", "{\"items\":[", -2},
-        {"not an object", "[1,2]", -2},
-        {"no items", "{\"rows\":[]}", -2},
-        {"items not a list", "{\"items\":{}}", -2},
+        {"no file", nullptr, -1, nullptr},
+        {"a folder", "/", -1, "currencyInfo.bytes: not a file"},
+        {"not JSON", "{\"items\":[", -2, "currencyInfo.bytes: damaged"},
+        {"not an object", "[1,2]", -2, "currencyInfo.bytes: damaged"},
+        {"no items", "{\"rows\":[]}", -2, "currencyInfo.bytes: damaged"},
+        {"items not a list", "{\"items\":{}}", -2, "currencyInfo.bytes: damaged"},
     };
+    const std::filesystem::path file = world.dataFolder().Path("/currencyInfo.bytes");
+    world.log.StartCapture();
     for (const Case& c : cases) {
-        world.dataFolder().Delete("/currencyInfo.bytes");
-        if (c.text) {
+        std::filesystem::remove_all(file);
+        if (c.text && std::string_view(c.text) == "/") {
+            std::filesystem::create_directory(file);
+        } else if (c.text) {
             ASSERT_TRUE(world.dataFolder().WriteText("/currencyInfo.bytes", c.text));
         }
+        world.log.ClearCaptured();
         calls.clear();
         t.FileLoad("load", Folder(), Record());
         EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{{"load", c.expected}}))
             << c.what;
         EXPECT_EQ(t.ToArray(), compiled) << c.what;
+        if (c.logged)
+            EXPECT_TRUE(world.log.Contains(c.logged)) << c.what;
+        else
+            EXPECT_EQ(world.log.Captured().size(), 0u) << c.what;
     }
+    std::filesystem::remove_all(file);
     // A readable file replaces the rows whatever their count.
     ASSERT_TRUE(world.dataFolder().WriteText("/currencyInfo.bytes",
                                              R"({"items":[{"id":9,"name":"X","category":2}]})"));
