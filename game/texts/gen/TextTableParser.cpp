@@ -167,7 +167,12 @@ ParseResult ParseTextTable(const std::string& path, const std::string& text,
         bool rowOk = true;
         for (size_t c = 0; c < cells.size(); ++c) {
             std::string why;
-            if (!Unescape(cells[c], row[c], why)) {
+            if (cells[c].size() > kMaxCellBytes) {
+                fail(lineNo, "column " + expectedColumns[c] + ": cell of " +
+                                 std::to_string(cells[c].size()) + " bytes, longer than the " +
+                                 std::to_string(kMaxCellBytes) + " allowed");
+                rowOk = false;
+            } else if (!Unescape(cells[c], row[c], why)) {
                 fail(lineNo, "column " + expectedColumns[c] + ": " + why);
                 rowOk = false;
             }

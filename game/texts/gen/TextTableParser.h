@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,10 @@
 // line, cells separated by a single tab, a header line naming the columns, '#' comment
 // lines and blank lines ignored. Escapes inside cells: \n, \t and \\.
 namespace TextGen {
+
+// Longest cell, in bytes as written in the file: texts are short, and a runaway cell
+// would make a literal no compiler takes.
+constexpr size_t kMaxCellBytes = 4096;
 
 struct TextTable {
     std::string path;

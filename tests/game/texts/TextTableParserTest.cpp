@@ -5,6 +5,7 @@
 
 using ::testing::HasSubstr;
 using TextGen::CheckPlaceholders;
+using TextGen::kMaxCellBytes;
 using TextGen::ParseTextTable;
 using TextGen::Placeholders;
 
@@ -50,6 +51,8 @@ TEST(TextTableParser, RejectsMalformedRowsWithFileAndLine) {
         {"overlong utf-8", "A\t\xC0\xAF\tb\tc\td\te\n", "bad.tsv:2:", "invalid UTF-8"},
         {"control character", "A\ta\x01\tb\tc\td\te\n", "bad.tsv:2:", "control character"},
         {"empty key", "\ta\tb\tc\td\te\n", "bad.tsv:2:", "empty key"},
+        {"oversized cell", "A\ta\tb\t" + std::string(kMaxCellBytes + 1, 'x') + "\td\te\n",
+         "bad.tsv:2:", "column chinese: cell of 4097 bytes, longer than the 4096 allowed"},
         {"duplicate key", "A\ta\tb\tc\td\te\n# x\nA\ta\tb\tc\td\te\n",
          "bad.tsv:4:", "duplicate key 'A' (first on line 2)"},
     };
@@ -60,6 +63,10 @@ TEST(TextTableParser, RejectsMalformedRowsWithFileAndLine) {
         EXPECT_THAT(r.errors[0], HasSubstr(c.where)) << c.name;
         EXPECT_THAT(r.errors[0], HasSubstr(c.what)) << c.name;
     }
+    // A cell at the limit is still a text.
+    auto atLimit = ParseTextTable(
+        "ok.tsv", kHeader + "A\t" + std::string(kMaxCellBytes, 'x') + "\tb\tc\td\te\n", kColumns);
+    EXPECT_TRUE(atLimit.ok);
 }
 
 TEST(TextTableParser, RejectsWrongHeaderAndEmptyTables) {
