@@ -41,8 +41,8 @@ struct SettingCheck {
     void ReportUnknown() {
         for (const auto& member : file.Members())
             if (std::find(known.begin(), known.end(), member.first) == known.end())
-                log.Warning(std::string("[GameSetting] ") + GameSetting::SettingFileName +
-                            ": '" + member.first + "' is no setting; ignored");
+                log.Warning(std::string("[GameSetting] ") + GameSetting::SettingFileName + ": '" +
+                            member.first + "' is no setting; ignored");
     }
 };
 
