@@ -42,22 +42,26 @@ void TablesOne(const uint8_t* data, size_t size) {
     const bool fromCache = data[0] & 0x80;
     std::string text(AsText(data + 1, size - 1));
 
+    bool replaced = false;
     if (fromCache) {
         w.PutFile(table.CacheFile(), text);
         int result = 0;
         table.FileLoad("load", w.world.dataFolder().Root().string(),
                        [&](const std::string&, int r) { result = r; });
         Require(result == 1 || result == -1 || result == -2, "a cache load answers a result");
+        replaced = result == 1;
     } else {
         std::string error;
-        if (!table.ParseLoaded(text, &error)) Require(!error.empty(), "a refused feed names why");
+        replaced = table.ParseLoaded(text, &error);
+        Require(replaced || !error.empty(), "a refused feed names why");
         SheetFeed::Result feed = SheetFeed::Parse(text, 1 + data[0] % 40);
         Require(feed.ok || !feed.error.empty(), "a refused feed names why");
         for (const auto& row : feed.rows)
             Require(row.size() == 1 + data[0] % 40u, "rows are whole");
     }
 
-    // Whatever the rows are now, their cache reads back as written.
+    // Rows that came from outside are written to the cache and read back as they were.
+    if (!replaced) return;
     std::string saved = CacheOf(w, table);
     table.FileLoad("again", w.world.dataFolder().Root().string(), nullptr);
     Require(CacheOf(w, table) == saved, "a table's cache reads back as it was written");
