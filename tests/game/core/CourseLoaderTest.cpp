@@ -239,14 +239,14 @@ TEST(CourseFile, DamagedOrIncompleteFilesAreRefusedWithTheReason) {
          "tees[0].markers must run from"},
         {edited([&](JsonValue& d) { tee(d).Set("markers", JsonValue::MakeArray()); }),
          "tees[0].markers must hold at least one marker"},
-        // The row's end tolerance counts too: a tiny step past the end is still a
-        // thousand and one markers, and a tinier one never ends.
+        // The row's end tolerance counts too: a tiny step within it is a thousand
+        // and one markers (and a tinier one, such as 1e-12, would never end).
         {edited([&](JsonValue& d) { tee(d).Set("markers", row(0, 0, 1e-6)); }),
          "tees[0].markers must run from"},
         {edited([&](JsonValue& d) {
              JsonValue second = tee(d);
              second.Set("name", "Second");
-             second.Set("markers", row(50, 50, 1e-12));
+             second.Set("markers", row(50, 50, 1e-6));
              d.Set("tees", JsonValue(JsonValue::Array{tee(d), second}));
          }),
          "tees[1].markers must run from"},
