@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,9 +81,17 @@ void BackendOne(const uint8_t* data, size_t size) {
         if (part.empty()) continue;
         const auto pick = static_cast<unsigned char>(part[0]);
         Services::BackendCall request;
-        request.operation = kOperations[(pick & 0x7f) % kOperationCount];
         if (!(pick & 0x80)) request.sessionTicket = server.ticket;
-        request.body = std::string(part.substr(1));
+        if ((pick & 0x7f) == 0x7f) {
+            // Any name at all, up to the body's first brace.
+            std::string_view named = part.substr(1);
+            size_t brace = std::min(named.find('{'), named.size());
+            request.operation = std::string(named.substr(0, brace));
+            request.body = std::string(named.substr(brace));
+        } else {
+            request.operation = kOperations[(pick & 0x7f) % kOperationCount];
+            request.body = std::string(part.substr(1));
+        }
         Services::BackendReply reply = server.service->Handle(request);
         Require(reply.httpStatus >= 200 && reply.httpStatus < 600, "every request is answered");
         std::optional<Engine::JsonValue> body = Engine::JsonValue::Parse(reply.body);

@@ -26,7 +26,8 @@ void PrefsOne(const uint8_t* data, size_t size);
 // The settings file or the map tables (byte 0 picks) read by GameSetting.
 void SettingsOne(const uint8_t* data, size_t size);
 // Requests to the back-end service, separated by NUL bytes; the first byte of
-// each picks the operation and whether the session ticket goes with it.
+// each picks the operation (0x7f: the name is written out before the body) and
+// whether the session ticket goes with it.
 void BackendOne(const uint8_t* data, size_t size);
 
 struct Target {
