@@ -123,7 +123,7 @@ TEST_P(BackendHardeningTest, ANameCutInsideACharacterIsAnsweredCleanly) {
     r = Raw(Call(std::string(63, 'b') + "\xE2\x82\xAC", "", "{}"));
     EXPECT_EQ(r.httpStatus, 404);
     if (GetParam() == Path::InProcess) {
-        EXPECT_NO_THROW(json::parse(r.body)) << r.body;
+        EXPECT_TRUE(json::accept(r.body)) << r.body;
     }
 }
 
