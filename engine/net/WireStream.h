@@ -197,6 +197,15 @@ private:
     const uint8_t* end_;
 };
 
+// Bytes of a record that writes itself. Out of the constexpr measure below:
+// clang allows no writer (not a literal type) inside a constexpr function.
+template <class T>
+size_t SerializedWireSize(const T& v) {
+    NetworkWriter w;
+    v.Serialize(w);
+    return w.Size();
+}
+
 // Counts the bytes a record takes on the wire.
 class WireMeasure {
 public:
@@ -222,9 +231,7 @@ private:
             const_cast<T&>(v).Wire(*this);
         } else {
             static_assert(NetRecord<T>, "no wire encoding for this type");
-            NetworkWriter w;
-            v.Serialize(w);
-            bytes_ += w.Size();
+            bytes_ += SerializedWireSize(v);
         }
     }
 
