@@ -195,24 +195,30 @@ TEST_F(LocalGame, SingleplayRestartStartsAgainFromEnter) {
     EXPECT_EQ(d.Manager()->RoundCount(), 0);
 }
 
-TEST_F(LocalGame, BackKeyOpensTheReturnPopupOnceAndNotOverAnotherPopup) {
+TEST_F(LocalGame, BackKeyClosesTheOpenPopupFirstThenAsksTheWayOut) {
     ASSERT_TRUE(UntilReady());
     World::Scope scope(d.world);
     auto* im = InterfaceManager::Instance();
     auto* popup = im->GetPopupComponent<ReturnMainPopup>();
-    d.world.GetSystem<Engine::Input>().PressBackKey();
-    d.Step();
-    EXPECT_TRUE(popup->IsDisplayed());
-    EXPECT_TRUE(im->IsDisplayedPopup());
-    popup->Hide(false);
-    im->ShowPopup("timeOut", false);
     auto& input = d.world.GetSystem<Engine::Input>();
     input.PressBackKey();
     d.Step();
+    EXPECT_TRUE(popup->IsDisplayed());
+    EXPECT_TRUE(im->IsDisplayedPopup());
+    // The next press closes the question again.
+    input.PressBackKey();
+    d.Step();
     EXPECT_FALSE(popup->IsDisplayed());
-    // A key the match does not act on is left to the open popup (and the app).
-    EXPECT_TRUE(input.TakeBackKey());
-    im->HidePopup("timeOut", false);
+    EXPECT_FALSE(im->IsDisplayedPopup());
+
+    // Over another popup the key closes that one, and only that one.
+    UI::UIPopup* timeOut = im->ShowPopup("timeOut", false);
+    input.PressBackKey();
+    d.Step();
+    EXPECT_FALSE(timeOut->IsDisplayed());
+    EXPECT_FALSE(popup->IsDisplayed());
+    EXPECT_FALSE(input.TakeBackKey()) << "the popup stack took the key";
+
     d.Manager()->SetGameState(EGameState::End);
     input.PressBackKey();
     d.Step();
