@@ -150,8 +150,8 @@ void BuildScene(World& w, const CourseData& course) {
         im->RegisterPopup(p);
     };
     popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
-    popup(w.CreateGameObject("Notice", ui)->AddComponent<UI::NoticePopup>(), "noticePopup");
-    popup(w.CreateGameObject("Error", ui)->AddComponent<UI::ErrorPopup>(), "errorPopup");
+    popup(UI::NoticePopup::Build(w, ui), "noticePopup");
+    popup(UI::ErrorPopup::Build(w, ui), "errorPopup");
     popup(w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>(), "distance");
 
     // The board on the 1080x1920 reference.

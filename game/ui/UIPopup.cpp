@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tweens.h"
+#include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
 
 namespace Vantor::UI {
@@ -87,6 +88,16 @@ void UIPopup::ShowAndHide(float duration, const std::string& message, bool isSho
     if (!message.empty()) SetMessage(message);
     Show(isShowAnim);
     StartCoroutine(HideAfter(this, duration, isHideAnim));
+}
+
+std::string UIPopup::UIText(const std::string& key) {
+    auto* lm = LanguageManager::InstanceOrNull();
+    return lm ? lm->GetUIText(key) : std::string();
+}
+
+std::string UIPopup::PopupText(const std::string& key) {
+    auto* lm = LanguageManager::InstanceOrNull();
+    return lm ? lm->GetPopupText(key) : std::string();
 }
 
 }  // namespace Vantor::UI

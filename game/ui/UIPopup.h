@@ -53,6 +53,10 @@ public:
         if (onClickAction) onClickAction();
     }
 
+    // A text of the current language's tables; empty when unknown or without tables.
+    static std::string UIText(const std::string& key);
+    static std::string PopupText(const std::string& key);
+
     bool IsDisplayed() const { return displayed_; }
     void SetDisplayed(bool value) { displayed_ = value; }
     Engine::RectTransform* RectTr() const { return rectTr_.Get(); }

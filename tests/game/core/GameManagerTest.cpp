@@ -443,8 +443,8 @@ TEST_F(LocalGame, EmptyTeeNameShowsTheErrorAndLeadsBackToTheMainScene) {
     d.Step();
     auto* error = InterfaceManager::Instance()->GetPopupComponent<UI::ErrorPopup>();
     ASSERT_TRUE(error->IsDisplayed());
-    EXPECT_EQ(error->message, "Failed Game Setting");
-    error->Confirm();
+    EXPECT_EQ(error->GetMessage(), "Failed Game Setting");
+    error->OnConfirmButtonClick();
     d.Step();
     d.Step();
     EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);
@@ -503,8 +503,8 @@ TEST_F(LocalGame, GolferWithoutItsParticipantOffersOnlyTheWayOut) {
     EXPECT_TRUE(d.world.log.Contains("Connected Player 3 is Null"));
     auto* notice = InterfaceManager::Instance()->GetPopupComponent<UI::NoticePopup>();
     ASSERT_TRUE(notice->IsDisplayed());
-    EXPECT_FALSE(notice->showRefuseBtn);
-    notice->Confirm();
+    EXPECT_FALSE(notice->RefuseButtonShown());
+    notice->OnYesButtonClick();
     d.Step();
     d.Step();
     EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);

@@ -95,8 +95,8 @@ inline void BuildCourse(World& world) {
         im->RegisterPopup(p);
     };
     popup(world.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
-    popup(world.CreateGameObject("Notice", ui)->AddComponent<UI::NoticePopup>(), "noticePopup");
-    popup(world.CreateGameObject("Error", ui)->AddComponent<UI::ErrorPopup>(), "errorPopup");
+    popup(UI::NoticePopup::Build(world, ui), "noticePopup");
+    popup(UI::ErrorPopup::Build(world, ui), "errorPopup");
     popup(world.CreateGameObject("ReturnMain", ui)->AddComponent<ReturnMainPopup>(), "returnMain");
     world.CreateGameObject("Main Camera")->AddComponent<CameraController>();
 
