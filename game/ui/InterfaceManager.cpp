@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/files/RecordFile.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/routine/Routine.h"
@@ -45,11 +46,24 @@ bool SignedIn() {
 
 void InterfaceManager::Awake() {
     SingletonComponent::Awake();
-    if (!isInstance) MatchScreens::Register(world(), *this);
+    if (isInstance) return;
+    MatchScreens::Register(world(), *this);
+    LoadInterfaceData();
 }
 
 void InterfaceManager::OnDestroy() {
     MatchScreens::Unregister(world(), *this);
+    if (dataLoaded_) SaveInterfaceData();
+}
+
+void InterfaceManager::LoadInterfaceData() {
+    data = {};
+    if (!Engine::LoadRecord(world().dataFolder(), DataFileName, data, world().log)) data = {};
+    dataLoaded_ = true;
+}
+
+void InterfaceManager::SaveInterfaceData() {
+    Engine::SaveRecord(world().dataFolder(), DataFileName, data, world().log);
 }
 
 void InterfaceManager::Start() {

@@ -29,7 +29,14 @@ public:
     struct InterfaceData {
         std::string selectedTeeName;
         ERuleType selectedRuleType = ERuleType::None;
+        template <class V>
+        void Fields(V& v) {
+            v("selectedTeeName", selectedTeeName);
+            v("selectedRuleType", selectedRuleType);
+        }
     };
+    // In the data folder; kept from one scene's registry to the next.
+    static constexpr const char* DataFileName = "InterfaceData.bytes";
     static constexpr float inchToCm = 2.54f;
 
     EInterfaceType type = EInterfaceType::None;
@@ -106,7 +113,11 @@ public:
     void HideLoading() override;
     void SetGroupAlpha(float alpha);
 
+    // Reaches the file when the registry goes with its scene.
     void SetSelectedMapData(const std::string& teeName, ERuleType ruleType);
+    // A missing or unreadable file gives a new record.
+    void LoadInterfaceData();
+    void SaveInterfaceData();
     const InterfaceData& Data() const { return data; }
     // The main scene became the active one: when signed in, its handlers run and the
     // company logo goes.
@@ -141,6 +152,7 @@ private:
 
     std::vector<Engine::Ref<UI::UIPopup>> displayedPopupList;
     InterfaceData data;
+    bool dataLoaded_ = false;
 };
 
 }  // namespace Vantor

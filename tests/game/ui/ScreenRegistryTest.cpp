@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/DataFolder.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -245,4 +246,21 @@ TEST_F(ScreenRegistryTest, StartSetsTheDragThresholdAndTheGroupAlphas) {
     EXPECT_EQ(Logged("InterfaceManager pixelDragThreshold 82"), 1);
     im->SetGroupAlpha(0.25f);
     EXPECT_FLOAT_EQ(group->alpha(), 0.25f);
+}
+
+TEST_F(ScreenRegistryTest, TheLastOneOnOneChoiceIsKeptForTheNextScene) {
+    im->SetSelectedMapData("EagleRidge", ERuleType::AddOn);
+    world.DestroyImmediate(&im->gameObject());
+    EXPECT_EQ(world.dataFolder().ReadText(InterfaceManager::DataFileName),
+              R"({"selectedTeeName":"EagleRidge","selectedRuleType":2})");
+    auto* next = world.CreateGameObject("Interface")->AddComponent<InterfaceManager>();
+    EXPECT_EQ(next->Data().selectedTeeName, "EagleRidge");
+    EXPECT_EQ(next->Data().selectedRuleType, ERuleType::AddOn);
+    world.DestroyImmediate(&next->gameObject());
+
+    // A damaged record starts anew.
+    world.dataFolder().WriteText(InterfaceManager::DataFileName, "{\"selectedTeeName\":");
+    auto* fresh = world.CreateGameObject("Interface")->AddComponent<InterfaceManager>();
+    EXPECT_EQ(fresh->Data().selectedTeeName, "");
+    EXPECT_EQ(fresh->Data().selectedRuleType, ERuleType::None);
 }

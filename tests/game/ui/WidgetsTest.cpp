@@ -17,6 +17,7 @@
 #include "game/ui/AnimNotify.h"
 #include "game/ui/AnimationEvent_Hobnel.h"
 #include "game/ui/BubbleEffect.h"
+#include "game/ui/ButtonEvent.h"
 #include "game/ui/CustomScrollRect.h"
 #include "game/ui/DailyRewardItemEffect.h"
 #include "game/ui/LoadingCircle.h"
@@ -238,4 +239,30 @@ TEST_F(WidgetsTest, TheSpriteLibraryServesTheWholeRun) {
     Frame();
     EXPECT_EQ(ResourceManager::Instance(), first);
     EXPECT_EQ(first->gameObject().scene(), &world.persistentScene());
+}
+
+TEST_F(WidgetsTest, APressedButtonShrinksWithItsGroupAndComesBack) {
+    auto* events = world.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvas = CreateUiObject(world, "Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<GraphicRaycaster>();
+    GameObject* button = CreateUiObject(world, "Button", canvas);
+    button->GetComponent<RectTransform>()->SetSizeDelta({300, 120});
+    button->AddComponent<Image>();
+    auto* press = button->AddComponent<ButtonEvent>();
+    GameObject* badge = CreateUiObject(world, "Badge", canvas);
+    badge->transform().SetLocalScale({2, 2, 2});
+    press->eventGroupTrs = {badge};
+    Frame();
+    const Vector2 at = button->GetComponent<RectTransform>()->ScreenRect().center();
+    for (int round = 0; round < 2; ++round) {
+        events->PointerDown(0, at);
+        world.RunFor(0.1f, 0.02f);
+        EXPECT_NEAR(button->transform().localScale().x, 0.92f, 1e-4f);
+        EXPECT_NEAR(badge->transform().localScale().x, 0.92f, 1e-4f) << "pressed to the same size";
+        events->PointerUp(0, at);
+        world.RunFor(0.1f, 0.02f);
+        EXPECT_NEAR(button->transform().localScale().x, 1, 1e-4f);
+        EXPECT_NEAR(badge->transform().localScale().x, 2, 1e-4f);
+    }
 }
