@@ -5,7 +5,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/texts/ContextComponent.h"
-#include "game/texts/LanguageManager.h"
 #include "game/ui/MessageBoxLayout.h"
 
 namespace Vantor::UI {
@@ -39,9 +38,7 @@ ErrorPopup* ErrorPopup::Build(Engine::World& world, Engine::GameObject* parent) 
 
 void ErrorPopup::Initialize() {
     UIPopup::Initialize();
-    if (auto* lm = LanguageManager::InstanceOrNull())
-        for (const auto& c : contextCompArray)
-            if (c) c->Setup(lm->Language());
+    SetupLabels(contextCompArray);
 }
 
 void ErrorPopup::Show(const std::string& message, std::function<void()> confirm,

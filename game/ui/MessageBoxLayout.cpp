@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/texts/ContextComponent.h"
+#include "game/texts/LanguageManager.h"
 #include "game/ui/UIPopup.h"
 
 namespace Vantor::UI {
@@ -92,6 +93,12 @@ void AnswerAndHide(UIPopup& box, const std::function<void()>& answer) {
     Engine::Ref<UIPopup> self(&box);
     if (auto run = answer) run();
     if (self) self->Hide(false);
+}
+
+void SetupLabels(const std::vector<Engine::Ref<ContextComponent>>& labels) {
+    if (auto* lm = LanguageManager::InstanceOrNull())
+        for (const auto& c : labels)
+            if (c) c->Setup(lm->Language());
 }
 
 }  // namespace Vantor::UI

@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 class GameObject;
@@ -19,6 +21,8 @@ class UIPopup;
 // Runs a box's answer (a copy: it may ask the box again) and closes the box,
 // unless the answer took the box away.
 void AnswerAndHide(UIPopup& box, const std::function<void()>& answer);
+// The fixed labels of a box take the current language's font, size and place.
+void SetupLabels(const std::vector<Engine::Ref<ContextComponent>>& labels);
 
 // The look of the message boxes, built as code: a full-screen dim that swallows
 // taps, a centred panel (the popup's punched rectangle), labels and buttons.

@@ -4,7 +4,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/texts/ContextComponent.h"
-#include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MessageBoxLayout.h"
 
@@ -50,9 +49,7 @@ NoticePopup* NoticePopup::Build(Engine::World& world, Engine::GameObject* parent
 
 void NoticePopup::Initialize() {
     UIPopup::Initialize();
-    if (auto* lm = LanguageManager::InstanceOrNull())
-        for (const auto& c : contextCompArray)
-            if (c) c->Setup(lm->Language());
+    SetupLabels(contextCompArray);
 }
 
 void NoticePopup::Open(const std::string& message, bool isPlayAnim) {
