@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/texts/LanguageManager.h"
+#include "game/ui/CommonErrorPopup.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
@@ -20,6 +21,7 @@
 
 using namespace Engine;
 using namespace Vantor;
+using UI::CommonErrorPopup;
 using UI::ErrorPopup;
 using UI::NoticePopup;
 using UI::RewardPopup;
@@ -227,4 +229,36 @@ TEST_F(MessageBoxTest, TheRewardPopupShowsOneGrantAndStepsThroughAList) {
     EXPECT_EQ(confirms, 3);
     EXPECT_EQ(reward->drawCount, 0);
     EXPECT_TRUE(three->empty());
+}
+
+TEST_F(MessageBoxTest, TheSimpleErrorBoxRunsEachAnswerOnce) {
+    auto* simple = CommonErrorPopup::Build(world, notice->gameObject().parent());
+    simple->Initialize();
+    int confirmed = 0, cancelled = 0;
+    simple->Show("The video is not ready.", [&] { ++confirmed; }, [&] { ++cancelled; });
+    Frame();
+    ASSERT_TRUE(Tap(simple, "Yes"));
+    Tap(simple, "Yes");
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(simple->IsDisplayed());
+
+    // Without a new cancel the earlier one stays, and runs once; an empty message
+    // keeps the text.
+    simple->Show("", {}, {});
+    Frame();
+    EXPECT_EQ(simple->GetMessage(), "The video is not ready.");
+    ASSERT_TRUE(Tap(simple, "No"));
+    Tap(simple, "No");
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(simple->IsDisplayed());
+    simple->Show("again", {}, {});
+    Frame();
+    ASSERT_TRUE(Tap(simple, "No"));
+    EXPECT_EQ(cancelled, 1) << "spent";
+    // Without a confirm the button only closes the box.
+    simple->Show("again", {}, {});
+    Frame();
+    ASSERT_TRUE(Tap(simple, "Yes"));
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(simple->IsDisplayed());
 }
