@@ -4,8 +4,6 @@
 
 #include "engine/scene/Component.h"
 
-namespace Vantor::UI {
-
 // Relays an animation's events to the actions its screen set up; an event
 // without an action is ignored.
 class AnimNotify : public Engine::Component {
@@ -28,4 +26,3 @@ public:
     }
 };
 
-}  // namespace Vantor::UI

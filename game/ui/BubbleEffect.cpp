@@ -7,8 +7,6 @@
 #include "engine/ui/Tweens.h"
 #include "game/ui/UIPopup.h"
 
-namespace Vantor::UI {
-
 namespace {
 
 void FadeTo(BubbleEffect& bubble, float alpha, float duration) {
@@ -29,7 +27,7 @@ Engine::Routine FadeOutAfter(Engine::Ref<BubbleEffect> bubble, float time) {
 
 void BubbleEffect::StartEffect() {
     FadeTo(*this, 1, FadeIn);
-    if (upgradePopupText1) upgradePopupText1->text = UIPopup::UIText("REWARD_VIDEO_INFO");
+    if (upgradePopupText1) upgradePopupText1->text = Vantor::UI::UIPopup::UIText("REWARD_VIDEO_INFO");
     DellayActive(1);
 }
 
@@ -37,4 +35,3 @@ void BubbleEffect::DellayActive(float time) {
     StartCoroutine(FadeOutAfter(this, time));
 }
 
-}  // namespace Vantor::UI

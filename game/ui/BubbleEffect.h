@@ -7,8 +7,6 @@ class Image;
 class Text;
 }  // namespace Engine
 
-namespace Vantor::UI {
-
 // The speech bubble that tells about the reward video: fades in, stays a second,
 // fades out and switches its object off.
 class BubbleEffect : public Engine::Component {
@@ -23,4 +21,3 @@ public:
     void DellayActive(float time);
 };
 
-}  // namespace Vantor::UI

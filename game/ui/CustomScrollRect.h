@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/ui/ScrollRect.h"
 
-namespace Vantor::UI {
-
 // A scroll view whose flick stops as soon as it has slowed under StopSpeed
 // instead of gliding out.
 class CustomScrollRect : public Engine::Cloneable<CustomScrollRect, Engine::ScrollRect> {
@@ -14,4 +12,3 @@ public:
     bool IsScrolling() const { return velocity().x != 0 || velocity().y != 0; }
 };
 
-}  // namespace Vantor::UI

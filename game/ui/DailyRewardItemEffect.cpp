@@ -4,8 +4,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Tweens.h"
 
-namespace Vantor::UI {
-
 namespace {
 
 using Effect = DailyRewardItemEffect;
@@ -63,4 +61,3 @@ void DailyRewardItemEffect::LoopPlayScaleEffect() {
     StartCoroutine(ScaleLoop(this));
 }
 
-}  // namespace Vantor::UI

@@ -7,8 +7,6 @@ namespace Engine {
 class Image;
 }
 
-namespace Vantor::UI {
-
 // The highlight of a seven-day reward slot: a single fade-out, or, looping, a
 // pulse of its alpha and its size, one second a step.
 class DailyRewardItemEffect : public Engine::Component {
@@ -28,4 +26,3 @@ public:
     void LoopPlayScaleEffect();
 };
 
-}  // namespace Vantor::UI

@@ -4,8 +4,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Vantor::UI {
-
 // A spinner: turns its rectangle clockwise on screen.
 class LoadingCircle : public Engine::Component {
 public:
@@ -18,4 +16,3 @@ public:
     }
 };
 
-}  // namespace Vantor::UI

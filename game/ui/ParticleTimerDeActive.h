@@ -2,8 +2,6 @@
 #include "game/core/EffectParticles.h"
 #include "game/ui/SelfDeactivatingTimer.h"
 
-namespace Vantor::UI {
-
 // Switches a particle effect's object off once the effect has played: its
 // system's duration plus its start lifetime, or the set duration without one.
 class ParticleTimerDeActive : public SelfDeactivatingTimer {
@@ -17,4 +15,3 @@ protected:
     }
 };
 
-}  // namespace Vantor::UI

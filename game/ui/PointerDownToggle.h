@@ -1,12 +1,9 @@
 #pragma once
 #include "engine/ui/Toggle.h"
 
-namespace Vantor::UI {
-
 // A toggle that switches when the finger goes down, not when it lifts.
 class PointerDownToggle : public Engine::Cloneable<PointerDownToggle, Engine::Toggle> {
 public:
     PointerDownToggle() { switchOnPointerDown = true; }
 };
 
-}  // namespace Vantor::UI

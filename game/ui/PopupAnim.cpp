@@ -4,8 +4,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Tweens.h"
 
-namespace Vantor::UI {
-
 namespace {
 
 Engine::Routine OvershootThenSettle(PopupAnim& anim) {
@@ -61,4 +59,3 @@ void PopupAnim::OnPlayAnim(float toScale, float duration) {
     Engine::Tweens::Scale(transform(), toScale, duration);
 }
 
-}  // namespace Vantor::UI

@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
 
-namespace Vantor::UI {
-
 // The open animation of a popup object, run when it is enabled and disabled.
 class PopupAnim : public Engine::Component {
 public:
@@ -23,4 +21,3 @@ public:
     void OnPlayAnim(float toScale, float duration);
 };
 
-}  // namespace Vantor::UI

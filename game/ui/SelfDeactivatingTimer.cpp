@@ -3,8 +3,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-namespace Vantor::UI {
-
 void SelfDeactivatingTimer::OnEnable() {
     ElapsedTime = 0;
     OnStart.Invoke();
@@ -30,4 +28,3 @@ void SelfDeactivatingTimer::OnClickComplete() {
     OnComplete.Invoke();
 }
 
-}  // namespace Vantor::UI

@@ -2,8 +2,6 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
-namespace Vantor::UI {
-
 // Switches its own object off `duration` seconds after the object was enabled,
 // raising OnStart at the enable and OnComplete at the end. Disabling the
 // component alone switches the object off too.
@@ -26,4 +24,3 @@ protected:
     virtual void TakeDuration() {}
 };
 
-}  // namespace Vantor::UI

@@ -4,8 +4,6 @@
 #include "engine/ui/Image.h"
 #include "game/ui/PointerDownToggle.h"
 
-namespace Vantor::UI {
-
 void ToggleSpriteSwap::Start() {
     toggle = GetComponent<PointerDownToggle>();
     if (toggle) toggle->transition = Engine::Selectable::Transition::None;
@@ -31,4 +29,3 @@ void ToggleSpriteSwap::OnPointerUp(Engine::PointerEventData&) {
     if (pressedState) pressedState->SetActive(false);
 }
 
-}  // namespace Vantor::UI

@@ -10,8 +10,6 @@ class GameObject;
 class Image;
 }  // namespace Engine
 
-namespace Vantor::UI {
-
 class PointerDownToggle;
 
 // Shows the on or off picture of the press toggle beside it, and a pressed look
@@ -40,4 +38,3 @@ private:
     Engine::Ref<PointerDownToggle> toggle;
 };
 
-}  // namespace Vantor::UI

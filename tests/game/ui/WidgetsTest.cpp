@@ -30,7 +30,7 @@
 #include "game/ui/UICanvasSizeManager.h"
 
 using namespace Engine;
-using namespace Vantor::UI;
+using Vantor::UI::ButtonEvent;
 
 namespace {
 
