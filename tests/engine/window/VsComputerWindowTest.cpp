@@ -113,11 +113,11 @@ TEST_F(VsComputerWindow, TheComputerDrivesThenThePersonAndTheBoardShowsWhoDroveF
     const VsComputerGame::Shot first = game->Shots().front();
     EXPECT_TRUE(first.computer);
     EXPECT_FALSE(first.timeOut);
-    EXPECT_GT(first.yards, 100.f);
+    EXPECT_GT(first.distance, 100.f);
     Frame();
     VsComputerBoard* board = game->Board();
     ASSERT_NE(board, nullptr);
-    const std::string yards = std::to_string(static_cast<int>(std::lround(first.yards)));
+    const std::string yards = std::to_string(static_cast<int>(std::lround(first.distance)));
     EXPECT_NE(board->computer->text.find(yards), std::string::npos) << board->computer->text;
 
     // The person's turn: a touch on the ball, a pull down, the release.
@@ -143,14 +143,14 @@ TEST_F(VsComputerWindow, TheComputerDrivesThenThePersonAndTheBoardShowsWhoDroveF
     const VsComputerGame::Shot second = game->Shots()[1];
     EXPECT_FALSE(second.computer);
     EXPECT_FALSE(second.timeOut) << "the pulled release should have driven";
-    EXPECT_GT(second.yards, 100.f);
+    EXPECT_GT(second.distance, 100.f);
     Frame();
     // The totals are the game's own: only drives that end in the field count.
     World::Scope scope(world);
     Vantor::GameManager* gm = game->Manager();
     const int human = gm->GetOwnerGolfer()->TurnInfo().TotalDistance();
     const int computer = gm->GetOtherGolfer()->TurnInfo().TotalDistance();
-    EXPECT_EQ(human, second.scored ? static_cast<int>(second.yards) : 0);
+    EXPECT_EQ(human, second.Scored() ? static_cast<int>(second.distance) : 0);
     EXPECT_EQ(board->result->text, VsComputerBoard::Result(human, computer));
     window.Render();
     bool shown = false;
