@@ -70,18 +70,6 @@ GameObject* MakePlayer(World& w) {
     return g;
 }
 
-GameObject* MakeGolfer(World& w, bool computer) {
-    auto* g = w.CreateGameObject(computer ? "AIGolfer" : "Golfer");
-    auto* id = g->AddComponent<Engine::Net::NetworkIdentity>();
-    id->assetId = computer ? "AIGolfer" : "Golfer";
-    id->localPlayerAuthority = true;
-    Golfer* golfer =
-        computer ? static_cast<Golfer*>(g->AddComponent<AIGolfer>()) : g->AddComponent<Golfer>();
-    golfer->golfBallPrefab = w.Statics<Templates>().ball;
-    g->AddComponent<InputControl>();
-    return g;
-}
-
 // Stand-ins for the back-end catalog and the inventory until an account is
 // played: the computer's driver and the two balls it may choose from.
 struct Catalog : MatchCatalog {
@@ -126,6 +114,18 @@ InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
 }
 
 }  // namespace
+
+GameObject* CourseScene::MakeGolfer(World& w, bool computer) {
+    auto* g = w.CreateGameObject(computer ? "AIGolfer" : "Golfer");
+    auto* id = g->AddComponent<Engine::Net::NetworkIdentity>();
+    id->assetId = computer ? "AIGolfer" : "Golfer";
+    id->localPlayerAuthority = true;
+    Golfer* golfer =
+        computer ? static_cast<Golfer*>(g->AddComponent<AIGolfer>()) : g->AddComponent<Golfer>();
+    golfer->golfBallPrefab = w.Statics<Templates>().ball;
+    g->AddComponent<InputControl>();
+    return g;
+}
 
 bool CourseScene::IsCourseName(const std::string& name) {
     return !name.empty() && name.size() < 100 &&
@@ -173,8 +173,10 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
     UIWind* wind = nullptr;
     parts.screens = MakeScreens(w, wind);
     w.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
-    parts.swing = MakeSwingScreen(w);
-    parts.screens->RegisterUI(parts.swing);
+    if (options.swingScreen) {
+        parts.swing = MakeSwingScreen(w);
+        parts.screens->RegisterUI(parts.swing);
+    }
     MakeSounds(w, options.clipSeconds);
 
     Vector3 at = parts.respawn ? parts.respawn->transform().position() : Vector3{};

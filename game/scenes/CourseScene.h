@@ -45,7 +45,7 @@ public:
     struct Parts {
         Engine::GameObject* respawn = nullptr;  // of the first usable tee set, if any
         InterfaceManager* screens = nullptr;
-        UI::UIController* swing = nullptr;
+        UI::UIController* swing = nullptr;  // unless left out
         Engine::Camera* camera = nullptr;
         GameManager* manager = nullptr;
     };
@@ -63,6 +63,8 @@ public:
         std::vector<EModeType> modes = {EModeType::Multiplay};
         std::function<Mode*(Engine::GameObject&)> addMode;
         int shots = 0;
+        // Without the swing screen the swing input only takes what it is given.
+        bool swingScreen = true;
         // The ball template: the game's ball unless given.
         std::function<Engine::GameObject*(Engine::World&)> makeBall;
         // What the caller adds of its own: to the ball template, and to the
@@ -120,6 +122,8 @@ public:
     // The sounds of a drive by name.
     static void MakeSounds(Engine::World& world,
                            const std::function<float(const std::string&)>& clipSeconds = {});
+    // A golfer as the connection manager spawns it: this device's or the computer's.
+    static Engine::GameObject* MakeGolfer(Engine::World& world, bool computer = false);
     // The respawn point of the course's first usable tee set, if any.
     static Engine::GameObject* FirstRespawn(Engine::World& world, const CourseData& course);
 };

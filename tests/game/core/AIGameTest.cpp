@@ -8,35 +8,19 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/net/NetworkIdentity.h"
-#include "game/core/BallAbility.h"
 #include "game/core/AIGolfer.h"
+#include "game/core/BallAbility.h"
 #include "game/core/CameraController.h"
-#include "game/core/CourseLoader.h"
-#include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"
-#include "game/core/GolfBallTemplate.h"
-#include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/core/MatchCatalog.h"
-#include "game/core/MatchInventory.h"
 #include "game/core/UIBallList.h"
-#include "game/core/UIWind.h"
-#include "game/modes/TestMode.h"
 #include "game/net/AIPlayer.h"
 #include "game/net/NetworkManager.h"
-#include "game/net/Player.h"
-#include "game/ui/ErrorPopup.h"
-#include "game/ui/InterfaceManager.h"
-#include "game/ui/NoticePopup.h"
-#include "game/ui/UILoading.h"
-#include "game/ui/UIRewardScreen.h"
+#include "game/scenes/CourseScene.h"
+#include "game/scenes/ShotLogMode.h"
 #include "tests/game/core/CoreTestWorld.h"
-#include "tests/game/core/ShotTestWorld.h"
-#include "tests/game/core/SwingScene.h"
 
 using namespace Vantor;
 using Engine::GameObject;
@@ -46,125 +30,8 @@ using Engine::World;
 
 namespace {
 
-constexpr const char* kMap = "PracticeRange";
-constexpr const char* kScene = "AIPracticeRange";
 constexpr int kShots = 6;
-
-// What the game recorded at every turn end.
-struct Shot {
-    bool computer = false;
-    float distance = 0;
-    bool atRest = false;
-    bool timeOut = false;
-    EFieldType field = EFieldType::None;
-};
-struct ShotLog {
-    std::vector<Shot> shots;
-};
-
-// The test mode, noting every shot before it scores it.
-class RecordingMode : public Engine::Cloneable<RecordingMode, TestMode> {
-public:
-    RecordingMode() = default;
-    RecordingMode(const RecordingMode& o) : Cloneable(o), log(o.log) {}
-    ShotLog* log = nullptr;
-    void OnTurnEnd(Golfer* golfer, float ballDist, EFieldType field, bool isTimeOut) override {
-        if (log) {
-            GolfBall* ball = golfer ? golfer->Ball.Get() : nullptr;
-            log->shots.push_back({dynamic_cast<AIGolfer*>(golfer) != nullptr, ballDist,
-                                  ball && ball->HasStopped(), isTimeOut, field});
-        }
-        TestMode::OnTurnEnd(golfer, ballDist, field, isTimeOut);
-    }
-    // The next golfer aims from the camera's start pose, as the match's
-    // modes put it back between turns.
-    void SetupNextTurn(float waitTime) override {
-        if (GameManager* gm = GameManager::Instance())
-            if (Golfer* g = gm->CurrentGolfer())
-                if (CameraController* cam = g->CameraCtrl()) cam->SetResetTransform();
-        TestMode::SetupNextTurn(waitTime);
-    }
-};
-
-struct Catalog : MatchCatalog {
-    float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
-        if (id == "ball_long" && key == "DISTANCE") return 10;
-        if (id == "ball_wind" && key == "WIND") return 30;
-        return 0;
-    }
-};
-struct Inventory : MatchInventory {
-    float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
-        return id == "driver_ai" ? 230.f + 10.f * level : 0.f;
-    }
-};
-
-GameObject* MakePlayer(World& w) {
-    auto* g = w.CreateGameObject("Player");
-    auto* id = g->AddComponent<Engine::Net::NetworkIdentity>();
-    id->assetId = "Player";
-    id->localPlayerAuthority = true;
-    g->AddComponent<Player>();
-    w.DontDestroyOnLoad(g);
-    return g;
-}
-
-struct Templates {
-    GameObject* ball = nullptr;
-};
-
-GameObject* MakeGolfer(World& w, bool computer) {
-    auto* g = w.CreateGameObject(computer ? "AIGolfer" : "Golfer");
-    auto* id = g->AddComponent<Engine::Net::NetworkIdentity>();
-    id->assetId = computer ? "AIGolfer" : "Golfer";
-    id->localPlayerAuthority = true;
-    Golfer* golfer =
-        computer ? static_cast<Golfer*>(g->AddComponent<AIGolfer>()) : g->AddComponent<Golfer>();
-    golfer->golfBallPrefab = w.Statics<Templates>().ball;
-    g->AddComponent<InputControl>();
-    return g;
-}
-
-// The practice range with the match's screens, the swing controller, the shot
-// camera and the match flow manager.
-void BuildScene(World& w, const CourseData& course) {
-    CourseLoader::Build(w, course);
-    GameObject* ui = w.CreateGameObject("UI");
-    auto* im = ui->AddComponent<InterfaceManager>();
-    GameObject* hudObj = w.CreateGameObject("GameHUD", ui);
-    auto* wind = w.CreateGameObject("Wind", hudObj)->AddComponent<UIWind>();
-    auto* hud = hudObj->AddComponent<UI::GameHUD>();
-    hud->id = "gameInfo";
-    im->RegisterUI(hud);
-    auto* ballList = w.CreateGameObject("BallList", ui)->AddComponent<UI::UIBallList>();
-    ballList->id = "ballList";
-    im->RegisterUI(ballList);
-    auto* loading = w.CreateGameObject("Loading", ui)->AddComponent<UI::UILoading>();
-    loading->id = "loading";
-    im->RegisterUI(loading);
-    auto* reward = w.CreateGameObject("Reward", ui)->AddComponent<UI::UIRewardScreen>();
-    reward->id = "reward";
-    im->RegisterUI(reward);
-    auto popup = [&](auto* p, const char* id) {
-        p->id = id;
-        p->gameObject().SetActive(false);
-        im->RegisterPopup(p);
-    };
-    popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
-    popup(w.CreateGameObject("Notice", ui)->AddComponent<UI::NoticePopup>(), "noticePopup");
-    popup(w.CreateGameObject("Error", ui)->AddComponent<UI::ErrorPopup>(), "errorPopup");
-    ShotTest::SwingScreen screen(w);
-    im->RegisterUI(screen.controller);
-    w.CreateGameObject("Main Camera")->AddComponent<CameraController>();
-
-    GameObject* g = w.CreateGameObject("GameManager");
-    g->AddComponent<Engine::Net::NetworkIdentity>()->sceneId = 1;
-    auto* gm = g->AddComponent<GameManager>();
-    Engine::Ref<UIWind> windRef(wind);
-    gm->eventSetupMap.Add([windRef] {
-        if (windRef) windRef->SetupAttribute();
-    });
-}
+using Shot = ShotLogMode::Shot;
 
 // One device playing a game against the computer on the practice range.
 struct ComputerGame : ::testing::Test {
@@ -174,61 +41,19 @@ struct ComputerGame : ::testing::Test {
         world.log.echoToStderr = false;
         world.log.StartCapture();
         ContentRoot::Set(world, SourceContent());
-        World::Scope scope(world);
-        MatchCatalog::Install(world, std::make_unique<Catalog>());
-        MatchInventory::Install(world, std::make_unique<Inventory>());
-
-        GameObject* ballTemplate = GolfBallTemplate::Build(world);
-        ballTemplate->SetActive(false);
-        world.DontDestroyOnLoad(ballTemplate);
-        world.Statics<Templates>().ball = ballTemplate;
-
-        GameSetting* settings = GameSetting::Instance();
-        MapDetaile map;
-        map.mapName = kMap;
-        map.turnTime = 30;
-        map.minWindPower = 1;
-        map.maxWindPower = 3;
-        settings->mapInfoList = {map};
-        settings->singleMapInfoList = {map};
-        GameObject* modeTemplate = world.CreateGameObject("ModeTemplate");
-        world.DontDestroyOnLoad(modeTemplate);
-        auto* mode = modeTemplate->AddComponent<RecordingMode>();
-        mode->log = &log;
-        mode->maxTurnCount = kShots;
-        settings->modeList = {{EModeType::Multiplay, mode, ""}};
-
+        CourseScene::Options options;
+        options.scene = "AIPracticeRange";
         std::string error;
-        auto course =
-            CourseLoader::Load(SourceContent() / "courses/PracticeRange.course.json", error);
-        ASSERT_TRUE(course) << error;
-        auto shared = std::make_shared<const CourseData>(std::move(*course));
-        world.sceneManager().Register(
-            kScene, [shared](World& w, Engine::Scene&) { BuildScene(w, *shared); });
-        world.sceneManager().Register(NetworkManager::MainSceneName, [](World&, Engine::Scene&) {});
-
-        net = world.CreateGameObject("NetworkManager")->AddComponent<NetworkManager>();
-        net->SetPlayerPrefab("Player", MakePlayer);
-        net->SetGolferPrefab("Golfer", [](World& w) { return MakeGolfer(w, false); });
-        ASSERT_TRUE(net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, kMap, kScene));
-        // The computer joins as the second participant once this device's own is listed.
-        for (int i = 0; i < 50 && net->ConnectPlayerCount() < 1; ++i) Step();
-        ASSERT_EQ(net->ConnectPlayerCount(), 1);
-        GameObject* aiObj = world.CreateGameObject("AIPlayer");
-        auto* id = aiObj->AddComponent<Engine::Net::NetworkIdentity>();
-        id->localPlayerAuthority = true;
-        ai = aiObj->AddComponent<AIPlayer>();
-        ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
-        ai->level = EAILevel::Champion;
-        ai->DriverID = "driver_ai";
-        ai->UsedDriverLevel = 2;
-        ai->ballIds = {"ball_wind", "ball_long"};
-        ASSERT_TRUE(net->Spawn(aiObj));
-        ASSERT_EQ(net->ConnectPlayerCount(), 2);
+        options.course = CourseScene::LoadCourse(SourceContent(), options.map, error);
+        ASSERT_TRUE(options.course) << error;
+        options.shots = kShots;
+        ai = CourseScene::StartAgainstComputer(world, options, {}, error);
+        ASSERT_NE(ai, nullptr) << error;
     }
 
     void Step() { world.Step(world.time.fixedDeltaTime); }
     GameManager* Manager() { return world.FindObjectOfType<GameManager>(true); }
+    const std::vector<Shot>& Shots() { return ShotLogMode::Shots(world); }
 
     // The scripted human: on its own turn it touches the ball image, pulls
     // straight down for a second and lets go.
@@ -241,7 +66,7 @@ struct ComputerGame : ::testing::Test {
             humanFrame = 0;
             return;
         }
-        const Vector2 ball{ShotTest::SwingScreen::BallX, ShotTest::SwingScreen::BallY};
+        const Vector2 ball{CourseScene::BallScreenX, CourseScene::BallScreenY};
         if (humanFrame == 0)
             input.PointerDown(0, ball);
         else if (humanFrame < 60)
@@ -266,9 +91,7 @@ struct ComputerGame : ::testing::Test {
     }
 
     World world;
-    NetworkManager* net = nullptr;
     AIPlayer* ai = nullptr;
-    ShotLog log;
     int humanFrame = 0;
 };
 
@@ -314,11 +137,11 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
     EXPECT_FALSE(computer->hasAuthority());
 
     // Every shot of both golfers flew, came to rest and was measured.
-    ASSERT_EQ(log.shots.size(), static_cast<size_t>(kShots));
+    ASSERT_EQ(Shots().size(), static_cast<size_t>(kShots));
     int computerShots = 0;
-    for (size_t i = 0; i < log.shots.size(); ++i) {
+    for (size_t i = 0; i < Shots().size(); ++i) {
         SCOPED_TRACE(i);
-        const Shot& s = log.shots[i];
+        const Shot& s = Shots()[i];
         computerShots += s.computer ? 1 : 0;
         // The computer (participant 1) opens the game; the turns alternate.
         EXPECT_EQ(s.computer, i % 2 == 0);
@@ -383,8 +206,8 @@ TEST_F(ComputerGame, ATargetBeyondTheOrbitLimitStillGetsItsShot) {
     auto* computer = dynamic_cast<AIGolfer*>(Manager()->GetOtherGolfer());
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(computer->focusGiveUps, kShots / 2);
-    ASSERT_EQ(log.shots.size(), static_cast<size_t>(kShots));
-    for (const Shot& s : log.shots) {
+    ASSERT_EQ(Shots().size(), static_cast<size_t>(kShots));
+    for (const Shot& s : Shots()) {
         EXPECT_FALSE(s.timeOut);
         EXPECT_TRUE(s.atRest);
     }
@@ -409,16 +232,16 @@ TEST_F(ComputerGame, ATimeOutWhilePullingMakesNoShotAndTheNextTurnPlays) {
     ASSERT_NE(computer, nullptr);
     ASSERT_TRUE(timedOut);
     EXPECT_EQ(shotsBefore, 0);
-    ASSERT_EQ(log.shots.size(), static_cast<size_t>(kShots));
+    ASSERT_EQ(Shots().size(), static_cast<size_t>(kShots));
     // The computer's first turn ended by the time-out with no shot; its
     // other turns were shots at rest.
-    EXPECT_TRUE(log.shots[0].computer);
-    EXPECT_TRUE(log.shots[0].timeOut);
-    EXPECT_EQ(log.shots[0].distance, 0.f);
-    for (size_t i = 1; i < log.shots.size(); ++i) {
+    EXPECT_TRUE(Shots()[0].computer);
+    EXPECT_TRUE(Shots()[0].timeOut);
+    EXPECT_EQ(Shots()[0].distance, 0.f);
+    for (size_t i = 1; i < Shots().size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FALSE(log.shots[i].timeOut);
-        EXPECT_TRUE(log.shots[i].atRest);
+        EXPECT_FALSE(Shots()[i].timeOut);
+        EXPECT_TRUE(Shots()[i].atRest);
     }
     EXPECT_EQ(computer->setShootingCount, kShots / 2 - 1);
     EXPECT_EQ(computer->State(), AIGolfer::EState::Ready);

@@ -3,10 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/NetworkIdentity.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "game/core/CameraController.h"
 #include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
@@ -14,24 +11,16 @@
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/core/UIBallList.h"
-#include "game/core/UIWind.h"
+#include "game/net/Player.h"
 #include "game/modes/TestMode.h"
 #include "game/net/NetworkManager.h"
-#include "game/net/Player.h"
-#include "game/ui/ErrorPopup.h"
-#include "game/ui/InterfaceManager.h"
-#include "game/ui/NoticePopup.h"
-#include "game/ui/ReturnMainPopup.h"
-#include "game/ui/UILoading.h"
-#include "game/ui/UIRewardScreen.h"
+#include "game/scenes/CourseScene.h"
 #include "tests/common/RecordingMatchAccount.h"
 
-// One device set up for a game on the course "Course" (map "Palm Point",
-// 15 s turns): the connection manager with the participant and golfer
-// templates, the settings with a test-mode template, and a course scene with
-// the match flow manager, one tee set with markers every 50 yards, the HUD,
-// the ball list, the loading screen and the popups.
+// One device set up by the course scene's builder for a game on the course
+// "Course" (map "Palm Point", 15 s turns, a test-mode template): the course is
+// one tee set with markers every 50 yards, the ball a bare one, and no swing
+// screen reads the touches.
 namespace MatchFixture {
 
 using namespace Engine;
@@ -46,61 +35,8 @@ inline Mode* RunningMode() {
 inline constexpr const char* kCourse = "Course";
 inline constexpr float kTurnTime = 15.f;
 
-struct Templates {
-    GameObject* ball = nullptr;
-};
-
-inline GameObject* MakePlayer(World& w) {
-    auto* g = w.CreateGameObject("Player");
-    auto* id = g->AddComponent<Net::NetworkIdentity>();
-    id->assetId = "Player";
-    id->localPlayerAuthority = true;
-    g->AddComponent<Player>();
-    w.DontDestroyOnLoad(g);
-    return g;
-}
-
-inline GameObject* MakeGolfer(World& w) {
-    auto* g = w.CreateGameObject("Golfer");
-    auto* id = g->AddComponent<Net::NetworkIdentity>();
-    id->assetId = "Golfer";
-    id->localPlayerAuthority = true;
-    auto* golfer = g->AddComponent<Golfer>();
-    golfer->golfBallPrefab = w.Statics<Templates>().ball;
-    g->AddComponent<InputControl>();
-    return g;
-}
-
+// One tee set along +z with markers every 50 yards.
 inline void BuildCourse(World& world) {
-    // The screens.
-    GameObject* ui = world.CreateGameObject("UI");
-    auto* im = ui->AddComponent<InterfaceManager>();
-    GameObject* hudObj = world.CreateGameObject("GameHUD", ui);
-    auto* wind = world.CreateGameObject("Wind", hudObj)->AddComponent<UIWind>();
-    auto* hud = hudObj->AddComponent<UI::GameHUD>();
-    hud->id = "gameInfo";
-    im->RegisterUI(hud);
-    auto* ballList = world.CreateGameObject("BallList", ui)->AddComponent<UI::UIBallList>();
-    ballList->id = "ballList";
-    im->RegisterUI(ballList);
-    auto* loading = world.CreateGameObject("Loading", ui)->AddComponent<UI::UILoading>();
-    loading->id = "loading";
-    im->RegisterUI(loading);
-    auto* reward = world.CreateGameObject("Reward", ui)->AddComponent<UI::UIRewardScreen>();
-    reward->id = "reward";
-    im->RegisterUI(reward);
-    auto popup = [&](auto* p, const char* id) {
-        p->id = id;
-        p->gameObject().SetActive(false);
-        im->RegisterPopup(p);
-    };
-    popup(world.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
-    popup(world.CreateGameObject("Notice", ui)->AddComponent<UI::NoticePopup>(), "noticePopup");
-    popup(world.CreateGameObject("Error", ui)->AddComponent<UI::ErrorPopup>(), "errorPopup");
-    popup(world.CreateGameObject("ReturnMain", ui)->AddComponent<ReturnMainPopup>(), "returnMain");
-    world.CreateGameObject("Main Camera")->AddComponent<CameraController>();
-
-    // One tee set along +z with markers every 50 yards.
     GameObject* set = world.CreateGameObject("PalmPointTee");
     set->tag = "GolfTee";
     auto child = [&](const char* name, const char* tag, Vector3 at, GameObject* parent) {
@@ -122,53 +58,45 @@ inline void BuildCourse(World& world) {
     auto* tees = teeManager->AddComponent<GolfTeeManager>();
     tees->golfTeeList.push_back({set, kMap, true});
     teeManager->SetActive(true);
-
-    // The match flow manager, scene object 1 on every device.
-    GameObject* g = world.CreateGameObject("GameManager");
-    g->AddComponent<Net::NetworkIdentity>()->sceneId = 1;
-    auto* gm = g->AddComponent<GameManager>();
-    Ref<UIWind> windRef(wind);
-    gm->eventSetupMap.Add([windRef] {
-        if (windRef) windRef->SetupAttribute();
-    });
 }
 
-// A device: its World, its connection manager and its settings.
+// A golfer of this device as the connection manager spawns it.
+inline GameObject* MakeGolfer(World& w) {
+    return CourseScene::MakeGolfer(w);
+}
+
+// A device: its World, its connection manager and its settings; `course` lays
+// out the course of its scene.
 struct Device {
-    explicit Device(std::string name, uint32_t seed = 7)
+    explicit Device(std::string name, uint32_t seed = 7,
+                    std::function<void(World&)> course = BuildCourse)
         : world(World::Options{.name = std::move(name), .seed = seed}) {
         world.log.echoToStderr = false;
         world.log.StartCapture();
         auto recorder = std::make_unique<RecordingMatchAccount>();
         account = recorder.get();
         MatchAccount::Install(world, std::move(recorder));
-        World::Scope scope(world);
-        GameObject* ballTemplate = world.CreateGameObject("BallTemplate");
-        ballTemplate->AddComponent<GolfBall>();
-        ballTemplate->SetActive(false);
-        world.DontDestroyOnLoad(ballTemplate);
-        world.Statics<Templates>().ball = ballTemplate;
-
-        settings = GameSetting::Instance();
-        MapDetaile map;
-        map.mapName = kMap;
-        map.turnTime = kTurnTime;
-        map.minWindPower = 1;
-        map.maxWindPower = 9;
-        settings->mapInfoList = {map};
-        settings->singleMapInfoList = {map};
-        GameObject* modeTemplate = world.CreateGameObject("TestModeTemplate");
-        world.DontDestroyOnLoad(modeTemplate);
-        mode = modeTemplate->AddComponent<TestMode>();
-        settings->modeList = {{EModeType::Test, mode, ""}, {EModeType::Multiplay, mode, ""}};
-
-        world.sceneManager().Register(kCourse, [](World& w, Scene&) { BuildCourse(w); });
-        world.sceneManager().Register(NetworkManager::MainSceneName, [](World&, Scene&) {});
-
-        GameObject* netObj = world.CreateGameObject("NetworkManager");
-        net = netObj->AddComponent<NetworkManager>();
-        net->SetPlayerPrefab("Player", MakePlayer);
-        net->SetGolferPrefab("Golfer", MakeGolfer);
+        CourseScene::Options options;
+        options.scene = kCourse;
+        options.map = kMap;
+        options.buildCourse = std::move(course);
+        options.turnTime = kTurnTime;
+        options.maxWindPower = 9;
+        options.modes = {EModeType::Test, EModeType::Multiplay};
+        options.addMode = [](GameObject& g) { return g.AddComponent<TestMode>(); };
+        // The tests set the pull and the shot themselves.
+        options.swingScreen = false;
+        // A bare ball: the shots fly the records they are given.
+        options.makeBall = [](World& w) {
+            GameObject* ball = w.CreateGameObject("BallTemplate");
+            ball->AddComponent<GolfBall>();
+            return ball;
+        };
+        CourseScene::Device device = CourseScene::Prepare(world, options);
+        net = device.net;
+        settings = device.settings;
+        mode = static_cast<TestMode*>(device.mode);
+        ballTemplate = device.ballTemplate;
     }
 
     GameManager* Manager() { return world.FindObjectOfType<GameManager>(true); }
@@ -191,6 +119,7 @@ struct Device {
     NetworkManager* net = nullptr;
     GameSetting* settings = nullptr;
     TestMode* mode = nullptr;
+    GameObject* ballTemplate = nullptr;
     RecordingMatchAccount* account = nullptr;
 };
 

@@ -11,8 +11,7 @@ using namespace MatchFixture;
 namespace {
 
 // The fixture's course with ground under it: fairway along +z, rough beside.
-void BuildCourseWithGround(World& w, Scene& s) {
-    (void)s;
+void BuildCourseWithGround(World& w) {
     BuildCourse(w);
     auto ground = [&](const char* name, int layer, Vector3 center, Vector3 size) {
         GameObject* g = w.CreateGameObject(name);
@@ -29,14 +28,13 @@ void BuildCourseWithGround(World& w, Scene& s) {
 // A 1-vs-1 game on two devices whose balls fly for real.
 struct ShotMatch : ::testing::Test {
     Engine::Net::InMemoryNetwork network;
-    Device host{"host", 11};
-    Device client{"client", 99};
+    Device host{"host", 11, BuildCourseWithGround};
+    Device client{"client", 99, BuildCourseWithGround};
 
     void SetUp() override {
         for (Device* d : {&host, &client}) {
             World::Scope s(d->world);
-            GolfBallTemplate::Setup(*d->world.Statics<Templates>().ball);
-            d->world.sceneManager().Register(kCourse, BuildCourseWithGround);
+            GolfBallTemplate::Setup(*d->ballTemplate);
         }
         {
             World::Scope s(host.world);
