@@ -20,6 +20,7 @@
 #include "services/backend/BackendHttpServer.h"
 #include "services/backend/TimeText.h"
 #include "services/device/DesktopDevice.h"
+#include "tests/common/SourceTree.h"
 
 namespace AccountTest {
 
@@ -82,8 +83,7 @@ protected:
         folder_ = std::filesystem::temp_directory_path() /
                   ("golf-account-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder_);
-        const char* src = std::getenv("GOLF_SOURCE_DIR");
-        settings.contentFolder = std::string(src ? src : ".") + "/content/backend";
+        settings.contentFolder = (SourceContent() / "backend").string();
         settings.dataFile = (folder_ / "backend.sqlite").string();
         settings.clock = [this] { return serverNow(); };
         world = std::make_unique<Engine::World>();

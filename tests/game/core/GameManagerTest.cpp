@@ -15,7 +15,7 @@
 #include "game/ui/NoticePopup.h"
 #include "game/ui/ReturnMainPopup.h"
 #include "game/ui/UIRewardScreen.h"
-#include "tests/game/core/MatchFixture.h"
+#include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
 

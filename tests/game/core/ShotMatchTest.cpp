@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/net/InMemoryNetwork.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/FieldDefine.h"
 #include "game/core/GolfBallTemplate.h"
-#include "tests/game/core/MatchFixture.h"
+#include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
 
@@ -26,41 +25,15 @@ void BuildCourseWithGround(World& w) {
 }
 
 // A 1-vs-1 game on two devices whose balls fly for real.
-struct ShotMatch : ::testing::Test {
-    Engine::Net::InMemoryNetwork network;
-    Device host{"host", 11, BuildCourseWithGround};
-    Device client{"client", 99, BuildCourseWithGround};
+struct ShotMatch : ::testing::Test, DevicePair {
+    ShotMatch() : DevicePair(BuildCourseWithGround) {}
 
     void SetUp() override {
         for (Device* d : {&host, &client}) {
             World::Scope s(d->world);
             GolfBallTemplate::Setup(*d->ballTemplate);
         }
-        {
-            World::Scope s(host.world);
-            ASSERT_TRUE(host.net->StartMatchHost(network.CreateTransport("match"), kMap, kCourse));
-        }
-        {
-            World::Scope s(client.world);
-            ASSERT_TRUE(
-                client.net->StartMatchClient(network.CreateTransport("match"), kMap, kCourse));
-        }
-        ASSERT_TRUE(StepUntil([&] {
-            return host.net->ConnectPlayerCount() == 2 && client.net->ConnectPlayerCount() == 2;
-        }));
-        host.net->EnterCourse();
-        client.net->EnterCourse();
-    }
-    void Step() {
-        host.Step();
-        client.Step();
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxSteps = 4000) {
-        for (int i = 0; i < maxSteps; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        ASSERT_TRUE(Join());
     }
     static bool Ready(Device& d) {
         GameManager* gm = d.Manager();

@@ -24,6 +24,7 @@
 #include "services/backend/TimeText.h"
 #include "services/backend/TitleContent.h"
 #include "services/crypto/Crypto.h"
+#include "tests/common/SourceTree.h"
 
 namespace BackendTest {
 
@@ -33,11 +34,6 @@ enum class Path { InProcess, Http };
 
 inline std::string PathName(const testing::TestParamInfo<Path>& info) {
     return info.param == Path::InProcess ? "InProcess" : "Http";
-}
-
-inline std::string SourceDir() {
-    const char* dir = std::getenv("GOLF_SOURCE_DIR");
-    return dir ? dir : ".";
 }
 
 // Stands in for the World's dispatcher: work posted from any thread waits
@@ -109,7 +105,7 @@ protected:
                   ("golf-backend-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder_);
         settings.dataFile = (folder_ / "backend.sqlite").string();
-        settings.contentFolder = SourceDir() + "/content/backend";
+        settings.contentFolder = (SourceContent() / "backend").string();
         settings.clock = [this] { return now; };
         settings.randomSeed = 7;
     }

@@ -14,7 +14,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
-#include "tests/common/MouseEvents.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/PngFile.h"
 #include "game/core/AIGolfer.h"
@@ -22,15 +21,12 @@
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "tests/common/MouseEvents.h"
+#include "tests/common/SourceTree.h"
 
 using namespace Engine;
 
 namespace {
-
-std::filesystem::path Content() {
-    const char* root = std::getenv("GOLF_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "content";
-}
 
 // GOLF_SCREENSHOT_DIR keeps the pictures for a person to look at (CI artifacts).
 std::filesystem::path Keep(const char* name) {
@@ -55,7 +51,7 @@ struct VsComputerWindow : ::testing::Test {
         std::string error;
         VsComputerGame::Options options;
         options.shots = 2;
-        game = VsComputerGame::Start(world, Content(), options, error);
+        game = VsComputerGame::Start(world, SourceContent(), options, error);
         ASSERT_TRUE(game) << error;
     }
     void Frame() { window.Frame(1.f / 60); }
@@ -192,7 +188,7 @@ TEST(VsComputerStart, AnUnknownOrUnsafeCourseNameIsRefused) {
         std::string error;
         VsComputerGame::Options options;
         options.course = name;
-        EXPECT_EQ(VsComputerGame::Start(world, Content(), options, error), nullptr) << name;
+        EXPECT_EQ(VsComputerGame::Start(world, SourceContent(), options, error), nullptr) << name;
         EXPECT_FALSE(error.empty()) << name;
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/InMemoryNetwork.h"
 #include "engine/scene/World.h"
 #include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
@@ -121,6 +122,50 @@ struct Device {
     TestMode* mode = nullptr;
     GameObject* ballTemplate = nullptr;
     RecordingMatchAccount* account = nullptr;
+};
+
+// A host and a client device joined by the in-memory transport for a 1-vs-1 game.
+struct DevicePair {
+    explicit DevicePair(const std::function<void(World&)>& course = BuildCourse)
+        : host("host", 11, course), client("client", 99, course) {}
+    virtual ~DevicePair() = default;
+
+    // Starts the game on both, steps until each lists both participants, and
+    // takes both into the course.
+    bool Join() {
+        {
+            World::Scope s(host.world);
+            if (!host.net->StartMatchHost(network.CreateTransport("match"), kMap, kCourse))
+                return false;
+        }
+        {
+            World::Scope s(client.world);
+            if (!client.net->StartMatchClient(network.CreateTransport("match"), kMap, kCourse))
+                return false;
+        }
+        if (!StepUntil([&] {
+                return host.net->ConnectPlayerCount() == 2 && client.net->ConnectPlayerCount() == 2;
+            }))
+            return false;
+        host.net->EnterCourse();
+        client.net->EnterCourse();
+        return true;
+    }
+    virtual void Step() {
+        host.Step();
+        client.Step();
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxSteps = 4000) {
+        for (int i = 0; i < maxSteps; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    Engine::Net::InMemoryNetwork network;
+    Device host;
+    Device client;
 };
 
 // A shot as the swing input would leave it, and the record the ball flies.
