@@ -16,8 +16,8 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/services/backend/BackendFixture.h"
-#include "tests/services/backend/RawHttp.h"
+#include "tests/common/BackendFixture.h"
+#include "tests/common/RawHttp.h"
 
 namespace BackendTest {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/BallAbility.h"
 #include "game/core/CameraController.h"
@@ -17,10 +16,8 @@
 #include "game/core/InputControl.h"
 #include "game/core/UIBallList.h"
 #include "game/net/AIPlayer.h"
-#include "game/net/NetworkManager.h"
-#include "game/scenes/CourseScene.h"
 #include "game/scenes/ShotLogMode.h"
-#include "tests/game/core/CoreTestWorld.h"
+#include "tests/common/HeadlessComputerGame.h"
 
 using namespace Vantor;
 using Engine::GameObject;
@@ -30,69 +27,15 @@ using Engine::World;
 
 namespace {
 
-constexpr int kShots = 6;
+constexpr int kShots = HeadlessComputerGame::kShots;
 using Shot = ShotLogMode::Shot;
 
 // One device playing a game against the computer on the practice range.
-struct ComputerGame : ::testing::Test {
-    explicit ComputerGame() : world(World::Options{.name = "host", .seed = 31}) {}
-
+struct ComputerGame : ::testing::Test, HeadlessComputerGame {
     void SetUp() override {
-        world.log.echoToStderr = false;
-        world.log.StartCapture();
-        ContentRoot::Set(world, SourceContent());
-        CourseScene::Options options;
-        options.scene = "AIPracticeRange";
-        std::string error;
-        options.course = CourseScene::LoadCourse(SourceContent(), options.map, error);
-        ASSERT_TRUE(options.course) << error;
-        options.shots = kShots;
-        ai = CourseScene::StartAgainstComputer(world, options, {}, error);
-        ASSERT_NE(ai, nullptr) << error;
+        std::string error = Start();
+        ASSERT_TRUE(error.empty()) << error;
     }
-
-    void Step() { world.Step(world.time.fixedDeltaTime); }
-    GameManager* Manager() { return world.FindObjectOfType<GameManager>(true); }
-    const std::vector<Shot>& Shots() { return ShotLogMode::Shots(world); }
-
-    // The scripted human: on its own turn it touches the ball image, pulls
-    // straight down for a second and lets go.
-    void HumanFrame() {
-        GameManager* gm = Manager();
-        Golfer* g = gm ? gm->CurrentGolfer() : nullptr;
-        auto& input = world.GetSystem<Engine::Input>();
-        if (!g || !g->hasAuthority() || gm->GameState() != EGameState::Ready || !g->InputEvent() ||
-            !g->InputEvent()->bUsable) {
-            humanFrame = 0;
-            return;
-        }
-        const Vector2 ball{CourseScene::BallScreenX, CourseScene::BallScreenY};
-        if (humanFrame == 0)
-            input.PointerDown(0, ball);
-        else if (humanFrame < 60)
-            input.PointerMove(0, ball - Vector2{0, 12.f * humanFrame});
-        else if (humanFrame == 60)
-            input.PointerUp(0, ball - Vector2{0, 12.f * 59});
-        ++humanFrame;
-    }
-
-    // Plays until the game ends (or six minutes of virtual time), with the
-    // scripted human and a hook after every frame; true when it ended.
-    bool PlayToEnd(const std::function<void(GameManager*, AIGolfer*)>& afterFrame = {}) {
-        for (int steps = 0; steps < 50 * 60 * 6; ++steps) {
-            GameManager* gm = Manager();
-            if (gm && gm->GameState() == EGameState::End) return true;
-            HumanFrame();
-            Step();
-            gm = Manager();
-            if (afterFrame && gm) afterFrame(gm, dynamic_cast<AIGolfer*>(gm->CurrentGolfer()));
-        }
-        return false;
-    }
-
-    World world;
-    AIPlayer* ai = nullptr;
-    int humanFrame = 0;
 };
 
 TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
@@ -102,8 +45,7 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
     bool pulled = false;
     int stepsAtStart = 0;
     int steps = 0;
-    const int maxSteps = 50 * 60 * 6;  // six minutes of virtual time
-    for (; steps < maxSteps; ++steps) {
+    for (; steps < kMaxSteps; ++steps) {
         GameManager* gm = Manager();
         if (gm && gm->GameState() == EGameState::End) break;
         HumanFrame();
@@ -124,7 +66,7 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
             turnStart = -1;
         }
     }
-    ASSERT_LT(steps, maxSteps) << "the game did not reach its end";
+    ASSERT_LT(steps, kMaxSteps) << "the game did not reach its end";
 
     GameManager* gm = Manager();
     ASSERT_NE(gm, nullptr);
