@@ -5,9 +5,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/IAudioBackend.h"
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace Engine {
+
+class World;
 
 class AudioSource;
 class NullAudioBackend;

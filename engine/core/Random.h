@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <random>
+#include <memory>
 
 #include "engine/core/Math.h"
 
@@ -9,8 +9,12 @@ namespace Engine {
 // A device's shared random source. Seedable so tests replay exactly.
 class Random {
 public:
-    explicit Random(uint32_t seed = 5489u) : engine_(seed) {}
-    void Seed(uint32_t seed) { engine_.seed(seed); }
+    explicit Random(uint32_t seed = 5489u);
+    ~Random();
+    // A copy goes on with the same sequence.
+    Random(const Random& other);
+    Random& operator=(const Random& other);
+    void Seed(uint32_t seed);
 
     // Uniform in [0, 1]; both ends can come up.
     float Value();
@@ -22,7 +26,8 @@ public:
     Vector2 InsideUnitCircle();
 
 private:
-    std::mt19937 engine_;
+    struct Source;  // the standard generator, kept out of this header
+    std::unique_ptr<Source> source_;
 };
 
 }  // namespace Engine

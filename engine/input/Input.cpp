@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Screen.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
 

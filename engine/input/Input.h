@@ -3,9 +3,11 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace Engine {
+
+class World;
 
 enum class PointerPhase { Began, Moved, Stationary, Ended };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Utf8.h"
 #include "engine/json/JsonValue.h"
 
 namespace Engine {
@@ -17,33 +18,6 @@ void AppendFloatingText(std::string& out, const char* begin, const char* end) {
     for (const char* p = begin; p != end; ++p)
         if (*p == '.' || *p == 'e' || *p == 'E') return;
     out += ".0";
-}
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when the bytes there
-// are not one (overlong forms, surrogates, values past U+10FFFF, cut-off ends).
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-    for (size_t k = 2; k < n; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    return n;
 }
 
 }  // namespace
@@ -150,13 +124,14 @@ void JsonWriter::Quote(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            size_t n = Utf8SequenceLength(s, i);
-            if (n == 0) {
-                out_ += "\xEF\xBF\xBD";
-                ++i;
+            // Ill-formed bytes are written as U+FFFD, one each.
+            const Utf8::Sequence q = Utf8::At(s, i);
+            if (q.wellFormed) {
+                out_.append(s.data() + i, q.length);
+                i += q.length;
             } else {
-                out_.append(s.data() + i, n);
-                i += n;
+                Utf8::Append(out_, Utf8::Replacement);
+                ++i;
             }
             continue;
         }

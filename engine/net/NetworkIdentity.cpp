@@ -3,6 +3,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace Engine::Net {
 
@@ -15,8 +16,24 @@ NetworkSession* NetworkIdentity::session() const {
     return session_.Get();
 }
 
+const std::vector<NetworkBehaviour*>& NetworkIdentity::CachedBehaviours() const {
+    const uint64_t now = world().structureChanges();
+    if (!behavioursFilled_ || behavioursAt_ != now) {
+        behaviours_ = gameObject().GetComponents<NetworkBehaviour>();
+        behavioursAt_ = now;
+        behavioursFilled_ = true;
+    }
+    return behaviours_;
+}
+
 std::vector<NetworkBehaviour*> NetworkIdentity::Behaviours() const {
-    return gameObject().GetComponents<NetworkBehaviour>();
+    return CachedBehaviours();
+}
+
+bool NetworkIdentity::AnyBehaviourDirty() const {
+    for (const NetworkBehaviour* b : CachedBehaviours())
+        if (b->syncVarDirtyBits() != 0) return true;
+    return false;
 }
 
 void NetworkIdentity::OnDestroy() {

@@ -42,6 +42,8 @@ public:
     // The networked components of this object, in component order (the
     // order their state travels in).
     std::vector<NetworkBehaviour*> Behaviours() const;
+    // Whether any of them has state changes to send.
+    bool AnyBehaviourDirty() const;
 
     void OnDestroy() override;
 
@@ -59,6 +61,11 @@ private:
     ConnectionId ownerConnection_ = 0;
     int playerControllerId_ = -1;
     Ref<NetworkSession> session_;
+    // Behaviours() as of the World's structure count behavioursAt_ (clones start empty).
+    const std::vector<NetworkBehaviour*>& CachedBehaviours() const;
+    mutable std::vector<NetworkBehaviour*> behaviours_;
+    mutable uint64_t behavioursAt_ = 0;
+    mutable bool behavioursFilled_ = false;
 
 public:
     // What a copy made by Instantiate takes over from its template.

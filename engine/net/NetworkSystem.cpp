@@ -4,6 +4,10 @@
 
 namespace Engine::Net {
 
+void NetworkSystem::SetActive(NetworkSession* session) {
+    session_ = Ref<NetworkSession>(session);
+}
+
 void NetworkSystem::FixedStep(float) {
     if (auto* s = session_.Get()) s->SendDirtyState();
 }

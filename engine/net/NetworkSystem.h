@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/scene/Object.h"
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace Engine {
+class World;
+}  // namespace Engine
 
 namespace Engine::Net {
 
@@ -16,7 +20,7 @@ public:
     void Frame(float deltaTime) override;
 
     NetworkSession* active() const { return session_.Get(); }
-    void SetActive(NetworkSession* session) { session_ = Ref<NetworkSession>(session); }
+    void SetActive(NetworkSession* session);
 
 private:
     Ref<NetworkSession> session_;

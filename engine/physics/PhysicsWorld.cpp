@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Collision.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
 
@@ -80,31 +81,13 @@ struct Entry final : PhysicsBody {
     Vector3 lastPosition;
     Quaternion lastRotation;
     Vector3 lastScale{1, 1, 1};
-    // The local poses up the object's parent chain when the pose was taken:
-    // while none changes, the world pose cannot have changed either.
-    struct Link {
-        const Transform* transform;
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
-    std::vector<Link> chain;
+    // The World's transform change count when the pose was taken: while
+    // neither the object's transform nor an ancestor changed since, the world
+    // pose cannot have changed either.
+    uint64_t takenAt = 0;
 
-    bool ChainUnchanged() const {
-        const Transform* t = &object->transform();
-        for (const Link& l : chain) {
-            if (t != l.transform || !(t->localPosition() == l.position) ||
-                !(t->localRotation() == l.rotation) || !(t->localScale() == l.scale))
-                return false;
-            t = t->parent();
-        }
-        return t == nullptr;
-    }
-    void TakeChain() {
-        chain.clear();
-        for (const Transform* t = &object->transform(); t; t = t->parent())
-            chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
-    }
+    bool ChainUnchanged() const { return !object->transform().ChangedSince(takenAt); }
+    void TakeChain() { takenAt = object->world().transformChanges(); }
 
     bool dynamic() const { return body && rigidbody && !rigidbody->isKinematic(); }
 
@@ -256,6 +239,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint32_t, Collider*> colliders;  // in the world, by id
     uint32_t nextId = 1;
     std::vector<uint64_t> touching;  // pairs that touched after the last step, sorted
+    uint64_t syncedAt = 0;           // the World's transform change count at the last sync
 
     ~Impl() {
         for (auto& e : entries) world.removeCollisionObject(e->object_.get());
@@ -644,8 +628,13 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
 // ---- the step ------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
-    // Sync may rebuild an entry but never adds or removes one.
-    for (size_t i = 0; i < impl_->entries.size(); ++i) impl_->Sync(*impl_->entries[i]);
+    Impl& im = *impl_;
+    // Most steps nothing but the bodies moved, and the bodies were written
+    // back by the last step.
+    if (world_.transformChanges() == im.syncedAt) return;
+    // Sync may rebuild an entry but never adds or removes one, nor moves a transform.
+    for (size_t i = 0; i < im.entries.size(); ++i) im.Sync(*im.entries[i]);
+    im.syncedAt = world_.transformChanges();
 }
 
 namespace {
@@ -695,6 +684,10 @@ void PhysicsWorld::FixedStep(float step) {
 
     im.world.stepSimulation(step, 0, step);
 
+    // Writing the bodies back leaves the simulation in sync unless code moved
+    // something after the step's sync, or a body carries children (their
+    // shapes move with it).
+    bool inSync = world_.transformChanges() == im.syncedAt;
     for (auto& e : im.entries) {
         if (!e->dynamic()) continue;
         float maxSpin = e->rigidbody->maxAngularVelocity();
@@ -708,7 +701,9 @@ void PhysicsWorld::FixedStep(float step) {
         e->lastPosition = t.position();
         e->lastRotation = t.rotation();
         e->TakeChain();
+        if (e->object->childCount() > 0) inSync = false;
     }
+    if (inSync) im.syncedAt = world_.transformChanges();
 
     // Which pairs touch now.
     std::vector<Touch> now;

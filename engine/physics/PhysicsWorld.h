@@ -6,9 +6,11 @@
 #include "engine/physics/Bounds.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace Engine {
+
+class World;
 
 class Collider;
 class Rigidbody;

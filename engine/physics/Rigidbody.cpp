@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
 

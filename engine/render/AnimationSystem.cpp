@@ -4,8 +4,13 @@
 
 #include "engine/render/Animation.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
+
+AnimationSystem& AnimationSystem::Of(World& world) {
+    return world.GetSystem<AnimationSystem>();
+}
 
 void AnimationSystem::Add(Animator* a) {
     if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())

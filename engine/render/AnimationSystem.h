@@ -1,9 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace Engine {
+
+class World;
 
 class Animation;
 class Animator;
@@ -12,7 +14,7 @@ class Animator;
 class AnimationSystem : public WorldSystem {
 public:
     explicit AnimationSystem(World& world) : world_(world) {}
-    static AnimationSystem& Of(World& world) { return world.GetSystem<AnimationSystem>(); }
+    static AnimationSystem& Of(World& world);
     int Order() const override { return -10; }  // before tweens, like the platform
     void Frame(float deltaTime) override;
 

@@ -31,6 +31,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
+    world_->StructureChanged();
     if (now)
         world_->ObjectActivated(*this);
     else
@@ -61,6 +62,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         parent_ = nullptr;
         scene_ = s;
     }
+    transform_.Changed();
+    world_->StructureChanged();
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
@@ -92,6 +95,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto item = std::move((*list)[from]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(item));
+    world_->StructureChanged();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -124,6 +128,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    world_->StructureChanged();
     world_->OnComponentAttached(ref);
 }
 

@@ -68,6 +68,7 @@ void SceneManager::Activate(const std::string& name) {
     std::unique_ptr<Scene> old = std::move(world_.active_);
     // The old scene's objects go first, except those kept across loads.
     world_.active_ = std::make_unique<Scene>(name, BuildIndex(name));
+    world_.StructureChanged();
     world_.UnloadScene(*old);
     old->isLoaded_ = false;
     builders_[name](world_, *world_.active_);

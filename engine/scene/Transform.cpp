@@ -1,8 +1,39 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
+
+void Transform::Changed() {
+    changeStamp_ = ++owner_->world().transformChanges_;
+}
+
+bool Transform::ChangedSince(uint64_t count) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->changeStamp_ > count) return true;
+    return false;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Changed();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    Changed();
+}
+
+void Transform::SetLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    Changed();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Changed();
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
@@ -44,7 +75,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 pos) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    SetLocalPosition(p ? p->InverseTransformPoint(pos) : pos);
 }
 
 Quaternion Transform::rotation() const {
@@ -54,7 +85,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     const Transform* p = parent();
-    localRotation_ = (p ? Quaternion::Inverse(p->rotation()) * q : q).Normalized();
+    SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {

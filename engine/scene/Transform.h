@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -24,13 +25,13 @@ public:
     void SetAsLastSibling();
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e);
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -66,8 +67,18 @@ public:
     void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
     void Translate(Vector3 delta, Space space = Space::Self);
 
+    // The World's change count (World::transformChanges) when this transform's
+    // local pose or parent last changed; 0 if never. Its world pose is unchanged
+    // since count c while neither it nor any ancestor has a stamp above c.
+    uint64_t changeStamp() const { return changeStamp_; }
+    bool ChangedSince(uint64_t count) const;
+
 private:
+    friend class GameObject;
+    void Changed();
+
     GameObject* owner_;
+    uint64_t changeStamp_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};

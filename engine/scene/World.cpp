@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/files/DataFolder.h"
 #include "engine/prefs/Preferences.h"
@@ -14,14 +15,14 @@ namespace Engine {
 namespace {
 thread_local World* tCurrent = nullptr;
 
-std::filesystem::path MakeTempDataFolder(const std::string& name) {
+std::string MakeTempDataFolder(const std::string& name) {
     static std::atomic<unsigned> counter{0};
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
         auto p = base / ("golf-" + name + "-" + std::to_string(::getpid()) + "-" +
                          std::to_string(counter++));
         std::error_code ec;
-        if (std::filesystem::create_directories(p, ec)) return p;
+        if (std::filesystem::create_directories(p, ec)) return p.string();
     }
 }
 }  // namespace
@@ -82,8 +83,14 @@ RoutineClock World::routineClock() const {
     return {time.time, time.unscaledTime, time.frameCount};
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
-    systemIndex_[type] = system.get();
+size_t World::NextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AddSystem(size_t slot, std::unique_ptr<WorldSystem> system) {
+    if (slot >= systemIndex_.size()) systemIndex_.resize(slot + 1, nullptr);
+    systemIndex_[slot] = system.get();
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system->Order(),
                                [](int order, const auto& s) { return order < s->Order(); });
     systems_.insert(at, std::move(system));
@@ -293,6 +300,7 @@ void World::ObjectDeactivated(GameObject& g) {
 GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* g = owned.get();
+    StructureChanged();
     if (parent) {
         g->parent_ = parent;
         parent->children_.push_back(std::move(owned));
@@ -306,6 +314,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
+    StructureChanged();
     auto& list = object->parent_ ? object->parent_->children_
                                  : (object->scene_ ? object->scene_->roots_ : object->children_);
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -360,6 +369,7 @@ void World::DestroyComponentNow(Component* component) {
     auto it = std::find_if(g.components_.begin(), g.components_.end(),
                            [&](const auto& c) { return c.get() == component; });
     if (it != g.components_.end()) g.components_.erase(it);
+    StructureChanged();
 }
 
 void World::UnloadScene(Scene& scene) {
@@ -377,6 +387,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     if (!owned) return;
     root->scene_ = persistent_.get();
     persistent_->roots_.push_back(std::move(owned));
+    StructureChanged();
 }
 
 GameObject* World::CloneTree(const GameObject& original, GameObject* parent) {
@@ -396,6 +407,7 @@ GameObject* World::CloneTree(const GameObject& original, GameObject* parent) {
         }
         cc->gameObject_ = copy;
         copy->components_.push_back(std::move(cc));
+        StructureChanged();
     }
     for (auto& child : original.children_) CloneTree(*child, copy);
     return copy;
@@ -414,6 +426,24 @@ GameObject* World::Instantiate(const GameObject& original, const InstantiateOpti
 }
 
 // ---- lookups -------------------------------------------------------------------
+
+const std::vector<void*>& World::Lookup(size_t slot, bool includeInactive, Collector collect) {
+    auto& lookups = lookups_[includeInactive ? 1 : 0];
+    if (slot >= lookups.size()) lookups.resize(slot + 1);
+    CachedLookup& cached = lookups[slot];
+    if (!cached.filled || cached.at != structureChanges_) {
+        cached.found.clear();
+        VisitObjects(
+            [&](GameObject& g) {
+                collect(g, cached.found);
+                return true;
+            },
+            includeInactive);
+        cached.at = structureChanges_;
+        cached.filled = true;
+    }
+    return cached.found;
+}
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive) {
     bool go = true;

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,25 +17,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace Engine {
 
 class DataFolder;
 class Preferences;
-
-// An engine service that runs inside the loop (physics, networking, tweens,
-// audio). Systems run in ascending Order().
-class WorldSystem {
-public:
-    virtual ~WorldSystem() = default;
-    virtual int Order() const { return 0; }
-    // After the components' FixedUpdate of each physics step.
-    virtual void FixedStep(float /*step*/) {}
-    // After the components' Update.
-    virtual void Frame(float /*deltaTime*/) {}
-    // After LateUpdate, before end-of-frame destruction.
-    virtual void LateFrame(float /*deltaTime*/) {}
-};
 
 struct InstantiateOptions {
     GameObject* parent = nullptr;
@@ -52,7 +38,7 @@ class World {
 public:
     struct Options {
         std::string name = "device";
-        std::filesystem::path dataFolder;  // empty: a fresh temporary folder
+        std::string dataFolder;  // a folder path; empty: a fresh temporary folder
         uint32_t seed = 12345;
     };
     World();
@@ -98,27 +84,33 @@ public:
     SceneManager& sceneManager() { return sceneManager_; }
     DataFolder& dataFolder() { return *dataFolder_; }
     Preferences& prefs() { return *prefs_; }
-    const std::filesystem::path& dataPath() const { return dataPath_; }
+    // The data folder's path.
+    const std::string& dataPath() const { return dataPath_; }
 
     // Per-World replacement for static fields: one T per World, made on first use.
     template <class T>
     T& Statics() {
-        auto& slot = statics_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_unique<Holder<T>>();
-        return static_cast<Holder<T>*>(slot.get())->value;
+        const size_t slot = SlotOf<T>();
+        if (slot < statics_.size() && statics_[slot])
+            return static_cast<Holder<T>*>(statics_[slot].get())->value;
+        // T's constructor may ask for statics of its own: make it first.
+        auto made = std::make_unique<Holder<T>>();
+        if (slot >= statics_.size()) statics_.resize(slot + 1);
+        statics_[slot] = std::move(made);
+        return static_cast<Holder<T>*>(statics_[slot].get())->value;
     }
     template <class T>
     T& GetSystem() {
         if (T* s = TryGetSystem<T>()) return *s;
         auto owned = std::make_unique<T>(*this);
         T* raw = owned.get();
-        AddSystem(std::type_index(typeid(T)), std::move(owned));
+        AddSystem(SlotOf<T>(), std::move(owned));
         return *raw;
     }
     template <class T>
     T* TryGetSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SlotOf<T>();
+        return slot < systemIndex_.size() ? static_cast<T*>(systemIndex_[slot]) : nullptr;
     }
 
     // Objects.
@@ -131,27 +123,20 @@ public:
     Scene& persistentScene() { return *persistent_; }
     Scene& activeScene() { return *active_; }
 
-    // Lookups over the loaded scenes, in hierarchy order.
+    // Lookups over the loaded scenes, in hierarchy order. The answer is kept
+    // until the next change of the World's structure (objects, components,
+    // parents, order or activity), so repeated lookups cost no walk.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) {
-        T* found = nullptr;
-        VisitObjects(
-            [&](GameObject& g) {
-                if (!found) found = g.GetComponent<T>();
-                return found == nullptr;
-            },
-            includeInactive);
-        return found;
+        const std::vector<void*>& found = Lookup(SlotOf<T>(), includeInactive, &CollectOfType<T>);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        const std::vector<void*>& found = Lookup(SlotOf<T>(), includeInactive, &CollectOfType<T>);
         std::vector<T*> out;
-        VisitObjects(
-            [&](GameObject& g) {
-                for (auto* t : g.GetComponents<T>()) out.push_back(t);
-                return true;
-            },
-            includeInactive);
+        out.reserve(found.size());
+        for (void* p : found) out.push_back(static_cast<T*>(p));
         return out;
     }
     GameObject* Find(std::string_view name);
@@ -165,11 +150,17 @@ public:
     RoutineClock routineClock() const;
 
     size_t liveComponentCount() const { return liveCount_; }
+    // Counts every change of the World's structure; see FindObjectOfType.
+    uint64_t structureChanges() const { return structureChanges_; }
+    // Counts every change of a transform's local pose or parent; see
+    // Transform::changeStamp.
+    uint64_t transformChanges() const { return transformChanges_; }
 
 private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+    friend class Transform;
 
     struct HolderBase {
         virtual ~HolderBase() = default;
@@ -179,7 +170,25 @@ private:
         T value{};
     };
 
-    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    // The components of type T on one object, as T* turned to void*.
+    template <class T>
+    static void CollectOfType(GameObject& g, std::vector<void*>& out) {
+        for (auto* t : g.GetComponents<T>()) out.push_back(t);
+    }
+    using Collector = void (*)(GameObject&, std::vector<void*>&);
+    const std::vector<void*>& Lookup(size_t slot, bool includeInactive, Collector collect);
+
+    // A small number for each type asked about, the same in every World: the
+    // index of its statics, system and lookups.
+    static size_t NextTypeSlot();
+    template <class T>
+    static size_t SlotOf() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
+    void StructureChanged() { ++structureChanges_; }
+
+    void AddSystem(size_t slot, std::unique_ptr<WorldSystem> system);
     void FixedStep();
     void RunPendingStarts();
     void EndOfFrame();
@@ -199,7 +208,7 @@ private:
     GameObject* CloneTree(const GameObject& original, GameObject* parent);
 
     Options options_;
-    std::filesystem::path dataPath_;
+    std::string dataPath_;
     bool ownsDataPath_ = false;
     std::unique_ptr<DataFolder> dataFolder_;
     std::unique_ptr<Preferences> prefs_;
@@ -219,10 +228,18 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
 
-    std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> statics_;
+    std::vector<std::unique_ptr<HolderBase>> statics_;  // by slot
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    std::vector<WorldSystem*> systemIndex_;  // by slot
 
+    uint64_t transformChanges_ = 0;
+    uint64_t structureChanges_ = 0;
+    struct CachedLookup {
+        bool filled = false;
+        uint64_t at = 0;
+        std::vector<void*> found;
+    };
+    std::vector<CachedLookup> lookups_[2];  // by slot: active objects only, all
     double accumulator_ = 0;
     bool paused_ = false;
     bool quitRequested_ = false;

@@ -67,8 +67,30 @@ void Canvas::UpdateRoot() {
     rt->ForceUpdateRectTransforms();
 }
 
+namespace {
+struct CanvasUpdate {
+    bool done = false;
+    int frame = 0;
+    uint64_t structure = 0;
+    int width = 0, height = 0;
+};
+}  // namespace
+
 void Canvas::ForceUpdateCanvases(World& world) {
     for (Canvas* c : world.FindObjectsOfType<Canvas>(true)) c->UpdateRoot();
+    const Screen& screen = Screen::Of(world);
+    world.Statics<CanvasUpdate>() = {true, world.time.frameCount, world.structureChanges(),
+                                     screen.width, screen.height};
+}
+
+void Canvas::UpdateCanvasesOnce(World& world) {
+    const CanvasUpdate& last = world.Statics<CanvasUpdate>();
+    const Screen& screen = Screen::Of(world);
+    if (last.done && last.frame == world.time.frameCount &&
+        last.structure == world.structureChanges() && last.width == screen.width &&
+        last.height == screen.height)
+        return;
+    ForceUpdateCanvases(world);
 }
 
 }  // namespace Engine

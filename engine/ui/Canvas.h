@@ -31,6 +31,9 @@ public:
 
     // Sizes every root canvas of the World to the screen, with its scaler, now.
     static void ForceUpdateCanvases(World& world);
+    // The same, at most once a frame: again only when the screen size or the
+    // World's structure changed since (what raycasts do before they look).
+    static void UpdateCanvasesOnce(World& world);
     void UpdateRoot();
 
     void Awake() override;

@@ -56,18 +56,27 @@ void EventSystem::OnDisable() {
     pointers_.clear();
 }
 
-void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) {
+const std::vector<std::pair<GraphicRaycaster*, int>>& EventSystem::Raycasters() {
     World& w = world();
-    Canvas::ForceUpdateCanvases(w);
+    if (raycastersFilled_ && raycastersAt_ == w.structureChanges()) return raycasters_;
     // Stacking between canvases of equal sort order follows the hierarchy.
     int order = 0;
-    std::vector<std::pair<GraphicRaycaster*, int>> raycasters;
+    raycasters_.clear();
     w.VisitObjects([&](GameObject& g) {
         ++order;
-        if (auto* r = g.GetComponent<GraphicRaycaster>(); r && r->isActiveAndEnabled())
-            raycasters.push_back({r, order});
+        if (auto* r = g.GetComponent<GraphicRaycaster>()) raycasters_.push_back({r, order});
         return true;
     });
+    raycastersAt_ = w.structureChanges();
+    raycastersFilled_ = true;
+    return raycasters_;
+}
+
+void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) {
+    Canvas::UpdateCanvasesOnce(world());
+    std::vector<std::pair<GraphicRaycaster*, int>> raycasters;
+    for (const auto& entry : Raycasters())
+        if (entry.first->isActiveAndEnabled()) raycasters.push_back(entry);
     size_t first = results.size();
     for (auto& [r, canvasOrder] : raycasters) {
         size_t before = results.size();

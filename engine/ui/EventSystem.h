@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/ui/PointerEventData.h"
 
 namespace Engine {
+
+class GraphicRaycaster;
 
 class World;
 
@@ -52,7 +55,14 @@ public:
     void OnDisable() override;
 
 private:
+    // The first raycaster of each active object with its place in the
+    // hierarchy walk, as of the World's structure count `raycastersAt_`.
+    const std::vector<std::pair<GraphicRaycaster*, int>>& Raycasters();
+
     std::map<int, PointerEventData> pointers_;
+    std::vector<std::pair<GraphicRaycaster*, int>> raycasters_;
+    uint64_t raycastersAt_ = 0;
+    bool raycastersFilled_ = false;
     Ref<GameObject> selected_;
     int inputSubscription_ = 0;
 };

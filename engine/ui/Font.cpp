@@ -14,7 +14,7 @@ namespace {
 
 std::string Encode(const std::vector<char32_t>& cps, size_t from, size_t to) {
     std::string s;
-    for (size_t i = from; i < to; ++i) AppendUtf8(s, cps[i]);
+    for (size_t i = from; i < to; ++i) Utf8::Append(s, cps[i]);
     return s;
 }
 
@@ -111,41 +111,6 @@ Font::Face* Font::FaceAt(int size) const {
     return raw;
 }
 
-std::vector<char32_t> Font::DecodeUtf8(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k < n; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not text.
-        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
 bool Font::HasGlyph(char32_t cp) const {
     Face* face = FaceAt(size_);
     if (!face || cp > 0x10FFFF) return false;
@@ -154,7 +119,7 @@ bool Font::HasGlyph(char32_t cp) const {
 
 std::vector<char32_t> Font::MissingGlyphs(std::string_view utf8) const {
     std::vector<char32_t> missing;
-    for (char32_t cp : DecodeUtf8(utf8)) {
+    for (char32_t cp : Utf8::Decode(utf8)) {
         if (cp == '\n' || cp == '\r' || cp == '\t') continue;
         if (HasGlyph(cp)) continue;
         if (std::find(missing.begin(), missing.end(), cp) == missing.end()) missing.push_back(cp);
@@ -195,7 +160,7 @@ float Font::LineHeight(int size) const {
 std::vector<std::string> Font::WrapLines(std::string_view utf8, int size, float width) const {
     std::vector<std::string> lines;
     Face* face = FaceAt(size);
-    std::vector<char32_t> cps = DecodeUtf8(utf8);
+    std::vector<char32_t> cps = Utf8::Decode(utf8);
     auto fits = [&](size_t from, size_t to) {
         // Trailing spaces hang past the edge, as in every text layout.
         while (to > from && IsSpace(cps[to - 1])) --to;

@@ -46,9 +46,6 @@ public:
     // The wrapped lines themselves, trailing spaces trimmed.
     std::vector<std::string> WrapLines(std::string_view utf8, int size, float width) const;
 
-    // UTF-8 to code points; a malformed sequence yields U+FFFD and skips one byte.
-    static std::vector<char32_t> DecodeUtf8(std::string_view utf8);
-
 private:
     Font(std::string path, int size);
     struct Face;

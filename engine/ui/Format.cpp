@@ -34,10 +34,11 @@ Digits FromUnsigned(uint64_t v) {
 // The exact decimal expansion of |v|, to far more places than any format asks.
 Digits FromDouble(double v) {
     v = std::fabs(v);
-    int n = std::snprintf(nullptr, 0, "%.40f", v);
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), "%.40f", v);
-    s.resize(static_cast<size_t>(n));
+    // Fixed notation to 40 places is exact for every double: at most 309
+    // whole digits, the point and the places.
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 40);
+    std::string s(buf, ec == std::errc{} ? end : buf);
     Digits d;
     size_t dot = s.find('.');
     d.whole = s.substr(0, dot);
@@ -350,8 +351,9 @@ std::string FormatArg::ToString(std::string_view spec) const {
             }
             return Shortest(d_, kind_ == Kind::Float);
         }
-        return (negative ? "-" : "") +
-               (magnitude.whole.empty() ? std::string("0") : magnitude.whole);
+        std::string out = negative ? "-" : "";
+        out += magnitude.whole.empty() ? std::string("0") : magnitude.whole;
+        return out;
     }
     if (!ParseStandard(spec, letter, precision)) return Custom(spec, negative, magnitude);
 
@@ -360,7 +362,8 @@ std::string FormatArg::ToString(std::string_view spec) const {
             Digits r = Round(magnitude, 0);
             std::string whole = r.whole.empty() ? "0" : r.whole;
             while (static_cast<int>(whole.size()) < precision) whole.insert(whole.begin(), '0');
-            return (negative && !r.IsZero() ? "-" : "") + whole;
+            if (negative && !r.IsZero()) whole.insert(whole.begin(), '-');
+            return whole;
         }
         case 'F':
             return Fixed(magnitude, negative, precision < 0 ? 2 : precision, false);

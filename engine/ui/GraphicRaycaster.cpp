@@ -23,7 +23,7 @@ void GraphicRaycaster::Raycast(Vector2 p, std::vector<RaycastResult>& results) {
     if (!isActiveAndEnabled()) return;
     Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !canvas->IsDrawn()) return;
-    Canvas::ForceUpdateCanvases(world());
+    Canvas::UpdateCanvasesOnce(world());
 
     size_t first = results.size();
     int depth = 0;

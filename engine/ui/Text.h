@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
 
 namespace Engine {
 
@@ -39,10 +40,20 @@ public:
     HorizontalWrap horizontalOverflow = HorizontalWrap::Wrap;
     VerticalWrap verticalOverflow = VerticalWrap::Truncate;
     float lineSpacing = 1;
+    // Reads `text` as markup (see RichText): the tags style runs and are not
+    // shown, measured or wrapped.
+    bool richText = false;
+
+    // The text as styled runs (one plain run without rich text).
+    std::vector<TextRun> Runs() const;
+    // What is shown, without tags.
+    std::string PlainText() const;
+    // The runs of each laid-out line, for a renderer that draws styles.
+    std::vector<std::vector<TextRun>> LineRuns() const;
 
     // The font used for measuring (the set one or the World's default).
     std::shared_ptr<Font> ResolvedFont() const;
-    // Lines as laid out in the current rectangle.
+    // Lines (of the plain text) as laid out in the current rectangle.
     std::vector<std::string> Lines() const;
     int lineCount() const { return static_cast<int>(Lines().size()); }
     // Width of the widest line without wrapping, and the height of the wrapped text.

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/World.h"
+
 namespace Engine {
+
+TweenSystem& TweenSystem::Of(World& world) {
+    return world.GetSystem<TweenSystem>();
+}
 
 float EaseValue(Ease ease, float t) {
     t = Mathf::Clamp01(t);

@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace Engine {
+
+class World;
 
 enum class Ease {
     Linear,
@@ -76,7 +78,7 @@ struct TweenState {
 class TweenSystem : public WorldSystem {
 public:
     explicit TweenSystem(World& world) : world_(world) {}
-    static TweenSystem& Of(World& world) { return world.GetSystem<TweenSystem>(); }
+    static TweenSystem& Of(World& world);
 
     void Frame(float deltaTime) override;
     Tween Add(std::shared_ptr<TweenState> state);

@@ -52,7 +52,10 @@ bool KezPopup::findChildContents() {
 }
 
 void KezPopup::setContentsText(const std::string& title, const std::string& text) {
-    if (Engine::Text* widget = _uiText.Get()) widget->text = ComposeText(title, text);
+    if (Engine::Text* widget = _uiText.Get()) {
+        widget->richText = true;  // the title is bold
+        widget->text = ComposeText(title, text);
+    }
 }
 
 void KezPopup::Close() {

@@ -1,16 +1,23 @@
-// One physics step of a ball in flight: through the engine's physics world
-// over a loaded course, and the same sphere in a bare Bullet world (alone,
-// and with the course's boxes) to see what the layer costs.
+// One physics step of a ball in flight over a loaded course: through the
+// engine's physics world, and through a bare Bullet world built from the very
+// same colliders (triggers as triggers, the same shapes, margins, groups,
+// damping, sleep thresholds and spin clamp), so the difference is what the
+// layer costs. BM_EngineOverBareBullet runs both in turns and prints the ratio.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/CourseLoader.h"
 
@@ -18,109 +25,221 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr float kRadius = 0.1f;
-const btVector3 kStart(0, 30, 100), kLaunch(0, 10, 60);
+constexpr float kMass = 0.045f;
+constexpr float kMaxSpin = 50;
+constexpr int kFlightSteps = 50;  // the ball is thrown again after this many steps
+const Engine::Vector3 kStart{0, 30, 100}, kLaunch{0, 10, 60}, kDrag{0, 0, -0.3f};
 
-void BM_EngineStepOverCourse(benchmark::State& state) {
-    Engine::World world;
-    world.log.echoToStderr = false;
-    Engine::World::Scope scope(world);
-    ContentRoot::Set(world, std::string(GOLF_SOURCE_DIR) + "/content");
-    CourseLoader::RegisterAll(world);
-    world.sceneManager().LoadScene("MiddleWater_00");
-    world.Step(kStep);
-
-    Engine::GameObject* ball = world.CreateGameObject("Ball");
-    ball->tag = "Ball";
-    ball->AddComponent<Engine::SphereCollider>()->SetRadius(kRadius);
-    auto* rb = ball->AddComponent<Engine::Rigidbody>();
-    rb->SetMass(0.045f);
-    rb->SetMaxAngularVelocity(50);
-    rb->SetCollisionDetectionMode(Engine::CollisionDetectionMode::Continuous);
-    auto& physics = world.GetSystem<Engine::PhysicsWorld>();
-    state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
-
-    int n = 0;
-    for (auto _ : state) {
-        if (n++ % 50 == 0) {
-            ball->transform().SetPosition({0, 30, 100});
-            rb->SetVelocity({0, 10, 60});
-        }
-        rb->AddForce({0, 0, -0.3f});  // the ball's drag, as the game adds it each step
-        physics.FixedStep(kStep);
-    }
+btVector3 Bt(Engine::Vector3 v) {
+    return {v.x, v.y, v.z};
 }
-BENCHMARK(BM_EngineStepOverCourse);
 
+// The engine's course with a ball, as the game sets one up.
+struct EngineCourse {
+    Engine::World world;
+    Engine::GameObject* ball = nullptr;
+    Engine::Rigidbody* rb = nullptr;
+    Engine::PhysicsWorld* physics = nullptr;
+    int n = 0;
+
+    EngineCourse() {
+        world.log.echoToStderr = false;
+        Engine::World::Scope scope(world);
+        ContentRoot::Set(world, std::string(GOLF_SOURCE_DIR) + "/content");
+        CourseLoader::RegisterAll(world);
+        world.sceneManager().LoadScene("MiddleWater_00");
+        world.Step(kStep);
+
+        ball = world.CreateGameObject("Ball");
+        ball->tag = "Ball";
+        ball->AddComponent<Engine::SphereCollider>()->SetRadius(kRadius);
+        rb = ball->AddComponent<Engine::Rigidbody>();
+        rb->SetMass(kMass);
+        rb->SetMaxAngularVelocity(kMaxSpin);
+        rb->SetCollisionDetectionMode(Engine::CollisionDetectionMode::Continuous);
+        physics = &world.GetSystem<Engine::PhysicsWorld>();
+    }
+    void Step() {
+        if (n++ % kFlightSteps == 0) {
+            ball->transform().SetPosition(kStart);
+            rb->SetVelocity(kLaunch);
+        }
+        rb->AddForce(kDrag);  // the ball's drag, as the game adds it each step
+        physics->FixedStep(kStep);
+    }
+};
+
+// The same world in Bullet alone, read off the engine's colliders.
 struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btSphereShape sphere{kRadius};
-    std::unique_ptr<btRigidBody> body;
-    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::unique_ptr<btRigidBody> body;
+    float angularDrag = 0;
+    std::string error;
+    int n = 0;
 
-    BareWorld() {
+    explicit BareWorld(EngineCourse& course) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        btVector3 inertia;
-        sphere.calculateLocalInertia(0.045f, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(0.045f, nullptr, &sphere, inertia);
-        body = std::make_unique<btRigidBody>(info);
-        body->setCcdMotionThreshold(kRadius * 0.5f);
-        body->setCcdSweptSphereRadius(kRadius * 0.9f);
-        world.addRigidBody(body.get());
-    }
-    void AddBox(btVector3 center, btVector3 size) {
-        boxes.push_back(std::make_unique<btBoxShape>(size * 0.5f));
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(boxes.back().get());
-        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
-        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        statics.push_back(std::move(o));
+        Engine::World::Scope scope(course.world);
+        for (Engine::Collider* c : course.world.FindObjectsOfType<Engine::Collider>()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (c->gameObject().GetComponent<Engine::Rigidbody>()) {
+                if (&c->gameObject() != course.ball) error = "a body other than the ball";
+                continue;
+            }
+            AddStatic(*c);
+        }
+        AddBall(*course.ball->GetComponent<Engine::Collider>(), *course.rb);
     }
     ~BareWorld() {
         for (auto& o : statics) world.removeCollisionObject(o.get());
-        world.removeRigidBody(body.get());
+        if (body) world.removeRigidBody(body.get());
     }
-    void Run(benchmark::State& state) {
-        int n = 0;
-        for (auto _ : state) {
-            if (n++ % 50 == 0) {
-                body->setWorldTransform(btTransform(btQuaternion::getIdentity(), kStart));
-                body->setLinearVelocity(kLaunch);
-                body->activate(true);
+
+    // The shape the engine builds for a collider at the object's scale.
+    std::unique_ptr<btCollisionShape> ShapeOf(const Engine::Collider& c, Engine::Vector3 scale) {
+        Engine::Collider::Shape d = c.GetShape();
+        Engine::Vector3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+        switch (d.kind) {
+            case Engine::Collider::Shape::Kind::Box: {
+                Engine::Vector3 h = Engine::Vector3::Scale(d.halfExtents, s);
+                h = {std::max(h.x, 1e-4f), std::max(h.y, 1e-4f), std::max(h.z, 1e-4f)};
+                auto box = std::make_unique<btBoxShape>(Bt(h));
+                float smallest = std::min({h.x, h.y, h.z});
+                if (smallest < 0.08f) box->setMargin(smallest * 0.5f);
+                return box;
             }
-            body->applyCentralForce(btVector3(0, 0, -0.3f));
-            world.stepSimulation(kStep, 0, kStep);
+            case Engine::Collider::Shape::Kind::Sphere:
+                return std::make_unique<btSphereShape>(
+                    std::max(d.radius * std::max({s.x, s.y, s.z}), 1e-4f));
+            case Engine::Collider::Shape::Kind::Plane:
+                return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+            case Engine::Collider::Shape::Kind::Mesh:
+                error = "a mesh collider";
+                return std::make_unique<btEmptyShape>();
         }
+        return nullptr;
+    }
+
+    btTransform PoseOf(const Engine::Collider& c) {
+        const Engine::Transform& t = c.transform();
+        Engine::Quaternion rot = t.rotation();
+        bool plane = c.GetShape().kind == Engine::Collider::Shape::Kind::Plane;
+        Engine::Vector3 offset =
+            plane ? Engine::Vector3{} : Engine::Vector3::Scale(c.center(), t.lossyScale());
+        return btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w),
+                           Bt(t.position() + rot * offset));
+    }
+
+    void AddStatic(const Engine::Collider& c) {
+        shapes.push_back(ShapeOf(c, c.transform().lossyScale()));
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shapes.back().get());
+        o->setWorldTransform(PoseOf(c));
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+        o->setFriction(c.friction());
+        o->setRestitution(c.bounciness());
+        if (c.isTrigger())
+            world.addCollisionObject(o.get(), btBroadphaseProxy::SensorTrigger,
+                                     btBroadphaseProxy::DefaultFilter |
+                                         btBroadphaseProxy::KinematicFilter);
+        else
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::DefaultFilter);
+        statics.push_back(std::move(o));
+    }
+
+    void AddBall(const Engine::Collider& c, const Engine::Rigidbody& rb) {
+        shapes.push_back(ShapeOf(c, c.transform().lossyScale()));
+        auto* sphere = static_cast<btSphereShape*>(shapes.back().get());
+        btVector3 inertia;
+        sphere->calculateLocalInertia(rb.mass(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, sphere, inertia);
+        info.m_startWorldTransform = PoseOf(c);
+        body = std::make_unique<btRigidBody>(info);
+        body->setFriction(c.friction());
+        body->setRestitution(c.bounciness());
+        float r = sphere->getRadius();
+        body->setCcdMotionThreshold(r * 0.5f);
+        body->setCcdSweptSphereRadius(r * 0.9f);
+        body->setDamping(0, 0);
+        body->setSleepingThresholds(0.1f, 0.1f);
+        angularDrag = rb.angularDrag();
+        world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter,
+                           btBroadphaseProxy::AllFilter);
+    }
+
+    void Step() {
+        if (n++ % kFlightSteps == 0) {
+            // Placed as the engine places a moved body: same spin, new origin.
+            btTransform t = body->getWorldTransform();
+            t.setOrigin(Bt(kStart));
+            body->setWorldTransform(t);
+            body->setInterpolationWorldTransform(t);
+            body->setLinearVelocity(Bt(kLaunch));
+            body->activate(true);
+        }
+        body->applyCentralForce(Bt(kDrag));
+        body->activate(true);
+        // The world's per-step drag and spin clamp.
+        if (body->isActive() && angularDrag > 0)
+            body->setAngularVelocity(body->getAngularVelocity() *
+                                     std::max(0.f, 1.f - angularDrag * kStep));
+        world.stepSimulation(kStep, 0, kStep);
+        btVector3 w = body->getAngularVelocity();
+        if (w.length2() > kMaxSpin * kMaxSpin) body->setAngularVelocity(w * (kMaxSpin / w.length()));
     }
 };
 
-void BM_BareBulletSphere(benchmark::State& state) {
-    BareWorld bare;
-    bare.Run(state);
+void BM_EngineStepOverCourse(benchmark::State& state) {
+    EngineCourse course;
+    state.counters["colliders"] = static_cast<double>(course.physics->ColliderCount());
+    for (auto _ : state) course.Step();
 }
-BENCHMARK(BM_BareBulletSphere);
+BENCHMARK(BM_EngineStepOverCourse);
 
-void BM_BareBulletSphereOverCourseBoxes(benchmark::State& state) {
-    BareWorld bare;
-    std::string error;
-    auto course = CourseLoader::Load(
-        std::string(GOLF_SOURCE_DIR) + "/content/courses/MiddleWater.course.json", error);
-    if (!course) {
-        state.SkipWithError(error.c_str());
+void BM_BareBulletSameWorld(benchmark::State& state) {
+    EngineCourse course;
+    BareWorld bare(course);
+    if (!bare.error.empty()) {
+        state.SkipWithError(bare.error.c_str());
         return;
     }
-    for (auto* list : {&course->surfaces, &course->water, &course->outOfBounds})
-        for (const auto& p : *list)
-            bare.AddBox(btVector3(p.center.x, p.center.y, p.center.z),
-                        btVector3(p.size.x, p.size.y, p.size.z));
     state.counters["colliders"] = static_cast<double>(bare.statics.size() + 1);
-    bare.Run(state);
+    for (auto _ : state) bare.Step();
 }
-BENCHMARK(BM_BareBulletSphereOverCourseBoxes);
+BENCHMARK(BM_BareBulletSameWorld);
+
+// Both in turns, a flight at a time, so a busy machine slows both alike;
+// "ratio" is the engine's time over the bare world's.
+void BM_EngineOverBareBullet(benchmark::State& state) {
+    EngineCourse course;
+    BareWorld bare(course);
+    if (!bare.error.empty()) {
+        state.SkipWithError(bare.error.c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{}, anchor{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kFlightSteps; ++i) course.Step();
+        auto t1 = Clock::now();
+        for (int i = 0; i < kFlightSteps; ++i) bare.Step();
+        auto t2 = Clock::now();
+        engine += t1 - t0;
+        anchor += t2 - t1;
+    }
+    state.counters["ratio"] =
+        std::chrono::duration<double>(engine) / std::chrono::duration<double>(anchor);
+}
+BENCHMARK(BM_EngineOverBareBullet);
 
 }  // namespace

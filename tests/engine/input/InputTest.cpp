@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Screen.h"
+#include "engine/scene/World.h"
 
 using namespace Engine;
 

@@ -90,6 +90,31 @@ TEST(Raycast, SeesWhatCodeMovedOrSwitchedOffSinceTheLastStep) {
     EXPECT_EQ(hit.layer, 22);
 }
 
+// Steps in which only the simulation moved things skip the static shapes; a
+// shape hung under a falling body still moves with it, and so does one whose
+// parent code moves between steps.
+TEST(Raycast, ShapesUnderAMovingObjectFollowItEveryStep) {
+    PhysicsTestScene s;
+    GameObject* ball = s.Ball("Ball", {0, 20, 0}, 0.5f);
+    GameObject* marker = s.Box("Marker", {0, 20, 0}, {4, 0.2f, 4}, 9, "Untagged", true);
+    marker->SetParent(ball);
+    GameObject* rail = s.world.CreateGameObject("Rail");
+    GameObject* post = s.Box("Post", {10, 0.5f, 0}, {1, 1, 1}, 8);
+    post->SetParent(rail);
+    for (int step = 1; step <= 30; ++step) {
+        s.Steps(1);
+        if (step % 10 == 0) rail->transform().SetPosition({0, 0, 0.1f * step});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({1.5f, 50, 0}, Vector3::down(), hit, Physics::Infinity,
+                                     Physics::LayerBit(9)));
+        EXPECT_NEAR(hit.point.y, ball->transform().position().y + 0.1f, 1e-3f) << step;
+        ASSERT_TRUE(Physics::Raycast({10, 50, post->transform().position().z}, Vector3::down(),
+                                     hit, Physics::Infinity, Physics::LayerBit(8)));
+        EXPECT_NEAR(hit.point.y, 1.f, 1e-3f) << step;
+    }
+    EXPECT_LT(ball->transform().position().y, 19.f);
+}
+
 TEST(Raycast, HitsATriangleMesh) {
     PhysicsTestScene s;
     GameObject* g = s.world.CreateGameObject("Hill");

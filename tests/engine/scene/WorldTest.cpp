@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/files/DataFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
@@ -90,4 +94,68 @@ TEST(World, PauseAndQuitReachLiveComponents) {
     world.SetPaused(false);
     world.Quit();
     EXPECT_EQ(app->got, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
+namespace {
+struct Marker : Component {};
+struct OtherMarker : Component {};
+struct WithStatics {
+    // A statics type whose construction asks for another.
+    WithStatics() { World::Current().Statics<Counter>().value += 1; }
+    int own = 7;
+};
+
+// What a lookup must answer: a fresh walk in hierarchy order.
+std::vector<Marker*> Walk(World& w, bool includeInactive) {
+    std::vector<Marker*> out;
+    w.VisitObjects(
+        [&](GameObject& g) {
+            for (auto* m : g.GetComponents<Marker>()) out.push_back(m);
+            return true;
+        },
+        includeInactive);
+    return out;
+}
+}  // namespace
+
+// Lookups keep their answer between structure changes; every kind of change
+// gives the fresh answer at once.
+TEST(World, LookupsFollowEveryStructureChange) {
+    World w;
+    World::Scope scope(w);
+    GameObject* a = w.CreateGameObject("a");
+    GameObject* b = w.CreateGameObject("b");
+    GameObject* child = w.CreateGameObject("child", a);
+    a->AddComponent<Marker>();
+    b->AddComponent<OtherMarker>();
+    Marker* onChild = child->AddComponent<Marker>();
+    GameObject* copy = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"add a component", [&] { b->AddComponent<Marker>(); }},
+        {"deactivate a parent", [&] { a->SetActive(false); }},
+        {"activate it again", [&] { a->SetActive(true); }},
+        {"reparent", [&] { child->SetParent(b); }},
+        {"reorder", [&] { b->transform().SetAsFirstSibling(); }},
+        {"move to the persistent scene", [&] { w.DontDestroyOnLoad(b); }},
+        {"instantiate", [&] { copy = w.Instantiate(*a); }},
+        {"destroy a component", [&] {
+             w.Destroy(onChild);
+             w.Step(0.02f);
+         }},
+        {"destroy an object", [&] { w.DestroyImmediate(copy); }},
+        {"create an object", [&] { w.CreateGameObject("c")->AddComponent<Marker>(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(w.FindObjectsOfType<Marker>(), Walk(w, false));  // fills the kept answer
+        change();
+        for (bool inactive : {false, true}) {
+            std::vector<Marker*> fresh = Walk(w, inactive);
+            EXPECT_EQ(w.FindObjectsOfType<Marker>(inactive), fresh);
+            EXPECT_EQ(w.FindObjectOfType<Marker>(inactive), fresh.empty() ? nullptr : fresh[0]);
+        }
+    }
+    // Statics made while another is being made keep both.
+    EXPECT_EQ(w.Statics<WithStatics>().own, 7);
+    EXPECT_EQ(w.Statics<Counter>().value, 1);
 }

@@ -90,20 +90,4 @@ TEST(FontLoad, AMissingOrBrokenFileIsRefusedWithAReason) {
     EXPECT_EQ(Font::Load("/etc/hostname", 20), nullptr);
 }
 
-TEST(FontDecode, MalformedUtf8BecomesReplacementCharacters) {
-    struct Case {
-        std::string bytes;
-        std::vector<char32_t> cps;
-    };
-    const Case cases[] = {
-        {"a\xC3\xA9", {U'a', 0xE9}},
-        {"\xE2\x82", {0xFFFD, 0xFFFD}},              // cut short
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong '/'
-        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
-        {"\xFF", {0xFFFD}},
-        {"\xF0\x9F\x98\x80", {0x1F600}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Font::DecodeUtf8(c.bytes), c.cps);
-}
-
 }  // namespace

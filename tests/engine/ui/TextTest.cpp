@@ -57,3 +57,71 @@ TEST_F(Labels, UnreadableDefaultFontMeasuresNothingAndSaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RichText, TagsStyleRunsAndAnythingElseStaysText) {
+    const Color red{1, 0, 0}, half{0, 0.2f, 1, 128 / 255.f};
+    auto run = [](std::string t, bool b, bool i, const Color* c = nullptr) {
+        return TextRun{std::move(t), b, i, c != nullptr, c ? *c : Color{}};
+    };
+    struct Case {
+        std::string markup;
+        std::vector<TextRun> runs;
+    };
+    const Case cases[] = {
+        {"plain", {run("plain", false, false)}},
+        {"<b>Title</b>\nbody", {run("Title", true, false), run("\nbody", false, false)}},
+        {"<b>a<i>b</i></b>c",
+         {run("a", true, false), run("b", true, true), run("c", false, false)}},
+        {"<color=red>r</color><color=#0033FF80>h</color>",
+         {run("r", false, false, &red), run("h", false, false, &half)}},
+        {"<color=\"red\">r</color>", {run("r", false, false, &red)}},
+        // Not tags: unknown names, bad colours, closings with nothing open, no '>'.
+        {"a <u>b</u>", {run("a <u>b</u>", false, false)}},
+        {"<color=#12>x</color>", {run("<color=#12>x</color>", false, false)}},
+        {"</b>x", {run("</b>x", false, false)}},
+        {"1 < 2 and <b>3", {run("1 < 2 and ", false, false), run("3", true, false)}},
+        {"x<b", {run("x<b", false, false)}},
+        {"<b></b>", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        EXPECT_EQ(RichText::Parse(c.markup), c.runs);
+    }
+}
+
+}  // namespace
+
+// Tags are not measured or wrapped: the lines are those of the plain text,
+// and each line carries its runs for a renderer that draws styles.
+TEST_F(Labels, RichTextWrapsWithoutItsTagsAndKeepsRunsPerLine) {
+    Text* plain = MakeText("Golf ball long drive", 10000, 40);
+    ASSERT_TRUE(plain->ResolvedFont()) << "install fonts-wqy-microhei";
+    Text* rich = MakeText("<b>Golf</b> ball <color=red>long</color> drive", 10000, 40);
+    EXPECT_GT(rich->preferredWidth(), plain->preferredWidth());  // tags shown as text
+    rich->richText = true;
+    EXPECT_EQ(rich->PlainText(), plain->text);
+    EXPECT_FLOAT_EQ(rich->preferredWidth(), plain->preferredWidth());
+    for (float width : {10000.f, 200.f}) {
+        SCOPED_TRACE(width);
+        plain->GetComponent<RectTransform>()->SetSizeDelta({width, 200});
+        rich->GetComponent<RectTransform>()->SetSizeDelta({width, 200});
+        EXPECT_EQ(rich->Lines(), plain->Lines());
+        std::vector<std::vector<TextRun>> lines = rich->LineRuns();
+        ASSERT_EQ(lines.size(), plain->Lines().size());
+        ASSERT_FALSE(lines[0].empty());
+        EXPECT_EQ(lines[0][0].text, "Golf");
+        EXPECT_TRUE(lines[0][0].bold);
+        std::string joined;
+        for (const auto& line : lines) {
+            for (const TextRun& r : line) {
+                joined += r.text;
+                EXPECT_EQ(r.hasColor, r.text == "long") << r.text;
+            }
+        }
+        std::string expected;
+        for (const std::string& l : plain->Lines()) expected += l;
+        EXPECT_EQ(joined, expected);
+    }
+}

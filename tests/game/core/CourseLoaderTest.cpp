@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <set>
 
@@ -240,17 +242,17 @@ TEST(CourseFile, DamagedOrIncompleteFilesAreRefusedWithTheReason) {
 
 TEST(CourseFile, RegisteringSkipsARefusedFileAndNamesIt) {
     CoreTestWorld t;
-    auto dir = t.world.dataPath() / "content" / "courses";
+    auto dir = std::filesystem::path(t.world.dataPath()) / "content" / "courses";
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(SourceContent() / "courses" / "EasyWarmUp.course.json",
                                dir / "EasyWarmUp.course.json");
     std::ofstream(dir / "Broken.course.json") << "{\"format\": \"course\", \"version\": 1";
     std::ofstream(dir / "notes.txt") << "not a course";
-    EXPECT_EQ(CourseLoader::RegisterAll(t.world, t.world.dataPath() / "content"), 1);
+    EXPECT_EQ(CourseLoader::RegisterAll(t.world, std::filesystem::path(t.world.dataPath()) / "content"), 1);
     EXPECT_TRUE(t.world.sceneManager().Has("EasyWarmUp_00"));
     EXPECT_TRUE(t.world.log.Contains("Broken.course.json"));
     EXPECT_TRUE(t.world.log.Contains("is not JSON"));
     // The same scene twice is refused the second time.
-    EXPECT_EQ(CourseLoader::RegisterAll(t.world, t.world.dataPath() / "content"), 0);
+    EXPECT_EQ(CourseLoader::RegisterAll(t.world, std::filesystem::path(t.world.dataPath()) / "content"), 0);
     EXPECT_TRUE(t.world.log.Contains("registered already"));
 }

@@ -66,6 +66,15 @@ TEST_F(KezPopupTest, ShowsTheTitleInBoldThenTheText) {
     }
     Engine::GameObject* two = TwoButtonPopup::create("Q", "Sure?", [](bool) {});
     EXPECT_EQ(KezTesting::KezPopupProbe::Shown(two), "<b>Q</b>\nSure?");
+    // The tags style the title instead of showing: it reads bold, the text plain.
+    const Engine::Text* label =
+        two->Find(Kez::KezPopup::ContentsTextPath)->GetComponent<Engine::Text>();
+    EXPECT_EQ(label->PlainText(), "Q\nSure?");
+    const std::vector<Engine::TextRun> runs = label->Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "Q");
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_FALSE(runs[1].bold);
 }
 
 TEST_F(KezPopupTest, OneButtonPopupCallsItsCallbackOnceAndCloses) {

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Engine {
+
+// An engine service that runs inside the loop (physics, networking, tweens,
+// audio). Systems run in ascending Order().
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual int Order() const { return 0; }
+    // After the components' FixedUpdate of each physics step.
+    virtual void FixedStep(float /*step*/) {}
+    // After the components' Update.
+    virtual void Frame(float /*deltaTime*/) {}
+    // After LateUpdate, before end-of-frame destruction.
+    virtual void LateFrame(float /*deltaTime*/) {}
+};
+
+}  // namespace Engine
