@@ -69,7 +69,24 @@ NetworkSession::~NetworkSession() {
         if (auto* id = ref.Get()) id->ResetNetworkState();
 }
 
+void NetworkSession::CloseWarningWindow() const {
+    const double now = world().time.unscaledTime;
+    if (warnWindowStart_ >= 0 && now - warnWindowStart_ < 1.0) return;
+    if (warnsSuppressed_ > 0)
+        world().log.Warning("[Net] " + std::to_string(warnsSuppressed_) +
+                            " more warnings in the last second not shown");
+    warnWindowStart_ = now;
+    warnsInWindow_ = 0;
+    warnsSuppressed_ = 0;
+}
+
 void NetworkSession::Warn(const std::string& m) const {
+    CloseWarningWindow();
+    if (warnsInWindow_ >= kMaxWarningsPerSecond) {
+        ++warnsSuppressed_;
+        return;
+    }
+    ++warnsInWindow_;
     world().log.Warning("[Net] " + m);
 }
 void NetworkSession::Error(const std::string& m) const {
@@ -726,6 +743,7 @@ void NetworkSession::SendDirtyState() {
 // ---- receiving ----------------------------------------------------------------------------
 
 void NetworkSession::Poll() {
+    if (warnsSuppressed_ > 0) CloseWarningWindow();
     if (localConnectPending_ && serverActive_ && localClient_) {
         localConnectPending_ = false;
         clientConnected_ = true;
@@ -733,7 +751,8 @@ void NetworkSession::Poll() {
         if (clientActive_ && localClient_) OnClientConnect();
     }
     TransportEvent e;
-    while (serverTransport_ && serverTransport_->Poll(e)) {
+    int budget = kMaxEventsPerPoll;
+    while (budget-- > 0 && serverTransport_ && serverTransport_->Poll(e)) {
         switch (e.kind) {
             case TransportEvent::Kind::Connected:
                 OnServerConnect(AddConnection(e.connection, false, serverTransport_->Describe()));
@@ -749,7 +768,8 @@ void NetworkSession::Poll() {
                 break;
         }
     }
-    while (clientTransport_ && clientTransport_->Poll(e)) {
+    budget = kMaxEventsPerPoll;
+    while (budget-- > 0 && clientTransport_ && clientTransport_->Poll(e)) {
         switch (e.kind) {
             case TransportEvent::Kind::Connected:
                 clientConnected_ = true;
@@ -832,6 +852,13 @@ void NetworkSession::ServerMessage(NetworkConnection& from, uint16_t type,
         case MessageType::AddPlayer: {
             int controllerId = r.ReadInt();
             if (!r.ExpectEnd()) break;
+            // One player object per connection: a repeated request would
+            // otherwise make another for the same peer each time.
+            if (!from.playerObjects().empty()) {
+                Warn("client " + std::to_string(from.connectionId()) +
+                     " asked for a second player; refused");
+                return;
+            }
             OnServerAddPlayer(from, controllerId);
             return;
         }

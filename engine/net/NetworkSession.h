@@ -118,7 +118,13 @@ public:
     virtual void OnStopClient() {}
 
     // --- driven by the World ------------------------------------------------------------
-    // Takes every waiting packet and handles it.
+    // Takes the waiting packets and handles them: at most kMaxEventsPerPoll
+    // from each transport, so a flood spreads over frames instead of
+    // stalling one; the rest wait for the next Poll.
+    static constexpr int kMaxEventsPerPoll = 256;
+    // Warnings (mostly dropped messages) beyond this many a second are
+    // counted and summarised in one line.
+    static constexpr int kMaxWarningsPerSecond = 20;
     void Poll();
     // Sends the dirty state of every spawned object to the ready clients.
     void SendDirtyState();
@@ -172,6 +178,13 @@ private:
 
     void Warn(const std::string& m) const;
     void Error(const std::string& m) const;
+    // Starts a new second of the warning budget once the last one is over,
+    // summarising what it held back.
+    void CloseWarningWindow() const;
+    // The warning budget of the running second.
+    mutable double warnWindowStart_ = -1;
+    mutable int warnsInWindow_ = 0;
+    mutable int warnsSuppressed_ = 0;
 
     std::unique_ptr<Transport> serverTransport_;
     std::unique_ptr<Transport> clientTransport_;

@@ -266,7 +266,9 @@ void GameManager::ReturnToMainScene() {
 
 Engine::Routine GameManager::WaitChangeTurn() {
     co_await Engine::WaitForSeconds{20.f};
-    SetForceGameEnd();
+    // A turn that neither ends nor times out (a shot that never comes to
+    // rest, an answer that never arrives) ends the game rather than the wait.
+    if (gameState == EGameState::Shooting || gameState == EGameState::TimesUp) SetForceGameEnd();
 }
 
 void GameManager::StartWaitChangeTurn() {
@@ -278,6 +280,7 @@ void GameManager::StartWaitChangeTurn() {
 void GameManager::StopWaitChangeTurn() {
     world().log.Info("Stop Change Turn");
     StopCoroutine(waitChangeTurn);
+    waitChangeTurn = {};
 }
 
 Engine::Routine GameManager::RetryOwnerPlayerSetup() {
@@ -428,7 +431,9 @@ void GameManager::ChangeTurn() {
     GolfTeeManager* tees = GolfTeeManager::Instance();
     tees->SetActiveTee(currentGolferId, false);
 
-    currentGolferId = (currentGolferId + 1) % static_cast<int>(golferList.size());
+    // The turn passes between the game's golfers only, never to an extra one.
+    const int golfers = static_cast<int>(std::min<size_t>(golferList.size(), kMaxGolfers));
+    currentGolferId = (currentGolferId + 1) % golfers;
     Golfer* next = GetGolferByID(currentGolferId);
     if (!next) {
         world().log.Error("golferList is " + std::to_string(currentGolferId) + " Null");
@@ -466,6 +471,7 @@ void GameManager::FixedUpdate() {
         // The turn runs one second past zero before it ends.
         if (timer <= -1.f && gameState == EGameState::Ready) {
             SetGameState(EGameState::TimesUp);
+            if (net.IsMultiPlay()) StartWaitChangeTurn();
             timer = std::max(0.f, timer.Get());
             MatchParticipant* other = net.OtherParticipant();
             if (net.IsMultiPlay()) {
@@ -504,6 +510,7 @@ void GameManager::GetPlayerStateComplete(const std::string& state) {
 }
 
 void GameManager::OnTimeOut() {
+    if (waitChangeTurn) StopWaitChangeTurn();
     if (gameHUD) gameHUD->HideTimer();
     SetRoundCount(roundCount + 1);
     if (MatchMode* mode = GameMode()) mode->OnTimeOut(currentGolfer.Get());
@@ -511,6 +518,7 @@ void GameManager::OnTimeOut() {
 
 void GameManager::OnShooting(EBallFlightType flightType, bool isPerfectShot) {
     SetGameState(EGameState::Shooting);
+    if (Net(world()).IsMultiPlay()) StartWaitChangeTurn();
     if (uIBallList) uIBallList->ShootHide();
     if (gameHUD) gameHUD->HideTimer();
     if (UI::UIAvatar* avatar = gameHUD ? gameHUD->avatarComp.Get() : nullptr)
@@ -553,6 +561,7 @@ void GameManager::SetupNextTurnToClient(Engine::Vector3 ballPosition, EFieldType
 }
 
 void GameManager::EndOfTurn(float distance, EFieldType fieldType) {
+    if (waitChangeTurn) StopWaitChangeTurn();
     SetRoundCount(roundCount + 1);
     if (MatchMode* mode = GameMode())
         mode->OnTurnEnd(currentGolfer.Get(), distance, fieldType, false);

@@ -36,6 +36,8 @@ public:
     static constexpr uint32_t kTimerBit = 1, kWindBit = 2;
     // The sky turns this many degrees per second.
     static constexpr float SkyDegreesPerSecond = 0.45f;
+    // A game has at most two golfers: the two participants.
+    static constexpr size_t kMaxGolfers = 2;
 
     GameManager();
 

@@ -114,7 +114,7 @@ float GolfBall::GetCurvePower(float a, float y, float A) const {
         else
             c = std::fabs(2 * c);
     }
-    return std::clamp(c, -0.18f, 0.18f);
+    return std::clamp(c, -kMaxCurvePower, kMaxCurvePower);
 }
 
 Vector3 GolfBall::GetVelocity(Vector3 targetLandPos, float addingHorizontalPower) const {
@@ -146,6 +146,42 @@ ShootingInfoSnapshot GolfBall::ComputeShot(Vector3 windVector, Vector3 pullingPo
     info.forceY = curve;
     info.forceZ = wind.z;
     return info;
+}
+
+bool GolfBall::AcceptsShotRecord(const ShootingInfoSnapshot& info) const {
+    auto refuse = [&](const char* why) {
+        world().log.Warning(std::string("Shot record refused: ") + why);
+        return false;
+    };
+    if (!info.IsWellFormed()) return refuse("not a number or no flight type");
+    BallAbility fallback;
+    const BallAbility& ability = abilityComp ? *abilityComp : fallback;
+    // The longest aim the swing can give: the full pull, every distance
+    // bonus and the perfect bonus together, plus the sideways pull term. The
+    // host does not always know the peer's driver and items, so the longest
+    // the catalog offers count as well.
+    const float driver = std::max(ability.driverDistance, kMaxDriverDistance);
+    const float bonus =
+        std::max(ability.ballDistanceBonusPercent + ability.avatarDistancePercent,
+                 kMaxItemDistancePercent) +
+        std::max(0.f, ability.perfectBonusPercent);
+    const float reach = driver * (kMaxPullPower + bonus * 0.01f) + kMaxPullPower;
+    const float g = Engine::Physics::gravity().Magnitude();
+    // |v| of the launch formula is at most reach / T plus the lift term.
+    const float maxSpeed = (reach / time + 10.f + 0.5f * g * time) * kRecordMargin;
+    const Vector3 v{info.velocityX, info.velocityY, info.velocityZ};
+    if (v.Magnitude() > maxSpeed) return refuse("launch faster than any swing");
+    if (std::fabs(info.forceY) > kMaxCurvePower * kRecordMargin) return refuse("curve too strong");
+    // Wind terms: the sideways term scales with the map's strongest wind, the
+    // head or tail term is a tenth of it or the raw direction (at most 1).
+    GameSetting* gs = GameSetting::InstanceOrNull();
+    const float wind = static_cast<float>(std::max(1, gs ? gs->MaxWindPower() : 1));
+    if (std::fabs(info.forceX) >
+        wind * std::fabs(ability.windHorizontalPower) * kRecordMargin + 1e-6f)
+        return refuse("sideways wind too strong");
+    if (std::fabs(info.forceZ) > std::max(1.f, wind * 0.1f) * kRecordMargin)
+        return refuse("head or tail wind too strong");
+    return true;
 }
 
 void GolfBall::Shooting(Vector3 windVector, Vector3 pullingPower, float arrowAngle) {

@@ -27,6 +27,15 @@ public:
     // Not part of the rigid body: only the friction formula uses it.
     static constexpr float mass = 0.3f;
     static constexpr float airResitValue = 0.0003f;
+    // The swing's strongest pull, the curve clamp, and the slack a received
+    // record gets over them.
+    static constexpr float kMaxPullPower = 1.2f;
+    static constexpr float kMaxCurvePower = 0.18f;
+    static constexpr float kRecordMargin = 1.05f;
+    // Above the longest driver with the longest golf tee, and the ball and
+    // avatar distance percentages together, the item catalog offers.
+    static constexpr float kMaxDriverDistance = 650.f;
+    static constexpr float kMaxItemDistancePercent = 40.f;
 
     GolfBall() = default;
 
@@ -61,6 +70,9 @@ public:
     // Computes the shot from the wind, the pull vector and the arrow angle,
     // relays the record in an online game and launches.
     void Shooting(Engine::Vector3 windVector, Engine::Vector3 pullingPower, float arrowAngle);
+    // Whether a record received from the other device is one this ball's
+    // swing, stats and items can produce; logs why when it is not.
+    bool AcceptsShotRecord(const ShootingInfoSnapshot& info) const;
     // Launches from a shot record (the shooter's own or the peer's).
     void ShootingFromClient(const ShootingInfoSnapshot& info);
     // The ball comes to rest: the host of an online game measures it for both

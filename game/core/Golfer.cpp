@@ -298,12 +298,16 @@ bool Golfer::AcceptsPeerShot(const char* message) const {
 
 void Golfer::CmdDoShootingBallBody(ShootingInfoSnapshot info) {
     if (!AcceptsPeerShot("CmdDoShootingBall")) return;
-    if (GolfBall* ball = GameManager::Instance()->CurrentBall()) ball->ShootingFromClient(info);
+    GolfBall* ball = GameManager::Instance()->CurrentBall();
+    if (!ball || !ball->AcceptsShotRecord(info)) return;
+    awaitsSetShooting = true;
+    ball->ShootingFromClient(info);
 }
 void Golfer::RpcDoShootingBallBody(ShootingInfoSnapshot info) {
     if (isServer()) return;  // the host's ball flies already
     GameManager* gm = GameManager::Instance();
-    if (GolfBall* ball = gm ? gm->CurrentBall() : nullptr) ball->ShootingFromClient(info);
+    GolfBall* ball = gm ? gm->CurrentBall() : nullptr;
+    if (ball && ball->AcceptsShotRecord(info)) ball->ShootingFromClient(info);
 }
 void Golfer::CmdSetShootingBody() {
     GameManager* gm = GameManager::Instance();
@@ -311,6 +315,13 @@ void Golfer::CmdSetShootingBody() {
         world().log.Warning("CmdSetShooting refused: not this golfer's turn");
         return;
     }
+    // Sent once right after the shot record; later it would reset the
+    // camera mid-flight.
+    if (!awaitsSetShooting || gm->GameState() != EGameState::Shooting) {
+        world().log.Warning("CmdSetShooting refused: no shot of this golfer awaits it");
+        return;
+    }
+    awaitsSetShooting = false;
     SetShooting();
 }
 void Golfer::RpcSetShootingBody() {
@@ -457,30 +468,67 @@ void Golfer::LoadOtherSyncData() {
                                           });
 }
 
+bool Golfer::AcceptsPeerRequest(const std::string& message) {
+    const double now = world().time.unscaledTime;
+    auto [it, first] = peerRequests.try_emplace(message);
+    PeerRequestLog& entry = it->second;
+    if (!first && now - entry.at < kPeerRequestInterval) {
+        // One line per burst, not one per message.
+        if (entry.refused++ == 0)
+            world().log.Warning(message + " refused: asked again within " +
+                                std::to_string(static_cast<int>(kPeerRequestInterval)) + " s");
+        return false;
+    }
+    if (entry.refused > 0)
+        world().log.Warning(message + ": " + std::to_string(entry.refused) +
+                            " requests refused before this one");
+    entry = {now, 0};
+    return true;
+}
+
 void Golfer::CmdOnSyncDataRequestBody() {
+    if (!AcceptsPeerRequest("CmdOnSyncDataRequest")) return;
     OnSyncDataRequest();
 }
 void Golfer::RpcOnSyncDataRequestBody() {
     if (!isServer()) OnSyncDataRequest();
 }
 void Golfer::CmdSetGameEndRequestBody() {
-    if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    // The peer asks this only once the game is over; before that it would
+    // end the host's game with no result.
+    if (gm->GameState() != EGameState::End) {
+        world().log.Warning("CmdSetGameEndRequest refused: the game is not over");
+        return;
+    }
+    gm->ReturnToMainScene();
 }
 void Golfer::RpcSetGameEndReqeustBody() {
     if (isServer()) return;
     if (GameManager* gm = GameManager::Instance()) gm->ReturnToMainScene();
 }
 void Golfer::CmdOnLoadPlayFabSyncDataBody() {
+    if (!AcceptsPeerRequest("CmdOnLoadPlayFabSyncData")) return;
     LoadOtherSyncData();
 }
 void Golfer::RpcOnLoadPlayFabSyncDataBody() {
     if (!isServer()) LoadOtherSyncData();
 }
 void Golfer::CmdUpdateSyncDataBody(SyncDataSnapshot data) {
+    if (!data.IsWellFormed()) {
+        world().log.Warning("CmdUpdateSyncData refused: state out of range or not a number");
+        return;
+    }
     ReceiveSyncData(data);
 }
 void Golfer::RpcUpdateSyncDataBody(SyncDataSnapshot data) {
-    if (!isServer()) ReceiveSyncData(data);
+    if (isServer()) return;
+    if (!data.IsWellFormed()) {
+        world().log.Warning("RpcUpdateSyncData refused: state out of range or not a number");
+        return;
+    }
+    ReceiveSyncData(data);
 }
 
 }  // namespace Vantor

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +117,12 @@ public:
     void OnSyncDataRequest();
     void DoReciveSyncDataRequest();
 
+    // Whether a resync request of the other device (each costs a back-end
+    // request) is taken now: one of each kind per participant every
+    // kPeerRequestInterval seconds.
+    static constexpr double kPeerRequestInterval = 2.0;
+    bool AcceptsPeerRequest(const std::string& message);
+
     // Messages.
     void CmdDoShootingBall(const ShootingInfoSnapshot& info) {
         Send<&Golfer::CmdDoShootingBallBody>(info);
@@ -167,6 +174,16 @@ protected:
     SyncDataSnapshot syncData;
     bool isSyncData = false;
     EGameState otherGameState = EGameState::None;
+    // The host took this golfer's shot record and waits for its one
+    // shooting message.
+    bool awaitsSetShooting = false;
+    // When each kind of peer resync request was last taken, and how many
+    // were refused since.
+    struct PeerRequestLog {
+        double at = 0;
+        int refused = 0;
+    };
+    std::map<std::string, PeerRequestLog> peerRequests;
 
 private:
     // A shot from the other device is taken only for the golfer whose turn

@@ -1,5 +1,7 @@
 #include "game/core/InputControl.h"
 
+#include <cmath>
+
 #include "engine/input/Screen.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
@@ -246,6 +248,10 @@ void InputControl::RpcShowControllerBody(Vector3) {
 }
 void InputControl::CmdUpdateInputPositionBody(Vector2 p) {
     if (hasAuthority() && isClient()) return;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        world().log.Warning("CmdUpdateInputPosition refused: not a number");
+        return;
+    }
     UpdateInputPosition(p);
 }
 void InputControl::RpcUpdateInputPositionBody(Vector2 p) {
@@ -254,6 +260,10 @@ void InputControl::RpcUpdateInputPositionBody(Vector2 p) {
 }
 void InputControl::CmdCameraRotateBody(float d) {
     if (hasAuthority() && isClient()) return;
+    if (!std::isfinite(d)) {
+        world().log.Warning("CmdCameraRotate refused: not a number");
+        return;
+    }
     CameraRotateFromClient(d);
 }
 void InputControl::RpcCameraRotateBody(float d) {
@@ -275,6 +285,8 @@ void InputControl::CmdUpdateArrowAngleBody(Vector3 a) {
     }
 }
 void InputControl::CmdOnSyncDataRequestBody() {
+    Golfer* golfer = GetComponent<Golfer>();
+    if (golfer && !golfer->AcceptsPeerRequest("InputControl.CmdOnSyncDataRequest")) return;
     OnSyncDataRequest();
 }
 void InputControl::RpcOnSyncDataRequestBody() {

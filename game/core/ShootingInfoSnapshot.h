@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "engine/net/WireStream.h"
 #include "game/core/EBallFlightType.h"
 
@@ -22,6 +24,15 @@ struct ShootingInfoSnapshot : Engine::Net::WireFields<ShootingInfoSnapshot> {
         s(flightType, isPerfect, velocityX, velocityY, velocityZ, forceX, forceY, forceZ);
     }
     bool operator==(const ShootingInfoSnapshot&) const = default;
+
+    // A flight type the swing can give and no NaN or infinity anywhere.
+    bool IsWellFormed() const {
+        const int type = static_cast<int>(flightType);
+        return type >= static_cast<int>(EBallFlightType::None) &&
+               type <= static_cast<int>(EBallFlightType::Slice) && std::isfinite(velocityX) &&
+               std::isfinite(velocityY) && std::isfinite(velocityZ) && std::isfinite(forceX) &&
+               std::isfinite(forceY) && std::isfinite(forceZ);
+    }
 };
 
 static_assert(Engine::Net::WireSize(ShootingInfoSnapshot{}) == ShootingInfoSnapshot::WireSize);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "engine/net/WireStream.h"
@@ -34,4 +36,20 @@ struct SyncDataSnapshot : Engine::Net::WireFields<SyncDataSnapshot> {
           camDamping, camChaseSpeed, camWantedPosX, camWantedPosY, camWantedPosZ);
     }
     bool operator==(const SyncDataSnapshot&) const = default;
+
+    // States inside their enums and every number finite.
+    bool IsWellFormed() const {
+        auto within = [](auto v, auto last) {
+            return static_cast<int>(v) >= 0 && static_cast<int>(v) <= static_cast<int>(last);
+        };
+        if (!within(gameState, EGameState::End) || !within(ballState, Vantor::EBallState::Stop) ||
+            !within(camState, ECameraState::FadeOut) || round < 0 || currentGolfId < 0)
+            return false;
+        for (float f : {ballPosX, ballPosY, ballPosZ, velocityX, velocityY, velocityZ,
+                        frictionFactor, camPosX, camPosY, camPosZ, camRotX, camRotY, camRotZ,
+                        camRotW, camEulerY, camDamping, camChaseSpeed, camWantedPosX,
+                        camWantedPosY, camWantedPosZ})
+            if (!std::isfinite(f)) return false;
+        return true;
+    }
 };

@@ -51,6 +51,11 @@ void Player::SetSpawnGolferToServer() {
     NetworkManager* net = NetworkManager::Instance();
     Engine::Net::NetworkConnection* owner = connectionToClient();
     if (!net || !owner) return;
+    // One golfer per participant, however often the peer says it is ready.
+    if (myGolfer) {
+        world().log.Warning("CmdClientReadyInGameScene refused: the golfer exists already");
+        return;
+    }
     if (!owner->isReady()) {
         if (!waitingForClient) {
             waitingForClient = true;

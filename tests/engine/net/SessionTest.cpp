@@ -5,7 +5,7 @@
 #include "engine/net/InMemoryNetwork.h"
 #include "engine/net/MessageEnvelope.h"
 #include "engine/net/NetworkWriter.h"
-#include "tests/engine/net/NetTestObjects.h"
+#include "tests/common/NetTestObjects.h"
 
 using namespace NetTest;
 
@@ -153,6 +153,40 @@ TEST_F(TwoWorlds, MisroutedMessagesAreLoggedAndDropped) {
     EXPECT_TRUE(client.log.Contains("is not known by"));
     for (World* w : {&host, &client})
         for (auto* p : Players(*w)) EXPECT_TRUE(p->emoticons.empty());
+}
+
+TEST_F(TwoWorlds, AFloodIsSpreadOverFramesAndItsDropsAreSummarised) {
+    // A peer of its own, outside any session, sends commands for no object.
+    std::unique_ptr<Transport> peer = net.CreateTransport("match");
+    ASSERT_TRUE(peer->Connect());
+    ConnectionId toHost = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        TransportEvent e;
+        while (peer->Poll(e))
+            if (e.kind == TransportEvent::Kind::Connected) toHost = e.connection;
+        return toHost != 0 && hostSession->Connections().size() == 3;
+    }));
+    const int flood = NetworkSession::kMaxEventsPerPoll * 4;
+    NetworkWriter args;
+    args.WriteInt(1);
+    const auto junk = Call(MessageType::Command, TestPlayer::kCmdShowEmoticon, 999999, args);
+    for (int i = 0; i < flood; ++i) ASSERT_TRUE(peer->Send(toHost, junk));
+    peer->Disconnect(toHost);
+    TransportEvent e;
+    while (peer->Poll(e)) {
+    }
+    host.log.StartCapture();
+
+    // One frame takes only part of the flood: the disconnect behind it waits.
+    host.Step(kFrame);
+    EXPECT_EQ(hostSession->Connections().size(), 3u);
+    EXPECT_EQ(host.log.Count("dropped"), size_t(NetworkSession::kMaxWarningsPerSecond));
+
+    // Later frames take the rest, and the held-back lines come as one count.
+    for (int i = 0; i < 90; ++i) host.Step(kFrame);
+    EXPECT_EQ(hostSession->Connections().size(), 2u);
+    EXPECT_TRUE(host.log.Contains(std::to_string(flood - NetworkSession::kMaxWarningsPerSecond) +
+                                  " more warnings in the last second not shown"));
 }
 
 TEST_F(TwoWorlds, MalformedArgumentsNeverReachTheHandler) {

@@ -7,8 +7,15 @@
 #include "game/core/GolfBallTemplate.h"
 #include "game/core/MatchInventory.h"
 #include "game/core/ShotFlow.h"
+#include "game/core/UIBallList.h"
+#include "game/core/UIWind.h"
 #include "game/modes/Mode.h"
-#include "tests/game/core/MatchFixture.h"
+#include "game/ui/ErrorPopup.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/NoticePopup.h"
+#include "game/ui/ReturnMainPopup.h"
+#include "game/ui/UIRewardScreen.h"
+#include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
 
@@ -289,7 +296,7 @@ TEST(GolferTurn, TheBallFliesWithTheGolfersDriverOrTheMapsOwn) {
             (*list)[0].driverDistance = 450.f;
         }
         MatchInventory::Install(d.world, std::make_unique<UpgradeTable>());
-        GolfBallTemplate::Setup(*d.world.Statics<Templates>().ball);  // the game's ball
+        GolfBallTemplate::Setup(*d.ballTemplate);  // the game's ball
         ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
         for (int i = 0; i < 3000 && d.State() != EGameState::Ready; ++i) d.Step();
         ASSERT_EQ(d.State(), EGameState::Ready);
