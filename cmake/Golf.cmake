@@ -26,16 +26,32 @@ function(golf_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# golf_test(name SOURCES a_test.cpp ... DEPS lib ...)
-# One GoogleTest executable; each test case is registered with ctest.
+# golf_test(name SOURCES a_test.cpp ... DEPS lib ... [RUNS program MACRO ...])
+# One GoogleTest executable; each test case is registered with ctest. RUNS
+# names programs the suite starts in another process, in pairs: each is built
+# before the suite and its path given to it as MACRO.
 function(golf_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RUNS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  while(ARG_RUNS)
+    list(POP_FRONT ARG_RUNS program macro)
+    add_dependencies(${name} ${program})
+    target_compile_definitions(${name} PRIVATE ${macro}="$<TARGET_FILE:${program}>")
+  endwhile()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "GOLF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# golf_test_program(name SOURCES main.cpp ... DEPS lib ...)
+# A program a test suite starts in another process (see golf_test's RUNS).
+function(golf_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
 # golf_bench(name SOURCES a_bench.cpp ... DEPS lib ...)

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,10 +38,6 @@ public:
                                       const std::string& course, std::string& error);
 
     // The pieces of the window's look, shared with the game against the computer.
-    // A main camera pitched so the ball at `respawn` sits where the swing
-    // screen expects it, carrying the shot camera.
-    static Engine::Camera* MakeMainCamera(Engine::World& world, Engine::Vector3 respawn,
-                                          Engine::Vector3 cameraPoint);
     static Engine::GameObject* MakeCanvas(Engine::World& world, const std::string& name, int order);
     static Engine::Image* MakePanel(Engine::World& world, Engine::GameObject* parent,
                                     const std::string& name, const std::string& sprite,
@@ -49,8 +46,6 @@ public:
                                     Engine::Vector2 size);
     static Engine::Text* MakeLabel(Engine::World& world, Engine::GameObject* parent,
                                    const std::string& name, const std::string& text, int size);
-    static Vantor::UI::UIController* MakeSwingScreen(Engine::World& world);
-    static void MakeSounds(Engine::World& world);
-    // A course file name without path parts ("PracticeRange").
-    static bool IsCourseName(const std::string& name);
+    // How long a sound plays on the window's audio device.
+    static std::function<float(const std::string&)> ClipSeconds(Engine::World& world);
 };

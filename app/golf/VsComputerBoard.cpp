@@ -47,7 +47,7 @@ void VsComputerBoard::Update() {
     std::vector<Drive> humanYards, computerYards;
     for (const VsComputerGame::Shot& s : VsComputerGame::ShotsOf(world()))
         (s.computer ? computerYards : humanYards)
-            .push_back({static_cast<int>(std::lround(s.yards)), s.scored, s.timeOut});
+            .push_back({static_cast<int>(std::lround(s.distance)), s.Scored(), s.timeOut});
     int humanTotal = own ? own->TurnInfo().TotalDistance() : 0;
     int computerTotal = other ? other->TurnInfo().TotalDistance() : 0;
     if (Engine::Text* t = human.Get()) t->text = Line("You", humanYards, humanTotal);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/EAILevel.h"
+#include "game/scenes/ShotLogMode.h"
 
 namespace Engine {
 class World;
@@ -31,12 +32,7 @@ public:
         Vantor::EAILevel level = Vantor::EAILevel::Champion;
     };
     // One finished turn as the game scored it.
-    struct Shot {
-        bool computer = false;
-        float yards = 0;
-        bool timeOut = false;
-        bool scored = false;  // ended in the field, so its yards count
-    };
+    using Shot = Vantor::ShotLogMode::Shot;
 
     // Builds and starts the game in `world` (steps it a few fixed frames
     // until this device's participant is listed). Nothing, and why in

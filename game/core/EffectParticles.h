@@ -6,4 +6,6 @@ class EffectParticles {
 public:
     virtual ~EffectParticles() = default;
     virtual float StartLifetimeMultiplier() const = 0;
+    // How long the system emits.
+    virtual float Duration() const { return 0; }
 };

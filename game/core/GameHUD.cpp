@@ -12,6 +12,7 @@ void GameHUD::Awake() {
 }
 
 void GameHUD::Initialize() {
+    UIBase::Initialize();
     if (!WindComp) WindComp = GetComponentInChildren<UIWind>(true);
 }
 

@@ -486,13 +486,16 @@ void GameManager::FixedUpdate() {
         }
     }
 
-    // The back key is taken only when the match acts on it; otherwise it stays
-    // latched for the open popups and the app.
+    // The back key closes the top open popup first; with none open it asks the
+    // way out of the match. Otherwise it stays latched for the app.
     Engine::Input& input = world().GetSystem<Engine::Input>();
     MatchScreens& screens = Screens(world());
-    if (input.backKeyPending() && !tutorial && gameState != EGameState::End &&
-        !screens.IsDisplayedPopup() && screens.ShowReturnMain())
-        input.TakeBackKey();
+    if (input.backKeyPending()) {
+        if (screens.CloseTopPopup())
+            input.TakeBackKey();
+        else if (!tutorial && gameState != EGameState::End && screens.ShowReturnMain())
+            input.TakeBackKey();
+    }
 
     skyboxRunTime += world().time.fixedDeltaTime * SkyDegreesPerSecond;
     if (skyboxRunTime > 360.f) skyboxRunTime = 0;

@@ -24,6 +24,12 @@ public:
         (void)category;
         return {};
     }
+    // A text of an item's catalog custom data; empty when missing.
+    virtual std::string GetCatalogCustomData(const std::string& itemId,
+                                             const std::string& key) const {
+        (void)itemId, (void)key;
+        return {};
+    }
     // A number of an item's catalog custom data; 0 when missing.
     virtual float GetCatalogCustomDataFloat(const std::string& itemId,
                                             const std::string& key) const {

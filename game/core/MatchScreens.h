@@ -34,6 +34,8 @@ public:
     virtual bool ShowReturnMain() { return false; }
     // A popup is on the back-key stack.
     virtual bool IsDisplayedPopup() const { return false; }
+    // Closes the top of the back-key stack; false when no popup is open.
+    virtual bool CloseTopPopup() { return false; }
     virtual void ShowLoading() {}
     virtual void HideLoading() {}
     // Hides the loading screen, then runs `then`; false (and `then` never runs) when the

@@ -37,6 +37,7 @@ Vector2 Anchored(Engine::RectTransform* rt) {
 }  // namespace
 
 void UIController::Initialize() {
+    UIBase::Initialize();
     if (!pullEffectRectTr) {
         if (Engine::GameObject* band = world().FindWithTag("PullingEffect"))
             pullEffectRectTr = band->GetComponent<Engine::RectTransform>();

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "bench/game/core/HeadlessComputerGame.h"
+#include "tests/common/HeadlessComputerGame.h"
 
 // A whole game against the computer golfer, headless, from the first turn to
 // the game's end: the scripted human and the computer drive every shot to
@@ -14,7 +14,7 @@ static void BM_HeadlessGameAgainstTheComputer(benchmark::State& state) {
     double virtualSeconds = 0, realSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        HeadlessGame::ComputerGame game;
+        HeadlessComputerGame game;
         std::string error = game.Start();
         if (!error.empty()) {
             state.SkipWithError(error.c_str());

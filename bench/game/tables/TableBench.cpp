@@ -3,7 +3,7 @@
 #include "engine/files/DataFolder.h"
 #include "engine/scene/World.h"
 #include "game/tables/shop/ShopSheet.h"
-#include "tests/game/tables/TableTestSupport.h"
+#include "tests/common/TableTestSupport.h"
 
 // The largest worksheet (344 bundle rows) from feed text to rows.
 static void BM_ParseBundleFeed(benchmark::State& state) {

@@ -16,8 +16,8 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/services/backend/BackendFixture.h"
-#include "tests/services/backend/RawHttp.h"
+#include "tests/common/BackendFixture.h"
+#include "tests/common/RawHttp.h"
 
 namespace BackendTest {
 namespace {
@@ -51,7 +51,7 @@ public:
     bool Start() {
         pid_ = ::fork();
         if (pid_ == 0) {
-            const std::string content = SourceDir() + "/content/backend";
+            const std::string content = (SourceContent() / "backend").string();
             const std::string port = std::to_string(port_);
             std::freopen("/dev/null", "w", stderr);
             ::execl(GOLF_SERVER_BINARY, GOLF_SERVER_BINARY, "--port", port.c_str(), "--data",

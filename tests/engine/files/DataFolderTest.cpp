@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/RecordFile.h"
-#include "tests/engine/files/TempFolder.h"
+#include "tests/common/TempFolder.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

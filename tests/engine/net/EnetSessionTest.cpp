@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/net/EnetTransport.h"
-#include "tests/engine/net/NetTestObjects.h"
+#include "tests/common/NetTestObjects.h"
 
 extern char** environ;
 

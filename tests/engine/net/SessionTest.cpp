@@ -5,7 +5,7 @@
 #include "engine/net/InMemoryNetwork.h"
 #include "engine/net/MessageEnvelope.h"
 #include "engine/net/NetworkWriter.h"
-#include "tests/engine/net/NetTestObjects.h"
+#include "tests/common/NetTestObjects.h"
 
 using namespace NetTest;
 

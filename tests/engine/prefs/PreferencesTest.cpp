@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/DataFolder.h"
-#include "tests/engine/files/TempFolder.h"
+#include "tests/common/TempFolder.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
+#include <optional>
 #include <thread>
 
 #include "engine/scene/World.h"
@@ -20,14 +20,12 @@
 #include "services/backend/BackendHttpServer.h"
 #include "services/backend/TimeText.h"
 #include "services/device/DesktopDevice.h"
+#include "tests/common/BackendPaths.h"
 
 namespace AccountTest {
 
-enum class Path { InProcess, Http };
-
-inline std::string PathName(const testing::TestParamInfo<Path>& info) {
-    return info.param == Path::InProcess ? "InProcess" : "Http";
-}
+using BackendPaths::Path;
+using BackendPaths::PathName;
 
 // Records what the account layer asked of the screens.
 class FakeScreens : public AccountScreens {
@@ -78,13 +76,8 @@ public:
 class AccountFixture : public testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("golf-account-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder_);
-        const char* src = std::getenv("GOLF_SOURCE_DIR");
-        settings.contentFolder = std::string(src ? src : ".") + "/content/backend";
-        settings.dataFile = (folder_ / "backend.sqlite").string();
+        folder_.emplace();
+        folder_->Use(settings);
         settings.clock = [this] { return serverNow(); };
         world = std::make_unique<Engine::World>();
         world->log.echoToStderr = false;
@@ -106,8 +99,7 @@ protected:
         server_.reset();
         scope_.reset();
         world.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        folder_.reset();
     }
 
     // The back-end for this path, a signed-in client and PlayerData wired to it.
@@ -168,7 +160,7 @@ protected:
     Services::DesktopDevice* device = nullptr;        // the network's reachability
 
 private:
-    std::filesystem::path folder_;
+    std::optional<BackendPaths::DataFolder> folder_;
     std::unique_ptr<Engine::World::Scope> scope_;
     std::unique_ptr<Services::BackendHttpServer> server_;
 };

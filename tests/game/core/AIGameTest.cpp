@@ -7,21 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "bench/game/core/HeadlessComputerGame.h"
+#include "game/core/AIGolfer.h"
 #include "game/core/BallAbility.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/GolfBall.h"
+#include "game/core/Golfer.h"
+#include "game/core/InputControl.h"
+#include "game/core/UIBallList.h"
+#include "game/net/AIPlayer.h"
+#include "game/scenes/ShotLogMode.h"
+#include "tests/common/HeadlessComputerGame.h"
 
 using namespace Vantor;
 using Engine::GameObject;
 using Engine::Vector2;
 using Engine::Vector3;
 using Engine::World;
-using HeadlessGame::kShots;
-using HeadlessGame::Shot;
 
 namespace {
 
+constexpr int kShots = HeadlessComputerGame::kShots;
+using Shot = ShotLogMode::Shot;
+
 // One device playing a game against the computer on the practice range.
-struct ComputerGame : ::testing::Test, HeadlessGame::ComputerGame {
+struct ComputerGame : ::testing::Test, HeadlessComputerGame {
     void SetUp() override {
         std::string error = Start();
         ASSERT_TRUE(error.empty()) << error;
@@ -35,8 +45,7 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
     bool pulled = false;
     int stepsAtStart = 0;
     int steps = 0;
-    const int maxSteps = 50 * 60 * 6;  // six minutes of virtual time
-    for (; steps < maxSteps; ++steps) {
+    for (; steps < kMaxSteps; ++steps) {
         GameManager* gm = Manager();
         if (gm && gm->GameState() == EGameState::End) break;
         HumanFrame();
@@ -57,7 +66,7 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
             turnStart = -1;
         }
     }
-    ASSERT_LT(steps, maxSteps) << "the game did not reach its end";
+    ASSERT_LT(steps, kMaxSteps) << "the game did not reach its end";
 
     GameManager* gm = Manager();
     ASSERT_NE(gm, nullptr);
@@ -70,11 +79,11 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
     EXPECT_FALSE(computer->hasAuthority());
 
     // Every shot of both golfers flew, came to rest and was measured.
-    ASSERT_EQ(log.shots.size(), static_cast<size_t>(kShots));
+    ASSERT_EQ(Shots().size(), static_cast<size_t>(kShots));
     int computerShots = 0;
-    for (size_t i = 0; i < log.shots.size(); ++i) {
+    for (size_t i = 0; i < Shots().size(); ++i) {
         SCOPED_TRACE(i);
-        const Shot& s = log.shots[i];
+        const Shot& s = Shots()[i];
         computerShots += s.computer ? 1 : 0;
         // The computer (participant 1) opens the game; the turns alternate.
         EXPECT_EQ(s.computer, i % 2 == 0);
@@ -139,8 +148,8 @@ TEST_F(ComputerGame, ATargetBeyondTheOrbitLimitStillGetsItsShot) {
     auto* computer = dynamic_cast<AIGolfer*>(Manager()->GetOtherGolfer());
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(computer->focusGiveUps, kShots / 2);
-    ASSERT_EQ(log.shots.size(), static_cast<size_t>(kShots));
-    for (const Shot& s : log.shots) {
+    ASSERT_EQ(Shots().size(), static_cast<size_t>(kShots));
+    for (const Shot& s : Shots()) {
         EXPECT_FALSE(s.timeOut);
         EXPECT_TRUE(s.atRest);
     }
@@ -165,16 +174,16 @@ TEST_F(ComputerGame, ATimeOutWhilePullingMakesNoShotAndTheNextTurnPlays) {
     ASSERT_NE(computer, nullptr);
     ASSERT_TRUE(timedOut);
     EXPECT_EQ(shotsBefore, 0);
-    ASSERT_EQ(log.shots.size(), static_cast<size_t>(kShots));
+    ASSERT_EQ(Shots().size(), static_cast<size_t>(kShots));
     // The computer's first turn ended by the time-out with no shot; its
     // other turns were shots at rest.
-    EXPECT_TRUE(log.shots[0].computer);
-    EXPECT_TRUE(log.shots[0].timeOut);
-    EXPECT_EQ(log.shots[0].distance, 0.f);
-    for (size_t i = 1; i < log.shots.size(); ++i) {
+    EXPECT_TRUE(Shots()[0].computer);
+    EXPECT_TRUE(Shots()[0].timeOut);
+    EXPECT_EQ(Shots()[0].distance, 0.f);
+    for (size_t i = 1; i < Shots().size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FALSE(log.shots[i].timeOut);
-        EXPECT_TRUE(log.shots[i].atRest);
+        EXPECT_FALSE(Shots()[i].timeOut);
+        EXPECT_TRUE(Shots()[i].atRest);
     }
     EXPECT_EQ(computer->setShootingCount, kShots / 2 - 1);
     EXPECT_EQ(computer->State(), AIGolfer::EState::Ready);

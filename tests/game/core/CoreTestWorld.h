@@ -1,16 +1,9 @@
 #pragma once
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/scene/World.h"
 #include "game/core/ContentRoot.h"
-
-// The source tree's content folder (ctest sets GOLF_SOURCE_DIR).
-inline std::filesystem::path SourceContent() {
-    const char* root = std::getenv("GOLF_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "content";
-}
+#include "tests/common/SourceTree.h"
 
 // A device whose content root is the source tree's content folder.
 struct CoreTestWorld {

@@ -7,8 +7,15 @@
 #include "game/core/GolfBallTemplate.h"
 #include "game/core/MatchInventory.h"
 #include "game/core/ShotFlow.h"
+#include "game/core/UIBallList.h"
+#include "game/core/UIWind.h"
 #include "game/modes/Mode.h"
-#include "tests/game/core/MatchFixture.h"
+#include "game/ui/ErrorPopup.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/NoticePopup.h"
+#include "game/ui/ReturnMainPopup.h"
+#include "game/ui/UIRewardScreen.h"
+#include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
 
@@ -195,24 +202,30 @@ TEST_F(LocalGame, SingleplayRestartStartsAgainFromEnter) {
     EXPECT_EQ(d.Manager()->RoundCount(), 0);
 }
 
-TEST_F(LocalGame, BackKeyOpensTheReturnPopupOnceAndNotOverAnotherPopup) {
+TEST_F(LocalGame, BackKeyClosesTheOpenPopupFirstThenAsksTheWayOut) {
     ASSERT_TRUE(UntilReady());
     World::Scope scope(d.world);
     auto* im = InterfaceManager::Instance();
     auto* popup = im->GetPopupComponent<ReturnMainPopup>();
-    d.world.GetSystem<Engine::Input>().PressBackKey();
-    d.Step();
-    EXPECT_TRUE(popup->IsDisplayed());
-    EXPECT_TRUE(im->IsDisplayedPopup());
-    popup->Hide(false);
-    im->ShowPopup("timeOut", false);
     auto& input = d.world.GetSystem<Engine::Input>();
     input.PressBackKey();
     d.Step();
+    EXPECT_TRUE(popup->IsDisplayed());
+    EXPECT_TRUE(im->IsDisplayedPopup());
+    // The next press closes the question again.
+    input.PressBackKey();
+    d.Step();
     EXPECT_FALSE(popup->IsDisplayed());
-    // A key the match does not act on is left to the open popup (and the app).
-    EXPECT_TRUE(input.TakeBackKey());
-    im->HidePopup("timeOut", false);
+    EXPECT_FALSE(im->IsDisplayedPopup());
+
+    // Over another popup the key closes that one, and only that one.
+    UI::UIPopup* timeOut = im->ShowPopup("timeOut", false);
+    input.PressBackKey();
+    d.Step();
+    EXPECT_FALSE(timeOut->IsDisplayed());
+    EXPECT_FALSE(popup->IsDisplayed());
+    EXPECT_FALSE(input.TakeBackKey()) << "the popup stack took the key";
+
     d.Manager()->SetGameState(EGameState::End);
     input.PressBackKey();
     d.Step();
@@ -283,7 +296,7 @@ TEST(GolferTurn, TheBallFliesWithTheGolfersDriverOrTheMapsOwn) {
             (*list)[0].driverDistance = 450.f;
         }
         MatchInventory::Install(d.world, std::make_unique<UpgradeTable>());
-        GolfBallTemplate::Setup(*d.world.Statics<Templates>().ball);  // the game's ball
+        GolfBallTemplate::Setup(*d.ballTemplate);  // the game's ball
         ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
         for (int i = 0; i < 3000 && d.State() != EGameState::Ready; ++i) d.Step();
         ASSERT_EQ(d.State(), EGameState::Ready);
@@ -437,8 +450,8 @@ TEST_F(LocalGame, EmptyTeeNameShowsTheErrorAndLeadsBackToTheMainScene) {
     d.Step();
     auto* error = InterfaceManager::Instance()->GetPopupComponent<UI::ErrorPopup>();
     ASSERT_TRUE(error->IsDisplayed());
-    EXPECT_EQ(error->message, "Failed Game Setting");
-    error->Confirm();
+    EXPECT_EQ(error->GetMessage(), "Failed Game Setting");
+    error->OnConfirmButtonClick();
     d.Step();
     d.Step();
     EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);
@@ -497,8 +510,8 @@ TEST_F(LocalGame, GolferWithoutItsParticipantOffersOnlyTheWayOut) {
     EXPECT_TRUE(d.world.log.Contains("Connected Player 3 is Null"));
     auto* notice = InterfaceManager::Instance()->GetPopupComponent<UI::NoticePopup>();
     ASSERT_TRUE(notice->IsDisplayed());
-    EXPECT_FALSE(notice->showRefuseBtn);
-    notice->Confirm();
+    EXPECT_FALSE(notice->RefuseButtonShown());
+    notice->OnYesButtonClick();
     d.Step();
     d.Step();
     EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);

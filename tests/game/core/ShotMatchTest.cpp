@@ -4,17 +4,17 @@
 
 #include "engine/net/InMemoryNetwork.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/CameraController.h"
 #include "game/core/FieldDefine.h"
 #include "game/core/GolfBallTemplate.h"
-#include "tests/game/core/MatchFixture.h"
+#include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
 
 namespace {
 
 // The fixture's course with ground under it: fairway along +z, rough beside.
-void BuildCourseWithGround(World& w, Scene& s) {
-    (void)s;
+void BuildCourseWithGround(World& w) {
     BuildCourse(w);
     auto ground = [&](const char* name, int layer, Vector3 center, Vector3 size) {
         GameObject* g = w.CreateGameObject(name);
@@ -29,42 +29,15 @@ void BuildCourseWithGround(World& w, Scene& s) {
 }
 
 // A 1-vs-1 game on two devices whose balls fly for real.
-struct ShotMatch : ::testing::Test {
-    Engine::Net::InMemoryNetwork network;
-    Device host{"host", 11};
-    Device client{"client", 99};
+struct ShotMatch : ::testing::Test, DevicePair {
+    ShotMatch() : DevicePair(BuildCourseWithGround) {}
 
     void SetUp() override {
         for (Device* d : {&host, &client}) {
             World::Scope s(d->world);
-            GolfBallTemplate::Setup(*d->world.Statics<Templates>().ball);
-            d->world.sceneManager().Register(kCourse, BuildCourseWithGround);
+            GolfBallTemplate::Setup(*d->ballTemplate);
         }
-        {
-            World::Scope s(host.world);
-            ASSERT_TRUE(host.net->StartMatchHost(network.CreateTransport("match"), kMap, kCourse));
-        }
-        {
-            World::Scope s(client.world);
-            ASSERT_TRUE(
-                client.net->StartMatchClient(network.CreateTransport("match"), kMap, kCourse));
-        }
-        ASSERT_TRUE(StepUntil([&] {
-            return host.net->ConnectPlayerCount() == 2 && client.net->ConnectPlayerCount() == 2;
-        }));
-        host.net->EnterCourse();
-        client.net->EnterCourse();
-    }
-    void Step() {
-        host.Step();
-        client.Step();
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxSteps = 4000) {
-        for (int i = 0; i < maxSteps; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        ASSERT_TRUE(Join());
     }
     static bool Ready(Device& d) {
         GameManager* gm = d.Manager();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/scene/World.h"
-#include "tests/services/http/FixtureServer.h"
-#include "tests/services/http/TestCertificates.h"
+#include "tests/common/FixtureServer.h"
+#include "tests/common/TestCertificates.h"
 
 namespace KezTesting {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/game/core/MatchFixture.h"
+#include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
 

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/net/InMemoryNetwork.h"
-
-using Engine::Net::InMemoryNetwork;
-#include "tests/game/core/MatchFixture.h"
+#include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
 
@@ -25,34 +22,15 @@ std::ostream& operator<<(std::ostream& o, const TurnView& v) {
              << v.wind.y << "," << v.wind.z << "}";
 }
 
-// A host and a client device joined by the in-memory transport for a 1-vs-1 game.
-struct TwoDevices : ::testing::Test {
-    InMemoryNetwork network;
-    Device host{"host", 11};
-    Device client{"client", 99};
+// The two devices of a 1-vs-1 game, each noting what it shows at every turn.
+struct TwoDevices : ::testing::Test, DevicePair {
     std::vector<TurnView> hostTurns, clientTurns;
 
-    void SetUp() override {
-        {
-            World::Scope s(host.world);
-            ASSERT_TRUE(host.net->StartMatchHost(network.CreateTransport("match"), kMap, kCourse));
-        }
-        {
-            World::Scope s(client.world);
-            ASSERT_TRUE(
-                client.net->StartMatchClient(network.CreateTransport("match"), kMap, kCourse));
-        }
-        ASSERT_TRUE(StepUntil([&] {
-            return host.net->ConnectPlayerCount() == 2 && client.net->ConnectPlayerCount() == 2;
-        }));
-        host.net->EnterCourse();
-        client.net->EnterCourse();
-    }
+    void SetUp() override { ASSERT_TRUE(Join()); }
 
     // Steps both devices, recording each device's view when its turn changes.
-    void Step() {
-        host.Step();
-        client.Step();
+    void Step() override {
+        DevicePair::Step();
         Observe(host, hostTurns);
         Observe(client, clientTurns);
     }
@@ -62,13 +40,6 @@ struct TwoDevices : ::testing::Test {
         if (!gm || !gm->CurrentGolfer() || gm->GameState() != EGameState::Ready) return;
         if (turns.size() != static_cast<size_t>(gm->RoundCount())) return;
         turns.push_back({gm->CurrentGolfer()->ID(), gm->Timer(), gm->WindVector()});
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxSteps = 4000) {
-        for (int i = 0; i < maxSteps; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
     }
     bool BothReady() {
         return StepUntil([&] {

@@ -5,7 +5,7 @@
 #include "game/tables/VersionSheet.h"
 #include "game/tables/item/ItemSheet.h"
 #include "game/tables/shop/ShopSheet.h"
-#include "tests/game/tables/TableTestSupport.h"
+#include "tests/common/TableTestSupport.h"
 
 using namespace ItemSheetTypes;
 using TableTest::Cell;

@@ -11,8 +11,8 @@
 #include "game/tables/VersionSheet.h"
 #include "game/tables/shop/ShopSheet.h"
 #include "services/http/CurlHttpClient.h"
-#include "tests/game/tables/TableTestSupport.h"
-#include "tests/services/http/FixtureServer.h"
+#include "tests/common/TableTestSupport.h"
+#include "tests/common/FixtureServer.h"
 
 using namespace Services::Testing;
 

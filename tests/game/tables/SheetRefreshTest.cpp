@@ -10,9 +10,9 @@
 #include "game/tables/shop/ShopSheet.h"
 #include "services/http/CurlHttpClient.h"
 #include "services/http/FakeHttpClient.h"
-#include "tests/game/tables/TableTestSupport.h"
-#include "tests/services/http/FixtureServer.h"
-#include "tests/services/http/TestCertificates.h"
+#include "tests/common/TableTestSupport.h"
+#include "tests/common/FixtureServer.h"
+#include "tests/common/TestCertificates.h"
 
 using namespace Services::Testing;
 using Calls = std::vector<std::pair<std::string, int>>;

@@ -36,7 +36,7 @@ TEST_F(ScreensTest, TheInterfaceManagerAnswersTheMatchForItsWorldWhileItLives) {
     auto* hud = AddScreen<UI::GameHUD>("gameInfo");
     auto* list = AddScreen<UI::UIBallList>("ballList");
     AddScreen<UI::UILoading>("loading");
-    auto* notice = world.CreateGameObject("notice")->AddComponent<UI::NoticePopup>();
+    auto* notice = UI::NoticePopup::Build(world, nullptr);
     InterfaceManager::Instance()->RegisterPopup(notice);
 
     MatchScreens& screens = MatchScreens::Of(world);
@@ -47,8 +47,8 @@ TEST_F(ScreensTest, TheInterfaceManagerAnswersTheMatchForItsWorldWhileItLives) {
 
     bool confirmed = false;
     EXPECT_TRUE(screens.ShowNotice("Leave?", [&] { confirmed = true; }));
-    EXPECT_EQ(notice->message, "Leave?");
-    notice->Confirm();
+    EXPECT_EQ(notice->GetMessage(), "Leave?");
+    notice->OnYesButtonClick();
     EXPECT_TRUE(confirmed);
     EXPECT_FALSE(screens.ShowError("no error popup here", {}));
     bool loaded = false;

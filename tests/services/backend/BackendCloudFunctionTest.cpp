@@ -5,7 +5,7 @@
 #include "services/backend/BackendStore.h"
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudFunctionRegistry.h"
-#include "tests/services/backend/BackendFixture.h"
+#include "tests/common/BackendFixture.h"
 
 namespace BackendTest {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/services/backend/BackendFixture.h"
-#include "tests/services/backend/RawHttp.h"
+#include "tests/common/BackendFixture.h"
+#include "tests/common/RawHttp.h"
 
 namespace BackendTest {
 namespace {

@@ -2,7 +2,7 @@
 // Calls of the game's cloud functions against the embedded back-end.
 #include <nlohmann/json.hpp>
 
-#include "tests/services/backend/BackendFixture.h"
+#include "tests/common/BackendFixture.h"
 
 namespace BackendTest {
 

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/services/http/FixtureServer.h"
-#include "tests/services/http/TestCertificates.h"
+#include "tests/common/FixtureServer.h"
+#include "tests/common/TestCertificates.h"
 
 using namespace Services;
 using namespace Services::Testing;

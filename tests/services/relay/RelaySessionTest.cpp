@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/net/NetTestObjects.h"
+#include "tests/common/NetTestObjects.h"
 #include "tests/services/relay/RelayTestPaths.h"
 
 using namespace RelayTest;

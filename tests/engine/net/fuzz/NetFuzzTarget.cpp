@@ -6,7 +6,7 @@
 #include "engine/net/InMemoryNetwork.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/Utf8.h"
-#include "tests/engine/net/NetTestObjects.h"
+#include "tests/common/NetTestObjects.h"
 
 namespace NetTest {
 

@@ -14,7 +14,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
-#include "tests/common/MouseEvents.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/PngFile.h"
 #include "game/core/AIGolfer.h"
@@ -22,15 +21,12 @@
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "tests/common/MouseEvents.h"
+#include "tests/common/SourceTree.h"
 
 using namespace Engine;
 
 namespace {
-
-std::filesystem::path Content() {
-    const char* root = std::getenv("GOLF_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "content";
-}
 
 // GOLF_SCREENSHOT_DIR keeps the pictures for a person to look at (CI artifacts).
 std::filesystem::path Keep(const char* name) {
@@ -55,7 +51,7 @@ struct VsComputerWindow : ::testing::Test {
         std::string error;
         VsComputerGame::Options options;
         options.shots = 2;
-        game = VsComputerGame::Start(world, Content(), options, error);
+        game = VsComputerGame::Start(world, SourceContent(), options, error);
         ASSERT_TRUE(game) << error;
     }
     void Frame() { window.Frame(1.f / 60); }
@@ -113,11 +109,11 @@ TEST_F(VsComputerWindow, TheComputerDrivesThenThePersonAndTheBoardShowsWhoDroveF
     const VsComputerGame::Shot first = game->Shots().front();
     EXPECT_TRUE(first.computer);
     EXPECT_FALSE(first.timeOut);
-    EXPECT_GT(first.yards, 100.f);
+    EXPECT_GT(first.distance, 100.f);
     Frame();
     VsComputerBoard* board = game->Board();
     ASSERT_NE(board, nullptr);
-    const std::string yards = std::to_string(static_cast<int>(std::lround(first.yards)));
+    const std::string yards = std::to_string(static_cast<int>(std::lround(first.distance)));
     EXPECT_NE(board->computer->text.find(yards), std::string::npos) << board->computer->text;
 
     // The person's turn: a touch on the ball, a pull down, the release.
@@ -143,14 +139,14 @@ TEST_F(VsComputerWindow, TheComputerDrivesThenThePersonAndTheBoardShowsWhoDroveF
     const VsComputerGame::Shot second = game->Shots()[1];
     EXPECT_FALSE(second.computer);
     EXPECT_FALSE(second.timeOut) << "the pulled release should have driven";
-    EXPECT_GT(second.yards, 100.f);
+    EXPECT_GT(second.distance, 100.f);
     Frame();
     // The totals are the game's own: only drives that end in the field count.
     World::Scope scope(world);
     Vantor::GameManager* gm = game->Manager();
     const int human = gm->GetOwnerGolfer()->TurnInfo().TotalDistance();
     const int computer = gm->GetOtherGolfer()->TurnInfo().TotalDistance();
-    EXPECT_EQ(human, second.scored ? static_cast<int>(second.yards) : 0);
+    EXPECT_EQ(human, second.Scored() ? static_cast<int>(second.distance) : 0);
     EXPECT_EQ(board->result->text, VsComputerBoard::Result(human, computer));
     window.Render();
     bool shown = false;
@@ -192,7 +188,7 @@ TEST(VsComputerStart, AnUnknownOrUnsafeCourseNameIsRefused) {
         std::string error;
         VsComputerGame::Options options;
         options.course = name;
-        EXPECT_EQ(VsComputerGame::Start(world, Content(), options, error), nullptr) << name;
+        EXPECT_EQ(VsComputerGame::Start(world, SourceContent(), options, error), nullptr) << name;
         EXPECT_FALSE(error.empty()) << name;
     }
 }

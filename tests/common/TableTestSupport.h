@@ -10,8 +10,6 @@ class World;
 
 namespace TableTest {
 
-// Root of the source tree (GOLF_SOURCE_DIR).
-std::string SourceDir();
 std::string ReadFile(const std::string& path);
 // The data file of a table: content/tables/<name>.tsv.
 std::string DataFile(const std::string& name);

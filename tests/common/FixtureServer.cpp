@@ -1,4 +1,4 @@
-#include "tests/services/http/FixtureServer.h"
+#include "tests/common/FixtureServer.h"
 
 #include <httplib.h>
 #include <strings.h>

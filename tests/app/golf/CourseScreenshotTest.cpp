@@ -19,19 +19,15 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GameWindow.h"
-#include "tests/common/MouseEvents.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/SceneRenderer.h"
 #include "game/core/GolfBall.h"
+#include "tests/common/MouseEvents.h"
+#include "tests/common/SourceTree.h"
 
 using namespace Engine;
 
 namespace {
-
-std::filesystem::path Content() {
-    const char* root = std::getenv("GOLF_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "content";
-}
 
 std::filesystem::path TempFile(const std::string& name) {
     return std::filesystem::temp_directory_path() /
@@ -68,7 +64,7 @@ TEST(CourseScreenshot, APulledAndReleasedDriveFliesLandsAndShowsItsDistance) {
                       GameWindow::Options{.width = 540, .height = 960, .offscreen = true});
     ASSERT_TRUE(window.IsOpen()) << window.error();
     std::string error;
-    auto parts = CourseView::Build(world, Content(), "PracticeRange", error);
+    auto parts = CourseView::Build(world, SourceContent(), "PracticeRange", error);
     ASSERT_TRUE(parts) << error;
     const float dt = 1.f / 60;
     for (int i = 0; i < 5; ++i) window.Frame(dt);
@@ -152,7 +148,7 @@ TEST(CourseScreenshot, TheGameWritesAScreenshotOfAFrame) {
         std::filesystem::path file = TempFile("golf-cli");
         std::string command =
             std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '") + GOLF_APP +
-            "'" + mode + " --content '" + Content().string() + "' --screenshot '" + file.string() +
+            "'" + mode + " --content '" + SourceContent().string() + "' --screenshot '" + file.string() +
             "' --frames 20";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::string error;
@@ -171,7 +167,7 @@ TEST(CourseScreenshot, WithoutADisplayTheGameSaysHowToMakeAPicture) {
     std::filesystem::path log = TempFile("golf-headless");
     log.replace_extension(".txt");
     std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '") +
-                          GOLF_APP + "' --content '" + Content().string() + "' 2>'" +
+                          GOLF_APP + "' --content '" + SourceContent().string() + "' 2>'" +
                           log.string() + "'";
     int status = std::system(command.c_str());
     std::ifstream in(log);
@@ -198,7 +194,7 @@ TEST(CourseScreenshot, TheGameDrawsInARealWindowUnderAnXServer) {
     std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
                                       "xvfb-run -a -s '-screen 0 1280x1024x24' '") +
                           GOLF_APP + "' --practice --size 540x960 --frames 30 --content '" +
-                          Content().string() + "' --screenshot '" + file.string() + "' 2>'" +
+                          SourceContent().string() + "' --screenshot '" + file.string() + "' 2>'" +
                           log.string() + "'";
     int status = std::system(command.c_str());
     std::ifstream in(log);
@@ -235,7 +231,7 @@ TEST(CourseScreenshot, TheGameRefusesBadArgumentsAndUnknownCourses) {
     };
     for (const Case& c : cases) {
         std::string command = std::string("SDL_AUDIODRIVER=dummy '") + GOLF_APP + "' --content '" +
-                              Content().string() + "' " + c.args + " 2>/dev/null";
+                              SourceContent().string() + "' " + c.args + " 2>/dev/null";
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.args;
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args;

@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -24,21 +23,14 @@
 #include "services/backend/TimeText.h"
 #include "services/backend/TitleContent.h"
 #include "services/crypto/Crypto.h"
+#include "tests/common/BackendPaths.h"
 
 namespace BackendTest {
 
 using namespace Services;
 
-enum class Path { InProcess, Http };
-
-inline std::string PathName(const testing::TestParamInfo<Path>& info) {
-    return info.param == Path::InProcess ? "InProcess" : "Http";
-}
-
-inline std::string SourceDir() {
-    const char* dir = std::getenv("GOLF_SOURCE_DIR");
-    return dir ? dir : ".";
-}
+using BackendPaths::Path;
+using BackendPaths::PathName;
 
 // Stands in for the World's dispatcher: work posted from any thread waits
 // here until the test pumps it on its own thread.
@@ -104,12 +96,9 @@ Outcome<T> RunCall(MainQueue& queue, Start&& start, bool* answered = nullptr) {
 class BackendFixture : public testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("golf-backend-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder_);
-        settings.dataFile = (folder_ / "backend.sqlite").string();
-        settings.contentFolder = SourceDir() + "/content/backend";
+        data_.emplace();
+        data_->Use(settings);
+        folder_ = data_->path();
         settings.clock = [this] { return now; };
         settings.randomSeed = 7;
     }
@@ -118,8 +107,7 @@ protected:
         clients_.clear();
         server_.reset();
         service.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        data_.reset();
     }
 
     // Starts the service (and the HTTP server for that path).
@@ -204,7 +192,8 @@ protected:
     TimePoint now = *TimeText::Parse("2024-05-01T09:30:00.000Z");
     std::shared_ptr<BackendService> service;
     MainQueue queue;
-    std::filesystem::path folder_;
+    std::optional<BackendPaths::DataFolder> data_;
+    std::filesystem::path folder_;  // the data folder
 
 private:
     std::unique_ptr<BackendHttpServer> server_;

@@ -1,4 +1,4 @@
-#include "tests/engine/net/NetTestObjects.h"
+#include "tests/common/NetTestObjects.h"
 
 #include <algorithm>
 

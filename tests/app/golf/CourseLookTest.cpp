@@ -20,15 +20,11 @@
 #include "engine/window/SceneRenderer.h"
 #include "game/core/GolfBall.h"
 #include "tests/common/MouseEvents.h"
+#include "tests/common/SourceTree.h"
 
 using namespace Engine;
 
 namespace {
-
-std::filesystem::path Content() {
-    const char* root = std::getenv("GOLF_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "content";
-}
 
 using Rgb = std::array<int, 3>;
 Rgb Pixel(const PngFile::Image& image, int x, int y) {
@@ -59,11 +55,11 @@ struct CourseOnScreen {
         world.log.echoToStderr = false;
         if (!window.IsOpen()) return;
         if (practice) {
-            parts = CourseView::Build(world, Content(), course, error);
+            parts = CourseView::Build(world, SourceContent(), course, error);
         } else {
             VsComputerGame::Options options;
             options.course = course;
-            game = VsComputerGame::Start(world, Content(), options, error);
+            game = VsComputerGame::Start(world, SourceContent(), options, error);
         }
     }
     bool ok() const { return parts || game; }

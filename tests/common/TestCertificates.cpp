@@ -1,4 +1,4 @@
-#include "tests/services/http/TestCertificates.h"
+#include "tests/common/TestCertificates.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

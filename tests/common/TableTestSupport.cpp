@@ -1,4 +1,4 @@
-#include "tests/game/tables/TableTestSupport.h"
+#include "tests/common/TableTestSupport.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -9,13 +9,9 @@
 #include "engine/json/JsonValue.h"
 #include "engine/scene/World.h"
 #include "game/tables/SheetCells.h"
+#include "tests/common/SourceTree.h"
 
 namespace TableTest {
-
-std::string SourceDir() {
-    const char* dir = std::getenv("GOLF_SOURCE_DIR");
-    return dir ? dir : ".";
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,7 +21,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string DataFile(const std::string& name) {
-    return ReadFile(SourceDir() + "/content/tables/" + name + ".tsv");
+    return ReadFile((SourceContent() / "tables" / (name + ".tsv")).string());
 }
 
 std::vector<Cell> CellsFromTsv(const std::string& tsvText) {

@@ -1,0 +1,335 @@
+#include "game/scenes/CourseScene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/AIGolfer.h"
+#include "game/core/CameraController.h"
+#include "game/core/CourseLoader.h"
+#include "game/core/GameHUD.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSetting.h"
+#include "game/core/GolfBallTemplate.h"
+#include "game/core/GolfTeeManager.h"
+#include "game/core/Golfer.h"
+#include "game/core/InputControl.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchInventory.h"
+#include "game/core/SoundManager.h"
+#include "game/core/UIBallList.h"
+#include "game/core/UIController.h"
+#include "game/core/UIWind.h"
+#include "game/net/AIPlayer.h"
+#include "game/net/NetworkManager.h"
+#include "game/net/Player.h"
+#include "game/scenes/SceneWidgets.h"
+#include "game/scenes/ShotLogMode.h"
+#include "game/ui/ErrorPopup.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/NoticePopup.h"
+#include "game/ui/ReturnMainPopup.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UIRewardScreen.h"
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+using Engine::Vector2;
+using Engine::Vector3;
+using Engine::World;
+
+namespace Vantor {
+
+namespace {
+
+// A short tone where the device cannot say how long a sound plays.
+constexpr float kToneSeconds = 0.35f;
+
+struct Templates {
+    GameObject* ball = nullptr;
+};
+
+GameObject* MakePlayer(World& w) {
+    auto* g = w.CreateGameObject("Player");
+    auto* id = g->AddComponent<Engine::Net::NetworkIdentity>();
+    id->assetId = "Player";
+    id->localPlayerAuthority = true;
+    g->AddComponent<Player>();
+    w.DontDestroyOnLoad(g);
+    return g;
+}
+
+// Stand-ins for the back-end catalog and the inventory until an account is
+// played: the computer's driver and the two balls it may choose from.
+struct Catalog : MatchCatalog {
+    float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
+        if (id == "ball_long" && key == "DISTANCE") return 10;
+        if (id == "ball_wind" && key == "WIND") return 30;
+        return 0;
+    }
+};
+struct Inventory : MatchInventory {
+    float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
+        return id == "driver_ai" ? 230.f + 10.f * level : 0.f;
+    }
+};
+
+// The match's screens and popups, registered by the ids the match and the
+// modes look them up by; the wind display is set up with every new map.
+InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
+    GameObject* ui = w.CreateGameObject("UI");
+    auto* im = ui->AddComponent<InterfaceManager>();
+    GameObject* hudObj = w.CreateGameObject("GameHUD", ui);
+    wind = w.CreateGameObject("Wind", hudObj)->AddComponent<UIWind>();
+    auto screen = [&](auto* s, const char* id) {
+        s->id = id;
+        im->RegisterUI(s);
+    };
+    screen(hudObj->AddComponent<UI::GameHUD>(), "gameInfo");
+    screen(w.CreateGameObject("BallList", ui)->AddComponent<UI::UIBallList>(), "ballList");
+    screen(w.CreateGameObject("Loading", ui)->AddComponent<UI::UILoading>(), "loading");
+    screen(w.CreateGameObject("Reward", ui)->AddComponent<UI::UIRewardScreen>(), "reward");
+    auto popup = [&](auto* p, const char* id) {
+        p->id = id;
+        p->gameObject().SetActive(false);
+        im->RegisterPopup(p);
+    };
+    popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
+    popup(UI::NoticePopup::Build(w, ui), "noticePopup");
+    popup(UI::ErrorPopup::Build(w, ui), "errorPopup");
+    popup(w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>(), "distance");
+    popup(w.CreateGameObject("ReturnMain", ui)->AddComponent<ReturnMainPopup>(), "returnMain");
+    return im;
+}
+
+}  // namespace
+
+GameObject* CourseScene::MakeGolfer(World& w, bool computer) {
+    auto* g = w.CreateGameObject(computer ? "AIGolfer" : "Golfer");
+    auto* id = g->AddComponent<Engine::Net::NetworkIdentity>();
+    id->assetId = computer ? "AIGolfer" : "Golfer";
+    id->localPlayerAuthority = true;
+    Golfer* golfer =
+        computer ? static_cast<Golfer*>(g->AddComponent<AIGolfer>()) : g->AddComponent<Golfer>();
+    golfer->golfBallPrefab = w.Statics<Templates>().ball;
+    g->AddComponent<InputControl>();
+    return g;
+}
+
+bool CourseScene::IsCourseName(const std::string& name) {
+    return !name.empty() && name.size() < 100 &&
+           std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+std::shared_ptr<const CourseData> CourseScene::LoadCourse(const std::filesystem::path& content,
+                                                          const std::string& name,
+                                                          std::string& error) {
+    if (!IsCourseName(name)) {
+        error = "'" + name + "' is not a course name";
+        return nullptr;
+    }
+    std::optional<CourseData> course =
+        CourseLoader::Load(content / "courses" / (name + ".course.json"), error);
+    if (!course) return nullptr;
+    if (std::none_of(course->tees.begin(), course->tees.end(),
+                     [](const CourseData::Tee& t) { return t.usable; })) {
+        error = "course '" + name + "' has no usable tee set";
+        return nullptr;
+    }
+    return std::make_shared<const CourseData>(std::move(*course));
+}
+
+GameObject* CourseScene::FirstRespawn(World& world, const CourseData& course) {
+    auto usable = std::find_if(course.tees.begin(), course.tees.end(),
+                               [](const CourseData::Tee& t) { return t.usable; });
+    auto* tees = world.FindObjectOfType<GolfTeeManager>();
+    return tees && usable != course.tees.end() ? tees->GetRespawnTr(usable->name) : nullptr;
+}
+
+CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
+    Parts parts;
+    if (options.course) {
+        CourseLoader::Build(w, *options.course);
+        parts.respawn = FirstRespawn(w, *options.course);
+    } else if (options.buildCourse) {
+        options.buildCourse(w);
+    }
+    GameObject* cameraPoint =
+        parts.respawn && parts.respawn->parent() ? parts.respawn->parent()->Find("CameraPoint")
+                                                 : nullptr;
+
+    UIWind* wind = nullptr;
+    parts.screens = MakeScreens(w, wind);
+    w.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
+    if (options.swingScreen) {
+        parts.swing = MakeSwingScreen(w);
+        parts.screens->RegisterUI(parts.swing);
+    }
+    MakeSounds(w, options.clipSeconds);
+
+    Vector3 at = parts.respawn ? parts.respawn->transform().position() : Vector3{};
+    Vector3 from = cameraPoint ? cameraPoint->transform().position() : at;
+    parts.camera = MakeMainCamera(w, at, from);
+
+    // The match flow manager, scene object 1 on every device.
+    GameObject* g = w.CreateGameObject("GameManager");
+    g->AddComponent<Engine::Net::NetworkIdentity>()->sceneId = 1;
+    parts.manager = g->AddComponent<GameManager>();
+    Engine::Ref<UIWind> windRef(wind);
+    parts.manager->eventSetupMap.Add([windRef] {
+        if (windRef) windRef->SetupAttribute();
+    });
+    if (options.dress) options.dress(w, parts);
+    return parts;
+}
+
+CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
+    World::Scope scope(world);
+    Device device;
+    device.ballTemplate = options.makeBall ? options.makeBall(world) : GolfBallTemplate::Build(world);
+    if (options.dressBall) options.dressBall(*device.ballTemplate);
+    device.ballTemplate->SetActive(false);
+    world.DontDestroyOnLoad(device.ballTemplate);
+    world.Statics<Templates>().ball = device.ballTemplate;
+    ShotLogMode::Shots(world).clear();
+
+    device.settings = GameSetting::Instance();
+    MapDetaile map;
+    map.mapName = options.map;
+    map.turnTime = options.turnTime;
+    map.minWindPower = options.minWindPower;
+    map.maxWindPower = options.maxWindPower;
+    device.settings->mapInfoList = {map};
+    device.settings->singleMapInfoList = {map};
+    GameObject* modeTemplate = world.CreateGameObject("ModeTemplate");
+    world.DontDestroyOnLoad(modeTemplate);
+    device.mode = options.addMode ? options.addMode(*modeTemplate)
+                                  : modeTemplate->AddComponent<ShotLogMode>();
+    if (options.shots > 0) device.mode->maxTurnCount = options.shots;
+    device.settings->modeList.clear();
+    for (EModeType type : options.modes) device.settings->modeList.push_back({type, device.mode, ""});
+
+    world.sceneManager().Register(options.scene,
+                                  [options](World& w, Engine::Scene&) { Build(w, options); });
+    world.sceneManager().Register(NetworkManager::MainSceneName, [](World&, Engine::Scene&) {});
+
+    device.net = world.CreateGameObject("NetworkManager")->AddComponent<NetworkManager>();
+    device.net->SetPlayerPrefab("Player", MakePlayer);
+    device.net->SetGolferPrefab("Golfer", [](World& w) { return MakeGolfer(w, false); });
+    return device;
+}
+
+AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options,
+                                            const Opponent& opponent, std::string& error) {
+    World::Scope scope(world);
+    MatchCatalog::Install(world, std::make_unique<Catalog>());
+    MatchInventory::Install(world, std::make_unique<Inventory>());
+    NetworkManager* net = Prepare(world, options).net;
+    if (!net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, options.map,
+                             options.scene)) {
+        error = "the game against the computer did not start";
+        return nullptr;
+    }
+    // The computer joins as the second participant once this device's own is listed.
+    for (int i = 0; i < 50 && net->ConnectPlayerCount() < 1; ++i)
+        world.Step(world.time.fixedDeltaTime);
+    if (net->ConnectPlayerCount() != 1) {
+        error = "this device did not join its own game";
+        return nullptr;
+    }
+    GameObject* aiObj = world.CreateGameObject("AIPlayer");
+    aiObj->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
+    auto* ai = aiObj->AddComponent<AIPlayer>();
+    ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
+    ai->level = opponent.level;
+    ai->DriverID = opponent.driver;
+    ai->UsedDriverLevel = opponent.driverLevel;
+    ai->ballIds = opponent.balls;
+    if (!net->Spawn(aiObj) || net->ConnectPlayerCount() != 2) {
+        error = "the computer did not join the game";
+        return nullptr;
+    }
+    return ai;
+}
+
+Engine::Camera* CourseScene::MakeMainCamera(World& world, Vector3 start, Vector3 cameraPoint) {
+    // Its pitch puts the tee ball where the swing screen expects it, low in
+    // the middle of the screen.
+    GameObject* cam = world.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Engine::Camera>();
+    camera->fieldOfView = 60;
+    camera->farClipPlane = 1500;
+    Vector3 offset = start - cameraPoint;
+    float ahead = std::max(std::hypot(offset.x, offset.z), 1.f);
+    float below = std::atan2(-offset.y, ahead) * Engine::Mathf::Rad2Deg;
+    float tanHalf = std::tan(camera->fieldOfView * 0.5f * Engine::Mathf::Deg2Rad);
+    float ballBelowAxis =
+        std::atan((BallScreenY - 960.f) / 960.f * tanHalf) * Engine::Mathf::Rad2Deg;
+    cam->transform().SetEulerAngles({below + ballBelowAxis, 0, 0});
+    cam->AddComponent<CameraController>();
+    return camera;
+}
+
+UI::UIController* CourseScene::MakeSwingScreen(World& world) {
+    GameObject* canvas = SceneWidgets::Canvas(world, "ControllerCanvas", 1);
+    GameObject* screen = Engine::CreateUiObject(world, "Controller", canvas);
+    SceneWidgets::Place(screen, {0, 0}, {1, 1}, {}, {});
+    auto* c = screen->AddComponent<UI::UIController>();
+    auto image = [&](const char* name, const char* sprite, Vector2 at, Vector2 size, Color color,
+                     const char* tag = "Untagged") {
+        Engine::Image* i = SceneWidgets::Panel(world, screen, name, sprite, color);
+        i->gameObject().tag = tag;
+        i->raycastTarget = true;
+        SceneWidgets::Place(&i->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+        return i;
+    };
+    const Vector2 ball{BallScreenX - 540.f, BallScreenY - 960.f};
+    const Vector2 circle{0, CircleScreenY - 960.f};
+    c->centerCircleRectTr =
+        image("CenterCircle", "img_center_circle", circle, {200, 200}, Color{1, 1, 1, 0.25f})
+            ->GetComponent<RectTransform>();
+    c->driveImgRectTr =
+        image("Driver", "img_driver", ball, {300, 300}, Color{0.2f, 0.2f, 0.25f, 0.5f})
+            ->GetComponent<RectTransform>();
+    c->arrowRectTr =
+        image("Arrow", "img_arrow", ball + Vector2{0, 150}, {40, 200}, Color{1, 0.85f, 0.1f, 1})
+            ->GetComponent<RectTransform>();
+    c->circleImages[0] = image("Ring0", "img_ring", circle, {220, 220}, Color{1, 1, 1, 0.5f});
+    c->circleImages[1] = image("Ring1", "img_ring", circle, {260, 260}, Color{1, 1, 1, 0.5f});
+    c->pullingBallImage = image("PulledBall", "img_ball", ball, {80, 80}, Color::white());
+    c->ballImage = image("Ball", "img_ball", ball, {80, 80}, Color{1, 1, 1, 0.35f}, "Ball");
+    Engine::Canvas::ForceUpdateCanvases(world);
+    c->Initialize();
+    return c;
+}
+
+void CourseScene::MakeSounds(World& world,
+                             const std::function<float(const std::string&)>& clipSeconds) {
+    static const char* const names[] = {"BallFairwayLand", "BallRoughLand", "BallBunkerLand",
+                                        "BallGrassDetect", "BallRoadLand",  "BallWaterDrop",
+                                        "OBCrowd",         "PerfectScream", "ShotoutSuccess"};
+    GameObject* g = world.CreateGameObject("SoundManager");
+    g->AddComponent<Engine::AudioSource>();
+    auto* loop = world.CreateGameObject("LoopSource", g)->AddComponent<Engine::AudioSource>();
+    loop->SetLoop(true);
+    auto* sounds = g->AddComponent<SoundManager>();
+    sounds->loopSource = loop;
+    for (const char* name : names)
+        sounds->clips.push_back(
+            Engine::AudioClip::Create(name, clipSeconds ? clipSeconds(name) : kToneSeconds));
+}
+
+}  // namespace Vantor

@@ -1,0 +1,36 @@
+#include "game/scenes/ShotLogMode.h"
+
+#include "engine/scene/World.h"
+#include "game/core/AIGolfer.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/GolfBall.h"
+#include "game/core/Golfer.h"
+
+namespace Vantor {
+
+namespace {
+struct ShotLog {
+    std::vector<ShotLogMode::Shot> shots;
+};
+}  // namespace
+
+std::vector<ShotLogMode::Shot>& ShotLogMode::Shots(Engine::World& world) {
+    return world.Statics<ShotLog>().shots;
+}
+
+void ShotLogMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType field, bool isTimeOut) {
+    GolfBall* ball = golfer ? golfer->Ball.Get() : nullptr;
+    Shots(world()).push_back({dynamic_cast<AIGolfer*>(golfer) != nullptr, ballDist,
+                              ball && ball->HasStopped(), isTimeOut, field});
+    TestMode::OnTurnEnd(golfer, ballDist, field, isTimeOut);
+}
+
+void ShotLogMode::SetupNextTurn(float waitTime) {
+    if (GameManager* gm = GameManager::Instance())
+        if (Golfer* g = gm->CurrentGolfer())
+            if (CameraController* cam = g->CameraCtrl()) cam->SetResetTransform();
+    TestMode::SetupNextTurn(waitTime);
+}
+
+}  // namespace Vantor

@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "game/core/EFieldType.h"
+#include "game/modes/TestMode.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Vantor {
+
+// The test mode of a short game on one course: notes every turn before it
+// scores it (for the app's board and the tests), and the next golfer aims
+// from the camera's start pose, as the match's modes put it back between turns.
+class ShotLogMode : public Engine::Cloneable<ShotLogMode, TestMode> {
+public:
+    // One finished turn as the game scored it.
+    struct Shot {
+        bool computer = false;
+        float distance = 0;
+        bool atRest = false;
+        bool timeOut = false;
+        EFieldType field = EFieldType::None;
+        // Ended in the field, so its yards count.
+        bool Scored() const { return !timeOut && IsFieldIn(field); }
+    };
+
+    ShotLogMode() = default;
+    ShotLogMode(const ShotLogMode& o) : Cloneable(o) {}
+
+    // The turns of the World's game so far, in order.
+    static std::vector<Shot>& Shots(Engine::World& world);
+
+    void OnTurnEnd(Golfer* golfer, float ballDist, EFieldType field, bool isTimeOut) override;
+    void SetupNextTurn(float waitTime) override;
+};
+
+}  // namespace Vantor

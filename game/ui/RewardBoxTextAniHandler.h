@@ -1,0 +1,6 @@
+#pragma once
+#include "game/ui/SelfDeactivatingTimer.h"
+
+// Switches a reward-box caption off after its set duration.
+class RewardBoxTextAniHandler : public SelfDeactivatingTimer {};
+

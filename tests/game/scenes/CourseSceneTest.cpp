@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "game/core/CourseData.h"
+#include "game/core/GameSetting.h"
+#include "game/modes/Mode.h"
+#include "game/net/NetworkManager.h"
+#include "game/scenes/CourseScene.h"
+#include "game/ui/InterfaceManager.h"
+#include "tests/common/SourceTree.h"
+#include "tests/common/TempFolder.h"
+
+using namespace Vantor;
+using Engine::World;
+
+namespace {
+
+struct CourseSceneTest : ::testing::Test {
+    CourseSceneTest() {
+        world.log.echoToStderr = false;
+        world.log.StartCapture();
+    }
+    World world;
+    World::Scope scope{world};
+};
+
+// A course by a name from outside is read only when it is a plain name of a
+// file with a tee set to play from.
+TEST_F(CourseSceneTest, LoadCourseRefusesWhatCannotBePlayed) {
+    const std::filesystem::path content = MakeTempFolder();
+    std::filesystem::create_directories(content / "courses");
+    std::ifstream in(SourceContent() / "courses" / "PracticeRange.course.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    // Every tee set switched off.
+    std::string noTee = text.str();
+    for (size_t at = 0; (at = noTee.find("\"respawn\"", at)) != std::string::npos; at += 30)
+        noTee.insert(at, "\"usable\": false, ");
+    std::ofstream(content / "courses" / "NoTee.course.json") << noTee;
+    std::ofstream(content / "courses" / "Good.course.json") << text.str();
+
+    struct Case {
+        const char* name;
+        const char* error;  // part of the reason, or none when it loads
+    };
+    const Case cases[] = {
+        {"Good", nullptr},
+        {"", "not a course name"},
+        {"../courses/Good", "not a course name"},
+        {"Good.course", "not a course name"},
+        {"Missing", "Missing"},
+        {"NoTee", "no usable tee set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto course = CourseScene::LoadCourse(content, c.name, error);
+        if (!c.error) {
+            EXPECT_TRUE(course) << error;
+        } else {
+            EXPECT_FALSE(course);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    std::filesystem::remove_all(content);
+}
+
+// The scene has every screen and popup the match and the modes look up by id,
+// the camera at the first usable tee, and what the caller adds of its own.
+TEST_F(CourseSceneTest, BuildGivesTheMatchItsScreensPopupsAndCamera) {
+    for (bool swing : {true, false}) {
+        SCOPED_TRACE(swing);
+        World w;
+        w.log.echoToStderr = false;
+        World::Scope s(w);
+        CourseScene::Options options;
+        std::string error;
+        options.course = CourseScene::LoadCourse(SourceContent(), "PracticeRange", error);
+        ASSERT_TRUE(options.course) << error;
+        options.swingScreen = swing;
+        int dressed = 0;
+        options.dress = [&](World&, const CourseScene::Parts& parts) {
+            ++dressed;
+            EXPECT_NE(parts.manager, nullptr);
+        };
+        CourseScene::Parts parts = CourseScene::Build(w, options);
+        EXPECT_EQ(dressed, 1);
+        ASSERT_NE(parts.screens, nullptr);
+        for (const char* id : {"gameInfo", "ballList", "loading", "reward"})
+            EXPECT_NE(parts.screens->GetUI(id), nullptr) << id;
+        for (const char* id : {"timeOut", "noticePopup", "errorPopup", "distance", "returnMain"}) {
+            UI::UIPopup* popup = parts.screens->GetPopup(id);
+            ASSERT_NE(popup, nullptr) << id;
+            EXPECT_FALSE(popup->gameObject().activeSelf()) << id;
+        }
+        EXPECT_EQ(parts.swing != nullptr, swing);
+        ASSERT_NE(parts.respawn, nullptr);
+        ASSERT_NE(parts.camera, nullptr);
+        EXPECT_EQ(parts.camera->gameObject().tag, "MainCamera");
+    }
+}
+
+// The device plays the options' course and modes, and the scene loads by its name.
+TEST_F(CourseSceneTest, PrepareSetsTheDeviceUpForTheScene) {
+    CourseScene::Options options;
+    options.scene = "Range";
+    options.map = "Palm Point";
+    options.buildCourse = [](World&) {};
+    options.turnTime = 12;
+    options.shots = 8;
+    options.modes = {EModeType::Test, EModeType::Multiplay};
+    CourseScene::Device device = CourseScene::Prepare(world, options);
+    ASSERT_NE(device.net, nullptr);
+    ASSERT_NE(device.mode, nullptr);
+    EXPECT_EQ(device.mode->maxTurnCount, 8);
+    ASSERT_EQ(device.settings->mapInfoList.size(), 1u);
+    EXPECT_EQ(device.settings->mapInfoList[0].mapName, "Palm Point");
+    EXPECT_FLOAT_EQ(device.settings->mapInfoList[0].turnTime, 12);
+    ASSERT_EQ(device.settings->modeList.size(), 2u);
+    EXPECT_EQ(device.settings->modeList[0].modeType, EModeType::Test);
+    EXPECT_EQ(device.settings->modeList[1].modeType, EModeType::Multiplay);
+    EXPECT_FALSE(device.ballTemplate->activeSelf());
+    EXPECT_TRUE(world.sceneManager().Has("Range"));
+    EXPECT_TRUE(world.sceneManager().Has(NetworkManager::MainSceneName));
+}
+
+}  // namespace
