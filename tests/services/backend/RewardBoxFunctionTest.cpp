@@ -90,7 +90,9 @@ TEST_P(RewardBoxFunctionTest, TimeClearChargesTheServersPriceForTheTimeLeft) {
         SetUp();
         StartPlayer("device-clear-" + std::to_string(device++));
         ASSERT_EQ(PutBox(k.type), 0);
-        if (k.unlocked) ASSERT_EQ(Slot("Unlock", 0)["result"], "ok");
+        if (k.unlocked) {
+            ASSERT_EQ(Slot("Unlock", 0)["result"], "ok");
+        }
         now += minutes(k.waitedMinutes);
         const int jewels = Balance("GJ");
         const std::string before = Snapshot();
