@@ -574,18 +574,10 @@ void LoginManager::OnFacebookLoginError(const Services::BackendError& error) {
             screens.HideWaitingPopup(false);
             ShowError("ALREADY_ANOTHER_LINKED", nullptr);
             return;
-        case Code::LinkedAccountAlreadyClaimed: {
-            AccountScreens::ErrorPopup popup;
-            popup.message = screens.PopupText("ACCOUNT_ALREADY");
-            popup.title = screens.PopupText("ERROR_LOGIN_TITLE");
-            popup.showRefuse = true;
-            popup.onConfirm = [self] {
+        case Code::LinkedAccountAlreadyClaimed:
+            return ShowAccountAlreadyClaimed([self] {
                 if (LoginManager* m = self.Get()) m->DoFacebookSilentLogin();
-            };
-            screens.ShowErrorPopup(popup);
-            screens.HideWaitingPopup(false);
-            return;
-        }
+            });
         default:
             if (HandleCommonLoginError(error)) return;
             ShowError("ERROR_FACEBOOK_FAILED", [self] {
@@ -593,6 +585,19 @@ void LoginManager::OnFacebookLoginError(const Services::BackendError& error) {
                     AccountScreens::Of(m->world()).HideWaitingPopup(false);
             });
     }
+}
+
+// The identity is another account's already: the player may sign in to that
+// one instead (`onConfirm`) or keep this one.
+void LoginManager::ShowAccountAlreadyClaimed(std::function<void()> onConfirm) {
+    AccountScreens& screens = AccountScreens::Of(world());
+    AccountScreens::ErrorPopup popup;
+    popup.message = screens.PopupText("ACCOUNT_ALREADY");
+    popup.title = screens.PopupText("ERROR_LOGIN_TITLE");
+    popup.showRefuse = true;
+    popup.onConfirm = std::move(onConfirm);
+    screens.ShowErrorPopup(popup);
+    screens.HideWaitingPopup(false);
 }
 
 void LoginManager::DoFacebookLink(std::function<void(bool)> resultCallback) {
@@ -724,22 +729,14 @@ void LoginManager::OnGoogleLoginError(const Services::BackendError& error) {
                     return GamesLogin(current->token, true, &LoginManager::SetupGoogleAccount);
             }
             return CheckRegionAndPrivacy();
-        case Code::LinkedAccountAlreadyClaimed: {
-            AccountScreens::ErrorPopup popup;
-            popup.message = screens.PopupText("ACCOUNT_ALREADY");
-            popup.title = screens.PopupText("ERROR_LOGIN_TITLE");
-            popup.showRefuse = true;
-            popup.onConfirm = [self] {
+        case Code::LinkedAccountAlreadyClaimed:
+            return ShowAccountAlreadyClaimed([self] {
                 LoginManager* m = self.Get();
                 if (!m) return;
                 if (auto current = Services::Social::Of(m->world())
                                        .CurrentProfile(Services::Social::Network::GamesService))
                     m->GamesLogin(current->token, true, &LoginManager::SetupGoogleAccount);
-            };
-            screens.ShowErrorPopup(popup);
-            screens.HideWaitingPopup(false);
-            return;
-        }
+            });
         case Code::InvalidParams:
             // A code the back-end does not accept: asking again would give the same one.
             screens.HideWaitingPopup(false);

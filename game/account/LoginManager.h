@@ -118,6 +118,7 @@ private:
     void ApplyAccount(const Services::LoginResult& reply);
     void ShowError(const std::string& key, std::function<void()> confirm);
     void NoticeAlreadyLinked();
+    void ShowAccountAlreadyClaimed(std::function<void()> onConfirm);
     // The picture and name of the provider's profile; ends the sign-in.
     void ApplyProviderProfile(Services::Social::Network network);
     // Keeps the provider of a completed sign-in or link in the login record.
