@@ -6,6 +6,14 @@
 
 namespace Engine {
 
+// A piece of a text line in a style of its own.
+struct TextSpan {
+    std::string text;
+    bool bold = false;
+    bool italic = false;
+    Color color;
+};
+
 // One thing to draw, in screen pixels with the origin at the bottom left (the
 // engine's screen space). Polygons are convex; text is one line.
 struct DrawItem {
@@ -23,6 +31,9 @@ struct DrawItem {
     float radius = 0;
     std::string text;  // text: the line; sprite: the sprite name (may be empty)
     std::string fontPath;
+    // text: the line in styled pieces (their texts make up `text`); empty: all
+    // of `text` in the font's plain style and `color`.
+    std::vector<TextSpan> spans;
     int fontSize = 0;  // pixels
     Vector2 position;  // text: the anchor on the line's top edge
     float align = 0;   // text: the anchor's place along the line, 0 left .. 1 right

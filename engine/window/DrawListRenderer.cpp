@@ -91,10 +91,11 @@ DrawListRenderer::~DrawListRenderer() {
     glDeleteProgram(program_);
 }
 
-GlyphAtlas* DrawListRenderer::FontAt(const std::string& path, int size) {
-    auto key = std::make_pair(path, size);
+GlyphAtlas* DrawListRenderer::FontAt(const std::string& path, int size, int style) {
+    auto key = std::make_tuple(path, size, style);
     auto it = glyphs_.find(key);
-    if (it == glyphs_.end()) it = glyphs_.emplace(key, std::make_unique<GlyphAtlas>(path, size)).first;
+    if (it == glyphs_.end())
+        it = glyphs_.emplace(key, std::make_unique<GlyphAtlas>(path, size, style)).first;
     return it->second->ok() ? it->second.get() : nullptr;
 }
 
@@ -140,41 +141,58 @@ void DrawListRenderer::Fan(const std::vector<Vector2>& points, const std::vector
 
 void DrawListRenderer::Text(const DrawItem& item) {
     if (item.text.empty() || item.fontSize <= 0 || item.fontSize > kMaxFontSize) return;
-    GlyphAtlas* font = FontAt(item.fontPath.empty() ? fontPath : item.fontPath, item.fontSize);
-    if (!font) return;
+    const std::string& path = item.fontPath.empty() ? fontPath : item.fontPath;
+    const std::vector<TextSpan> plain{{.text = item.text, .color = item.color}};
+    const std::vector<TextSpan>& spans = item.spans.empty() ? plain : item.spans;
+    struct Piece {
+        GlyphAtlas* font;
+        char32_t cp;
+        const GlyphAtlas::Glyph* glyph;
+        Color color;
+    };
     // Measure first: the anchor sits `align` along the line.
-    std::vector<std::pair<char32_t, const GlyphAtlas::Glyph*>> run;
+    std::vector<Piece> line;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        run.clear();
-        for (size_t i = 0; i < item.text.size();) {
-            char32_t cp = NextCodePoint(item.text, i);
-            run.emplace_back(cp, font->Get(cp));
+        line.clear();
+        bool full = false;
+        for (const TextSpan& span : spans) {
+            int style = (span.bold ? GlyphAtlas::kBold : 0) | (span.italic ? GlyphAtlas::kItalic : 0);
+            GlyphAtlas* font = FontAt(path, item.fontSize, style);
+            if (!font) continue;
+            for (size_t i = 0; i < span.text.size();) {
+                char32_t cp = NextCodePoint(span.text, i);
+                line.push_back({font, cp, font->Get(cp), span.color});
+            }
+            full = full || font->full();
         }
-        if (!font->full()) break;
+        if (!full) break;
         // Out of room: what is gathered still uses the old glyphs.
         Flush();
-        font->Clear();
+        for (const Piece& p : line)
+            if (p.font->full()) p.font->Clear();
     }
+    // Kerning applies between neighbours drawn from the same face.
+    auto kerning = [&](size_t k) {
+        return k > 0 && line[k - 1].font == line[k].font
+                   ? line[k].font->Kerning(line[k - 1].cp, line[k].cp)
+                   : 0;
+    };
     float width = 0;
-    char32_t previous = 0;
-    for (auto& [cp, g] : run) {
-        if (!g) continue;
-        width += font->Kerning(previous, cp) + g->advance;
-        previous = cp;
-    }
-    Use(font->texture());
+    for (size_t k = 0; k < line.size(); ++k)
+        if (line[k].glyph) width += kerning(k) + line[k].glyph->advance;
     float x = std::round(item.position.x - item.align * width);
     const float top = std::round(item.position.y);
-    previous = 0;
-    for (auto& [cp, g] : run) {
+    for (size_t k = 0; k < line.size(); ++k) {
+        const auto* g = line[k].glyph;
         if (!g) continue;
-        x += font->Kerning(previous, cp);
-        previous = cp;
-        uint32_t k = Add({x, top - g->height}, {g->u0, g->v1}, item.color);
-        Add({x + g->width, top - g->height}, {g->u1, g->v1}, item.color);
-        Add({x + g->width, top}, {g->u1, g->v0}, item.color);
-        Add({x, top}, {g->u0, g->v0}, item.color);
-        indices_.insert(indices_.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        Use(line[k].font->texture());
+        x += kerning(k);
+        const Color c = line[k].color;
+        uint32_t v = Add({x, top - g->height}, {g->u0, g->v1}, c);
+        Add({x + g->width, top - g->height}, {g->u1, g->v1}, c);
+        Add({x + g->width, top}, {g->u1, g->v0}, c);
+        Add({x, top}, {g->u0, g->v0}, c);
+        indices_.insert(indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
         x += g->advance;
     }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/window/DrawList.h"
@@ -15,7 +16,7 @@ class GlyphAtlas;
 class SpriteAtlas;
 
 // Draws a DrawList with OpenGL into the bound frame buffer: shapes as
-// coloured triangles, text from glyph atlases (one per font and size),
+// coloured triangles, text from glyph atlases (one per font, size and style),
 // sprites from the game's sprite atlas. Consecutive items on the same
 // texture go to the GPU as one draw call. A sprite the atlas lacks is drawn
 // as a plain panel of its colour and counted. The GL context must be current
@@ -49,7 +50,7 @@ public:
     };
 
 private:
-    GlyphAtlas* FontAt(const std::string& path, int size);
+    GlyphAtlas* FontAt(const std::string& path, int size, int style);
     void Use(unsigned texture);
     void Flush();
     void Text(const DrawItem& item);
@@ -65,7 +66,7 @@ private:
     std::vector<uint32_t> indices_;
     std::unique_ptr<SpriteAtlas> atlas_;
     std::string atlasError_;
-    std::map<std::pair<std::string, int>, std::unique_ptr<GlyphAtlas>> glyphs_;
+    std::map<std::tuple<std::string, int, int>, std::unique_ptr<GlyphAtlas>> glyphs_;  // path, size, style
     std::set<std::string> missing_;
     int drawCalls_ = 0;
 };

@@ -23,10 +23,13 @@ char32_t NextCodePoint(const std::string& text, size_t& i) {
     return cp > 0x10FFFF ? 0xFFFD : cp;
 }
 
-GlyphAtlas::GlyphAtlas(const std::string& fontPath, int size) {
+GlyphAtlas::GlyphAtlas(const std::string& fontPath, int size, int style) {
     if (!TTF_WasInit()) TTF_Init();
     font_ = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), size);
     if (!font_) return;
+    // The font files have one face; bold and italic are drawn from it.
+    TTF_SetFontStyle(font_, ((style & kBold) ? TTF_STYLE_BOLD : 0) |
+                                ((style & kItalic) ? TTF_STYLE_ITALIC : 0));
     lineHeight_ = TTF_FontHeight(font_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);

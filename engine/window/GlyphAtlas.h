@@ -7,7 +7,7 @@ struct _TTF_Font;
 
 namespace Engine {
 
-// The glyphs of one font at one pixel size, rasterised by SDL2_ttf on first
+// The glyphs of one font at one pixel size and style, rasterised by SDL2_ttf on first
 // use into one texture (premultiplied white) and kept there. Each glyph
 // is a cell one line high, drawn from the line's top at the pen position.
 class GlyphAtlas {
@@ -18,10 +18,12 @@ public:
         int advance = 0;
     };
     static constexpr int kSide = 1024;
+    // Style bits.
+    static constexpr int kBold = 1, kItalic = 2;
 
     // The context must be current. A font that does not open gives an atlas
     // that draws nothing (ok() false).
-    GlyphAtlas(const std::string& fontPath, int size);
+    GlyphAtlas(const std::string& fontPath, int size, int style = 0);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;

@@ -8,6 +8,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -87,6 +88,13 @@ void AddText(const Text& text, DrawList& out) {
     float scale = std::fabs(text.transform().lossyScale().y);
     if (!(scale > 0)) return;
     std::vector<std::string> lines = text.Lines();
+    // Styled text goes as pieces per line; plain text as the line alone.
+    const bool baseBold = text.fontStyle == Text::FontStyle::Bold ||
+                          text.fontStyle == Text::FontStyle::BoldAndItalic;
+    const bool baseItalic = text.fontStyle == Text::FontStyle::Italic ||
+                            text.fontStyle == Text::FontStyle::BoldAndItalic;
+    std::vector<std::vector<TextRun>> runs;
+    if (text.richText || baseBold || baseItalic) runs = RichText::SplitLines(text.Runs(), lines);
     float lineHeight = font->LineHeight(text.fontSize) * text.lineSpacing * scale;
     Rect box = rt->ScreenRect();
     if (text.verticalOverflow == Text::VerticalWrap::Truncate && lineHeight > 0) {
@@ -110,6 +118,15 @@ void AddText(const Text& text, DrawList& out) {
         item.position = {x, top - lineHeight * i};
         item.align = 0.5f * column;
         item.color = color;
+        if (i < runs.size())
+            for (const TextRun& run : runs[i]) {
+                Color c = run.hasColor ? run.color : color;
+                if (run.hasColor) c.a *= color.a;
+                item.spans.push_back({.text = run.text,
+                                      .bold = baseBold || run.bold,
+                                      .italic = baseItalic || run.italic,
+                                      .color = c});
+            }
         out.items.push_back(std::move(item));
     }
 }

@@ -7,6 +7,10 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/World.h"
 #include "engine/window/GameWindow.h"
 #include "tests/common/MouseEvents.h"
@@ -151,3 +155,43 @@ TEST_F(Offscreen, ADragCutByFocusLossEndsTheTouch) {
 }
 
 }  // namespace
+
+TEST_F(Offscreen, RichTextIsDrawnInItsStylesAndColours) {
+    ASSERT_TRUE(window->IsOpen()) << window->error();
+    Text* label = nullptr;
+    {
+        World::Scope scope(world);
+        GameObject* canvas = CreateUiObject(world, "Hud");
+        canvas->AddComponent<CanvasScaler>();
+        canvas->AddComponent<Canvas>();
+        GameObject* g = CreateUiObject(world, "Label", canvas);
+        g->GetComponent<RectTransform>()->SetSizeDelta({1000, 300});
+        label = g->AddComponent<Text>();
+        label->fontSize = 120;
+        label->alignment = TextAnchor::MiddleCenter;
+        label->color = Color{0, 0, 0, 1};
+        label->richText = true;
+    }
+    // Ink (dark or red pixels) in the label's band across the picture.
+    struct Ink {
+        int dark = 0, red = 0;
+    };
+    auto draw = [&](const char* markup) {
+        label->text = markup;
+        window->Frame(0.f);
+        auto image = window->ReadPixels();
+        Ink ink;
+        for (int y = 190; y < 290; ++y)
+            for (int x = 0; x < 270; ++x) {
+                const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * 270 + x) * 4];
+                if (p[0] < 60 && p[1] < 60 && p[2] < 60) ++ink.dark;
+                if (p[0] > 180 && p[1] < 80 && p[2] < 80) ++ink.red;
+            }
+        return ink;
+    };
+    Ink plain = draw("mmmm"), bold = draw("<b>mmmm</b>"), red = draw("<color=red>mmmm</color>");
+    EXPECT_GT(plain.dark, 50);
+    EXPECT_GT(bold.dark, plain.dark * 11 / 10);  // the bold face is heavier
+    EXPECT_GT(red.red, plain.dark / 2);
+    EXPECT_LT(red.dark, plain.dark / 4);
+}

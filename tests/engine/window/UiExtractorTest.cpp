@@ -130,6 +130,52 @@ TEST_F(UiFixture, TextLinesAreWrappedPlacedAndScaledToPixels) {
     EXPECT_EQ(static_cast<int>(Extract().items.size()), t->lineCount());
 }
 
+TEST_F(UiFixture, StyledTextGoesAsStyledPiecesOfEachLine) {
+    Canvas* c = MakeCanvas("Hud", 0);
+    GameObject* g = CreateUiObject(world, "Label", &c->gameObject());
+    g->GetComponent<RectTransform>()->SetSizeDelta({1000, 400});
+    auto* t = g->AddComponent<Text>();
+    t->fontSize = 40;
+    t->color = Color{1, 1, 1, 0.5f};
+    ASSERT_TRUE(t->ResolvedFont()) << "install fonts-wqy-microhei";
+    const Color red{1, 0, 0, 0.5f};
+    struct Case {
+        const char* markup;
+        bool rich;
+        Text::FontStyle style;
+        std::vector<TextSpan> spans;
+    };
+    const Color white{1, 1, 1, 0.5f};
+    std::vector<Case> cases = {
+        {"Plain line", false, Text::FontStyle::Normal, {}},
+        {"<b>tags</b> unread", false, Text::FontStyle::Normal, {}},
+        {"<b>Win</b> by <color=red>10</color>", true, Text::FontStyle::Normal,
+         {{"Win", true, false, white}, {" by ", false, false, white}, {"10", false, false, red}}},
+        {"<i>all</i> bold", true, Text::FontStyle::Bold,
+         {{"all", true, true, white}, {" bold", true, false, white}}},
+        {"bold label", false, Text::FontStyle::Bold, {{"bold label", true, false, white}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.markup);
+        t->text = k.markup;
+        t->richText = k.rich;
+        t->fontStyle = k.style;
+        DrawList list = Extract();
+        ASSERT_EQ(list.items.size(), 1u);
+        const DrawItem& line = list.items[0];
+        EXPECT_EQ(line.text, t->PlainText());
+        ASSERT_EQ(line.spans.size(), k.spans.size());
+        for (size_t i = 0; i < k.spans.size(); ++i) {
+            EXPECT_EQ(line.spans[i].text, k.spans[i].text);
+            EXPECT_EQ(line.spans[i].bold, k.spans[i].bold);
+            EXPECT_EQ(line.spans[i].italic, k.spans[i].italic);
+            EXPECT_NEAR(line.spans[i].color.r, k.spans[i].color.r, 1e-4f);
+            EXPECT_NEAR(line.spans[i].color.g, k.spans[i].color.g, 1e-4f);
+            EXPECT_NEAR(line.spans[i].color.a, k.spans[i].color.a, 1e-4f);  // the label's fade
+        }
+    }
+}
+
 TEST_F(UiFixture, FillsCoverTheirShareOfTheRectangle) {
     Canvas* c = MakeCanvas("Hud", 0);
     Image* image = MakeImage(c, "Gauge", {}, {100, 100});
