@@ -327,6 +327,9 @@ struct PhysicsWorld::Impl {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object_->setCollisionFlags(flags);
+        // Statics sleep: a pair whose other side sleeps too is skipped, and
+        // their bounds are refreshed only when code moves them (Sync).
+        e.object_->forceActivationState(ISLAND_SLEEPING);
         e.object_->setFriction(c.friction());
         e.object_->setRestitution(c.bounciness());
         if (c.isTrigger())
@@ -392,6 +395,7 @@ struct PhysicsWorld::Impl {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object_->setCollisionFlags(flags);
+        e.object_->forceActivationState(ACTIVE_TAG);  // meets sleeping bodies in its new shape
         e.object_->setFriction(e.collider->friction());
         e.object_->setRestitution(e.collider->bounciness());
         group = trigger ? kTriggerGroup : kStaticGroup;
@@ -456,12 +460,16 @@ struct PhysicsWorld::Impl {
         } else {
             e.object_->setWorldTransform(bt);
             world.updateSingleAabb(e.object_.get());
+            // A static that moves meets sleeping bodies again (triggers it
+            // slides over, what rested on it).
+            e.object_->forceActivationState(ACTIVE_TAG);
         }
     }
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(Bt(gravity_));
+    impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -85,6 +85,8 @@ struct BareWorld {
 
     explicit BareWorld(EngineCourse& course) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Statics asleep and bounds refreshed for moving bodies only, as the engine sets it.
+        world.setForceUpdateAllAabbs(false);
         Engine::World::Scope scope(course.world);
         for (Engine::Collider* c : course.world.FindObjectsOfType<Engine::Collider>()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -144,6 +146,7 @@ struct BareWorld {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(flags);
+        o->forceActivationState(ISLAND_SLEEPING);
         o->setFriction(c.friction());
         o->setRestitution(c.bounciness());
         if (c.isTrigger())

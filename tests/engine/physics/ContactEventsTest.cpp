@@ -99,6 +99,26 @@ TEST(ContactEvents, AKinematicBallOnTheTeeStillEntersATrigger) {
     EXPECT_EQ(notes->notes[0].layer, 4);
 }
 
+TEST(ContactEvents, AStaticTriggerMovedOverASleepingBallIsEnteredAndLeft) {
+    PhysicsTestScene s;
+    s.Box("Fairway", {0, -0.5f, 0}, {20, 1, 20}, 12);
+    GameObject* ball = s.Ball("Ball", {0, 0.1f, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    GameObject* water = s.Box("Water", {0, 0, 8}, {2, 2, 2}, 4, "Untagged", true);
+    auto* notes = ball->AddComponent<ContactRecorder>();
+    s.Steps(5);
+    rb->Sleep();
+    s.Steps(2);
+    ASSERT_TRUE(rb->IsSleeping());
+    water->transform().SetPosition({0, 0, 0});  // slid over the ball by code
+    s.Steps(2);
+    EXPECT_EQ(notes->Count("trigger-enter"), 1);
+    water->transform().SetPosition({0, 0, 8});
+    s.Steps(2);
+    EXPECT_EQ(notes->Count("trigger-exit"), 1);
+    EXPECT_TRUE(rb->IsSleeping());  // a trigger wakes nothing
+}
+
 TEST(ContactEvents, ACollisionCountsOnlyWhenADynamicBodyTakesPart) {
     PhysicsTestScene s;
     GameObject* ground = s.Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, 12);
