@@ -152,7 +152,8 @@ void DrawListRenderer::Text(const DrawItem& item) {
     };
     // Measure first: the anchor sits `align` along the line.
     std::vector<Piece> line;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A full texture grows (or, at its largest, starts over) and the line is gathered again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
         line.clear();
         bool full = false;
         for (const TextSpan& span : spans) {

@@ -31,11 +31,22 @@ GlyphAtlas::GlyphAtlas(const std::string& fontPath, int size, int style) {
     TTF_SetFontStyle(font_, ((style & kBold) ? TTF_STYLE_BOLD : 0) |
                                 ((style & kItalic) ? TTF_STYLE_ITALIC : 0));
     lineHeight_ = TTF_FontHeight(font_);
+    // Big sizes start bigger: a few lines of glyphs fit in the first texture.
+    while (side_ < kSide && side_ < lineHeight_ * 8) side_ *= 2;
     glGenTextures(1, &texture_);
+    Allocate();
+}
+
+void GlyphAtlas::Allocate() {
     glBindTexture(GL_TEXTURE_2D, texture_);
-    std::vector<uint8_t> clear(static_cast<size_t>(kSide) * kSide * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    // Zeroed, so the gaps between cells sample as nothing.
+    std::vector<uint8_t> clear(static_cast<size_t>(side_) * side_, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side_, side_, 0, GL_RED, GL_UNSIGNED_BYTE,
                  clear.data());
+    // Coverage is white ink, premultiplied: every channel reads it.
+    const GLint coverage[] = {GL_RED, GL_RED, GL_RED, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -48,6 +59,10 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 void GlyphAtlas::Clear() {
+    if (full_ && side_ < kSide && texture_) {
+        side_ *= 2;
+        Allocate();
+    }
     glyphs_.clear();
     penX_ = penY_ = 1;
     rowHeight_ = 0;
@@ -81,35 +96,38 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(char32_t cp) {
         absent_[cp] = true;
         return nullptr;
     }
-    if (penX_ + w + 1 > kSide) {
-        penX_ = 1;
-        penY_ += rowHeight_ + 1;
-        rowHeight_ = 0;
-    }
-    if (penY_ + h + 1 > kSide) {
+    if (w + 2 > side_ || h + 2 > side_) {  // fits once the texture grows
         SDL_FreeSurface(surface);
         full_ = true;
         return nullptr;
     }
-    // White ink: the vertex colour tints it.
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    if (penX_ + w + 1 > side_) {
+        penX_ = 1;
+        penY_ += rowHeight_ + 1;
+        rowHeight_ = 0;
+    }
+    if (penY_ + h + 1 > side_) {
+        SDL_FreeSurface(surface);
+        full_ = true;
+        return nullptr;
+    }
+    // The coverage alone: the vertex colour tints it.
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h);
     const auto* src = static_cast<const uint8_t*>(surface->pixels);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
-            // Premultiplied white.
-            p[0] = p[1] = p[2] = p[3] = src[y * surface->pitch + x * 4 + 3];
-        }
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(y) * w + x] = src[y * surface->pitch + x * 4 + 3];
     SDL_FreeSurface(surface);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE,
                     pixels.data());
     Glyph g;
-    g.u0 = static_cast<float>(penX_) / kSide;
-    g.v0 = static_cast<float>(penY_) / kSide;
-    g.u1 = static_cast<float>(penX_ + w) / kSide;
-    g.v1 = static_cast<float>(penY_ + h) / kSide;
+    const float side = static_cast<float>(side_);
+    g.u0 = penX_ / side;
+    g.v0 = penY_ / side;
+    g.u1 = (penX_ + w) / side;
+    g.v1 = (penY_ + h) / side;
     g.width = w;
     g.height = h;
     g.advance = advance;

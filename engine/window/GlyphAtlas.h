@@ -8,8 +8,10 @@ struct _TTF_Font;
 namespace Engine {
 
 // The glyphs of one font at one pixel size and style, rasterised by SDL2_ttf on first
-// use into one texture (premultiplied white) and kept there. Each glyph
-// is a cell one line high, drawn from the line's top at the pen position.
+// use into one texture (coverage in one channel, read as premultiplied white)
+// and kept there. The texture starts small and doubles when full, up to
+// kSide. Each glyph is a cell one line high, drawn from the line's top at the
+// pen position.
 class GlyphAtlas {
 public:
     struct Glyph {
@@ -17,7 +19,8 @@ public:
         int width = 0, height = 0;              // the cell, pixels
         int advance = 0;
     };
-    static constexpr int kSide = 1024;
+    static constexpr int kSide = 1024;  // the largest texture
+    static constexpr int kFirstSide = 256;
     // Style bits.
     static constexpr int kBold = 1, kItalic = 2;
 
@@ -34,14 +37,19 @@ public:
     // or the texture is full (then `full()` says so until Clear).
     const Glyph* Get(char32_t codePoint);
     bool full() const { return full_; }
-    // Forgets every glyph (what was drawn with them must be flushed first).
+    // Forgets every glyph (what was drawn with them must be flushed first);
+    // a full texture is replaced by one twice as wide and high while it can.
     void Clear();
+    int side() const { return side_; }
     int Kerning(char32_t previous, char32_t next) const;
     int lineHeight() const { return lineHeight_; }
 
 private:
     _TTF_Font* font_ = nullptr;
+    void Allocate();
+
     unsigned texture_ = 0;
+    int side_ = kFirstSide;
     int lineHeight_ = 0;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;

@@ -8,6 +8,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/window/GlyphAtlas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -194,4 +196,31 @@ TEST_F(Offscreen, RichTextIsDrawnInItsStylesAndColours) {
     EXPECT_GT(bold.dark, plain.dark * 11 / 10);  // the bold face is heavier
     EXPECT_GT(red.red, plain.dark / 2);
     EXPECT_LT(red.dark, plain.dark / 4);
+}
+
+TEST_F(Offscreen, AGlyphAtlasGrowsToHoldManyGlyphsInsteadOfDroppingThem) {
+    ASSERT_TRUE(window->IsOpen()) << window->error();
+    GlyphAtlas atlas(Font::kDefaultPath, 40);
+    ASSERT_TRUE(atlas.ok()) << "install fonts-wqy-microhei";
+    const int first = atlas.side();
+    EXPECT_LT(first, GlyphAtlas::kSide);
+    // Three hundred ideographs, gathered again whenever the texture was full.
+    auto gather = [&] {
+        for (char32_t cp = 0x4E00; cp < 0x4E00 + 300; ++cp)
+            if (!atlas.Get(cp)) return false;
+        return true;
+    };
+    int clears = 0;
+    while (!gather() && atlas.full() && clears < 5) {
+        atlas.Clear();
+        ++clears;
+    }
+    EXPECT_EQ(atlas.side(), GlyphAtlas::kSide);
+    EXPECT_GE(clears, 1);
+    const GlyphAtlas::Glyph* g = atlas.Get(0x4E00 + 299);
+    ASSERT_TRUE(g);
+    EXPECT_GT(g->width, 0);
+    EXPECT_LE(g->u1, 1.f);
+    EXPECT_LE(g->v1, 1.f);
+    EXPECT_NEAR((g->u1 - g->u0) * atlas.side(), g->width, 0.01f);
 }
