@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/account/AccountConnection.h"
 #include "game/account/AccountScreens.h"
+#include "game/account/AccountShop.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/ItemDefine.h"
 #include "game/account/ReplyReader.h"
@@ -306,13 +307,16 @@ void PlayerData::UpdateBadge() {
 
 // ---- catalog ----
 
-void PlayerData::SetCatalogItems(const std::vector<Services::CatalogItem>& items) {
+PlayerData::StoreProducts PlayerData::SetCatalogItems(
+    const std::vector<Services::CatalogItem>& items) {
     dicCatalogs.clear();
     dicCustomDatas.clear();
+    catalogOrder.clear();
+    StoreProducts products;
     for (const auto& item : items) {
-        if (item.itemId.empty() || dicCatalogs.count(item.itemId)) continue;
-        dicCatalogs[item.itemId] = item;
-        if (item.customData.empty()) continue;
+        if (item.itemId.empty()) continue;
+        if (dicCatalogs.try_emplace(item.itemId, item).second) catalogOrder.push_back(item.itemId);
+        if (dicCustomDatas.count(item.itemId) || item.customData.empty()) continue;
         auto parsed = Engine::JsonValue::Parse(item.customData);
         if (!parsed || !parsed->IsObject()) {
             world().log.Warning("catalog item " + item.itemId + " has unreadable custom data");
@@ -320,7 +324,22 @@ void PlayerData::SetCatalogItems(const std::vector<Services::CatalogItem>& items
         }
         auto& map = dicCustomDatas[item.itemId];
         for (const auto& [k, v] : parsed->Members()) map[k] = ReplyReader::TextOf(v);
+        for (const auto& [k, v] : map) AddCustomDataKey(k, item.itemId);
+        for (const auto& shopKey : listShopCustomDatas)
+            if (auto it = map.find(shopKey); it != map.end())
+                AddShopData(shopKey + "-" + it->second, item.itemId);
+        if (auto it = map.find("productid"); it != map.end()) products[it->second].push_back(item);
+        if (map.count("DefaultDriver")) {
+            stringDefaultDriver = item.itemId;
+            if (selectItemIds[ECategory::driver].empty())
+                selectItemIds[ECategory::driver] = item.itemId;
+        }
+        if (map.count("DefaultBall")) {
+            stringDefaultBall = item.itemId;
+            if (selectItemIds[ECategory::ball].empty()) selectItemIds[ECategory::ball] = item.itemId;
+        }
     }
+    return products;
 }
 
 const Services::CatalogItem* PlayerData::GetCatalog(const std::string& itemId) const {
@@ -601,8 +620,16 @@ void PlayerData::SendCatalog() {
 }
 
 void PlayerData::OnCompleteGetCatalogItems(const std::vector<Services::CatalogItem>& items) {
-    SetCatalogItems(items);
+    world().log.Info("OnCompleteGetCatalogItems " + std::to_string(items.size()) +
+                     (items.empty() ? "" : " " + items.front().catalogVersion));
+    const StoreProducts products = SetCatalogItems(items);
+    Engine::Ref<PlayerData> self(this);
+    AccountShop::Of(world()).InitializePurchasing(products, [self] {
+        if (PlayerData* p = self.Get()) p->OnInitializeSucceeded();
+    });
     SetCompletePlayfabData(PlayfabPacket::GetCatalogItems);
+    InventoryArchive::Instance()->ClearBadge();
+    isFirstInventory = false;
     SendInventory();
 }
 
@@ -611,26 +638,22 @@ void PlayerData::SendInventory() {
     Engine::Ref<PlayerData> self(this);
     backend->GetUserInventory(
         [self](const Services::InventoryResult& reply) {
-            if (PlayerData* p = self.Get()) p->OnCompleteGetUserInventory(reply);
+            if (PlayerData* p = self.Get()) p->OnPrivateCompleteGetUserInventory(reply);
         },
         [self](const Services::BackendError& e) {
             if (PlayerData* p = self.Get()) p->OnPlayFabError(e);
         });
 }
 
-void PlayerData::OnCompleteGetUserInventory(const Services::InventoryResult& reply) {
+void PlayerData::OnPrivateCompleteGetUserInventory(const Services::InventoryResult& reply) {
     // A new account's starting items may not be granted yet: ask again a few times.
     if (reply.inventory.empty() && IsRetryPlayfabData(PlayfabPacket::GetUserInventory)) {
+        world().log.Info("Inventory Resend");
         SendInventory();
         return;
     }
-    InventoryArchive* archive = InventoryArchive::Instance();
-    archive->ClearAll();
-    for (const auto& item : reply.inventory) archive->AddItem(item);
-    if (auto gj = reply.virtualCurrency.find("GJ"); gj != reply.virtualCurrency.end())
-        SetJewelry(gj->second);
-    if (auto gc = reply.virtualCurrency.find("GC"); gc != reply.virtualCurrency.end())
-        SetCoin(gc->second);
+    OnCompleteGetUserInventory(reply);
+    isFirstInventory = true;
     SetCompletePlayfabData(PlayfabPacket::GetUserInventory);
 }
 
@@ -674,12 +697,8 @@ void PlayerData::GetPlayfabUserDataComplete(const Services::UserDataResult& repl
     info.bestLongHitDist = IntegerRecord(reply, "BestLongHit", info.bestLongHitDist);
     info.bestAddonDist = IntegerRecord(reply, "BestAddOn", info.bestAddonDist);
     if (FindRecord(reply, "Reviewconfirm")) isReviewConfirm = true;
-    for (const char* key : {"avatar", "ball", "driver", "golftee"})
-        if (const std::string* id = FindRecord(reply, key)) selectItemIds[key] = *id;
-    if (const std::string* bought = FindRecord(reply, "BuyProduct")) {
-        if (auto v = Engine::JsonValue::Parse(*bought); v && v->IsObject())
-            for (const auto& [k, n] : v->Members()) dicBuyProducts[k] = n.AsInt(0);
-    }
+    OnCompleteSelectItemIdGetUserData(reply);
+    OnCompleteBuyProductGetUserData(reply);
     SetCompletePlayfabData(PlayfabPacket::GetUserData);
 }
 
@@ -694,7 +713,8 @@ void PlayerData::OnCompleteGetUserReadOnlyData(const Services::UserDataResult& r
     };
     freeBoxUpdateTime = time("FreeBox-UpdateTime").value_or(GetDateTime() - std::chrono::hours(12));
     isInitFreeBoxUpdateTime = true;
-    if (auto t = time("Shop-UpdateTime-1")) shopUpdateTime = *t;
+    for (const auto& [key, record] : reply.data) CheckAddShopData(key, record.value);
+    if (const std::string* next = FindRecord(reply, "Shop-UpdateTime-1")) SetShopUpdateTime(*next);
     RewardPoint = IntegerRecord(reply, "RewardPointBox", 0);
     if (auto t = time("RewardPointBox-UpdateTime")) rewardPointBoxUpdateTime = *t;
     if (const std::string* fb = FindRecord(reply, "IsFBReward")) IsFBReward = *fb == "True";
@@ -716,46 +736,19 @@ void PlayerData::OnCompleteGetUserReadOnlyData(const Services::UserDataResult& r
     adMovieBoxCount = IntegerRecord(reply, "AdMovieBox-Count", adMovieBoxCount);
     if (const std::string* tut = FindRecord(reply, "IsTutorialComplete"))
         isTutorialComplete = *tut == "True";
-    if (!UpdateTimeShop()) {
+    Engine::Ref<PlayerData> self(this);
+    const auto page = [self](void (PlayerData::*handler)(const CloudResult&)) {
+        return [self, handler](const CloudResult& r) {
+            if (PlayerData* p = self.Get()) (p->*handler)(r);
+        };
+    };
+    if (!UpdateTimeShop(page(&PlayerData::OnCompleteGetShopItemList1),
+                        page(&PlayerData::OnCompleteGetShopItemList2))) {
         world().log.Info("OnCompleteGetUserReadOnlyData UpdateTimeShop false");
         SetCompletePlayfabData(PlayfabPacket::GetShopItemList1);
         SetCompletePlayfabData(PlayfabPacket::GetShopItemList2);
     }
     SetCompletePlayfabData(PlayfabPacket::GetUserReadOnlyData);
-}
-
-bool PlayerData::UpdateTimeShop() {
-    if (GetTimerSync() < shopUpdateTime) return false;
-    SendShopItemList(1);
-    SendShopItemList(2);
-    return true;
-}
-
-void PlayerData::SendShopItemList(int page) {
-    CloudRequest r;
-    r.kind = "GetShopItemList" + std::to_string(page);
-    r.functionName = "GetShopItemList";
-    r.arguments = Engine::JsonValue::MakeObject();
-    r.arguments->Set("pagenumber", std::to_string(page));
-    r.generateEvent = true;
-    r.style = ErrorStyle::ReportOnly;
-    Engine::Ref<PlayerData> self(this);
-    const PlayfabPacket step =
-        page == 1 ? PlayfabPacket::GetShopItemList1 : PlayfabPacket::GetShopItemList2;
-    r.onResult = [self, step](const CloudResult& reply) {
-        PlayerData* p = self.Get();
-        if (!p) return;
-        if (reply.error) {
-            p->world().log.Error("GetShopItemList : " + reply.error->stackTrace);
-            return;
-        }
-        ReplyReader reader = ReplyReader::FromText(reply.functionResult);
-        if (auto data = reader.Record("data"))
-            if (const auto* next = data->Find("Shop-UpdateTime-1"))
-                if (auto t = ServerTime::Parse(ReplyReader::TextOf(*next))) p->shopUpdateTime = *t;
-        p->SetCompletePlayfabData(step);
-    };
-    SendCloudFunction(std::move(r));
 }
 
 void PlayerData::SetCompletePlayfabData(PlayfabPacket step) {

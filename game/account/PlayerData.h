@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/json/JsonValue.h"
 #include "engine/routine/Routine.h"
 #include "game/account/ELoginType.h"
+#include "game/account/ItemDefine.h"
 #include "game/account/PlayerInfo.h"
 #include "game/account/RewardGrantData.h"
 #include "game/account/ServerCommonData.h"
@@ -110,10 +112,109 @@ public:
     void UpdateBadge();
 
     // Catalog.
-    void SetCatalogItems(const std::vector<Services::CatalogItem>& items);
+    // Fills the catalog, its custom data, key index and shop keys and the defaults; answers
+    // the store products (store product id to its catalog items).
+    using StoreProducts = std::map<std::string, std::vector<Services::CatalogItem>>;
+    StoreProducts SetCatalogItems(const std::vector<Services::CatalogItem>& items);
     const Services::CatalogItem* GetCatalog(const std::string& itemId) const;
     std::optional<std::string> GetCatalogCustomData(const std::string& itemId,
                                                     const std::string& key) const;
+
+    // Catalog, equipped items, wallet and shop lists (PlayerDataCatalog.cpp, PlayerDataShop.cpp).
+    using ECategory = ItemDefine::ECategory;
+    int GetCatalogCustomDataInt(const std::string& itemid, const std::string& key) const;
+    float GetCatalogCustomDataFloat(const std::string& itemid, const std::string& key) const;
+    std::string GetCatalogCustomDataByDisplayName(const std::string& displayName,
+                                                  const std::string& key) const;
+    std::string GetItemIdByDisplayName(const std::string& displayName) const;
+    std::string GetCustomDataKey(const std::string& key) const;
+    void AddCustomDataKey(const std::string& key, const std::string& id);
+    void GetCatalogItemIdToBundleId(std::vector<std::string>& bundleIds,
+                                    const std::string& itemid) const;
+    std::optional<std::string> GetImageSprite(const std::string& name) const;
+    std::string GetCatalogCustomDataGradeString(const std::string& ItemId) const;
+    Engine::Color GetCatalogCustomDataGradeColor(const std::string& ItemId) const;
+    int GetCatalogCustomDataGradeIndex(const std::string& ItemId) const;
+    static std::string GetFakeCustomDataImageName(const std::string& itemId);
+    bool IsDiscountItemID(const std::string& strItemID) const;
+    std::string GetDiscountItemID(const std::string& strItemID) const;
+    int GetDayOfWeek(const std::string& strDayOfWeek) const;
+    void GetCatalogStats(std::map<std::string, float>& stats, const std::string& itemid) const;
+    void GetCatalogStats(std::vector<float>& stats, const std::string& itemid) const;
+    const std::string& GetDefaultDriver() const { return stringDefaultDriver; }
+    const std::string& GetDefaultBall() const { return stringDefaultBall; }
+    // The offline catalog of the tutorial played before sign-in.
+    void SetTempCustomItem();
+    void OnInitializeSucceeded();
+    void OnRestoreCompleted();
+    void OnRestoreFailed();
+
+    const Services::CatalogItem* GetSelectCatalogItem(ECategory eCategory) const;
+    void SetSelectItemId(const std::string& itemId, bool isSendPacket);
+    void SetSelectItemId(ECategory eCategory, const std::string& itemId, bool isSendPacket);
+    std::string GetSelectItemId(ECategory eCategory) const;
+    bool ClearSelectItemId(ECategory eCategory);
+    bool ClearSelectItemId(const std::string& itemId);
+    void OnCompleteSelectItemIdGetUserData(const Services::UserDataResult& reply);
+
+    void OnCompleteBuyProductGetUserData(const Services::UserDataResult& reply);
+    bool IsBuyProduct(const std::string& productId) const;
+    int GetBuyProductCount(const std::string& productId) const;
+    void AddBuyProduct(const std::string& productId);
+    void BuyProductUpdateUserData(std::function<void()> resultCallback);
+
+    void AddCoin(int value);
+    void AddJewelry(int value);
+    int GetJewelry() const { return Jewelry; }
+    int GetCoin() const { return Coin; }
+    bool CheckJewelry(int spendJewelry) const { return Jewelry >= spendJewelry; }
+    bool CheckCoin(int spendCoin) const { return Coin >= spendCoin; }
+    bool CheckBuyCoinVirtualCurrency(const Services::CatalogItem* item) const;
+    bool CheckBuyJewelryVirtualCurrency(const Services::CatalogItem* item) const;
+    static bool IsJewelryProduct(const Services::CatalogItem* item);
+    void OnPrivateCompleteGetUserInventory(const Services::InventoryResult& reply);
+
+    // The shop rotation: true when it was due and both pages were asked for.
+    bool UpdateTimeShop();
+    bool UpdateTimeShop(std::function<void(const CloudResult&)> resultCallback1,
+                        std::function<void(const CloudResult&)> resultCallback2);
+    bool CheckShopEvaluateRandom() const;
+    void SetShopUpdateTime(const std::string& text);
+    void OnCompleteGetShopItemList(const CloudResult& reply);
+    void OnCompleteGetShopItemList1(const CloudResult& reply);
+    void OnCompleteGetShopItemList2(const CloudResult& reply);
+    void AddShopData(const std::string& key, const std::string& value);
+    bool CheckAddShopData(const std::string& key, const std::string& value);
+    std::string GetShopData(const std::string& key) const;
+    void ShopVideoReward();
+    void CompleteShopVideoReward(const CloudResult& reply);
+    // An empty hook that senders call before a request.
+    void StartCor() {}
+
+    std::vector<std::string> catalogOrder;  // the catalog's ids in reply order
+    std::map<std::string, std::string> dicCustomDataKeys;
+    // The 24 shop slot keys from the start, then the catalog's shop keys.
+    static std::map<std::string, std::string> ShopSlotKeys();
+    std::map<std::string, std::string> dicShopData = ShopSlotKeys();
+    std::vector<std::string> listShopCustomDatas{
+        "BALLCARD",    "BALLPOPUP",   "COINCARD",     "JEWELRYCARD", "MEGADEAL",
+        "GOLFTEECARD", "SUBSCRIBE-1", "NEWBIEPACK-1", "NEWBIEPACK-2"};
+    std::vector<std::string> listStats{"WIND", "DISTANCE", "CONCENTRATION",
+                                       "COINBONUS", "TIME", "BACKSPIN"};
+    std::map<ECategory, std::string> selectItemIds{{ECategory::avatar, ""},
+                                                   {ECategory::ball, ""},
+                                                   {ECategory::driver, ""},
+                                                   {ECategory::golftee, ""}};
+    std::string stringDefaultDriver;
+    std::string stringDefaultBall;
+    // How often each store product was bought (decimal text).
+    std::map<std::string, std::string> dicBuyProducts;
+    // The item pictures by sprite name, set with the scene.
+    std::vector<std::string> ShopImagesList;
+    bool isShopReward = false;
+    bool isReadDataShopVideoReward = false;
+    TimePoint shopInitTime{};
+    bool isFirstInventory = false;
 
     // Defaults of the timers and slots.
     void LoadPlayerData();
@@ -175,9 +276,6 @@ public:
     bool isTutorialComplete = false;
     bool IsTutorialComplete = false;
     std::string playerCountry = "KR";
-    // Equipped item ids by category key and the bought-product counts.
-    std::map<std::string, std::string> selectItemIds;
-    std::map<std::string, int> dicBuyProducts;
     // Boxes and timers.
     static constexpr int RewardBoxMax = 4;
     static constexpr int RewardPointMax = 10;
@@ -217,8 +315,8 @@ private:
     void SendSaveUserData();
     void SetRewardBoxInfo();
     void OnSetRewardBoxInfo(const CloudResult& reply);
-    bool UpdateTimeShop();
-    void SendShopItemList(int page);
+    void SendShopItemList(int page, std::function<void(const CloudResult&)> onResult);
+    void SendSelectItemIdUpdate(ECategory eCategory);
     void ShowUpdateNotice();
     // Reports a failed step request and asks again after 1 s.
     void ReportAndRetry(const Services::BackendError& error, std::function<void()> again);

@@ -166,12 +166,12 @@ TEST_P(StartupLoadTest, MaintenanceCheck) {
 TEST_P(StartupLoadTest, SavedUserDataIsPublicAndReadBackByTheLoad) {
     Connect();
     player->SavePlayfabUserData(
-        {{"Reviewconfirm", "1"}, {"driver", "Driver-T1-0001000"}, {"BuyProduct", R"({"p1":2})"}});
+        {{"Reviewconfirm", "1"}, {"driver", "Driver-T1-0001000"}, {"BuyProduct", "p1:2"}});
     ASSERT_TRUE(Step([&] { return world->log.Contains("Update User Data Compelete"); }));
     Load();
     EXPECT_TRUE(player->isReviewConfirm);
-    EXPECT_EQ(player->selectItemIds["driver"], "Driver-T1-0001000");
-    EXPECT_EQ(player->dicBuyProducts["p1"], 2);
+    EXPECT_EQ(player->GetSelectItemId(ItemDefine::ECategory::driver), "Driver-T1-0001000");
+    EXPECT_EQ(player->GetBuyProductCount("p1"), 2);
     EXPECT_EQ(player->playerInfoData.score, 0);  // no record: 0
     player->SavePlayerData();
     EXPECT_TRUE(world->dataFolder().Exists("PlayerData.bytes"));
