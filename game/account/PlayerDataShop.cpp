@@ -3,6 +3,7 @@
 #include "game/account/AccountShop.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
+#include "game/account/RewardGrantData.h"
 #include "game/account/ServerTime.h"
 
 namespace {
@@ -93,14 +94,10 @@ void PlayerData::OnCompleteGetShopItemList(const CloudResult& reply) {
     world().log.Info("OnCompleteGetShopItemList Result " + result + " Action " + action);
     if (result != "ok" || action != "update") return;
     auto data = reader.Record("data");
-    if (!data || !data->IsObject()) return;
-    std::optional<std::string> next;
-    for (const auto& [key, value] : data->Members()) {
-        const std::string text = ReplyReader::TextOf(value);
-        CheckAddShopData(key, text);
-        if (key == "Shop-UpdateTime-1") next = text;
-    }
-    if (next) SetShopUpdateTime(*next);
+    auto echo = data ? UserDataEcho::Read(*data) : std::nullopt;
+    if (!echo) return;
+    for (const auto& [key, value] : echo->Values()) CheckAddShopData(key, value);
+    if (auto next = echo->Value("Shop-UpdateTime-1")) SetShopUpdateTime(*next);
     AccountShop::Of(world()).SetupShop();
 }
 
