@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/GameManager.h"
+#include "game/account/BackendConnection.h"
+#include "game/scenes/AccountSetup.h"
 #include "game/scenes/CourseScene.h"
 #include "game/scenes/ShotLogMode.h"
 
@@ -41,6 +43,8 @@ void MakeBoard(World& w) {
 std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
                                                       const std::filesystem::path& content,
                                                       const Options& options, std::string& error) {
+    std::unique_ptr<BackendConnection> account = AccountSetup::Start(world, content, error);
+    if (!account) return nullptr;
     CourseScene::Options scene;
     scene.scene = "VsComputer";
     scene.map = options.course;
@@ -57,8 +61,13 @@ std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
     CourseScene::Opponent computer;
     computer.level = options.level;
     if (!CourseScene::StartAgainstComputer(world, scene, computer, error)) return nullptr;
-    return std::unique_ptr<VsComputerGame>(new VsComputerGame(world));
+    return std::unique_ptr<VsComputerGame>(new VsComputerGame(world, std::move(account)));
 }
+
+VsComputerGame::VsComputerGame(World& world, std::unique_ptr<BackendConnection> account)
+    : world_(world), account_(std::move(account)) {}
+
+VsComputerGame::~VsComputerGame() = default;
 
 GameManager* VsComputerGame::Manager() const {
     return world_.FindObjectOfType<GameManager>(true);

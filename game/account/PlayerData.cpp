@@ -5,6 +5,7 @@
 #include "engine/files/DataFolder.h"
 #include "engine/scene/World.h"
 #include "game/account/AccountConnection.h"
+#include "game/account/AccountMatchAccount.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/AccountShop.h"
 #include "game/account/InventoryArchive.h"
@@ -43,6 +44,8 @@ void PlayerData::Awake() {
     listTitleKeys = {GetVersion(), "PurchaseRewardBoxCost", "AdMovieBoxCoolTime",
                      "GameMovieShareURL", "CommonData"};
     world().DontDestroyOnLoad(&gameObject());
+    // The match reads the catalog, the equipped items and the held items through these.
+    AccountMatchAccount::Install(world());
 }
 
 void PlayerData::Update() {

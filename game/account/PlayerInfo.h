@@ -1,6 +1,11 @@
 #pragma once
 #include <string>
 
+// The match layer keeps a smaller profile of its own under the same name (game/net): the
+// account's record gets a name of its own for the linker, so a program that holds both
+// builds two types, not one type with two layouts.
+inline namespace account {
+
 // A player's profile: the own one in PlayerData, opponents' and leaderboard rows elsewhere.
 // Pictures are named by their sprite key (empty: none).
 struct PlayerInfo {
@@ -16,3 +21,5 @@ struct PlayerInfo {
     std::string pictureURL;
     std::string countryCode;
 };
+
+}  // namespace account

@@ -7,9 +7,9 @@
 
 // What the match asks of the account mirror (PlayerData), the item inventory
 // (InventoryArchive) and the achievement manager: presence, the stored match sync data,
-// the entry fee, the golf tee item and achievement reports. No account class implements
-// it yet (tests install recorders); without one nothing reaches a back-end: nothing is
-// stored or reported, and no presence or sync data ever comes back.
+// the entry fee, the golf tee item and achievement reports. The account implements it;
+// without an account nothing reaches a back-end: nothing is stored or reported, and no
+// presence or sync data ever comes back.
 class MatchAccount : public Services::Registered<MatchAccount> {
 public:
     static constexpr const char* NotAvailable =

@@ -5,9 +5,8 @@
 #include "services/common/Registered.h"
 
 // What the match asks of the account mirror's catalog (PlayerData): item names and stats,
-// the equipped items, the entry fees and the sign-in. No account class implements it yet
-// (the app and tests install their own); without one no catalog is known, nothing is
-// equipped and nobody is signed in.
+// the equipped items, the entry fees and the sign-in. The account implements it; without
+// an account no catalog is known, nothing is equipped and nobody is signed in.
 class MatchCatalog : public Services::Registered<MatchCatalog> {
 public:
     static constexpr const char* NotAvailable =
@@ -19,7 +18,8 @@ public:
         (void)itemId;
         return std::nullopt;
     }
-    // The equipped item's id in a category (avatar 1, driver 3, golf tee 5); empty when none.
+    // The equipped item's id in a category (avatar 1, ball 2, driver 3, golf tee 5); empty
+    // when none.
     virtual std::string GetSelectCatalogItem(int category) const {
         (void)category;
         return {};

@@ -3,15 +3,20 @@
 
 #include "services/common/Registered.h"
 
-// What the match asks of the item inventory (InventoryArchive): the upgraded distance of
-// a driver. No account class implements it yet (the app and tests install their own);
-// without one no item is held and no upgrade adds distance.
+// What the match asks of the item inventory (InventoryArchive): a held driver's upgrade
+// level and the upgraded distance of a driver. The account implements it; without an
+// account no item is held and no upgrade adds distance.
 class MatchInventory : public Services::Registered<MatchInventory> {
 public:
     static constexpr const char* NotAvailable =
         "[MatchInventory] not available: no items held, no upgrade distance";
     virtual ~MatchInventory() = default;
 
+    // The held driver's upgrade level; 1 when not held.
+    virtual int GetItemUpgradeLevel(const std::string& itemId) const {
+        (void)itemId;
+        return 1;
+    }
     // The held driver's distance at its upgrade level; 0 when not held.
     virtual float GetItemUpgradeLevelDistance(const std::string& itemId) const {
         (void)itemId;

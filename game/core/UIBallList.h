@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/MatchCatalog.h"
 #include "game/core/UIBase.h"
 
 namespace Vantor::UI {
@@ -53,8 +54,11 @@ public:
     std::string GetCurrentItemId(bool isMyTurn) const {
         return isMyTurn ? ownSelectedBallId : otherSelectedBallId;
     }
-    // The ball picture's name for a ball id.
-    std::string GetCurrentBallImage(const std::string& id) const { return id; }
+    // The ball picture's name for a ball id: its catalog "imagename"; empty when the
+    // catalog has none (the picture stays as it is).
+    std::string GetCurrentBallImage(const std::string& id) const {
+        return MatchCatalog::Of(world()).GetCatalogCustomData(id, "imagename");
+    }
     // One use of the selected ball; only counted, as no inventory is kept here.
     void UseBallItem() { ++usedBallCount; }
     void SetForceOtherPlayerBallId(const std::string& id) { otherSelectedBallId = id; }

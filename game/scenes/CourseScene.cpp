@@ -24,8 +24,6 @@
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/core/MatchCatalog.h"
-#include "game/core/MatchInventory.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UIBallList.h"
 #include "game/core/UIController.h"
@@ -33,6 +31,7 @@
 #include "game/net/AIPlayer.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
+#include "game/scenes/AccountLoadout.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ShotLogMode.h"
 #include "game/ui/ErrorPopup.h"
@@ -69,21 +68,6 @@ GameObject* MakePlayer(World& w) {
     w.DontDestroyOnLoad(g);
     return g;
 }
-
-// Stand-ins for the back-end catalog and the inventory until an account is
-// played: the computer's driver and the two balls it may choose from.
-struct Catalog : MatchCatalog {
-    float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
-        if (id == "ball_long" && key == "DISTANCE") return 10;
-        if (id == "ball_wind" && key == "WIND") return 30;
-        return 0;
-    }
-};
-struct Inventory : MatchInventory {
-    float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
-        return id == "driver_ai" ? 230.f + 10.f * level : 0.f;
-    }
-};
 
 // The match's screens and popups, registered by the ids the match and the
 // modes look them up by; the wind display is set up with every new map.
@@ -124,6 +108,7 @@ GameObject* CourseScene::MakeGolfer(World& w, bool computer) {
         computer ? static_cast<Golfer*>(g->AddComponent<AIGolfer>()) : g->AddComponent<Golfer>();
     golfer->golfBallPrefab = w.Statics<Templates>().ball;
     g->AddComponent<InputControl>();
+    if (!computer) g->AddComponent<AccountLoadout>();
     return g;
 }
 
@@ -234,8 +219,6 @@ CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
 AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options,
                                             const Opponent& opponent, std::string& error) {
     World::Scope scope(world);
-    MatchCatalog::Install(world, std::make_unique<Catalog>());
-    MatchInventory::Install(world, std::make_unique<Inventory>());
     NetworkManager* net = Prepare(world, options).net;
     if (!net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, options.map,
                              options.scene)) {

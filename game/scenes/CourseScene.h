@@ -84,11 +84,13 @@ public:
     };
 
     // The computer golfer that joins a local game, and what it plays with.
+    // The computer's loadout, catalog items: by default the starting driver at level 2
+    // and a wind ball and a distance ball to choose from.
     struct Opponent {
         EAILevel level = EAILevel::Champion;
-        std::string driver = "driver_ai";
+        std::string driver = "Driver-T1-0001000";
         int driverLevel = 2;
-        std::vector<std::string> balls = {"ball_wind", "ball_long"};
+        std::vector<std::string> balls = {"Ball-T2-0010000", "Ball-T2-0010001"};
     };
 
     // A course file of `content` by name ("PracticeRange") with a usable tee set;

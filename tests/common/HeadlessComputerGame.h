@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchInventory.h"
+#include "game/account/BackendConnection.h"
+#include "game/scenes/AccountSetup.h"
 #include "game/scenes/CourseScene.h"
 #include "game/scenes/ShotLogMode.h"
 #include "tests/common/SourceTree.h"
@@ -20,13 +25,29 @@
 // benchmark that times a whole game.
 class HeadlessComputerGame {
 public:
+    struct Catalog : MatchCatalog {
+        float GetCatalogCustomDataFloat(const std::string& id,
+                                        const std::string& key) const override {
+            if (id == "ball_long" && key == "DISTANCE") return 10;
+            if (id == "ball_wind" && key == "WIND") return 30;
+            return 0;
+        }
+    };
+    struct Inventory : MatchInventory {
+        float GetItemUpgradeLevelDistance(const std::string& id, int level) const override {
+            return id == "driver_ai" ? 230.f + 10.f * level : 0.f;
+        }
+    };
+
     static constexpr int kShots = 6;
     static constexpr int kMaxSteps = 50 * 60 * 6;  // six minutes of virtual time
 
     HeadlessComputerGame() : world(Engine::World::Options{.name = "host", .seed = 31}) {}
 
-    // Sets the game up and lets the computer join; an error text if it could not.
-    std::string Start() {
+    // Sets the game up and lets the computer join; an error text if it could not. With an
+    // account the golfers play with catalog items (the account's own and the computer's
+    // default loadout); without one with a small catalog of the computer's driver and balls.
+    std::string Start(bool withAccount = false) {
         world.log.echoToStderr = false;
         world.log.StartCapture();
         ContentRoot::Set(world, SourceContent());
@@ -36,7 +57,17 @@ public:
         options.course = Vantor::CourseScene::LoadCourse(SourceContent(), options.map, error);
         if (!options.course) return error;
         options.shots = kShots;
-        ai = Vantor::CourseScene::StartAgainstComputer(world, options, {}, error);
+        Vantor::CourseScene::Opponent computer;
+        if (withAccount) {
+            account = Vantor::AccountSetup::Start(world, SourceContent(), error);
+            if (!account) return error;
+        } else {
+            MatchCatalog::Install(world, std::make_unique<Catalog>());
+            MatchInventory::Install(world, std::make_unique<Inventory>());
+            computer.driver = "driver_ai";
+            computer.balls = {"ball_wind", "ball_long"};
+        }
+        ai = Vantor::CourseScene::StartAgainstComputer(world, options, computer, error);
         return ai ? "" : error;
     }
 
@@ -86,6 +117,7 @@ public:
     }
 
     Engine::World world;
+    std::unique_ptr<BackendConnection> account;  // goes before the World
     Vantor::AIPlayer* ai = nullptr;
     int humanFrame = 0;
 };

@@ -1,0 +1,35 @@
+#include "game/account/AccountMatchCatalog.h"
+
+#include "game/account/PlayerData.h"
+
+std::optional<std::string> AccountMatchCatalog::GetCatalogDisplayName(
+    const std::string& itemId) const {
+    const PlayerData* pd = PlayerData::InstanceOrNull();
+    const Services::CatalogItem* item = pd ? pd->GetCatalog(itemId) : nullptr;
+    if (!item) return std::nullopt;
+    return item->displayName;
+}
+
+std::string AccountMatchCatalog::GetSelectCatalogItem(int category) const {
+    const PlayerData* pd = PlayerData::InstanceOrNull();
+    const Services::CatalogItem* item =
+        pd ? pd->GetSelectCatalogItem(static_cast<ItemDefine::ECategory>(category)) : nullptr;
+    return item ? item->itemId : std::string();
+}
+
+std::string AccountMatchCatalog::GetCatalogCustomData(const std::string& itemId,
+                                                      const std::string& key) const {
+    const PlayerData* pd = PlayerData::InstanceOrNull();
+    return pd ? pd->GetCatalogCustomData(itemId, key).value_or("") : std::string();
+}
+
+float AccountMatchCatalog::GetCatalogCustomDataFloat(const std::string& itemId,
+                                                     const std::string& key) const {
+    const PlayerData* pd = PlayerData::InstanceOrNull();
+    return pd ? pd->GetCatalogCustomDataFloat(itemId, key) : 0.f;
+}
+
+bool AccountMatchCatalog::IsLogined() const {
+    const PlayerData* pd = PlayerData::InstanceOrNull();
+    return pd && pd->backend && pd->backend->IsSignedIn();
+}

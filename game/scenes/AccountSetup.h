@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class BackendConnection;
+namespace Engine {
+class World;
+}
+
+namespace Vantor {
+
+// The account of a game played on this device: the back-end embedded on the seed in
+// `content`/backend with its player data in the World's data folder, a guest sign-in by the
+// device id, and the account mirror's start-up load. Afterwards the match reads the catalog,
+// the equipped items and the held items from the account.
+class AccountSetup {
+public:
+    // The package version code of this build; the seed's version key names it.
+    static constexpr int kVersionCode = 100;
+
+    // Steps `world` until the account is loaded (at most `maxSeconds` of game time). The
+    // connection must go before the World; nothing, and why in `error`, when the back-end
+    // does not start, the sign-in fails or the load does not complete.
+    static std::unique_ptr<BackendConnection> Start(Engine::World& world,
+                                                    const std::filesystem::path& content,
+                                                    std::string& error, float maxSeconds = 30.f);
+};
+
+}  // namespace Vantor

@@ -1,0 +1,49 @@
+// A game against the computer with the player's account loaded from the embedded back-end:
+// both golfers drive with catalog items.
+#include <gtest/gtest.h>
+
+#include "game/account/PlayerData.h"
+#include "game/core/AIGolfer.h"
+#include "game/core/BallAbility.h"
+#include "game/core/GolfBall.h"
+#include "tests/common/HeadlessComputerGame.h"
+
+namespace {
+
+struct AccountGame : ::testing::Test, HeadlessComputerGame {};
+
+TEST_F(AccountGame, TheGolfersDriveWithTheirCatalogItems) {
+    ASSERT_EQ(Start(true), "");
+    Engine::World::Scope scope(world);
+    PlayerData* player = PlayerData::InstanceOrNull();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->IsLoadComplete());
+    float humanDriver = 0, computerDriver = 0;
+    ASSERT_TRUE(PlayToEnd([&](Vantor::GameManager* gm, Vantor::AIGolfer*) {
+        for (Vantor::Golfer* g : {gm->GetOwnerGolfer(), gm->GetOtherGolfer()}) {
+            if (!g || !g->Ball || !g->Ball->Ability()) continue;
+            (g->hasAuthority() ? humanDriver : computerDriver) = g->Ball->Ability()->driverDistance;
+        }
+    }));
+    Vantor::GameManager* gm = Manager();
+    Vantor::Golfer* human = gm->GetOwnerGolfer();
+    auto* computer = dynamic_cast<Vantor::AIGolfer*>(gm->GetOtherGolfer());
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(computer, nullptr);
+    // A new account: the catalog's default driver at level 1, its "uldistance-1".
+    ASSERT_TRUE(human->HasItem());
+    EXPECT_EQ(human->SelectedDriverID(), "Driver-T1-0001000");
+    EXPECT_EQ(human->HasItem()->_driverLevel, "1");
+    EXPECT_EQ(human->SelectedGolfTeeID(), "");
+    EXPECT_FLOAT_EQ(humanDriver, 430.f);
+    // The computer's default loadout: the same driver at level 2 and two catalog balls.
+    EXPECT_EQ(computer->SelectedDriverID(), "Driver-T1-0001000");
+    EXPECT_FLOAT_EQ(computerDriver, 434.f);
+    EXPECT_FLOAT_EQ(computer->BaseDriverDist(), 434.f * 1.2f);
+    const std::string ball = computer->SelectedBallId();
+    EXPECT_TRUE(ball == "Ball-T2-0010000" || ball == "Ball-T2-0010001") << ball;
+    ASSERT_EQ(Shots().size(), static_cast<size_t>(kShots));
+    for (const auto& s : Shots()) EXPECT_GT(s.distance, 200.f);
+}
+
+}  // namespace
