@@ -12,6 +12,16 @@ void SortByItemId(std::vector<Services::ItemInstance>& list) {
                      [](const auto& a, const auto& b) { return a.itemId < b.itemId; });
 }
 
+// The first instance of a list whose field has the value; none for no list.
+const Services::ItemInstance* FindBy(const std::vector<Services::ItemInstance>* list,
+                                     std::string Services::ItemInstance::*field,
+                                     const std::string& value) {
+    if (!list) return nullptr;
+    for (const auto& inst : *list)
+        if (inst.*field == value) return &inst;
+    return nullptr;
+}
+
 const Services::ItemInstance* At(const std::vector<Services::ItemInstance>* list, int index) {
     if (!list || index < 0 || static_cast<size_t>(index) >= list->size()) return nullptr;
     return &(*list)[static_cast<size_t>(index)];
@@ -208,11 +218,7 @@ bool InventoryArchive::DelItem(const std::string& strItemClass, const std::strin
 
 const Services::ItemInstance* InventoryArchive::GetItem(ItemDefine::ECategory category,
                                                         const std::string& strItemId) const {
-    const auto* list = HeldList(category);
-    if (!list) return nullptr;
-    for (const auto& inst : *list)
-        if (inst.itemId == strItemId) return &inst;
-    return nullptr;
+    return FindBy(HeldList(category), &ItemInstance::itemId, strItemId);
 }
 
 const Services::ItemInstance* InventoryArchive::GetItem(
@@ -275,20 +281,12 @@ float InventoryArchive::GetItemUpgradeLevelDistance(const std::string& itemId,
 
 const Services::ItemInstance* InventoryArchive::GetBundleTime(
     ECategory category, const std::string& strBundleItemId) const {
-    const auto* list = TimeList(category);
-    if (!list) return nullptr;
-    for (const auto& b : *list)
-        if (b.itemId == strBundleItemId) return &b;
-    return nullptr;
+    return FindBy(TimeList(category), &ItemInstance::itemId, strBundleItemId);
 }
 
 const Services::ItemInstance* InventoryArchive::GetBundleTimeItemInstanceId(
     ECategory category, const std::string& BundleItemInstanceId) const {
-    const auto* list = TimeList(category);
-    if (!list) return nullptr;
-    for (const auto& b : *list)
-        if (b.itemInstanceId == BundleItemInstanceId) return &b;
-    return nullptr;
+    return FindBy(TimeList(category), &ItemInstance::itemInstanceId, BundleItemInstanceId);
 }
 
 size_t InventoryArchive::GetBundleTimeCount(ECategory category) const {
