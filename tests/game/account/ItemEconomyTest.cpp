@@ -1,6 +1,9 @@
 // The item economy against the seeded back-end: catalog lookups, equipped defaults, grades,
 // ball consumption and the shop rotation.
 #include "game/account/ItemDefine.h"
+#include "game/core/MatchAccount.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchInventory.h"
 #include "services/backend/TitleContent.h"
 #include "tests/game/account/AccountFixture.h"
 
@@ -201,6 +204,70 @@ TEST_P(ItemEconomyTest, ConsumingABallCountsDownOneRequestAtATime) {
     EXPECT_FALSE(archive->ConsumeItemBall(ball, 1, record));
     StepSeconds(0.5f);
     EXPECT_EQ(calledBack.size(), static_cast<size_t>(sent + 1));
+}
+
+TEST_P(ItemEconomyTest, APurchaseAtAnotherPriceThanTheServersIsRefusedAndChargesNothing) {
+    Connect();
+    LoadRichAccount("price-player");
+    EXPECT_EQ(player->Coin, 10000);
+    ASSERT_TRUE(player->CheckBuyCoinVirtualCurrency(player->GetCatalog("Bundle-0000200")));
+    std::optional<Services::BackendError> refused;
+    connection->client->PurchaseItem(
+        "Bundle-0000200", "GC", 1, "v1",
+        [&](const Services::PurchaseItemResult&) { ADD_FAILURE() << "sold at the client's price"; },
+        [&](const Services::BackendError& e) { refused = e; });
+    ASSERT_TRUE(Step([&] { return refused.has_value(); }));
+    EXPECT_EQ(refused->code, Services::BackendErrorCode::PriceMismatch);
+    // The next inventory shows the same balance and no new ball.
+    bool applied = false;
+    connection->client->GetUserInventory(
+        [&](const Services::InventoryResult& r) {
+            player->OnCompleteGetUserInventory(r);
+            applied = true;
+        },
+        {});
+    ASSERT_TRUE(Step([&] { return applied; }));
+    EXPECT_EQ(player->Coin, 10000);
+    EXPECT_EQ(InventoryArchive::Instance()->GetCount(E::ball), 0u);
+    BuyAndApply("Bundle-0000200", "GC", 3500);  // the catalog's price
+    EXPECT_EQ(player->Coin, 6500);
+}
+
+TEST_P(ItemEconomyTest, TheMatchReadsTheAccountThroughItsInterfaces) {
+    Connect();
+    LoadRichAccount("match-player");
+    BuyAndApply("Bundle-0001300", "GC", 9000);  // HAPPY golf tees
+    const std::string tee = "GolfTee-T2-0010000";
+    const auto* held = InventoryArchive::Instance()->GetItem(E::golftee, tee);
+    ASSERT_NE(held, nullptr);
+    const int uses = held->remainingUses.value_or(0);
+    ASSERT_GT(uses, 1);
+    player->SetSelectItemId(tee, false);
+
+    const MatchCatalog& catalog = MatchCatalog::Of(*world);
+    EXPECT_EQ(catalog.GetSelectCatalogItem(3), "Driver-T1-0001000");
+    EXPECT_EQ(catalog.GetSelectCatalogItem(5), tee);
+    EXPECT_EQ(catalog.GetSelectCatalogItem(1), "");
+    EXPECT_EQ(catalog.GetCatalogDisplayName(tee), "HAPPY");
+    EXPECT_EQ(catalog.GetCatalogDisplayName("No-Such-Item"), std::nullopt);
+    EXPECT_EQ(catalog.GetCatalogCustomDataFloat(tee, "DISTANCE"), 5.f);
+    EXPECT_EQ(catalog.GetCatalogCustomData("Ball-T3-0020004", "imagename"), "FOCUS");
+    EXPECT_TRUE(catalog.IsLogined());
+    const MatchInventory& inventory = MatchInventory::Of(*world);
+    EXPECT_EQ(inventory.GetItemUpgradeLevel("Driver-T1-0001000"), 1);
+    EXPECT_EQ(inventory.GetItemUpgradeLevelDistance("Driver-T1-0001000", 4), 442.f);
+
+    // The match uses one tee of a 1-vs-1 game up.
+    MatchAccount& account = MatchAccount::Of(*world);
+    EXPECT_EQ(account.GetDefaultBallId(), "Ball-T1-0001000");
+    EXPECT_TRUE(account.HoldsGolfTee(tee));
+    EXPECT_FALSE(account.HoldsGolfTee("GolfTee-T3-0020000"));
+    EXPECT_TRUE(account.IsExpireTimeItem(tee));  // no time bundle: used up normally
+    account.ConsumeItemGolfTee(tee, 1);
+    ASSERT_TRUE(Step([&] {
+        const auto* t = InventoryArchive::Instance()->GetItem(E::golftee, tee);
+        return t && t->remainingUses == uses - 1;
+    }));
 }
 
 TEST_P(ItemEconomyTest, TheShopListIsAskedForWhenDueAndNotBefore) {
