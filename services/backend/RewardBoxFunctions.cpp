@@ -1,5 +1,6 @@
 #include "services/backend/RewardBoxFunctions.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "services/backend/CloudContext.h"
@@ -141,14 +142,28 @@ json Open(CloudContext& ctx, Slot s, const json& args) {
     return OpenSlot(ctx, s, args, "Open");
 }
 
-// Ends the countdown for jewels and opens the box in the same step; the
-// price is the server's, from the time left (a ready box costs nothing).
+// Ends the countdown for jewels and opens the box in the same step. The
+// price is the server's, the one the slot shows: the box type's full price
+// less a jewel for every ten minutes already waited (whole minutes left), never
+// below nothing; a box not yet started costs the full price, a ready one nothing.
+int TimeClearCost(const CloudContext& ctx, const Slot& s, std::chrono::milliseconds left) {
+    json rule = BoxType(ctx, s.type);
+    const int full = rule.is_object() ? rule.value("jewels", 0) : 0;
+    if (s.state == "unlock") return full;
+    if (left.count() <= 0) return 0;
+    const int perJewel =
+        std::max(1, RuleInt(ctx, "RewardBoxTimeClearMinutesPerJewel", nullptr, 10));
+    const int total =
+        s.totalMinutes > 0 ? s.totalMinutes : (rule.is_object() ? rule.value("minutes", 0) : 0);
+    const int minutesLeft =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::minutes>(left).count());
+    return std::clamp(full - (total - minutesLeft) / perJewel, 0, full);
+}
+
 json TimeClear(CloudContext& ctx, Slot s, const json& args) {
     auto left = Remaining(ctx, s);
     if (!left || s.purchase < 0) return SlotReply(ctx, "failed", "TimeClear", s.index);
-    const int64_t perJewel =
-        std::max(1, RuleInt(ctx, "RewardBoxTimeClearMinutesPerJewel", nullptr, 10)) * 60000LL;
-    const int cost = static_cast<int>((left->count() + perJewel - 1) / perJewel);
+    const int cost = TimeClearCost(ctx, s, *left);
     if (ctx.Balance(kJewels) < cost) return SlotReply(ctx, "Lack of jewelry", "TimeClear", s.index);
     const ModifyCurrencyResult paid = ctx.AddCurrency(kJewels, -cost);
     json reply = OpenSlot(ctx, s, args, "TimeClearOpen");
@@ -200,14 +215,23 @@ json RewardBoxPurchase(CloudContext& ctx, const json& args) {
     Refuse("unknown condition");
 }
 
-// A watched ad takes a fixed time off a running countdown, a few times per box.
+// A watched ad takes time off a running countdown, a few times per box: the
+// server's cut for the ads already watched (the slot shows the same minutes).
+std::chrono::minutes AdCut(const CloudContext& ctx, int adsBefore) {
+    json rule = Rule(ctx, "RewardBoxAdCut");
+    json cuts = rule.is_object() && rule.contains("minutes") ? rule["minutes"] : json(nullptr);
+    if (!cuts.is_array() || cuts.empty()) return std::chrono::minutes(60);
+    const json& cut = cuts[std::min(static_cast<size_t>(std::max(0, adsBefore)), cuts.size() - 1)];
+    return std::chrono::minutes(cut.is_number_integer() ? std::max(0, cut.get<int>()) : 0);
+}
+
 json SubstractTimer(CloudContext& ctx, const json& args) {
     Slot s = LoadSlot(ctx, SlotIndex(args, "BoxIndex"));
     auto left = Remaining(ctx, s);
     if (!left || s.state == "unlock" || left->count() <= 0) return json{{"result", "failed"}};
     if (s.adCount >= RuleInt(ctx, "RewardBoxAdCut", "max", 3))
         return json{{"result", "errorcount"}};
-    const auto cut = std::chrono::minutes(RuleInt(ctx, "RewardBoxAdCut", "minutes", 30));
+    const auto cut = AdCut(ctx, s.adCount);
     s.state = *left <= cut ? "open" : TimeText::Format(ctx.Now() + (*left - cut));
     ++s.adCount;
     SaveSlot(ctx, s);
@@ -223,7 +247,9 @@ constexpr const char* kPoints = "RewardPointBox";
 constexpr const char* kPointsTime = "RewardPointBox-UpdateTime";
 
 json PointReply(CloudContext& ctx, const std::string& result) {
-    return json{{"result", result}, {"userData", Echo(ctx, {kPoints, kPointsTime})}};
+    // The device applies a point-box reply only when it names the box.
+    return json{
+        {"result", result}, {"action", kPoints}, {"userData", Echo(ctx, {kPoints, kPointsTime})}};
 }
 
 bool PointsWaiting(CloudContext& ctx) {

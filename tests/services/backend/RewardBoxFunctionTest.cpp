@@ -31,7 +31,7 @@ protected:
 
 TEST_P(RewardBoxFunctionTest, ASlotIsUnlockedOpenedOnceWhenItsTimeHasComeAndEmptied) {
     StartPlayer();
-    ASSERT_EQ(PutBox(1), 0);
+    ASSERT_EQ(PutBox(2), 0);
     EXPECT_EQ(ReadOnly("RewardBox-1"), "unlock");
     EXPECT_EQ(Slot("Open", 0)["result"], "errortime");
 
@@ -39,7 +39,7 @@ TEST_P(RewardBoxFunctionTest, ASlotIsUnlockedOpenedOnceWhenItsTimeHasComeAndEmpt
     ASSERT_EQ(unlock["result"], "ok");
     EXPECT_EQ(unlock["action"], "Unlock");
     EXPECT_EQ(Value(unlock["userData"], "RewardBox-1"), TimeText::Format(now + minutes(180)));
-    EXPECT_EQ(Value(unlock["userDataBoxType"], "RewardBox-1-Type"), "1");
+    EXPECT_EQ(Value(unlock["userDataBoxType"], "RewardBox-1-Type"), "2");
     EXPECT_EQ(Value(unlock["userDataBoxTotalMin"], "RewardBox-1-BoxTotlaMinTime"), "180");
     EXPECT_EQ(Value(unlock["userDataBoxAddTime"], "RewardBox-1-AddBoxTime"), TimeText::Format(now));
 
@@ -53,8 +53,8 @@ TEST_P(RewardBoxFunctionTest, ASlotIsUnlockedOpenedOnceWhenItsTimeHasComeAndEmpt
     ASSERT_EQ(open["result"], "ok");
     EXPECT_EQ(open["action"], "Open");
     EXPECT_EQ(open["boxIndex"], "0");
-    // The bronze box's own bundle from the server's table, rolled through its drop tables.
-    EXPECT_EQ(Root(open["rewardbox"]), "Bundle-0005600");
+    // The silver box's own bundle from the server's table, rolled through its drop tables.
+    EXPECT_EQ(Root(open["rewardbox"]), "Bundle-0005700");
     EXPECT_GT(open["rewardbox"]["ItemGrantResults"].size(), 1u);
     EXPECT_EQ(Value(open["userData"], "RewardBox-1"), "none");
     EXPECT_EQ(ReadOnly("RewardBox-1-Type"), "0");
@@ -77,11 +77,16 @@ TEST_P(RewardBoxFunctionTest, TimeClearChargesTheServersPriceForTheTimeLeft) {
         std::string result;
         int cost;
     } cases[] = {
-        {1, 0, true, "ok", 18},   // 180 minutes left, a jewel per started ten minutes
-        {1, 175, true, "ok", 1},  // five minutes left
-        {1, 0, false, "ok", 18},  // not started: the whole countdown
-        {1, 180, true, "ok", 0},  // ready: opened for nothing
-        {3, 0, true, "Lack of jewelry", 72},
+        // The slot's price: the type's full price less a jewel per ten minutes waited.
+        {2, 0, true, "ok", 18},    // silver: 18 jewels for 180 minutes
+        {2, 45, true, "ok", 14},   // 2 h 15 min left
+        {2, 175, true, "ok", 1},   // five minutes left
+        {2, 0, false, "ok", 18},   // not started: the full price
+        {2, 180, true, "ok", 0},   // ready: opened for nothing
+        {3, 400, true, "ok", 0},   // gold, 36 for 480 minutes: never below nothing
+        {3, 100, true, "ok", 26},  // 380 minutes left
+        {1, 0, true, "ok", 0},     // bronze: no countdown, no price
+        {4, 0, true, "Lack of jewelry", 72},
     };
     int device = 0;
     for (const auto& k : cases) {
@@ -140,17 +145,20 @@ TEST_P(RewardBoxFunctionTest, ALockedSlotIsBoughtAtItsTitlePriceOnce) {
 
 TEST_P(RewardBoxFunctionTest, AnAdCutShortensTheCountdownUpToTheCap) {
     StartPlayer();
-    ASSERT_EQ(PutBox(1), 0);
+    ASSERT_EQ(PutBox(4), 0);
     EXPECT_EQ(Call("SubstractRewardBoxTimer_0330", {{"BoxIndex", 0}})["result"], "failed");
     ASSERT_EQ(Slot("Unlock", 0)["result"], "ok");
-    const TimePoint end = now + minutes(180);
+    // 60, 90 and then 120 minutes, as the slot tells the player before each ad.
+    TimePoint end = now + minutes(720);
+    const int cuts[] = {60, 90, 120};
     for (int cut = 1; cut <= 3; ++cut) {
         PastReplayWindow();
         json r = Call("SubstractRewardBoxTimer_0330", {{"BoxIndex", 0}});
         ASSERT_EQ(r["result"], "ok") << cut;
         EXPECT_EQ(r["RewardBoxKey"], 0);
         EXPECT_EQ(r["AdTimeCount"], cut);
-        EXPECT_EQ(r["BalanceTime"], TimeText::Format(end - minutes(30 * cut)));
+        end -= minutes(cuts[cut - 1]);
+        EXPECT_EQ(r["BalanceTime"], TimeText::Format(end));
         // A resend of the same ad inside the window cuts nothing more.
         EXPECT_EQ(Call("SubstractRewardBoxTimer_0330", {{"BoxIndex", 0}}), r);
     }
@@ -161,7 +169,7 @@ TEST_P(RewardBoxFunctionTest, AnAdCutShortensTheCountdownUpToTheCap) {
     // A cut longer than the time left makes the box ready.
     ASSERT_EQ(PutBox(2), 1);
     ASSERT_EQ(Slot("Unlock", 1)["result"], "ok");
-    now += minutes(470);
+    now += minutes(130);
     json r = Call("SubstractRewardBoxTimer_0330", {{"BoxIndex", 1}});
     EXPECT_EQ(r["BalanceTime"], "open");
     EXPECT_EQ(Slot("Open", 1)["result"], "ok");
@@ -185,6 +193,7 @@ TEST_P(RewardBoxFunctionTest, ThePointBoxFillsToTenAndOpensAfterItsWait) {
     EXPECT_EQ(last["userData"]["Data"]["RewardPointBox"]["Value"], "10");
     json ten = Call("GetRewardBox_0115", json::object());
     ASSERT_EQ(ten["result"], "ok");
+    EXPECT_EQ(ten["action"], "RewardPointBox");
     EXPECT_EQ(Root(ten["rewardbox"]), "Bundle-0002400");
     EXPECT_EQ(Value(ten["userData"], "RewardPointBox"), "0");
     EXPECT_EQ(Value(ten["userData"], "RewardPointBox-UpdateTime"),

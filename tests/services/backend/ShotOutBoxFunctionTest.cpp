@@ -102,8 +102,8 @@ TEST_P(ShotOutBoxFunctionTest, WarmUpCoinsAreTheServersAmountForThePlay) {
 TEST_P(ShotOutBoxFunctionTest, TheAdMovieBoxFollowsItsCoolDownsAndTheDailyCount) {
     StartPlayer();
     // After box n the next one waits the title's cool-down at n + 1 (minutes).
-    const int waits[] = {60, 90, 90, 120, 150, 180, 300};
-    for (int box = 1; box <= 7; ++box) {
+    const int waits[] = {60, 90, 90, 120, 150, 180};
+    for (int box = 1; box <= 6; ++box) {
         SCOPED_TRACE(box);
         json r = Call("AdRewardBox_0522", {{"CatalogVersion", "v1"}});
         ASSERT_EQ(r["result"], "ok");
@@ -111,20 +111,21 @@ TEST_P(ShotOutBoxFunctionTest, TheAdMovieBoxFollowsItsCoolDownsAndTheDailyCount)
         EXPECT_EQ(r["adrewardcount"], box + 1);
         EXPECT_EQ(r["adupdateTime"], TimeText::Format(now + minutes(waits[box - 1])));
         EXPECT_EQ(r["adupdateDayTime"], "2024-05-02T00:00:00.000Z");
-        if (box == 7) break;
+        if (box == 6) break;
         now += minutes(waits[box - 1]) - minutes(1);
         json early = Call("AdRewardBox_0522", {{"CatalogVersion", "v1"}, {"try", box}});
         EXPECT_EQ(early["result"], "errortime");
         EXPECT_TRUE(early["rewardbox"]["ItemGrantResults"].empty());
         now += minutes(1);
     }
-    // Seven boxes are the day's.
-    EXPECT_EQ(now, At("2024-05-01T21:00:00Z"));
-    now += minutes(1);
-    EXPECT_EQ(Call("AdRewardBox_0522", {{"CatalogVersion", "v1"}})["result"], "errorcount");
-    // The last cool-down runs past midnight: a new day, but not yet a box.
-    now = At("2024-05-02T00:00:00Z");
-    EXPECT_EQ(Call("AdRewardBox_0522", {{"CatalogVersion", "v1"}})["result"], "errortime");
+    // Six boxes are the day's: the device counts down to the daily reset from count 7 on,
+    // and reads a count of 8 as a new day's first.
+    EXPECT_EQ(now, At("2024-05-01T18:00:00Z"));
+    now = At("2024-05-01T23:59:00Z");
+    json over = Call("AdRewardBox_0522", {{"CatalogVersion", "v1"}});
+    EXPECT_EQ(over["result"], "errorcount");
+    EXPECT_EQ(over["adrewardcount"], 7);
+    EXPECT_TRUE(over["rewardbox"]["ItemGrantResults"].empty());
     now = At("2024-05-02T02:00:00Z");
     json fresh = Box("AdMovieBox", 1);  // the home screen's form of the same box
     ASSERT_EQ(fresh["result"], "ok");
