@@ -447,7 +447,9 @@ void PlayerData::LoadPlayerData() {
     listPurchaseRewardBoxCost.assign(4, 0);
     listAdMovieBoxCoolTime = {0, 30, 60, 90, 90, 120, 150, 180, 300, 600};
     adMovieBoxCount = 1;
-    for (const char* key : kShotOutBoxKeys) dicShotOutBoxUpdateTimes.try_emplace(key, TimePoint{});
+    // No label time is known yet: an absent one means never taken.
+    dicShotOutBoxUpdateTimes.clear();
+    CheckFreeBox();
 }
 
 std::string PlayerData::GetVersion() {
@@ -665,7 +667,6 @@ void PlayerData::SetRewardBoxInfo() {
     r.kind = "SetRewardBoxInfo";
     r.functionName = "SetRewardBoxInfo";
     r.generateEvent = true;
-    r.style = ErrorStyle::ReportOnly;
     Engine::Ref<PlayerData> self(this);
     r.onResult = [self](const CloudResult& reply) {
         if (PlayerData* p = self.Get()) p->OnSetRewardBoxInfo(reply);
@@ -679,6 +680,7 @@ void PlayerData::OnSetRewardBoxInfo(const CloudResult& reply) {
         return;
     }
     if (ReplyReader::FromText(reply.functionResult).Text("result") != "null") return;
+    world().log.Info("INIT REWARD INFO");
     SetCompletePlayfabData(PlayfabPacket::GetTitleData);
     SendReadOnlyData();
 }

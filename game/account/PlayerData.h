@@ -295,6 +295,114 @@ public:
     int adMovieBoxCount = 1;
     std::map<std::string, std::string> dicGameMovieShareURL;
     std::map<std::string, TimePoint> dicShotOutBoxUpdateTimes;
+    // Reward boxes: the four slots, the point box, the free box, the chest, the shot-out
+    // boxes of the challenges and the tutorial, the ad-movie box and the movie share.
+    enum class RewardPlayfabState { None = 0, Unlock = 1, TimeClear = 2, Open = 3, Purchase = 4 };
+    using ReplyCallback = std::function<void(const CloudResult&)>;
+    // The reply's result word and the granted ids to show as cards (none: nothing granted).
+    using ShotOutBoxCallback =
+        std::function<void(const std::string&, const std::optional<std::vector<std::string>>&)>;
+    void UnlockRewardBox(int index, ReplyCallback callback);
+    void TimeClearRewardBox_0226(int index, int disCountReward, ReplyCallback callback);
+    void OpenRewardBox(int index, ReplyCallback callback);
+    void PurchaseRewardBox(int index, ReplyCallback callback);
+    void TimeClearRewardBox(int index, ReplyCallback callback);
+    void AddRewardBox(int localWinningStreak);
+    void RewardBoxErrorInit();
+    void OnCompleteRewardBox(const CloudResult& reply);
+    void SubstractRewardBoxTimer(int boxIndex, std::function<void(int)> callback);
+    void OnSubstractRewardBoxTimerComplete(const CloudResult& reply);
+    std::string GetRewardBox(int index) const;
+    int GetRewardAdTimerCount(int index) const;
+    int GetRewardBoxCount() const { return RewardBoxMax; }
+    int GetPurchaseRewardBox(int index) const;
+    int GetPurchaseRewardBoxCoast(int index) const;
+    bool IsUnlockRewardBox() const;
+    int GetEmptyRewardBoxIndex() const;
+    bool IsRewardBoxFull(int winningStreak) const;
+    bool IsRewardBoxShow(int winningStreak) const;
+    void SetRewardBox(int index, const std::string& state);
+    void SetPurchaseRewardBox(int index, const std::string& text);
+    void SetRewardBoxType(int index, int type);
+    void SetRewardBoxAddTime(int index, const std::string& text);
+    void SetRewardBoxAdCount(int index, int count);
+    void SetRewardBoxTotalMin(int index, int minutes);
+    void AddRewardPoint(int fairwayCount);
+    void OnCompleteAddRewardPoint(const CloudResult& reply);
+    bool IsRewardPointBoxTime() const;
+    bool IsRewardPointBox() const { return RewardPoint >= RewardPointMax; }
+    int GetRewardPoint() const { return RewardPoint; }
+    void SetRewardPointBox(const std::string& text);
+    void SetRewardPointBoxUpdateTime(const std::string& text);
+    bool CheckFreeBox();
+    void SetFreeBoxUpdateTime(const std::string& text);
+    void BuyChestBox(int type);
+    void OnCompleteChestBox(const CloudResult& reply);
+    void SetShotOutBoxUpdateTime(const std::string& key, const std::string& time);
+    TimePoint GetShotOutBoxUpdateTime(const std::string& key) const;
+    bool IsShotOutBox(const std::string& key) const;
+    bool IsEasyWarmUp() const { return IsShotOutBox("EasyWarmUp-UpdateTime"); }
+    bool IsMovingBalloonBox() const { return IsShotOutBox("MovingBalloonBox-UpdateTime"); }
+    bool IsCrossingRiverBox() const { return IsShotOutBox("CrossingRiverBox-UpdateTime"); }
+    bool IsDesertHighwayBox() const { return IsShotOutBox("DesertHighwayBox-UpdateTime"); }
+    TimePoint GetEasyWarmUpUpdateTime() const;
+    TimePoint GetMovingBalloonBoxUpdateTime() const;
+    TimePoint GetCrossingRiverBoxUpdateTime() const;
+    TimePoint GetDesertHighwayBoxUpdateTime() const;
+    bool IsTutorialBox() const { return !dicShotOutBoxUpdateTimes.count("TutorialBox-UpdateTime"); }
+    bool IsMovieShare() const {
+        return dicShotOutBoxUpdateTimes.count("MovieShare-UpdateTime") > 0;
+    }
+    void GetShotOutBox(const std::string& label, int iCount, ReplyCallback handler);
+    void GetMovingBalloonBox(int iCount, ShotOutBoxCallback callback);
+    void GetCrossingRiverBox(int iCount, ShotOutBoxCallback callback);
+    void GetDesertHighwayBox(int iCount, ShotOutBoxCallback callback);
+    void GetTutorialBox(ShotOutBoxCallback callback);
+    void GetAdMovieBox(int iCommand, ShotOutBoxCallback callback);
+    void OnCompleteGetShotOutBox(const CloudResult& reply);
+    void OnCompleteAdMovieBox(const CloudResult& reply);
+    void GetSingleRewardCoin(const std::string& strLable, int count,
+                             std::function<void(const std::string&, int)> callback);
+    void OnSingleRewardCoinComplete(const CloudResult& reply);
+    void OnUpdateShotBoxTime(const std::string& label, int count, ShotOutBoxCallback callback);
+    void OnUpdateShotOutBoxTime(const std::string& label, int count);
+    std::chrono::milliseconds GetAdMovieBoxTime() const;
+    std::chrono::milliseconds GetAdMovieBoxDayTime() const;
+    bool IsAdMovieBox() const;
+    void CheckAdMoiveBoxDay();
+    bool IsAdMovieBoxDay();
+    int GetAdMovieBoxCoolTime(int index) const;
+    void SetAdMovieBoxCount(int count) { adMovieBoxCount = count; }
+    int GetAdMovieBoxCount() const { return adMovieBoxCount; }
+    void AdRewardBox();
+    void OnCompleteAdRewardBox(const CloudResult& reply);
+    bool IsActiveMovieShare() const;
+    void OnClickGameMovieShareURL();
+    void OnCompleteGameMovieShareURL(const CloudResult& reply);
+    RewardPlayfabState rewardPlayfabState = RewardPlayfabState::None;
+    int tempRewardBox_index = 0;
+    int tempDisCountReward = 0;
+    ReplyCallback tempResultCallBack;
+    int tempSubstractRewardBoxTimerBoxIndex = 0;
+    std::function<void(int)> onUpdateRewardAdTimer;
+    int tempFairwayCount = 0;
+    TimePoint limitDateTimeFreeBox{};
+    int tempType = 0;
+    int rewardType = 0;
+    std::optional<RewardGrantData> chestData;
+    std::map<std::string, ShotOutBoxCallback> dicShoutOutBoxCallBacks;
+    std::string tempGetShotOutBoxLabel;
+    int tempGetShotOutBoxiCount = 0;
+    ReplyCallback tempGetShotOutBoxResultCallback;
+    std::string tempGetSingleRewardCoinstrLabel;
+    int tempGetSingleRewardCoincount = 0;
+    std::function<void(const std::string&, int)> onSingleRewardResult;
+    std::string tempOnUpdateShotOutBoxTimeStrLabel;
+    int tempOnUpdateShotOutBoxTimeCount = 0;
+    bool isAdMovieBoxPlayGame = false;
+    bool isTestAd = false;
+    std::function<void()> a;  // the home screen's refresh after the next ad-movie box
+    std::optional<RewardGrantData> adRewardData;
     std::chrono::milliseconds timerSyncTimeSpan{0};
     std::string strLocalCheatDate;
     std::string strOldLocalCheatDate;
