@@ -795,6 +795,8 @@ bool PlayerData::IsRetryPlayfabData(PlayfabPacket step) {
 void PlayerData::OnCompletePlayfabData() {
     world().log.Info("OnCompletePlayfabData");
     ++loadCompleteCount;
+    // A first start's tutorial gift; nobody waits for its reply.
+    if (IsTutorialBox()) GetTutorialBox(nullptr);
     AccountScreens& screens = AccountScreens::Of(world());
     screens.HideWaitingPopup(false);
     screens.StartLogoFadeOut();

@@ -69,6 +69,13 @@ TEST_P(StartupLoadTest, FillsTheMirrorInStepOrderAndCompletesOnce) {
     EXPECT_GE(screens.shownCoin, 0);
     EXPECT_EQ(player->listRewardBox, std::vector<std::string>(4, "none"));
     EXPECT_EQ(player->dicGameMovieShareURL["All"], "https://example.com/golf/movie");
+    // A new account's tutorial box is claimed at the end, once; the next load leaves it.
+    ASSERT_TRUE(Step([&] { return !player->IsTutorialBox(); }));
+    EXPECT_EQ(player->SendCount("GetRewardBox"), 1);
+    player->LoadPlayfabUserData();
+    ASSERT_TRUE(Step([&] { return player->LoadCompleteCount() == 2; }));
+    StepSeconds(1.f);
+    EXPECT_EQ(player->SendCount("GetRewardBox"), 1);
 }
 
 TEST_P(StartupLoadTest, ProgressShowsTheFirstUnfinishedStep) {
