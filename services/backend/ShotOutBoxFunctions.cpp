@@ -110,9 +110,9 @@ TimePoint FreeBoxWindowStart(TimePoint now) {
     return day + hours(12) * window;
 }
 
+// The device asks with {Box, catalogversion} alone: no count is read.
 json FreeBox(CloudContext& ctx, const json& args) {
     const std::string label = "FreeBox";
-    if (PlayCount(args) < 0) Refuse("the free box is claimed with a count of 1");
     auto last = StoredTime(ctx, TimeKey(label));
     if (last && *last >= FreeBoxWindowStart(ctx.Now()))
         return LabelReply(ctx, "errortime", label, 0, {});

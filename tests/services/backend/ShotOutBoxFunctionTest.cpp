@@ -28,7 +28,8 @@ TEST_P(ShotOutBoxFunctionTest, TheFreeBoxOpensOnceInEachTwelveHourWindow) {
     for (const auto& k : cases) {
         now = At(k.at);
         const std::string before = Snapshot();
-        json r = Box("FreeBox", 1);
+        // The free-box widget's form: no count.
+        json r = Call("GetRewardBox", {{"Box", "FreeBox"}, {"catalogversion", "v1"}});
         EXPECT_EQ(r["result"], k.result) << k.at;
         EXPECT_EQ(r["action"], "FreeBox");
         if (std::string(k.result) == "ok") {
@@ -174,7 +175,6 @@ TEST_P(ShotOutBoxFunctionTest, ForgedClaimsAreRefusedWithNothingGranted) {
         {"GetRewardBox", {{"Box", "DesertHighwayBox"}, {"Count", -3}}},
         {"GetRewardBox", {{"Box", "DesertHighwayBox"}, {"Count", "lots"}}},
         {"GetRewardBox", {{"Box", "DesertHighwayBox"}}},
-        {"GetRewardBox", {{"Box", "FreeBox"}, {"Count", -1}}},
         {"GetRewardBox", {{"Box", "AdMovieBox"}, {"Count", 5}}},
         {"GetSingleRewardCoin", {{"Label", "Jackpot"}, {"Count", 4}}},
         {"GetSingleRewardCoin", {{"Label", "EasyWarmUp"}, {"Count", -2}}},

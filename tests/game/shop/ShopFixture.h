@@ -1,0 +1,98 @@
+#pragma once
+// The home screen's reward half in a World signed in to the back-end stand-in and loaded
+// as at start-up, on the test's clock; the test puts boxes into slots as a won match would.
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "game/shop/HomeRewardPanel.h"
+#include "game/shop/RewardBoxScreen.h"
+#include "game/texts/LanguageManager.h"
+#include "services/backend/CloudContext.h"
+#include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/RecordCodec.h"
+#include "services/backend/RewardBoxFunctions.h"
+#include "tests/game/account/AccountFixture.h"
+
+namespace ShopTest {
+
+using AccountTest::AccountFixture;
+using nlohmann::json;
+
+class ShopFixture : public AccountFixture {
+protected:
+    void SetUp() override {
+        AccountFixture::SetUp();
+        device->versionCode = 100;  // the seed's version key
+    }
+
+    // Signs in, loads the account like the start-up, and builds the panel.
+    void Start() {
+        Connect();
+        service->Functions().Register(
+            "TestPutBox", [](Services::CloudContext& ctx, const json& a) -> json {
+                const int slot = Services::PutRewardBox(ctx, a.at("type").get<int>());
+                std::vector<std::string> states, types;
+                for (int n = 1; n <= 4; ++n) {
+                    states.push_back("RewardBox-" + std::to_string(n));
+                    states.push_back("RewardBoxPurchase-" + std::to_string(n));
+                    types.push_back("RewardBox-" + std::to_string(n) + "-Type");
+                }
+                return json{{"result", slot >= 0 ? "ok" : "full"},
+                            {"action", "Add"},
+                            {"userData", ctx.ReadOnlyEcho(states)},
+                            {"userDataBoxType", ctx.ReadOnlyEcho(types)}};
+            });
+        service->Functions().Register("TestGive", [](Services::CloudContext& ctx, const json& a) {
+            auto r = ctx.AddCurrency(a.at("code").get<std::string>(), a.at("amount").get<int>());
+            return json{{"result", "ok"}, {"balance", r.balance}};
+        });
+        LanguageManager::Instance()->Setup(SystemLanguage::English);
+        player->LoadPlayerData();
+        player->LoadPlayfabUserData();
+        ASSERT_TRUE(Step([&] { return player->IsLoadComplete(); }));
+        StepSeconds(0.5f);
+        canvas = Engine::CreateUiObject(*world, "Canvas");
+        canvas->AddComponent<Engine::CanvasScaler>();
+        canvas->AddComponent<Engine::Canvas>();
+        panel = HomeRewardPanel::Create(*world, canvas, canvas);
+        cards = Vantor::UI::RewardBoxScreen::Build(*world, canvas);
+        cards->Initialize();
+        world->Step(1.f / 60.f);
+    }
+
+    // A test function's reply; applied as a reward-box reply when asked.
+    json Call(const std::string& name, json args, bool asRewardBox = false) {
+        std::optional<json> out;
+        PlayerData::CloudRequest r;
+        r.kind = name;
+        r.functionName = name;
+        r.arguments = Engine::JsonValue::Parse(args.dump());
+        r.onResult = [&, asRewardBox](const Services::CloudFunctionResult& reply) {
+            if (asRewardBox) player->OnCompleteRewardBox(reply);
+            out = json::parse(reply.functionResult, nullptr, false);
+        };
+        player->SendCloudFunction(std::move(r));
+        EXPECT_TRUE(Step([&] { return out.has_value(); }));
+        return out.value_or(json());
+    }
+    void PutBox(int type) { Call("TestPutBox", {{"type", type}}, true); }
+    void GiveJewels(int amount) {
+        player->SetJewelry(Call("TestGive", {{"code", "GJ"}, {"amount", amount}})["balance"]);
+    }
+
+    // Waits for the busy popup to go after a request.
+    void WaitReply() {
+        ASSERT_TRUE(Step([&] { return !screens.waitingShown; }));
+        world->Step(1.f / 60.f);
+    }
+    // One widget tick on the test's clock.
+    void Tick() { StepSeconds(1.05f); }
+
+    Engine::GameObject* canvas = nullptr;
+    HomeRewardPanel* panel = nullptr;
+    Vantor::UI::RewardBoxScreen* cards = nullptr;
+};
+
+}  // namespace ShopTest
