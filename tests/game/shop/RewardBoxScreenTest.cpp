@@ -1,0 +1,149 @@
+// The card reveal: the box drops, each tap opens one card (the last granted first) whose
+// total counts up, the result list lays the cards out, and the last tap sends it away.
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/shop/CardCellView.h"
+#include "game/shop/CardList.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace ShopTest {
+namespace {
+
+using Vantor::UI::EItemType;
+using Vantor::UI::RewardBoxScreen;
+
+class RewardBoxScreenTest : public ShopFixture {
+protected:
+    // Taps through the whole screen; the cards in the order they were shown, with the
+    // closed-card count read at each.
+    struct Run {
+        std::vector<int> shown;
+        std::vector<std::string> counts;
+        int results = 0;
+    };
+    Run TapThrough(const std::vector<std::string>& ids, int boxType) {
+        Run run;
+        cards->OnDrawScreen(ids, boxType, [&run] { ++run.results; });
+        EXPECT_TRUE(cards->gameObject().activeSelf());
+        StepSeconds(1.f);  // the box lands
+        for (size_t i = 0; i < ids.size(); ++i) {
+            cards->OnTap();
+            StepSeconds(1.2f);  // opened, the card shown, its total counting
+            run.shown.push_back(cards->ShownCard());
+            run.counts.push_back(cards->cardAmountText->text);
+        }
+        EXPECT_EQ(cards->ClosedCards(), 0);
+        cards->OnTap();  // the result list
+        EXPECT_TRUE(cards->IsDrawResult());
+        StepSeconds(0.5f * static_cast<float>(ids.size()) + 0.2f);
+        return run;
+    }
+    void Close() {
+        cards->OnTap();
+        StepSeconds(1.5f);
+    }
+    // The titles of a row's revealed places, left to right.
+    std::vector<std::string> Row(int row) {
+        CardCellView& view = *cards->resultCardList->listCellView[static_cast<size_t>(row)].Get();
+        std::vector<std::pair<float, std::string>> placed;
+        for (int i = 0; i < view.cellIndex; ++i) {
+            const auto& place = view.arrCardInfo[static_cast<size_t>(i)];
+            EXPECT_TRUE(place.revealed) << "row " << row << " place " << i;
+            placed.emplace_back(
+                place.cardCanvas->GetComponent<Engine::RectTransform>()->anchoredPosition().x,
+                place.textItemTitle->text);
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> titles;
+        for (auto& [x, t] : placed) titles.push_back(t);
+        return titles;
+    }
+    std::string Name(size_t card) { return cards->CardInfos()[card].itemName; }
+};
+
+TEST_P(RewardBoxScreenTest, ThreeCardsOpenLastFirstAndListInGrantOrder) {
+    Start();
+    const std::vector<std::string> ids = {"Bundle-0000900", "Bundle-0000200", "Bundle-0000400"};
+    Run run = TapThrough(ids, 2);
+    EXPECT_EQ(run.shown, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(run.counts, (std::vector<std::string>{"2", "1", "0"}));
+    // What each card is.
+    const auto& infos = cards->CardInfos();
+    EXPECT_EQ(infos[0].type, EItemType::Coin);
+    EXPECT_EQ(infos[0].amount, 2000);
+    EXPECT_EQ(infos[0].maxCount, player->Coin);  // the bar counts up to the new balance
+    EXPECT_EQ(infos[1].type, EItemType::Ball);
+    EXPECT_EQ(infos[1].amount, 10);
+    EXPECT_EQ(infos[2].type, EItemType::Driver);
+    EXPECT_EQ(infos[2].amount, 20);
+    EXPECT_EQ(infos[2].upgradeLevel, 1);
+    EXPECT_EQ(infos[2].maxUpgradeLevel, 10);
+    // Cards 1 and 2 in the last row, card 3 on the row above, the list shrunk.
+    EXPECT_EQ(Row(1), (std::vector<std::string>{Name(0), Name(1)}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{Name(2)}));
+    EXPECT_FLOAT_EQ(cards->resultCardList->transform().localScale().x, 0.8f);
+    EXPECT_EQ(run.results, 0);
+    Close();
+    EXPECT_EQ(run.results, 1);
+    EXPECT_FALSE(cards->gameObject().activeSelf());
+}
+
+TEST_P(RewardBoxScreenTest, OneAndFiveCardsAreLaidOutByRows) {
+    Start();
+    Run one = TapThrough({"Bundle-0000901"}, 1);
+    EXPECT_EQ(one.shown, std::vector<int>{0});
+    EXPECT_EQ(Row(1), std::vector<std::string>{Name(0)});
+    EXPECT_TRUE(Row(0).empty());
+    Close();
+    EXPECT_FALSE(cards->gameObject().activeSelf());
+
+    const std::vector<std::string> five = {"Bundle-0000900", "Bundle-0000200", "Bundle-0000400",
+                                           "Bundle-0000901", "Bundle-0000201"};
+    Run run = TapThrough(five, 4);
+    EXPECT_EQ(run.shown, (std::vector<int>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(Row(1), (std::vector<std::string>{Name(0), Name(1), Name(4)}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{Name(2), Name(3)}));
+    Close();
+    EXPECT_FALSE(cards->gameObject().activeSelf());
+}
+
+TEST_P(RewardBoxScreenTest, ATapDuringACountUpEndsItAndOpensTheNextCard) {
+    Start();
+    cards->OnDrawScreen({"Bundle-0000900", "Bundle-0000901"}, 3, nullptr);
+    StepSeconds(1.f);
+    cards->OnTap();
+    ASSERT_TRUE(Step([&] { return cards->IsCountingUp(); }));
+    StepSeconds(0.3f);
+    const int balance = cards->CardInfos()[1].maxCount;
+    EXPECT_NE(cards->countbarAmountText->text, std::to_string(balance));
+    cards->OnTap();
+    EXPECT_FALSE(cards->IsCountingUp());
+    EXPECT_EQ(cards->ClosedCards(), 1);
+    StepSeconds(0.8f);
+    EXPECT_EQ(cards->ShownCard(), 0);
+    // The count-up ends on the player's balance, not on the bundle's amount.
+    StepSeconds(1.2f);
+    EXPECT_EQ(cards->countbarAmountText->text, std::to_string(cards->CardInfos()[0].maxCount));
+    EXPECT_EQ(cards->itemAmountText->text, "X2000");
+}
+
+TEST_P(RewardBoxScreenTest, AnEmptyGrantShowsAnEmptyListThenCloses) {
+    Start();
+    int results = 0;
+    cards->OnDrawScreen({}, 1, [&] { ++results; });
+    StepSeconds(1.f);
+    cards->OnTap();
+    EXPECT_TRUE(cards->IsDrawResult());
+    EXPECT_TRUE(Row(0).empty());
+    EXPECT_TRUE(Row(1).empty());
+    Close();
+    EXPECT_EQ(results, 1);
+    EXPECT_FALSE(cards->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(InProcess, RewardBoxScreenTest,
+                         testing::Values(BackendPaths::Path::InProcess), BackendPaths::PathName);
+
+}  // namespace
+}  // namespace ShopTest
