@@ -326,18 +326,18 @@ RewardBox* RewardBox::Create(Engine::World& world, Engine::GameObject* parent, i
     Engine::GameObject* running = L::Object(world, "BoxGroup", root, {0, 0}, {228, 300});
     running->AddComponent<Engine::Image>()->sprite = "panel_card";
     box->rewardBoxImageList.emplace_back(
-        L::Picture(world, "Box", running, {0, 50}, {160, 160}, ""));
+        L::Picture(world, "Box", running, {0, 28}, {120, 120}, ""));
     box->gameObjectUnlockButton =
         L::Button(world, "UnlockButton", running, {0, -95}, {196, 96}, "btn_primary",
                   tap(&RewardBox::OnUnlockButtonClick), Vantor::UI::UIPopup::UIText("BTN_UNLOCK"));
-    Engine::GameObject* timer = L::Button(world, "TimerButton", running, {0, -60}, {212, 150},
+    Engine::GameObject* timer = L::Button(world, "TimerButton", running, {0, -85}, {212, 120},
                                           "panel_dark", tap(&RewardBox::OnTimerButtonClick));
     timer->Find("Text")->SetActive(false);
     box->textTimerHour =
         L::Label(world, "Timer", timer, {0, 32}, {200, 56}, 40, Engine::Color::white());
     box->textTimerHour->fontStyle = Engine::Text::FontStyle::Bold;
-    L::Picture(world, "Gem", timer, {-36, -30}, {44, 44}, "Jewelry");
-    box->textTimerJewelry = L::Label(world, "Price", timer, {30, -30}, {100, 50}, 38, L::Gem);
+    L::Picture(world, "Gem", timer, {-36, -28}, {44, 44}, "Jewelry");
+    box->textTimerJewelry = L::Label(world, "Price", timer, {30, -28}, {100, 50}, 38, L::Gem);
     box->gameObjectTimerButton = timer;
     Engine::GameObject* ad = L::Button(world, "AdButton", running, {0, 118}, {196, 64},
                                        "btn_confirm", tap(&RewardBox::OnShowAdVideo));

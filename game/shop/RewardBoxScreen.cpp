@@ -457,10 +457,10 @@ RewardBoxScreen* RewardBoxScreen::Build(Engine::World& world, Engine::GameObject
         image->gameObject().SetActive(false);
         return &image->gameObject();
     };
-    screen->boxLandEffect = effect("LandEffect", {0, -700}, 620, {1, 1, 1, 0.35f});
-    screen->boxFirstOpenEffect = effect("FirstOpen", {0, -520}, 560, {1, 0.9f, 0.4f, 0.6f});
-    screen->boxSecondOpenEffect = effect("SecondOpen", {0, -520}, 700, {1, 0.8f, 0.2f, 0.4f});
-    screen->boxFinalOpenEffect = effect("FinalOpen", {0, -520}, 820, {1, 0.95f, 0.5f, 0.7f});
+    screen->boxLandEffect = effect("LandEffect", {0, -700}, 620, {1, 1, 1, 0.15f});
+    screen->boxFirstOpenEffect = effect("FirstOpen", {0, -520}, 560, {1, 0.9f, 0.4f, 0.3f});
+    screen->boxSecondOpenEffect = effect("SecondOpen", {0, -520}, 700, {1, 0.8f, 0.2f, 0.2f});
+    screen->boxFinalOpenEffect = effect("FinalOpen", {0, -520}, 820, {1, 0.95f, 0.5f, 0.35f});
 
     Engine::Text* tap =
         L::Label(world, "TapToOpen", root, {0, -860}, {900, 90}, 56, Engine::Color::white());
@@ -532,8 +532,18 @@ RewardBoxScreen* RewardBoxScreen::Build(Engine::World& world, Engine::GameObject
     Engine::GameObject* results = L::Fill(world, "ResultList", root);
     screen->resultCardList = CardList::Create(world, results);
     screen->resultCardListCanvas = results;
+    if (auto* im = InterfaceManager::InstanceOrNull()) im->RegisterUI(screen);
     root->SetActive(false);
     return screen;
+}
+
+bool RewardBoxScreen::Draw(const std::vector<std::string>& itemList, int boxType,
+                           std::function<void()> resultCallback) {
+    auto* im = InterfaceManager::InstanceOrNull();
+    auto* screen = im ? im->GetUIComponent<RewardBoxScreen>("rewardBox") : nullptr;
+    if (!screen) return false;
+    screen->OnDrawScreen(itemList, boxType, std::move(resultCallback));
+    return true;
 }
 
 }  // namespace Vantor::UI

@@ -88,8 +88,12 @@ public:
     Engine::Ref<CardList> resultCardList;
     Engine::Ref<Engine::GameObject> resultCardListCanvas;
 
-    // The screen "rewardBox" with its look, hidden, under `parent`.
+    // The screen "rewardBox" with its look, hidden, under `parent`; registered with the
+    // scene's interface manager when it has one.
     static RewardBoxScreen* Build(Engine::World& world, Engine::GameObject* parent);
+    // Opens the scene's screen "rewardBox" for a grant; false when the scene has none.
+    static bool Draw(const std::vector<std::string>& itemList, int boxType,
+                     std::function<void()> resultCallback = nullptr);
 
     void Initialize() override;
     void Update() override;
