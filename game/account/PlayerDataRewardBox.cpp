@@ -8,6 +8,7 @@
 #include "game/account/BoxState.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
+#include "game/account/RewardRequest.h"
 #include "game/account/RewardScreens.h"
 #include "game/account/ServerTime.h"
 
@@ -46,11 +47,8 @@ void SendSlotAction(PlayerData& p, const char* function, Engine::JsonValue args,
             }
         };
     }
-    PlayerData::CloudRequest r;
-    r.kind = "RewardBox";
-    r.functionName = function;
+    auto r = RewardRequest("RewardBox", function);
     r.arguments = std::move(args);
-    r.generateEvent = true;
     r.onResult = std::move(callback);
     r.playerStarted = true;
     r.resend = [self] {
@@ -144,15 +142,11 @@ void PlayerData::TimeClearRewardBox(int index, ReplyCallback callback) {
 
 void PlayerData::AddRewardBox(int localWinningStreak) {
     world().log.Info("AddRewardBox " + std::to_string(localWinningStreak));
-    CloudRequest r;
-    r.kind = "AddRewardBox";
-    r.functionName = "RewardBox_0617";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("AddRewardBox", "RewardBox_0617");
     r.arguments->Set("condition", "Add");
     r.arguments->Set("catalogversion", PlayfabCatalogVersion);
     r.arguments->Set("index", localWinningStreak - 1);
     r.arguments->Set("winningStreak", localWinningStreak);
-    r.generateEvent = true;
     r.style = ErrorStyle::ReportOnly;
     r.onResult = Handle<CloudResult>(&PlayerData::OnCompleteRewardBox);
     SendCloudFunction(std::move(r));
@@ -216,12 +210,8 @@ void PlayerData::OnCompleteRewardBox(const CloudResult& reply) {
 void PlayerData::SubstractRewardBoxTimer(int boxIndex, std::function<void(int)> callback) {
     tempSubstractRewardBoxTimerBoxIndex = boxIndex;
     onUpdateRewardAdTimer = std::move(callback);
-    CloudRequest r;
-    r.kind = "SubstractRewardBoxTimer";
-    r.functionName = "SubstractRewardBoxTimer_0330";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("SubstractRewardBoxTimer", "SubstractRewardBoxTimer_0330");
     r.arguments->Set("BoxIndex", boxIndex);
-    r.generateEvent = true;
     r.onResult = Handle<CloudResult>(&PlayerData::OnSubstractRewardBoxTimerComplete);
     SendCloudFunction(std::move(r));
 }
@@ -331,12 +321,8 @@ void PlayerData::SetRewardBoxTotalMin(int index, int minutes) {
 void PlayerData::AddRewardPoint(int fairwayCount) {
     if (!IsRewardPointBoxTime()) return;
     tempFairwayCount = fairwayCount;
-    CloudRequest r;
-    r.kind = "AddRewardPoint";
-    r.functionName = "AddRewardPoint_0115";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("AddRewardPoint", "AddRewardPoint_0115");
     r.arguments->Set("FairwayCount", fairwayCount);
-    r.generateEvent = true;
     r.onResult = Handle<CloudResult>(&PlayerData::OnCompleteAddRewardPoint);
     // A retry checks the collection time again.
     Engine::Ref<PlayerData> self(this);
@@ -395,13 +381,9 @@ void PlayerData::SetFreeBoxUpdateTime(const std::string& text) {
 
 void PlayerData::BuyChestBox(int type) {
     tempType = type;
-    CloudRequest r;
-    r.kind = "BuyRewardBox";
-    r.functionName = "BuyRewardBox_0522";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("BuyRewardBox", "BuyRewardBox_0522");
     r.arguments->Set("boxType", type);
     r.arguments->Set("CatalogVersion", PlayfabCatalogVersion);
-    r.generateEvent = true;
     r.onResult = Handle<CloudResult>(&PlayerData::OnCompleteChestBox);
     Engine::Ref<PlayerData> self(this);
     r.resend = [self] {

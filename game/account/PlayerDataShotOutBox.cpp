@@ -7,6 +7,7 @@
 #include "game/account/BoxState.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
+#include "game/account/RewardRequest.h"
 #include "game/account/RewardScreens.h"
 #include "game/account/ServerTime.h"
 #include "game/texts/LanguageManager.h"
@@ -108,14 +109,10 @@ void PlayerData::GetShotOutBox(const std::string& label, int iCount, ReplyCallba
     tempGetShotOutBoxLabel = label;
     tempGetShotOutBoxiCount = iCount;
     tempGetShotOutBoxResultCallback = handler;
-    CloudRequest r;
-    r.kind = "GetRewardBox";
-    r.functionName = "GetRewardBox";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("GetRewardBox", "GetRewardBox");
     r.arguments->Set("Box", label);
     r.arguments->Set("Count", iCount);
     r.arguments->Set("catalogversion", PlayfabCatalogVersion);
-    r.generateEvent = true;
     r.onResult = std::move(handler);
     SendCloudFunction(std::move(r));
 }
@@ -199,13 +196,9 @@ void PlayerData::GetSingleRewardCoin(const std::string& strLable, int count,
     tempGetSingleRewardCoinstrLabel = strLable;
     tempGetSingleRewardCoincount = count;
     onSingleRewardResult = std::move(callback);
-    CloudRequest r;
-    r.kind = "GetSingleRewardCoin";
-    r.functionName = "GetSingleRewardCoin";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("GetSingleRewardCoin", "GetSingleRewardCoin");
     r.arguments->Set("Label", strLable);
     r.arguments->Set("Count", count);
-    r.generateEvent = true;
     r.onResult = Handle<CloudResult>(&PlayerData::OnSingleRewardCoinComplete);
     SendCloudFunction(std::move(r));
 }
@@ -238,13 +231,9 @@ void PlayerData::OnUpdateShotBoxTime(const std::string& label, int count,
 void PlayerData::OnUpdateShotOutBoxTime(const std::string& label, int count) {
     tempOnUpdateShotOutBoxTimeStrLabel = label;
     tempOnUpdateShotOutBoxTimeCount = count;
-    CloudRequest r;
-    r.kind = "UpdateShotOutTime";
-    r.functionName = "UpdateShotOutTime";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("UpdateShotOutTime", "UpdateShotOutTime");
     r.arguments->Set("Label", label);
     r.arguments->Set("Count", count);
-    r.generateEvent = true;
     Engine::Ref<PlayerData> self(this);
     r.onResult = [self](const CloudResult& reply) {
         PlayerData* p = self.Get();
@@ -290,12 +279,8 @@ int PlayerData::GetAdMovieBoxCoolTime(int index) const {
 }
 
 void PlayerData::AdRewardBox() {
-    CloudRequest r;
-    r.kind = "AdRewardBox";
-    r.functionName = "AdRewardBox_0522";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("AdRewardBox", "AdRewardBox_0522");
     r.arguments->Set("CatalogVersion", PlayfabCatalogVersion);
-    r.generateEvent = true;
     r.onResult = Handle<CloudResult>(&PlayerData::OnCompleteAdRewardBox);
     SendCloudFunction(std::move(r));
 }
@@ -343,12 +328,8 @@ void PlayerData::OnClickGameMovieShareURL() {
     }
     const std::string url = it->second;
     Services::Device::Of(world()).OpenURL(url);
-    CloudRequest r;
-    r.kind = "MovieShare";
-    r.functionName = "MovieShare";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("MovieShare", "MovieShare");
     r.arguments->Set("url", url);
-    r.generateEvent = true;
     r.style = ErrorStyle::ReportOnly;
     r.onResult = Handle<CloudResult>(&PlayerData::OnCompleteGameMovieShareURL);
     SendCloudFunction(std::move(r));

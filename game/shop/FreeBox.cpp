@@ -11,6 +11,7 @@
 #include "game/account/BoxState.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
+#include "game/account/RewardRequest.h"
 #include "game/shop/BoxCountdown.h"
 #include "game/shop/RewardBoxNotice.h"
 #include "game/shop/ShopLayout.h"
@@ -69,13 +70,9 @@ void FreeBox::OnReceiveButtonClick() {
 void FreeBox::Send(const char* kind, bool retry,
                    void (FreeBox::*handler)(const Services::CloudFunctionResult&)) {
     PlayerData& p = *PlayerData::Instance();
-    PlayerData::CloudRequest r;
-    r.kind = kind;
-    r.functionName = "GetRewardBox";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest(kind, "GetRewardBox");
     r.arguments->Set("Box", "FreeBox");
     r.arguments->Set("catalogversion", p.PlayfabCatalogVersion);
-    r.generateEvent = true;
     r.style = retry ? PlayerData::ErrorStyle::ReportAndRetry : PlayerData::ErrorStyle::ReportOnly;
     Engine::Ref<FreeBox> self(this);
     r.onResult = [self, handler](const Services::CloudFunctionResult& reply) {

@@ -11,6 +11,7 @@
 #include "game/account/BoxState.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
+#include "game/account/RewardRequest.h"
 #include "game/shop/BoxCountdown.h"
 #include "game/shop/RewardBoxNotice.h"
 #include "game/shop/ShopLayout.h"
@@ -80,13 +81,9 @@ void RewardPointBox::OnReceiveButtonClick() {
 
 void RewardPointBox::Send() {
     PlayerData& p = *PlayerData::Instance();
-    PlayerData::CloudRequest r;
-    r.kind = "GetRewardBox_0115";
-    r.functionName = "GetRewardBox_0115";
-    r.arguments = Engine::JsonValue::MakeObject();
+    auto r = RewardRequest("GetRewardBox_0115", "GetRewardBox_0115");
     r.arguments->Set("Box", "RewardPointBox");
     r.arguments->Set("catalogversion", p.PlayfabCatalogVersion);
-    r.generateEvent = true;
     Engine::Ref<RewardPointBox> self(this);
     r.onResult = [self](const Services::CloudFunctionResult& reply) {
         if (RewardPointBox* b = self.Get()) b->OnCompleteGetRewardBox(reply);

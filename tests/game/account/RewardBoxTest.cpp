@@ -11,6 +11,7 @@
 #include "services/backend/RewardBoxFunctions.h"
 #include "services/backend/TitleContent.h"
 #include "tests/game/account/AccountFixture.h"
+#include "tests/game/account/RewardTestFunctions.h"
 
 namespace AccountTest {
 namespace {
@@ -45,26 +46,7 @@ protected:
 
     void Start() {
         Connect();
-        // The match reward puts boxes into slots; this stands in for it with the same
-        // reply shape ("Add" with the slot states and types).
-        service->Functions().Register(
-            "TestPutBox", [](Services::CloudContext& ctx, const json& a) -> json {
-                const int slot = Services::PutRewardBox(ctx, a.at("type").get<int>());
-                std::vector<std::string> states, types;
-                for (int n = 1; n <= 4; ++n) {
-                    states.push_back("RewardBox-" + std::to_string(n));
-                    states.push_back("RewardBoxPurchase-" + std::to_string(n));
-                    types.push_back("RewardBox-" + std::to_string(n) + "-Type");
-                }
-                return json{{"result", slot >= 0 ? "ok" : "full"},
-                            {"action", "Add"},
-                            {"userData", ctx.ReadOnlyEcho(states)},
-                            {"userDataBoxType", ctx.ReadOnlyEcho(types)}};
-            });
-        service->Functions().Register("TestGive", [](Services::CloudContext& ctx, const json& a) {
-            ctx.AddCurrency(a.at("code").get<std::string>(), a.at("amount").get<int>());
-            return json{{"result", "ok"}};
-        });
+        RegisterRewardTestFunctions(*service);
         bool loaded = false;
         connection->client->GetCatalogItems(
             "v1",

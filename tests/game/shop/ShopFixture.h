@@ -9,11 +9,8 @@
 #include "game/shop/HomeRewardPanel.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/texts/LanguageManager.h"
-#include "services/backend/CloudContext.h"
-#include "services/backend/CloudFunctionRegistry.h"
-#include "services/backend/RecordCodec.h"
-#include "services/backend/RewardBoxFunctions.h"
 #include "tests/game/account/AccountFixture.h"
+#include "tests/game/account/RewardTestFunctions.h"
 
 namespace ShopTest {
 
@@ -30,24 +27,7 @@ protected:
     // Signs in, loads the account like the start-up, and builds the panel.
     void Start() {
         Connect();
-        service->Functions().Register(
-            "TestPutBox", [](Services::CloudContext& ctx, const json& a) -> json {
-                const int slot = Services::PutRewardBox(ctx, a.at("type").get<int>());
-                std::vector<std::string> states, types;
-                for (int n = 1; n <= 4; ++n) {
-                    states.push_back("RewardBox-" + std::to_string(n));
-                    states.push_back("RewardBoxPurchase-" + std::to_string(n));
-                    types.push_back("RewardBox-" + std::to_string(n) + "-Type");
-                }
-                return json{{"result", slot >= 0 ? "ok" : "full"},
-                            {"action", "Add"},
-                            {"userData", ctx.ReadOnlyEcho(states)},
-                            {"userDataBoxType", ctx.ReadOnlyEcho(types)}};
-            });
-        service->Functions().Register("TestGive", [](Services::CloudContext& ctx, const json& a) {
-            auto r = ctx.AddCurrency(a.at("code").get<std::string>(), a.at("amount").get<int>());
-            return json{{"result", "ok"}, {"balance", r.balance}};
-        });
+        AccountTest::RegisterRewardTestFunctions(*service);
         LanguageManager::Instance()->Setup(SystemLanguage::English);
         player->LoadPlayerData();
         player->LoadPlayfabUserData();
