@@ -213,7 +213,7 @@ void PlayerData::OnSingleRewardCoinComplete(const CloudResult& reply) {
     const int coin = IntegerOr(reader.Text("coin"), 0);
     if (coin > 0) {
         // The reply carries the amount won, not the new balance.
-        SetCoin(Coin + coin);
+        AddCoin(coin);
         world().log.Info("Balance Change Coin : " + std::to_string(coin));
     }
     const std::string action = reader.Text("action");

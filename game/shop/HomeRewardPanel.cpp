@@ -77,12 +77,7 @@ std::vector<std::string> HomeRewardPanel::NextVideoRewards() {
     for (int k = 1; k <= kMaxRewardKeys; ++k) {
         const std::string key =
             "ADMOVIEREWARD-" + std::to_string(p.adMovieBoxCount + 1) + "-" + std::to_string(k);
-        std::string found;
-        for (const auto& [id, data] : p.dicCustomDatas)
-            if (data.count(key)) {
-                found = id;
-                break;
-            }
+        const std::string found = p.GetCustomDataKey(key);
         if (found.empty()) break;  // the list ends at the first key nobody carries
         ids.push_back(found);
     }

@@ -30,28 +30,6 @@ namespace {
 
 using Category = ItemDefine::ECategory;
 
-// The grade colours t1..t5.
-Engine::Color GradeColor(const std::optional<std::string>& grade) {
-    if (grade == "t2") return {0, 252 / 255.f, 1, 1};
-    if (grade == "t3") return {1, 108 / 255.f, 0, 1};
-    if (grade == "t4") return {1, 0, 1, 1};
-    if (grade == "t5") return {249 / 255.f, 211 / 255.f, 0, 1};
-    return Engine::Color::white();
-}
-
-std::string GradeName(const std::optional<std::string>& grade) {
-    static const char* const names[] = {"BASIC", "RARE", "HERO", "EPIC", "LEGEND"};
-    if (auto* lm = LanguageManager::InstanceOrNull())
-        if (grade) {
-            std::string text = lm->GetItemGrade(*grade);
-            if (!text.empty()) return text;
-        }
-    if (grade && grade->size() == 2 && (*grade)[0] == 't' && (*grade)[1] >= '1' &&
-        (*grade)[1] <= '5')
-        return names[(*grade)[1] - '1'];
-    return names[0];
-}
-
 std::string DisplayName(const std::string& name, Category category) {
     if (auto* lm = LanguageManager::InstanceOrNull()) {
         std::string text = lm->GetItemDisplayName(name, category);
@@ -91,12 +69,11 @@ RewardBoxScreen::CardInfo RewardBoxScreen::MakeCardInfo(const std::string& id) c
     const std::string inner =
         item->bundle && !item->bundle->bundledItems.empty() ? item->bundle->bundledItems[0] : id;
     const Services::CatalogItem* innerItem = p.GetCatalog(inner);
-    const auto grade = p.GetCatalogCustomData(inner, "grade");
-    info.gradeColor = GradeColor(grade);
+    info.gradeColor = p.GetCatalogCustomDataGradeColor(inner);
     const Category innerCategory =
         innerItem ? InventoryArchive::GetItemCategory(innerItem->itemClass) : category;
     info.itemName = DisplayName(innerItem ? innerItem->displayName : inner, innerCategory);
-    info.itemRank = GradeName(grade);
+    info.itemRank = p.GetCatalogCustomDataGradeString(inner);
     info.amount = item->bundle ? static_cast<int>(item->bundle->bundledItems.size()) : 1;
     info.icon = p.GetCatalogCustomData(inner, "imagename").value_or("");
     const Services::ItemInstance* held =

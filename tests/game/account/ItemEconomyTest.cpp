@@ -6,6 +6,7 @@
 #include "game/core/MatchInventory.h"
 #include "services/backend/TitleContent.h"
 #include "tests/game/account/AccountFixture.h"
+#include "tests/game/account/RewardTestFunctions.h"
 
 namespace AccountTest {
 namespace {
@@ -32,6 +33,14 @@ protected:
             [&](const Services::BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
         ASSERT_TRUE(Step([&] { return signedIn; }));
         player->SetPlayfabID(connection->client->PlayerId());
+        // Without the start-up load's tutorial gift: the account holds its coins alone.
+        RegisterRewardTestFunctions(*service);
+        bool taken = false;
+        connection->client->ExecuteCloudFunction(
+            "TestTutorialTaken", "{}", true,
+            [&](const Services::CloudFunctionResult&) { taken = true; },
+            [&](const Services::BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
+        ASSERT_TRUE(Step([&] { return taken; }));
         Load();
     }
     // A purchase straight through the client, then the inventory as a shop popup applies it.

@@ -1,7 +1,9 @@
 #pragma once
 // Server functions the reward tests add to the back-end stand-in: "TestPutBox" puts a box
 // of a type into the first free slot as a won match does, answering in the reward-box
-// reply's shape (action "Add"); "TestGive" changes a balance and answers the new one.
+// reply's shape (action "Add"); "TestGive" changes a balance and answers the new one;
+// "TestTutorialTaken" marks the account's tutorial gift as taken, so that the start-up load
+// does not claim it.
 #include <nlohmann/json.hpp>
 
 #include "services/backend/BackendService.h"
@@ -31,6 +33,10 @@ inline void RegisterRewardTestFunctions(Services::BackendService& service) {
     service.Functions().Register("TestGive", [](Services::CloudContext& ctx, const json& a) {
         auto r = ctx.AddCurrency(a.at("code").get<std::string>(), a.at("amount").get<int>());
         return json{{"result", "ok"}, {"balance", r.balance}};
+    });
+    service.Functions().Register("TestTutorialTaken", [](Services::CloudContext& ctx, const json&) {
+        ctx.SetReadOnlyValue("TutorialBox-UpdateTime", "2024-01-01T00:00:00.000Z");
+        return json{{"result", "ok"}};
     });
 }
 
