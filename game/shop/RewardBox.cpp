@@ -137,6 +137,7 @@ void RewardBox::SetRewardBoxImage() {
 }
 
 void RewardBox::SetNeedPurchase(int jewelry) {
+    SetActive(emptyLabel_, false);
     SetActive(gameObjectNone, true);
     SetActive(gameObjectPurchase, true);
     SetActive(gameObjectOpen, false);
@@ -145,6 +146,7 @@ void RewardBox::SetNeedPurchase(int jewelry) {
 }
 
 void RewardBox::SetNone() {
+    SetActive(emptyLabel_, true);
     SetActive(gameObjectNone, true);
     SetActive(gameObjectPurchase, false);
     SetActive(gameObjectOpen, false);
@@ -307,13 +309,22 @@ RewardBox* RewardBox::Create(Engine::World& world, Engine::GameObject* parent, i
     auto* slot = none->AddComponent<Engine::Image>();
     slot->sprite = "panel_card";
     slot->color = {1, 1, 1, 0.55f};
-    L::Label(world, "Empty", none, {0, 30}, {200, 60}, 30)->text = "EMPTY";
+    Engine::Text* empty = L::Label(world, "Empty", none, {0, 0}, {200, 60}, 30);
+    empty->text = "EMPTY";
+    box->emptyLabel_ = &empty->gameObject();
     box->gameObjectNone = none;
 
-    Engine::GameObject* purchase = L::Button(world, "Purchase", none, {0, -70}, {196, 120},
-                                             "btn_warning", tap(&RewardBox::OnPurchaseClick));
-    L::Picture(world, "Gem", purchase, {-50, 0}, {56, 56}, "Jewelry");
-    box->textPurchaseJewelry = purchase->Find("Text")->GetComponent<Engine::Text>();
+    // A slot still to buy covers the empty slot: what it is and its price.
+    Engine::GameObject* purchase = L::Object(world, "Purchase", none, {0, 0}, {228, 300});
+    auto* locked = purchase->AddComponent<Engine::Image>();
+    locked->sprite = "panel_card";
+    locked->color = {0.86f, 0.88f, 0.92f, 1};
+    L::Label(world, "Slot", purchase, {0, 60}, {200, 90}, 28)->text =
+        Vantor::UI::UIPopup::UIText("WIN_REWARD_SLOT");
+    Engine::GameObject* buy = L::Button(world, "Buy", purchase, {0, -70}, {196, 120}, "btn_warning",
+                                        tap(&RewardBox::OnPurchaseClick));
+    L::Picture(world, "Gem", buy, {-50, 0}, {56, 56}, "Jewelry");
+    box->textPurchaseJewelry = buy->Find("Text")->GetComponent<Engine::Text>();
     box->gameObjectPurchase = purchase;
 
     Engine::GameObject* open = L::Object(world, "Open", root, {0, 0}, {228, 300});

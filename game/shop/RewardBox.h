@@ -89,4 +89,5 @@ private:
 
     float elapseTime = 0;
     std::array<std::string, 3> timers{"60", "90", "120"};
+    Engine::Ref<Engine::GameObject> emptyLabel_;  // the empty slot's word, under a slot to buy
 };
