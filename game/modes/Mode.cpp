@@ -1,14 +1,22 @@
 #include "game/modes/Mode.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/scene/World.h"
 #include "game/core/CameraController.h"
 #include "game/core/DrawBallPath.h"
 #include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
+#include "game/core/MatchConnection.h"
 #include "game/core/SoundManager.h"
+#include "game/core/TurnInfo.h"
 #include "game/core/UIWind.h"
+#include "game/modes/Rule.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/UIPopup.h"
 
 namespace Vantor {
 
@@ -17,13 +25,13 @@ ERuleType Mode::RuleType() const {
     return ERuleType::AddOn;
 }
 
-bool Mode::IsFieldIn(EFieldType fieldType) {
-    switch (fieldType) {
+bool Mode::IsFieldIn(EFieldType type) {
+    switch (type) {
         case EFieldType::Fairway:
         case EFieldType::Fairway2:
         case EFieldType::Rough:
-        case EFieldType::Bunker:
         case EFieldType::Road:
+        case EFieldType::Bunker:
         case EFieldType::Rock:
             return true;
         default:
@@ -31,18 +39,29 @@ bool Mode::IsFieldIn(EFieldType fieldType) {
     }
 }
 
-DrawBallPath* Mode::PathReplay() const {
-    return drawPath.Get();
+float Mode::GetDistanceByField(EFieldType type, float dist) {
+    return IsFieldIn(type) ? dist : 0.f;
 }
 
-void Mode::Initialize(GameManager* gm, UI::GameHUD* hud) {
-    gameManager = gm;
-    gameHUD = hud;
-    if (gm && drawPath) {
-        Engine::Ref<DrawBallPath> path = drawPath;
-        gm->onReset.Add([path] {
-            if (DrawBallPath* p = path.Get()) p->Reset();
-        });
+std::string Mode::DistanceText(float dist) {
+    // Rounded as the turn record counts it (halves to even), so the popup and
+    // the total agree.
+    return std::to_string(static_cast<long long>(std::nearbyint(dist))) + " YARD";
+}
+
+void Mode::Initialize(GameManager* newGameManager, UI::GameHUD* newGameInfo) {
+    currentTurnCount = 0;
+    gameManager = newGameManager;
+    gameHUD = newGameInfo;
+    if (drawPathObj) {
+        Engine::GameObject* copy = world().Instantiate(drawPathObj->gameObject());
+        drawPath = copy ? copy->GetComponent<DrawBallPath>() : nullptr;
+        if (gameManager && drawPath) {
+            Engine::Ref<DrawBallPath> path = drawPath;
+            gameManager->onReset.Add([path] {
+                if (DrawBallPath* p = path.Get()) p->Reset();
+            });
+        }
     }
     if (auto* im = InterfaceManager::Instance()) distancePopup = im->GetPopup("distance");
 }
@@ -50,8 +69,10 @@ void Mode::Initialize(GameManager* gm, UI::GameHUD* hud) {
 void Mode::Reset() {
     currentTurnCount = 0;
     if (!gameManager) return;
-    for (const auto& g : gameManager->GolferList())
-        if (g) g->ResetTurn();
+    int count = MatchConnection::Of(world()).ConnectPlayerCount();
+    const auto& golfers = gameManager->GolferList();
+    for (int id = 0; id < count && id < static_cast<int>(golfers.size()); ++id)
+        if (Golfer* g = golfers[static_cast<size_t>(id)].Get()) g->ResetTurn();
 }
 
 void Mode::OnStartGame(std::function<void()>) {
@@ -59,23 +80,26 @@ void Mode::OnStartGame(std::function<void()>) {
     if (gameManager) gameManager->SetGameReady();
 }
 
-void Mode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool) {
+void Mode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool isTimeOut) {
     if (!golfer) return;
     ::TurnInfo& info = golfer->TurnInfo();
     bool fieldIn = IsFieldIn(fieldType);
     info.IsFields.push_back(fieldIn);
+    float scored = GetDistanceByField(fieldType, ballDist);
     if (fieldType == EFieldType::Fairway || fieldType == EFieldType::Fairway2)
         ++info.inFairwayCount;
-    // Only a shot that ends in the field scores its distance.
-    float scored = fieldIn ? ballDist : 0.f;
-    if (RuleType() == ERuleType::LongHit)
-        info.SetBestDistance(scored);
+    if (fieldIn && !isTimeOut && distancePopup)
+        distancePopup->ShowAndHide(1.5f, DistanceText(scored), true, false);
+    if (auto* r = dynamic_cast<Rule*>(rule.Get()))
+        r->SetVantor(info, scored);
     else
-        info.SetTotalDistance(scored);
-}
-
-void Mode::GameEnd() {
-    if (gameManager) gameManager->SetGameState(EGameState::End);
+        info.SetTotalDistance(scored);  // a scene without rule objects adds the drives up
+    if (gameHUD) {
+        // Slot 0 is the golfer this device plays, slot 1 the other one.
+        int slot = gameManager && golfer == gameManager->GetOwnerGolfer() ? 0 : 1;
+        gameHUD->OnUpdateDistanceUI(slot, std::to_string(info.bestDistance),
+                                    std::to_string(info.totalDistance));
+    }
 }
 
 void Mode::OnTimeOut(Golfer* golfer) {
@@ -83,29 +107,10 @@ void Mode::OnTimeOut(Golfer* golfer) {
         golfer->ResetControl();
         if (golfer->Ball) golfer->Ball->gameObject().SetActive(false);
     }
-    StartCoroutine(ShowTimeOut());
+    if (auto* im = InterfaceManager::Instance()) im->ShowAndHidePopup("timeOut", 2, false, false);
     OnTurnEnd(golfer, 0, EFieldType::None, true);
 }
 
-void Mode::SetupNextTurn(float waitTime) {
-    StartCoroutine(WaitThenChangeTurn(waitTime));
-}
-
-void Mode::WaitForGameEnd(float waitTime) {
-    StartCoroutine(WaitThenGameEnd(waitTime));
-}
-
-Engine::Routine Mode::ShowTimeOut() {
-    auto* im = InterfaceManager::Instance();
-    UI::UIPopup* popup = im ? im->ShowPopup("timeOut", true) : nullptr;
-    if (!popup) co_return;
-    Engine::Ref<UI::UIPopup> shown(popup);
-    co_await Engine::WaitForSeconds{2.f};
-    if (shown) shown->Hide(true);
-}
-
-// The shot is over: its sound fades, the ball's trail goes out and the
-// golfer's shot camera goes back to its start pose.
 void Mode::ClearShot(Golfer* golfer) {
     if (SoundManager* sound = SoundManager::Instance()) sound->StopSound(true, 1);
     if (!golfer) return;
@@ -113,19 +118,16 @@ void Mode::ClearShot(Golfer* golfer) {
     if (CameraController* cam = golfer->CameraCtrl()) cam->SetResetTransform();
 }
 
-Engine::Routine Mode::WaitThenChangeTurn(float waitTime) {
+Engine::Routine Mode::SetupNextTurn(float waitTime) {
     co_await Engine::WaitForSeconds{waitTime};
-    if (!gameManager) co_return;
-    ClearShot(gameManager->CurrentGolfer());
-    gameManager->ChangeTurn();
-    // The next shot may begin.
-    if (gameManager->GameState() != EGameState::End) gameManager->SetGameReady();
+    ClearShot(currentGolfer.Get());
+    if (gameManager) gameManager->ChangeTurn();
 }
 
-Engine::Routine Mode::WaitThenGameEnd(float waitTime) {
+Engine::Routine Mode::WaitForGameEnd(float waitTime) {
     co_await Engine::WaitForSeconds{waitTime};
-    if (gameManager) ClearShot(gameManager->CurrentGolfer());
-    GameEnd();
+    if (!currentGolfer && gameManager) currentGolfer = gameManager->CurrentGolfer();
+    ClearShot(currentGolfer.Get());
 }
 
 }  // namespace Vantor

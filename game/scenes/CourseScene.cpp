@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/CameraController.h"
 #include "game/core/CourseLoader.h"
@@ -28,6 +29,8 @@
 #include "game/core/UIBallList.h"
 #include "game/core/UIController.h"
 #include "game/core/UIWind.h"
+#include "game/modes/TotalDriveRule.h"
+#include "game/modes/VantorRule.h"
 #include "game/net/AIPlayer.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
@@ -92,7 +95,9 @@ InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
     popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
     popup(UI::NoticePopup::Build(w, ui), "noticePopup");
     popup(UI::ErrorPopup::Build(w, ui), "errorPopup");
-    popup(w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>(), "distance");
+    auto* distance = w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>();
+    distance->messageText = SceneWidgets::Label(w, &distance->gameObject(), "Yards", "", 96);
+    popup(distance, "distance");
     popup(w.CreateGameObject("ReturnMain", ui)->AddComponent<ReturnMainPopup>(), "returnMain");
     return im;
 }
@@ -205,6 +210,14 @@ CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
     if (options.shots > 0) device.mode->maxTurnCount = options.shots;
     device.settings->modeList.clear();
     for (EModeType type : options.modes) device.settings->modeList.push_back({type, device.mode, ""});
+    // The rule objects, found by their names.
+    device.settings->ruleList.clear();
+    GameObject* rules = world.CreateGameObject("Rules");
+    world.DontDestroyOnLoad(rules);
+    device.settings->ruleList.push_back(
+        world.CreateGameObject(ToString(ERuleType::LongHit), rules)->AddComponent<VantorRule>());
+    device.settings->ruleList.push_back(
+        world.CreateGameObject(ToString(ERuleType::AddOn), rules)->AddComponent<TotalDriveRule>());
 
     world.sceneManager().Register(options.scene,
                                   [options](World& w, Engine::Scene&) { Build(w, options); });

@@ -2,8 +2,6 @@
 
 #include "engine/scene/World.h"
 #include "game/core/AIGolfer.h"
-#include "game/core/CameraController.h"
-#include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
 
@@ -24,13 +22,6 @@ void ShotLogMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType field, bo
     Shots(world()).push_back({dynamic_cast<AIGolfer*>(golfer) != nullptr, ballDist,
                               ball && ball->HasStopped(), isTimeOut, field});
     TestMode::OnTurnEnd(golfer, ballDist, field, isTimeOut);
-}
-
-void ShotLogMode::SetupNextTurn(float waitTime) {
-    if (GameManager* gm = GameManager::Instance())
-        if (Golfer* g = gm->CurrentGolfer())
-            if (CameraController* cam = g->CameraCtrl()) cam->SetResetTransform();
-    TestMode::SetupNextTurn(waitTime);
 }
 
 }  // namespace Vantor

@@ -11,8 +11,7 @@ class World;
 namespace Vantor {
 
 // The test mode of a short game on one course: notes every turn before it
-// scores it (for the app's board and the tests), and the next golfer aims
-// from the camera's start pose, as the match's modes put it back between turns.
+// scores it (for the app's board and the tests).
 class ShotLogMode : public Engine::Cloneable<ShotLogMode, TestMode> {
 public:
     // One finished turn as the game scored it.
@@ -33,7 +32,6 @@ public:
     static std::vector<Shot>& Shots(Engine::World& world);
 
     void OnTurnEnd(Golfer* golfer, float ballDist, EFieldType field, bool isTimeOut) override;
-    void SetupNextTurn(float waitTime) override;
 };
 
 }  // namespace Vantor

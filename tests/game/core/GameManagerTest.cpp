@@ -180,14 +180,17 @@ TEST(LocalGamePaths, TheModesPathReplayTakesTheDrivesAndIsClearedByTheResetChain
     GameObject* replayObj = d.world.CreateGameObject("DrawBallPath");
     d.world.DontDestroyOnLoad(replayObj);
     auto* replay = replayObj->AddComponent<DrawBallPath>();
-    d.mode->drawPath = replay;  // the scene's mode template holds it
+    d.mode->drawPathObj = replay;  // the scene's mode template holds the template
     ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
     ASSERT_TRUE(d.world.RunUntil([&] { return d.State() == EGameState::Ready; }, 60.f, 0.02f));
 
-    EXPECT_EQ(ShotFlow::Of(d.world).PathReplay(), replay);
-    replay->SavePathInfo({Engine::Vector3{0, 1, 2}});
+    // The game's mode plays its own copy of the replay.
+    DrawBallPath* played = ShotFlow::Of(d.world).PathReplay();
+    ASSERT_NE(played, nullptr);
+    EXPECT_NE(played, replay);
+    played->SavePathInfo({Engine::Vector3{0, 1, 2}});
     d.Manager()->onReset.Invoke();
-    EXPECT_TRUE(replay->PathList().empty());
+    EXPECT_TRUE(played->PathList().empty());
 }
 
 TEST_F(LocalGame, SingleplayRestartStartsAgainFromEnter) {
