@@ -48,6 +48,20 @@ public:
     void DrawBallCountIndex(int profileIndex, int arrayIndex, bool isSuccess);
     void DrawCurrentBallCount(int profileIndex, int index);
     void Reset();
+
+    // The driver panels: this device's player from its equipped driver, the opponent's
+    // from its used-item record.
+    std::string myDriverId, otherDriverId;
+    std::string otherDriverLevel = "1";
+    int myDriverInfoUpdates = 0;
+    void SetMyPlayerDriverInfo(const std::string& driverId) {
+        myDriverId = driverId;
+        ++myDriverInfoUpdates;
+    }
+    void SetOtherPlayerDriverInfo(const std::string& driverId, const std::string& driverLevel) {
+        otherDriverId = driverId;
+        otherDriverLevel = driverLevel;
+    }
 };
 
 }  // namespace Vantor::UI

@@ -9,7 +9,7 @@
 // One map card row: what the card shows, what locks it and which game it starts.
 struct MapUIData {
     std::string name;
-    int entryrestrictionspoint = 0;  // rating needed under the Score lock
+    int entryrestrictionspoint = 0;    // rating needed under the Score lock
     int coursemin = 0, coursemax = 0;  // the course's yards shown on the card
     int reward = 0;
     int entryfee = 0;  // coins

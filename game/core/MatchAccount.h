@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "game/core/PlayerInfo.h"
 #include "services/common/Registered.h"
 
 // What the match asks of the account mirror (PlayerData), the item inventory
@@ -64,4 +67,35 @@ public:
     virtual void ReportAchievement(const std::string& role, double progress) {
         (void)role, (void)progress;
     }
+
+    // For the profile and used-item exchange with the other device.
+    // The player's own profile (PlayerData.playerInfoData); empty without an account.
+    virtual PlayerInfo GetPlayerInfoData() const { return {}; }
+    // The coin balance now.
+    virtual int GetCoin() const { return 0; }
+    // The default profile pictures by index (0: a picture that failed to load, 1: a player
+    // without a picture); empty when unknown.
+    virtual std::string GetDefaultProfilePicture(int index) const {
+        static const char* const pictures[] = {"ProfileDefault0", "ProfileDefault1"};
+        return index == 0 || index == 1 ? pictures[index] : std::string();
+    }
+    // The equipped item of a category (avatar 1, ball 2, driver 3, golf tee 5); for a
+    // category with nothing equipped the account's default ball (PlayerData.GetSelectItemId).
+    virtual std::string GetSelectItemId(int category) const {
+        (void)category;
+        return {};
+    }
+    // The account's default driver id; empty when unknown.
+    virtual std::string GetDefaultDriverId() const { return {}; }
+    // A custom-data text of the player's held item instance ("ul": a driver's upgrade
+    // level); nothing when the item is not held or has no such key.
+    virtual std::optional<std::string> GetHeldItemCustomData(int category,
+                                                             const std::string& itemId,
+                                                             const std::string& key) const {
+        (void)category, (void)itemId, (void)key;
+        return std::nullopt;
+    }
+    // The item ids of every ball item of the inventory in inventory order (an empty
+    // position gives an empty id).
+    virtual std::vector<std::string> GetInventoryBallIds() const { return {}; }
 };

@@ -7,6 +7,8 @@
 #include "game/core/ERuleType.h"
 #include "services/common/Registered.h"
 
+struct PlayerInfo;
+
 namespace Vantor {
 
 class MatchParticipant;
@@ -41,6 +43,20 @@ public:
     virtual bool IsAllPlayerRematchReady() const { return false; }
     virtual void SetOwnerPlayerReady() {}
     virtual void Disconnect() {}
+
+    // The pairing, as the participants' messages arrive. The host chooses the map of a
+    // quick or all-in match from the smaller rating and coin balance, or adopts the
+    // client's map and scene; every device takes the host's choice of map; the opponent's
+    // finished profile completes the pairing; every participant is ready to change scene.
+    virtual void SetupMatchInfo(int otherScore, int otherCoin) {
+        (void)otherScore, (void)otherCoin;
+    }
+    virtual void SetupMatchInfo(const std::string& teeName) { (void)teeName; }
+    virtual void SetSyncMatchInfo(const std::string& sceneName, const std::string& mapName) {
+        (void)sceneName, (void)mapName;
+    }
+    virtual void SetConnectedPlayerProfile(const PlayerInfo& info) { (void)info; }
+    virtual void ActiveChangedScene() {}
 
     bool IsMultiPlay() const { return GameType() == EGameType::Multiplay; }
     bool IsAIPlay() const { return GameType() == EGameType::AIPlay; }

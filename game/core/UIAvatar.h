@@ -18,7 +18,12 @@ class UIAvatar : public Engine::Component {
 public:
     static constexpr float ReactionSeconds = 3.f;
 
-    std::string avatarId;               // the selected caddie; empty when none
+    std::string avatarId;       // the selected caddie; empty when none
+    std::string otherAvatarId;  // the opponent's caddie; empty when none
+    // The opponent's caddie from its used-item record; nothing for an empty id.
+    void SetOtherAvatar(const std::string& id) {
+        if (!id.empty()) otherAvatarId = id;
+    }
     std::vector<std::string> pictures;  // the caddie's reaction pictures by index
     std::string defaultPicture;
     Engine::Ref<Engine::Image> image;  // shows the current picture when set

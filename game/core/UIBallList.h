@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/UIBase.h"
 
@@ -63,10 +64,40 @@ public:
     void UseBallItem() { ++usedBallCount; }
     void SetForceOtherPlayerBallId(const std::string& id) { otherSelectedBallId = id; }
 
-    // The opponent's list: its balls in rows of four, the default ball selected.
+    // The participant this device owns, set when its golfer binds here.
+    Engine::Ref<Engine::Component> ownerPlayer;
+    // The ids the opponent's list was loaded with.
+    std::vector<std::string> listOtherItemId;
+    // The opponent has no balls to show: its list stays hidden for the game.
+    bool otherListHidden = false;
+    std::string SelectedItemID;
+
+    // The chosen ball's card, marked in the current list.
+    void SetSelectedCard(const std::string& itemId) {
+        SelectedItemID = itemId;
+        if (isMyTurnList)
+            ownSelectedBallId = itemId;
+        else
+            SetOtherSelected(itemId);
+    }
+    // The opponent used up a ball: it leaves the opponent's list.
+    void RemoveOtherUseBall(const std::string& deleteItemId, const std::string& defaultBall) {
+        if (deleteItemId.empty()) return;
+        std::vector<std::string> ids = listOtherItemId;
+        for (auto it = ids.begin(); it != ids.end(); ++it)
+            if (*it == deleteItemId) {
+                ids.erase(it);
+                break;
+            }
+        SetupOtherPlayerTemplate(ids, defaultBall);
+    }
+
+    // The opponent's list: its balls in rows of four, the given ball selected.
     BallScroller otherScroller;
     void SetupOtherPlayerTemplate(const std::vector<std::string>& ids,
                                   const std::string& defaultBall) {
+        listOtherItemId = ids;
+        otherListHidden = ids.empty();
         otherScroller = {};
         otherScroller.otherItemIds = ids;
         for (size_t i = 0; i < ids.size(); ++i) {
@@ -80,11 +111,14 @@ public:
             }
             otherScroller.listCellView.back()->listGroup.push_back({ids[i]});
         }
-        otherScroller.SelectedBallId = defaultBall;
-        otherSelectedBallId = defaultBall;
+        SetOtherSelected(defaultBall);
     }
 
 private:
+    void SetOtherSelected(const std::string& id) {
+        otherScroller.SelectedBallId = id;
+        otherSelectedBallId = id;
+    }
     bool displayed = false;
 };
 

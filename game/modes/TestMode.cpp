@@ -41,7 +41,8 @@ void TestMode::OnStartGame(std::function<void()> onStart) {
 
 void TestMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool isTimeOut) {
     if (!isTimeOut)
-        if (EffectManager* effects = EffectManager::Instance()) effects->Show(LandingEffect(fieldType));
+        if (EffectManager* effects = EffectManager::Instance())
+            effects->Show(LandingEffect(fieldType));
     Mode::OnTurnEnd(golfer, ballDist, fieldType, isTimeOut);
     currentGolfer = golfer;
     bool fieldIn = IsFieldIn(fieldType);

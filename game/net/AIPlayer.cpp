@@ -29,11 +29,16 @@ void AIPlayer::SendUsedItemData() {
     auto* im = InterfaceManager::InstanceOrNull();
     auto* list = im ? im->GetUIComponent<UI::UIBallList>("ballList") : nullptr;
     // The items are made up once per course scene.
-    if (!list || !list->otherScroller.listCellView.empty()) return;
-    std::string defaultBall = MatchAccount::Of(world()).GetDefaultBallId();
-    std::vector<std::string> ids{defaultBall};
-    ids.insert(ids.end(), ballIds.begin(), ballIds.end());
-    list->SetupOtherPlayerTemplate(ids, defaultBall);
+    if (list && list->otherScroller.listCellView.empty()) {
+        std::string defaultBall = MatchAccount::Of(world()).GetDefaultBallId();
+        std::vector<std::string> ids{defaultBall};
+        ids.insert(ids.end(), ballIds.begin(), ballIds.end());
+        list->SetupOtherPlayerTemplate(ids, defaultBall);
+    }
+    // The opponent's items are applied: this device's player is ready, as it is
+    // when a person's record arrives.
+    if (NetworkManager* net = NetworkManager::Instance())
+        if (Player* own = net->GetOwnerPlayer(); own && own != this) own->CmdSetReady();
 }
 
 }  // namespace Vantor

@@ -32,8 +32,11 @@ public:
 
     // Host: the computer golfer joins the scene with this participant's id.
     void SetSpawnGolferToServer() override;
-    // The golfer's item record and the opponent's ball list, then ready.
+    // The golfer's item record and the opponent's ball list, then this
+    // device's player is ready.
     void SendUsedItemData() override;
+    // The computer's profile is made where it joins; nothing travels.
+    void SendProfileInfo() override {}
 
 public:
     // What a copy made by Instantiate takes over from its template.

@@ -26,6 +26,7 @@
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
 #include "game/core/SoundManager.h"
+#include "game/core/UIAvatar.h"
 #include "game/core/UIBallList.h"
 #include "game/core/UIController.h"
 #include "game/core/UIWind.h"
@@ -34,7 +35,6 @@
 #include "game/net/AIPlayer.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
-#include "game/scenes/AccountLoadout.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ShotLogMode.h"
 #include "game/ui/ErrorPopup.h"
@@ -83,7 +83,9 @@ InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
         s->id = id;
         im->RegisterUI(s);
     };
-    screen(hudObj->AddComponent<UI::GameHUD>(), "gameInfo");
+    auto* hud = hudObj->AddComponent<UI::GameHUD>();
+    hud->avatarComp = w.CreateGameObject("Avatar", hudObj)->AddComponent<UI::UIAvatar>();
+    screen(hud, "gameInfo");
     screen(w.CreateGameObject("BallList", ui)->AddComponent<UI::UIBallList>(), "ballList");
     screen(w.CreateGameObject("Loading", ui)->AddComponent<UI::UILoading>(), "loading");
     screen(w.CreateGameObject("Reward", ui)->AddComponent<UI::UIRewardScreen>(), "reward");
@@ -93,6 +95,7 @@ InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
         im->RegisterPopup(p);
     };
     popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
+    popup(w.CreateGameObject("Turn", ui)->AddComponent<UI::UIPopup>(), "turn");
     popup(UI::NoticePopup::Build(w, ui), "noticePopup");
     popup(UI::ErrorPopup::Build(w, ui), "errorPopup");
     auto* distance = w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>();
@@ -113,7 +116,6 @@ GameObject* CourseScene::MakeGolfer(World& w, bool computer) {
         computer ? static_cast<Golfer*>(g->AddComponent<AIGolfer>()) : g->AddComponent<Golfer>();
     golfer->golfBallPrefab = w.Statics<Templates>().ball;
     g->AddComponent<InputControl>();
-    if (!computer) g->AddComponent<AccountLoadout>();
     return g;
 }
 

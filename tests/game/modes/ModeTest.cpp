@@ -68,8 +68,8 @@ TEST_F(RunningGame, OnlyAFieldInShotScoresItsDistanceAndShowsIt) {
         {EFieldType::Road, true, false, "ob"},
         {EFieldType::Bunker, true, false, "bunker"},
         {EFieldType::Rock, true, false, "ob"},
-        {EFieldType::Hazard, false, false, "hazard"},  // water
-        {EFieldType::None, false, false, "ob"},        // out of bounds
+        {EFieldType::Hazard, false, false, "hazard"},       // water
+        {EFieldType::None, false, false, "ob"},             // out of bounds
         {static_cast<EFieldType>(16), false, false, "ob"},  // grass
         {static_cast<EFieldType>(19), false, false, "ob"},  // asphalt
     };
