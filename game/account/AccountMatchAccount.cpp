@@ -32,3 +32,55 @@ void AccountMatchAccount::ConsumeItemGolfTee(const std::string& teeId, int count
     if (InventoryArchive* archive = InventoryArchive::InstanceOrNull())
         archive->ConsumeItemGolfTee(teeId, count);
 }
+
+// Without the account mirror nothing is sent and no callback runs, as with no account.
+
+void AccountMatchAccount::OnPayToEntryFee(const std::string& otherPlayfabId,
+                                          const std::string& mapName, bool isAllIn) {
+    if (PlayerData* p = PlayerData::InstanceOrNull())
+        p->OnPayToEntryFee(otherPlayfabId, mapName, isAllIn);
+}
+
+void AccountMatchAccount::GetReward(
+    bool isWin, const std::string& mapName, bool isAllIn,
+    std::function<void(const std::map<std::string, int>&)> callback) {
+    if (PlayerData* p = PlayerData::InstanceOrNull())
+        p->GetReward(isWin, mapName, isAllIn, std::move(callback));
+}
+
+void AccountMatchAccount::UpdateOtherPlayerInfo(const std::string& otherPlayfabId, int otherScore,
+                                                const std::string& mapName, bool isAllIn,
+                                                std::function<void()> callback) {
+    if (PlayerData* p = PlayerData::InstanceOrNull())
+        p->UpdateOtherPlayerInfo(otherPlayfabId, otherScore, mapName, isAllIn, std::move(callback));
+}
+
+void AccountMatchAccount::GetPlayerState(const std::string& playfabId,
+                                         std::function<void(const std::string&)> callback) {
+    // The match acts on a known presence only.
+    if (PlayerData* p = PlayerData::InstanceOrNull())
+        p->GetPlayerState(playfabId, [callback](const std::string& state) {
+            if (!state.empty() && callback) callback(state);
+        });
+}
+
+void AccountMatchAccount::UpdatePlayerState(const std::string& state) {
+    if (PlayerData* p = PlayerData::InstanceOrNull())
+        p->UpdatePlayerState(PlayerStateOfName(state), {});
+}
+
+void AccountMatchAccount::UpdateSyncData(const std::string& json, std::function<void()> callback) {
+    if (PlayerData* p = PlayerData::InstanceOrNull()) p->UpdateSyncData(json, std::move(callback));
+}
+
+void AccountMatchAccount::GetSyncData(const std::string& playfabId,
+                                      std::function<void(const SyncData&)> callback) {
+    if (PlayerData* p = PlayerData::InstanceOrNull())
+        p->GetSyncData(playfabId, std::move(callback));
+}
+
+void AccountMatchAccount::UpdateDistanceLeaderboard(ERuleType rule, float bestDist,
+                                                    float totalDist) {
+    if (PlayerData* p = PlayerData::InstanceOrNull())
+        p->UpdateDistanceLeaderboard(rule, bestDist, totalDist);
+}

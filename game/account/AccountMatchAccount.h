@@ -2,7 +2,8 @@
 #include "game/core/MatchAccount.h"
 
 // The match's view of the account (PlayerData) and its items (InventoryArchive): the
-// default ball and the golf tee that a 1-vs-1 game uses up.
+// default ball and the golf tee that a 1-vs-1 game uses up; the entry fee, the reward,
+// the opponent report, presence, the match sync data and the distance leaderboard.
 class AccountMatchAccount : public MatchAccount {
 public:
     // The account's implementations of the match's three interfaces, kept by the World.
@@ -22,4 +23,18 @@ public:
     std::optional<std::string> GetHeldItemCustomData(int category, const std::string& itemId,
                                                      const std::string& key) const override;
     std::vector<std::string> GetInventoryBallIds() const override;
+    void OnPayToEntryFee(const std::string& otherPlayfabId, const std::string& mapName,
+                         bool isAllIn) override;
+    void GetReward(bool isWin, const std::string& mapName, bool isAllIn,
+                   std::function<void(const std::map<std::string, int>&)> callback) override;
+    void UpdateOtherPlayerInfo(const std::string& otherPlayfabId, int otherScore,
+                               const std::string& mapName, bool isAllIn,
+                               std::function<void()> callback) override;
+    void GetPlayerState(const std::string& playfabId,
+                        std::function<void(const std::string&)> callback) override;
+    void UpdatePlayerState(const std::string& state) override;
+    void UpdateSyncData(const std::string& json, std::function<void()> callback) override;
+    void GetSyncData(const std::string& playfabId,
+                     std::function<void(const SyncData&)> callback) override;
+    void UpdateDistanceLeaderboard(ERuleType rule, float bestDist, float totalDist) override;
 };

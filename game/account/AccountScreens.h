@@ -47,6 +47,12 @@ public:
     }
     // The notice popup is up (a load or check waits behind it).
     virtual bool IsNoticePopupShown() { return false; }
+    // The friend-match invitation popup, found by type, naming the inviter; its yes button
+    // runs onYes. False when the scene has none.
+    virtual bool ShowFriendMatchPopup(const std::string& inviterName, std::function<void()> onYes) {
+        (void)inviterName, (void)onYes;
+        return false;
+    }
 
     // Sign-in: the consent popup by id ("Privacy_KR", "Privacy_EU"), calling back once both
     // toggles are on; the login popup; the company-logo popup. False when absent.
@@ -67,6 +73,9 @@ public:
     // The top bar "sideMenuTop", when present.
     virtual void RefreshJewelry(int balance) { (void)balance; }
     virtual void RefreshCoin(int balance) { (void)balance; }
+    // The top bar's score and flag (an index of the flag list).
+    virtual void UpdateScore(int score) { (void)score; }
+    virtual void SetUserFlag(int flag) { (void)flag; }
     // The bottom menu's badges.
     virtual void UpdateBadge() {}
     // The reward card screen: granted items shown card by card.

@@ -5,6 +5,7 @@
 #include "engine/files/DataFolder.h"
 #include "engine/scene/World.h"
 #include "game/account/AccountConnection.h"
+#include "game/account/AccountFriendMatch.h"
 #include "game/account/AccountMatchAccount.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/AccountShop.h"
@@ -46,6 +47,7 @@ void PlayerData::Awake() {
     world().DontDestroyOnLoad(&gameObject());
     // The match reads the catalog, the equipped items and the held items through these.
     AccountMatchAccount::Install(world());
+    FriendMatchAccount::Install(world(), std::make_unique<AccountFriendMatch>());
 }
 
 void PlayerData::Update() {
@@ -800,6 +802,11 @@ void PlayerData::OnCompletePlayfabData() {
     AccountScreens& screens = AccountScreens::Of(world());
     screens.HideWaitingPopup(false);
     screens.StartLogoFadeOut();
+    // Then the other players: the flag, the friends, the own presence and the invitations.
+    GetUserInfo();
+    GetFriendList();
+    UpdatePlayerState(EPlayerState::Idle, {});
+    StartUpdateFriendMatched();
 }
 
 // ---- maintenance and version check ----

@@ -12,9 +12,15 @@
 #include "engine/routine/Routine.h"
 #include "game/account/ELoginType.h"
 #include "game/account/ItemDefine.h"
+#include "game/account/PlayerCountry.h"
 #include "game/account/PlayerInfo.h"
+#include "game/account/RankInfo.h"
+#include "game/account/ReplyReader.h"
 #include "game/account/RewardGrantData.h"
 #include "game/account/ServerCommonData.h"
+#include "game/core/EPlayerState.h"
+#include "game/core/ERuleType.h"
+#include "game/core/MapUIData.h"
 #include "game/core/SingletonComponent.h"
 #include "services/backend/IBackendClient.h"
 
@@ -263,7 +269,7 @@ public:
     // Fields.
     PlayerInfo playerInfoData;
     ELoginType loginType = ELoginType::None;
-    std::vector<std::string> defualtProfilePictures{"ProfileDefault0", "ProfileDefault1"};
+    std::vector<std::string> defualtProfilePictures{"profile_default_0", "profile_default_1"};
     std::string versionKey;
     std::vector<std::string> listTitleKeys;
     std::string MatchVersion;
@@ -275,7 +281,6 @@ public:
     bool isReviewConfirm = false;
     bool isTutorialComplete = false;
     bool IsTutorialComplete = false;
-    std::string playerCountry = "KR";
     // Boxes and timers.
     static constexpr int RewardBoxMax = 4;
     static constexpr int RewardPointMax = 10;
@@ -413,6 +418,88 @@ public:
     std::map<std::string, Services::CatalogItem> dicCatalogs;
     std::map<std::string, std::map<std::string, std::string>> dicCustomDatas;
 
+    // ---- Matches and other players: economy, presence, sync data, distance leaderboard,
+    // map rows, ranks and frames (PlayerDataMatch.cpp), country (PlayerDataCountry.cpp),
+    // friends and the friend-match invitation (PlayerDataFriends.cpp).
+    using RewardResult = std::map<std::string, int>;
+    using SyncData = std::map<std::string, std::string>;
+    void OnPayToEntryFee(const std::string& otherPlayFabId, const std::string& mapName,
+                         bool isAllIn);
+    // The callback gets the reply's "coin", "score" and "otherScore" that were present; the
+    // latest caller's callback gets every reply.
+    void GetReward(bool isWin, const std::string& mapName, bool isAllIn,
+                   std::function<void(const RewardResult&)> resultCallback);
+    void OnReturnEntryFee(const std::string& mapName, bool isAllIn);
+    void UpdateOtherPlayerInfo(const std::string& otherPlayFabId, int otherPlayerScore,
+                               const std::string& mapName, bool isAllIn,
+                               std::function<void()> resultCallback);
+    void OnUpdatePlayerScore(int score);
+    // Presence: nothing is published before sign-in. The read gives the state's name, empty
+    // when the reply has none.
+    void UpdatePlayerState(EPlayerState state, std::function<void()> resultCallback);
+    void GetPlayerState(const std::string& playFabId,
+                        std::function<void(const std::string&)> resultCallback);
+    // The match sync data (JSON of a Serialization<string,string>); without a callback the
+    // read goes to the match flow manager.
+    void UpdateSyncData(const std::string& strData, std::function<void()> resultCallback);
+    void GetSyncData(const std::string& playfabId,
+                     std::function<void(const SyncData&)> resultCallback = {});
+    void UpdateDistanceLeaderboard(ERuleType ruleType, float bestDist, float totalDist);
+    // Map rows by tee name (0 and empty when no row has it), and a random map a player may
+    // enter (empty when none qualifies).
+    int GetEntryFee(const std::string& teeName) const;
+    std::string GetEnterSceneName(const std::string& teeName) const;
+    std::string GetEnterTeeName(int score, int coin);
+    std::string GetEnterTeeNameByScore(int score);
+    std::string GetEnterTeeMapByEntryFee(int entryFee);
+    // Badges and frames by sprite name.
+    int GetScore() const { return playerInfoData.score; }
+    std::string GetRankImage(int score) const;
+    void SetGradeRankNumber(int value) { playerInfoData.gradeRankNumber = value; }
+    std::string GetPictureFrame(int number) const;
+    std::string GetMyPictureFrame() const {
+        return GetPictureFrame(playerInfoData.gradeRankNumber);
+    }
+    // The country step after the start-up load, and the own country.
+    void GetUserInfo();
+    void CompleteGetUserInfo(const CloudResult& reply);
+    void SetPlayerCountry(const std::string& code);
+    // Friends and invitations.
+    void GetFriendList();
+    bool IsFriend(const std::string& playFabId) const;
+    void DoFriendMatchRequest(const std::string& friendId);
+    void SetUpdateFriendMatchInfo(const std::string& friendId, const std::string& data,
+                                  std::function<void()> resultCallback);
+    void StartUpdateFriendMatched();
+    void GetFriendMatchedInfo();
+    void StopUpdateSharedGroupData();
+    bool IsPollingFriendMatch() const { return onUpdateSharedGroupData.has_value(); }
+    void OnJoinFriendMatch();
+    void GetFriendState(const std::string& playfabID,
+                        std::function<void(const std::string&)> resultCallback);
+    void OnJoinMatchFriend(const std::string& state);
+
+    EPlayerState playerState = EPlayerState::None;
+    int CurrentEntryFee = 0;
+    // Rows, badges and frames the scenes would set; these are the game's own.
+    static std::vector<MapUIData> DefaultMapUIDatas();
+    static std::vector<MapUIData> DefaultSingleMapUIData();
+    std::vector<MapUIData> mapUIDatas = DefaultMapUIDatas();
+    std::vector<MapUIData> singleMapUIData = DefaultSingleMapUIData();
+    // Ascending scores, row 0 the lowest badge.
+    std::vector<RankInfo> rankInfoArr{{"badge_rank_1", 0.f},
+                                      {"badge_rank_2", 300.f},
+                                      {"badge_rank_3", 600.f},
+                                      {"badge_rank_4", 1000.f},
+                                      {"badge_rank_5", 1500.f}};
+    // Index 0 the default frame, 1 to 3 those of grade ranks 1 to 3.
+    std::vector<std::string> pictureFrames{"frame_picture", "frame_grade_t5", "frame_grade_t4",
+                                           "frame_grade_t3"};
+    PlayerCountry playerCountry = PlayerCountry::KR;
+    std::vector<std::string> friendPlayFabIdList;
+    std::string matchedFriendId;
+    std::optional<Engine::RoutineHandle> onUpdateSharedGroupData;
+
 private:
     void SendTitleData();
     void SendUserData();
@@ -454,4 +541,22 @@ private:
 
     std::map<std::string, CloudRequest> savedRequests;
     std::map<std::string, int> sendCounts;
+
+    // Matches and other players. A request with an empty argument object whose reply goes
+    // to `handler` (when given) while this mirror lives.
+    CloudRequest Request(std::string kind, std::string functionName,
+                         std::optional<bool> generateEvent,
+                         void (PlayerData::*handler)(const CloudResult&) = nullptr);
+    void OnPayToEntryFeeComplete(const CloudResult& reply);
+    void GetRewardComplete(const CloudResult& reply);
+    void OnUpdateRewardComplete(const CloudResult& reply);
+    void OnUpdateOtherPlayerInfoComplete(const CloudResult& reply);
+    void AddMatchCoin(const ReplyReader& reader);
+    void ApplyMatchScore(const ReplyReader& reader, RewardResult* result);
+    void ShowMatchErrorPopup(const std::string& message);
+    std::string DrawMap(const std::function<bool(const MapUIData&)>& candidate);
+    Engine::Routine UpdateFriendMatched();
+    std::function<void(const RewardResult&)> onRewardResult;
+    std::function<void()> updateOtherPlayerInfoResult;
+    std::function<void(const std::string&)> onPlayerStateResult;
 };

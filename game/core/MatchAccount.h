@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ERuleType.h"
 #include "game/core/PlayerInfo.h"
 #include "services/common/Registered.h"
 
 // What the match asks of the account mirror (PlayerData), the item inventory
 // (InventoryArchive) and the achievement manager: presence, the stored match sync data,
-// the entry fee, the golf tee item and achievement reports. The account implements it;
-// without an account nothing reaches a back-end: nothing is stored or reported, and no
-// presence or sync data ever comes back.
+// the entry fee and the reward, the distance leaderboard, the golf tee item and
+// achievement reports. The account implements it; without an account nothing reaches a
+// back-end: nothing is stored or reported, and no presence or sync data ever comes back.
 class MatchAccount : public Services::Registered<MatchAccount> {
 public:
     static constexpr const char* NotAvailable =
@@ -39,6 +40,16 @@ public:
     virtual void UpdateOtherPlayerInfo(const std::string& otherPlayfabId, int otherScore,
                                        const std::string& mapName, bool isAllIn,
                                        std::function<void()> callback);
+    // Claims the reward of a finished game; the callback gets the server's "coin", "score"
+    // and "otherScore" (it never runs here).
+    virtual void GetReward(bool isWin, const std::string& mapName, bool isAllIn,
+                           std::function<void(const std::map<std::string, int>&)> callback) {
+        (void)isWin, (void)mapName, (void)isAllIn, (void)callback;
+    }
+    // The own best and total drive of the game so far under its rule.
+    virtual void UpdateDistanceLeaderboard(ERuleType rule, float bestDist, float totalDist) {
+        (void)rule, (void)bestDist, (void)totalDist;
+    }
     // Stores the match sync data, then calls back (nothing is stored here).
     virtual void UpdateSyncData(const std::string& json, std::function<void()> callback);
     // Reads the opponent's stored match sync data; the callback runs only when some is read.

@@ -39,6 +39,13 @@ public:
     }
     void RefreshJewelry(int b) override { shownJewelry = b; }
     void RefreshCoin(int b) override { shownCoin = b; }
+    void UpdateScore(int score) override { shownScore = score; }
+    void SetUserFlag(int flag) override { shownFlag = flag; }
+    bool ShowFriendMatchPopup(const std::string& name, std::function<void()> onYes) override {
+        invitations.push_back(name);
+        acceptInvitation = std::move(onYes);
+        return true;
+    }
     void UpdateBadge() override { ++badgeUpdates; }
     void DrawRewardScreen(const std::vector<std::string>& ids, int boxType) override {
         cards = ids;
@@ -63,6 +70,9 @@ public:
     bool waitingShown = false;
     std::vector<ErrorPopup> errorPopups;
     int shownJewelry = -1, shownCoin = -1, badgeUpdates = 0;
+    int shownScore = -1, shownFlag = -1;
+    std::vector<std::string> invitations;  // the inviters' names the popup showed
+    std::function<void()> acceptInvitation;
     std::vector<std::string> cards;
     int cardBoxType = -1;
     std::vector<NoticePopup> notices;

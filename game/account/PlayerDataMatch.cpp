@@ -1,0 +1,429 @@
+// The match side of the account mirror: entry fee, reward, fee return, the opponent report,
+// presence, the match sync data, the distance leaderboard and the small lookups of map
+// rows, rank badges and picture frames. The server decides every amount; the replies'
+// coin amounts are added to the balance, the other figures replace the local ones.
+#include <algorithm>
+#include <limits>
+
+#include "game/account/AccountScreens.h"
+#include "game/account/PlayerData.h"
+#include "game/account/RewardGrantData.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSetting.h"
+#include "game/core/MatchAccount.h"
+
+namespace {
+
+// Reply numbers are 32-bit on the device.
+std::optional<int> Int32(const ReplyReader& reader, std::string_view key) {
+    if (!reader.Has(key)) return std::nullopt;
+    auto v = reader.Integer(key);
+    if (!v) return std::nullopt;
+    return static_cast<int>(
+        std::clamp<int64_t>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+Engine::JsonValue GameArguments(const std::string& mapName, bool isAllIn) {
+    Engine::JsonValue a = Engine::JsonValue::MakeObject();
+    a.Set("MapName", mapName);
+    a.Set("IsAllIn", isAllIn);
+    return a;
+}
+
+constexpr int kScoreAchievement = 200;
+constexpr int kStreakAchievement = 5;
+
+MapUIData Row(const char* name, int score, int fee, int reward, EEntryfeeCheck check,
+              EGameType type, EModeType mode, std::string scene, int courseMin, int courseMax) {
+    MapUIData r;
+    r.name = name;
+    r.entryrestrictionspoint = score;
+    r.coursemin = courseMin;
+    r.coursemax = courseMax;
+    r.reward = reward;
+    r.entryfee = fee;
+    r.entryfeeCheck = check;
+    r.gameType = type;
+    r.modeType = mode;
+    r.enterSceneName = std::move(scene);
+    r.enterTeeName = name;
+    return r;
+}
+
+}  // namespace
+
+// The 1-vs-1 rows carry the fees of the server's map table "MatchMapTable".
+std::vector<MapUIData> PlayerData::DefaultMapUIDatas() {
+    using C = EEntryfeeCheck;
+    const auto map = [](const char* name, int score, int fee, int reward, int min, int max) {
+        return Row(name, score, fee, reward, C::Score, EGameType::Multiplay, EModeType::Multiplay,
+                   std::string(name) + "_00", min, max);
+    };
+    return {
+        Row("Quick Match", 0, 0, 0, C::None, EGameType::QuickMatch, EModeType::Multiplay, "", 0, 0),
+        map("PalmPoint", 0, 100, 200, 200, 300),
+        map("Discovery", 100, 300, 600, 220, 320),
+        map("AngelMounds", 200, 500, 1000, 240, 340),
+        map("ClimbersCliff", 300, 1000, 2000, 250, 360),
+        map("MiddleWater", 400, 2000, 4000, 260, 380),
+        map("SurfinUSA", 500, 3000, 6000, 280, 400),
+        map("RoyalCreek", 600, 5000, 10000, 300, 420),
+        map("EagleRidge", 800, 10000, 20000, 320, 450),
+        map("SunsetBay", 1000, 20000, 40000, 340, 480),
+        map("ChampionsValley", 1200, 50000, 100000, 360, 520),
+        Row("All In", 0, 0, 0, C::EntryFee, EGameType::Multiplay, EModeType::Multiplay, "", 0, 0),
+    };
+}
+
+std::vector<MapUIData> PlayerData::DefaultSingleMapUIData() {
+    using C = EEntryfeeCheck;
+    const auto challenge = [](const char* name, C check) {
+        return Row(name, 0, 0, 0, check, EGameType::Singleplay, EModeType::Singleplay,
+                   std::string(name) + "_00", 0, 0);
+    };
+    return {challenge("EasyWarmUp", C::EasyWarmUp), challenge("MovingBalloon", C::MovingBalloon),
+            challenge("CrossTheRiver", C::CrossTheRiver),
+            challenge("DesertHighway", C::DesertHighway)};
+}
+
+// ---- match economy ----
+
+PlayerData::CloudRequest PlayerData::Request(std::string kind, std::string functionName,
+                                             std::optional<bool> generateEvent,
+                                             void (PlayerData::*handler)(const CloudResult&)) {
+    CloudRequest r;
+    r.kind = std::move(kind);
+    r.functionName = std::move(functionName);
+    r.arguments = Engine::JsonValue::MakeObject();
+    r.generateEvent = generateEvent;
+    if (handler) {
+        Engine::Ref<PlayerData> self(this);
+        r.onResult = [self, handler](const CloudResult& reply) {
+            if (PlayerData* p = self.Get()) (p->*handler)(reply);
+        };
+    }
+    return r;
+}
+
+void PlayerData::OnPayToEntryFee(const std::string& otherPlayFabId, const std::string& mapName,
+                                 bool isAllIn) {
+    // The opponent's id is kept for the log only; the server knows the opponent already.
+    world().log.Info("OnPayToEntryFee " + otherPlayFabId + " " + mapName);
+    CloudRequest r =
+        Request("PayToEntryFee", "PayToEntryFee_0422", true, &PlayerData::OnPayToEntryFeeComplete);
+    r.arguments = GameArguments(mapName, isAllIn);
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::ShowMatchErrorPopup(const std::string& message) {
+    AccountScreens::ErrorPopup popup;
+    popup.message = message;
+    popup.showRefuse = false;
+    popup.animate = false;
+    popup.onConfirm = [] {
+        if (Vantor::GameManager* gm = Vantor::GameManager::Instance()) gm->ReturnToMainScene();
+    };
+    AccountScreens::Of(world()).ShowErrorPopup(popup);
+}
+
+void PlayerData::AddMatchCoin(const ReplyReader& reader) {
+    if (auto coin = Int32(reader, "coin")) {
+        AddCoin(*coin);
+        world().log.Info("Balance Change Coin : " + std::to_string(*coin));
+    }
+}
+
+void PlayerData::ApplyMatchScore(const ReplyReader& reader, RewardResult* result) {
+    if (auto score = Int32(reader, "score")) {
+        OnUpdatePlayerScore(*score);
+        world().log.Info("Changed Score : " + std::to_string(*score));
+        if (result) (*result)["score"] = *score;
+    }
+}
+
+void PlayerData::OnPayToEntryFeeComplete(const CloudResult& reply) {
+    if (reply.error) {
+        world().log.Error(reply.error->stackTrace);
+        ShowMatchErrorPopup("Network Error");
+        return;
+    }
+    ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+    AddMatchCoin(reader);
+    ApplyMatchScore(reader, nullptr);
+    if (auto lose = Int32(reader, "lose")) playerInfoData.loseCount = *lose;
+    if (auto prev = Int32(reader, "prevWinningStreak"))
+        playerInfoData.prevWinningStreakCount = *prev;
+    // A paid game breaks the streak until its reward says otherwise.
+    playerInfoData.winningStreakCount = 0;
+}
+
+void PlayerData::GetReward(bool isWin, const std::string& mapName, bool isAllIn,
+                           std::function<void(const RewardResult&)> resultCallback) {
+    onRewardResult = std::move(resultCallback);
+    CloudRequest r = Request("GetReward", "GetReward_0617", true, &PlayerData::GetRewardComplete);
+    r.arguments->Set("Win", isWin);
+    r.arguments->Set("MapName", mapName);
+    r.arguments->Set("IsAllIn", isAllIn);
+    r.arguments->Set("catalogversion", PlayfabCatalogVersion);
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::GetRewardComplete(const CloudResult& reply) {
+    if (reply.error) {
+        world().log.Error("Get Reward Error : " + reply.error->stackTrace);
+        ShowMatchErrorPopup("Get Reward Error");
+        return;
+    }
+    ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+    // The reward-box part of the reply: a won game may have filled a slot.
+    if (reader.Text("result") == "ok") {
+        if (auto echo = reader.Record("userData"))
+            if (auto slots = UserDataEcho::Read(*echo))
+                for (int n = 1; n <= RewardBoxMax; ++n) {
+                    const size_t i = static_cast<size_t>(n - 1);
+                    const std::string key = "RewardBox-" + std::to_string(n);
+                    if (auto v = slots->Value(key); v && i < listRewardBox.size())
+                        listRewardBox[i] = *v;
+                    if (auto v = slots->Value("RewardBoxPurchase-" + std::to_string(n));
+                        v && i < listPurchaseRewardBox.size())
+                        if (auto n32 = ReplyReader::IntegerOf(*v))
+                            listPurchaseRewardBox[i] = static_cast<int>(*n32);
+                }
+    }
+    RewardResult result;
+    if (auto coin = Int32(reader, "coin")) result["coin"] = *coin;
+    AddMatchCoin(reader);
+    ApplyMatchScore(reader, &result);
+    MatchAccount& achievements = MatchAccount::Of(world());
+    if (auto score = result.find("score");
+        score != result.end() && score->second >= kScoreAchievement)
+        achievements.ReportAchievement("ReachScore200", 1);
+    if (auto other = Int32(reader, "otherScore")) result["otherScore"] = *other;
+    if (auto win = Int32(reader, "win")) {
+        playerInfoData.winCount = *win;
+        std::optional<UserDataEcho> types;
+        if (auto echo = reader.Record("userDataBoxType")) types = UserDataEcho::Read(*echo);
+        for (int n = 1; n <= RewardBoxMax && types; ++n) {
+            const std::string key = "RewardBox-" + std::to_string(n) + "-Type";
+            const auto found = types->Value(key);
+            world().log.Info("getBoxType.Data : " + std::string(found ? "True" : "False") +
+                             " num : " + std::to_string(n) + " strKEy : " + key);
+            if (!found) continue;
+            world().log.Info("SetRewordBoxType " + *found);
+            const size_t i = static_cast<size_t>(n - 1);
+            if (auto type = ReplyReader::IntegerOf(*found); type && i < listRewardBoxType.size())
+                listRewardBoxType[i] = static_cast<int>(*type);
+        }
+    }
+    if (auto lose = Int32(reader, "lose")) playerInfoData.loseCount = *lose;
+    if (auto streak = Int32(reader, "winningStreak")) {
+        playerInfoData.winningStreakCount = *streak;
+        if (*streak >= kStreakAchievement) achievements.ReportAchievement("WinningStreak5", 1);
+    }
+    if (onRewardResult) onRewardResult(result);
+}
+
+void PlayerData::OnReturnEntryFee(const std::string& mapName, bool isAllIn) {
+    CloudRequest r =
+        Request("ReturnEntryFee", "ReturnEntryFee", true, &PlayerData::OnUpdateRewardComplete);
+    r.arguments = GameArguments(mapName, isAllIn);
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::OnUpdateRewardComplete(const CloudResult& reply) {
+    if (reply.error) {
+        world().log.Error("On Update Reward Error : " + reply.error->stackTrace);
+        return;
+    }
+    ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+    AddMatchCoin(reader);
+    ApplyMatchScore(reader, nullptr);
+}
+
+void PlayerData::UpdateOtherPlayerInfo(const std::string& otherPlayFabId, int otherPlayerScore,
+                                       const std::string& mapName, bool isAllIn,
+                                       std::function<void()> resultCallback) {
+    updateOtherPlayerInfoResult = std::move(resultCallback);
+    CloudRequest r = Request("UpdateOtherPlayInfo", "UpdateOtherPlayInfo", true,
+                             &PlayerData::OnUpdateOtherPlayerInfoComplete);
+    r.arguments->Set("OtherPlayFabId", otherPlayFabId);
+    r.arguments->Set("OtherPlayerScore", otherPlayerScore);
+    r.arguments->Set("MapName", mapName);
+    r.arguments->Set("IsAllIn", isAllIn);
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::OnUpdateOtherPlayerInfoComplete(const CloudResult& reply) {
+    world().log.Info("Update Other Player Info Complete");
+    // A refused report carries no stake: the one agreed before stays.
+    if (reply.error)
+        world().log.Error("Update Other Player Info Error : " + reply.error->stackTrace);
+    else if (auto coin = Int32(ReplyReader::FromText(reply.functionResult), "coin");
+             coin && *coin > 0)
+        Vantor::GameSetting::Instance()->SetEntryFee(*coin);
+    if (updateOtherPlayerInfoResult) updateOtherPlayerInfoResult();
+}
+
+void PlayerData::OnUpdatePlayerScore(int score) {
+    playerInfoData.score = score;
+    AccountScreens::Of(world()).UpdateScore(score);
+}
+
+// ---- presence and sync data ----
+
+void PlayerData::UpdatePlayerState(EPlayerState state, std::function<void()> resultCallback) {
+    if (loginType == ELoginType::None) return;
+    playerState = state;
+    CloudRequest r = Request("UpdatePlayerState", "UpdatePlayerState", false);
+    r.arguments->Set("State", ToString(state));
+    Engine::Ref<PlayerData> self(this);
+    r.onResult = [self, resultCallback](const CloudResult&) {
+        if (PlayerData* p = self.Get()) p->world().log.Info("Update Player State Complete");
+        if (resultCallback) resultCallback();
+    };
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::GetPlayerState(const std::string& playFabId,
+                                std::function<void(const std::string&)> resultCallback) {
+    CloudRequest r = Request("GetPlayerState", "GetPlayerState", false);
+    r.arguments->Set("PlayFabId", playFabId);
+    r.onResult = [resultCallback](const CloudResult& reply) {
+        // A refused read (no such player) knows no state: the empty text.
+        const std::string state =
+            reply.error ? std::string() : ReplyReader::FromText(reply.functionResult).Text("state");
+        if (resultCallback) resultCallback(state);
+    };
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::UpdateSyncData(const std::string& strData, std::function<void()> resultCallback) {
+    CloudRequest r = Request("UpdateSyncData", "UpdateSyncData", true);
+    r.arguments->Set("SyncData", strData);
+    Engine::Ref<PlayerData> self(this);
+    r.onResult = [self, resultCallback](const CloudResult& reply) {
+        if (reply.error) {
+            if (PlayerData* p = self.Get())
+                p->world().log.Error("On Update Sync Data Error : " + reply.error->stackTrace);
+            return;
+        }
+        if (resultCallback) resultCallback();
+    };
+    SendCloudFunction(std::move(r));
+}
+
+void PlayerData::GetSyncData(const std::string& playfabId,
+                             std::function<void(const SyncData&)> resultCallback) {
+    CloudRequest r = Request("GetSyncData", "GetSyncData", true);
+    r.arguments->Set("PlayFabId", playfabId);
+    Engine::Ref<PlayerData> self(this);
+    r.onResult = [self, resultCallback](const CloudResult& reply) {
+        PlayerData* p = self.Get();
+        if (!p) return;
+        if (reply.error) {
+            p->world().log.Error("Get Sync Data Complete Error : " + reply.error->stackTrace);
+            return;
+        }
+        ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+        if (!reader.Has("data")) return;
+        // The JSON of a dictionary kept as two parallel lists.
+        SyncData data;
+        if (auto record = reader.Record("data"); record && record->IsObject()) {
+            const auto& keys = record->Get("keys");
+            const auto& values = record->Get("values");
+            if (keys.IsArray() && values.IsArray())
+                for (size_t i = 0; i < keys.Size() && i < values.Size(); ++i)
+                    data.emplace(ReplyReader::TextOf(keys[i]), ReplyReader::TextOf(values[i]));
+        } else {
+            p->world().log.Warning("GetSyncData : unreadable sync data");
+            return;
+        }
+        if (resultCallback)
+            resultCallback(data);
+        else if (Vantor::GameManager* gm = Vantor::GameManager::Instance())
+            gm->SetSyncData(data);
+    };
+    SendCloudFunction(std::move(r));
+}
+
+// ---- distance leaderboard ----
+
+void PlayerData::UpdateDistanceLeaderboard(ERuleType ruleType, float bestDist, float totalDist) {
+    if (IsTestServer()) return;
+    CloudRequest r = Request("UpdateDistanceLeaderboard", "UpdateDistanceLeaderboard", true);
+    r.arguments->Set("Condition", ToString(ruleType));
+    r.arguments->Set("BestDist", static_cast<double>(bestDist));
+    r.arguments->Set("TotalDist", static_cast<double>(totalDist));
+    Engine::Ref<PlayerData> self(this);
+    r.onResult = [self](const CloudResult& reply) {
+        PlayerData* p = self.Get();
+        if (!p) return;
+        if (reply.error) {
+            p->world().log.Error("Update Distance Recorder Error : " + reply.error->stackTrace);
+            return;
+        }
+        ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+        if (auto best = Int32(reader, "bestDistance")) p->playerInfoData.bestLongHitDist = *best;
+        if (auto total = Int32(reader, "totalDistance")) p->playerInfoData.bestAddonDist = *total;
+    };
+    SendCloudFunction(std::move(r));
+}
+
+// ---- map rows ----
+
+int PlayerData::GetEntryFee(const std::string& teeName) const {
+    for (const auto& row : mapUIDatas)
+        if (row.enterTeeName == teeName) return row.entryfee;
+    return 0;
+}
+
+std::string PlayerData::GetEnterSceneName(const std::string& teeName) const {
+    for (const auto& row : mapUIDatas)
+        if (row.enterTeeName == teeName) return row.enterSceneName;
+    return {};
+}
+
+std::string PlayerData::DrawMap(const std::function<bool(const MapUIData&)>& candidate) {
+    std::vector<const MapUIData*> rows;
+    for (const auto& row : mapUIDatas)
+        if (!row.name.empty() && row.enterTeeName != "All In" &&
+            row.enterTeeName != "Quick Match" && candidate(row))
+            rows.push_back(&row);
+    // Nobody can enter any map: the callers get no name and say so.
+    if (rows.empty()) {
+        world().log.Warning("No map to enter");
+        return {};
+    }
+    return rows[static_cast<size_t>(world().random.Range(0, static_cast<int>(rows.size())))]->name;
+}
+
+std::string PlayerData::GetEnterTeeName(int score, int coin) {
+    return DrawMap([&](const MapUIData& row) {
+        return score >= row.entryrestrictionspoint && coin >= row.entryfee;
+    });
+}
+
+std::string PlayerData::GetEnterTeeNameByScore(int score) {
+    return DrawMap([&](const MapUIData& row) { return score >= row.entryrestrictionspoint; });
+}
+
+std::string PlayerData::GetEnterTeeMapByEntryFee(int entryFee) {
+    return DrawMap([&](const MapUIData& row) { return entryFee >= row.entryfee; });
+}
+
+// ---- badges and frames ----
+
+std::string PlayerData::GetRankImage(int score) const {
+    if (rankInfoArr.empty()) return {};
+    for (size_t i = rankInfoArr.size() - 1; i >= 1; --i)
+        if (rankInfoArr[i].standardScore <= static_cast<float>(score))
+            return rankInfoArr[i].rankSprite;
+    return rankInfoArr[0].rankSprite;
+}
+
+std::string PlayerData::GetPictureFrame(int number) const {
+    const auto at = [&](size_t i) { return i < pictureFrames.size() ? pictureFrames[i] : ""; };
+    if (number >= 1 && number <= 3 && !at(static_cast<size_t>(number)).empty())
+        return at(static_cast<size_t>(number));
+    return at(0);
+}
