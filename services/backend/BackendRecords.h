@@ -134,7 +134,8 @@ struct LeaderboardEntry {
     std::string displayName;
     std::string avatarUrl;
     int statValue = 0;
-    int position = 0;  // 0-based
+    int position = 0;         // 0-based
+    std::string countryCode;  // two letters as the player's country was set; empty: unknown
 };
 
 struct ScriptError {

@@ -701,8 +701,12 @@ struct BackendService::Impl {
             if (only && std::find(only->begin(), only->end(), id) == only->end()) continue;
             auto row = LivePlayer(id);
             if (!row) continue;
-            out.push_back(
-                {id, row->displayName, row->avatarUrl, value, static_cast<int>(out.size())});
+            // The board shows each player's flag: the country the server kept for them.
+            auto country = store.GetData(id, false, {"CountryCode"}, true);
+            auto code = country.find("CountryCode");
+            out.push_back({id, row->displayName, row->avatarUrl, value,
+                           static_cast<int>(out.size()),
+                           code == country.end() ? std::string() : code->second.value});
         }
         return out;
     }

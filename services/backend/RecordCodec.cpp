@@ -238,6 +238,7 @@ void Fields(V& v, LeaderboardEntry& r) {
     v("AvatarUrl", r.avatarUrl);
     v("StatValue", r.statValue);
     v("Position", r.position);
+    v("CountryCode", r.countryCode);
 }
 
 template <class V>

@@ -105,7 +105,7 @@ TEST(RecordCodecTest, EveryRecordWritesAndReadsItsGoldenText) {
     ExpectRoundTrip(ModifyCurrencyResult{"GC", 90, -10}, R"({"Balance":90,"BalanceChange":-10,"VirtualCurrency":"GC"})");
     ExpectRoundTrip(FriendInfo{"F", "Friend", "", true}, R"({"AvatarUrl":"","FriendPlayerId":"F","TitleDisplayName":"Friend","ViaSocialNetwork":true})");
     ExpectRoundTrip(StatisticValue{"BestDistance", 301}, R"({"StatisticName":"BestDistance","Value":301})");
-    ExpectRoundTrip(LeaderboardEntry{"P", "Name", "", 450, 2}, R"({"AvatarUrl":"","DisplayName":"Name","PlayerId":"P","Position":2,"StatValue":450})");
+    ExpectRoundTrip(LeaderboardEntry{"P", "Name", "", 450, 2, "KR"}, R"({"AvatarUrl":"","CountryCode":"KR","DisplayName":"Name","PlayerId":"P","Position":2,"StatValue":450})");
     ExpectRoundTrip(CloudFunctionResult{"Fn", R"({"b":1,"a":[2]})", std::nullopt}, R"({"FunctionName":"Fn","FunctionResult":{"a":[2],"b":1}})");
     ExpectRoundTrip(CloudFunctionResult{"Fn", "{}", ScriptError{"E", "M", "at Fn"}}, R"({"Error":{"Error":"E","Message":"M","StackTrace":"at Fn"},"FunctionName":"Fn","FunctionResult":{}})");
     ExpectRoundTrip(ReceiptValidationResult{"O", {FullInstance()}, {{"GJ", 140}}}, R"({"GrantedItems":[{"BundleContents":["a","b"],"BundleParent":"P1","CatalogVersion":"v1","CustomData":{"k":"v","n":"1"},"DisplayName":"Red ball","Expiration":"2024-05-02T09:30:00.000Z","ItemClass":"ball","ItemId":"Ball-01","ItemInstanceId":"I1","RemainingUses":3}],"OrderId":"O","VirtualCurrency":{"GJ":140}})");
