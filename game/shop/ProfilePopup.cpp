@@ -74,14 +74,15 @@ void ProfilePopup::DrawDriver(const std::string& driverId, const std::string& le
                               const std::string& displayName) {
     Set(textDriverUpgradeLevel.Get(), "LV." + level);
     PlayerData* p = PlayerData::InstanceOrNull();
-    if (imageDriver && p)
-        imageDriver->sprite = p->GetCatalogCustomData(driverId, "imagename").value_or("img_driver");
+    if (imageDriver && p) {
+        const auto image = p->GetCatalogCustomData(driverId, "imagename");
+        imageDriver->sprite = p->GetImageSprite(image.value_or("")).value_or("img_driver");
+    }
     DriverName(textDriverName.Get(), displayName);
-    const auto grade = p ? p->GetCatalogCustomData(driverId, "grade") : std::nullopt;
-    if (LanguageManager* lm = LanguageManager::InstanceOrNull(); lm && grade)
-        Set(textDriverRank.Get(), lm->GetItemGrade(*grade));
-    else
-        Set(textDriverRank.Get(), "");
+    if (Engine::Text* grade = textDriverRank.Get(); grade && p) {
+        grade->text = p->GetCatalogCustomDataGradeString(driverId);
+        grade->color = p->GetCatalogCustomDataGradeColor(driverId);
+    }
 }
 
 void ProfilePopup::SetOtherPlayerProfile(const PlayerInfo& info, const std::string& playfabId,
@@ -113,9 +114,7 @@ void ProfilePopup::OnDraw(const PlayerInfo& info, std::string driverId) {
     Vantor::UI::Show(confirmButtonObj.Get(), true);
     Vantor::UI::Show(matchOnButtonObj.Get(), false);
     Vantor::UI::Show(matchOffButtonObj.Get(), false);
-    if (driverId.empty() && p)
-        if (auto it = p->selectItemIds.find("driver"); it != p->selectItemIds.end())
-            driverId = it->second;
+    if (driverId.empty() && p) driverId = p->GetDefaultDriver();
     const Services::ItemInstance* owned =
         InventoryArchive::Instance()->GetItem(ItemDefine::ECategory::driver, driverId);
     std::string level = "1";
@@ -215,7 +214,10 @@ ProfilePopup* ProfilePopup::Build(Engine::World& world, Engine::GameObject* pare
     popup->imageDriver =
         ScreenLayout::Picture(world, context, "Driver", {-300, -260}, {150, 150}, "img_driver");
     popup->textDriverName = Label(world, context, "DriverName", {60, -230}, {500, 70}, 42);
-    popup->textDriverRank = Label(world, context, "DriverRank", {60, -300}, {300, 60}, 36);
+    // The grade colours are made for a dark ground.
+    ScreenLayout::Picture(world, context, "DriverRankBack", {-20, -300}, {200, 60}, "panel_dark");
+    popup->textDriverRank = Label(world, context, "DriverRank", {-20, -300}, {200, 60}, 36,
+                                  Engine::TextAnchor::MiddleCenter);
     popup->textDriverUpgradeLevel = Label(world, context, "DriverLevel", {300, -300}, {160, 60}, 36,
                                           Engine::TextAnchor::MiddleRight);
 

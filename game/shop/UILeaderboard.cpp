@@ -258,9 +258,7 @@ void UILeaderboard::OnCompleteFriendSelect(const Services::UserDataResult& reply
     PlayerData* player = PlayerData::InstanceOrNull();
     if (player && selectFriend && !reply.data.empty()) {
         PlayerInfo info;
-        std::string driverId;
-        if (auto it = player->selectItemIds.find("driver"); it != player->selectItemIds.end())
-            driverId = it->second;
+        std::string driverId = player->GetDefaultDriver();
         std::string level = "1";
         std::string state;
         info.score = IntOf(reply, "Score", selectFriend->statValue);
