@@ -127,6 +127,7 @@ TEST_F(LeaderboardListTest, CellsShowTheRowsOwnRowDistanceAndBadges) {
     EXPECT_TRUE(cell->Part("Rank2")->activeSelf());
     EXPECT_FALSE(cell->Part("Rank1")->activeSelf());
     EXPECT_EQ(cell->Picture("Flag")->sprite, "flag_KR");
+    EXPECT_EQ(cell->Picture("Portrait")->sprite, "profile_default_0");  // a drawn picture
 
     list->AddData(Block(20, 3), Type::rookie, true, false);
     world.Step(1.f / 60);
