@@ -174,22 +174,9 @@ void PlayerData::GetRewardComplete(const CloudResult& reply) {
         ShowMatchErrorPopup("Get Reward Error");
         return;
     }
+    // First the reward-box part: a won game may have filled a slot.
+    OnCompleteRewardBox(reply);
     ReplyReader reader = ReplyReader::FromText(reply.functionResult);
-    // The reward-box part of the reply: a won game may have filled a slot.
-    if (reader.Text("result") == "ok") {
-        if (auto echo = reader.Record("userData"))
-            if (auto slots = UserDataEcho::Read(*echo))
-                for (int n = 1; n <= RewardBoxMax; ++n) {
-                    const size_t i = static_cast<size_t>(n - 1);
-                    const std::string key = "RewardBox-" + std::to_string(n);
-                    if (auto v = slots->Value(key); v && i < listRewardBox.size())
-                        listRewardBox[i] = *v;
-                    if (auto v = slots->Value("RewardBoxPurchase-" + std::to_string(n));
-                        v && i < listPurchaseRewardBox.size())
-                        if (auto n32 = ReplyReader::IntegerOf(*v))
-                            listPurchaseRewardBox[i] = static_cast<int>(*n32);
-                }
-    }
     RewardResult result;
     if (auto coin = Int32(reader, "coin")) result["coin"] = *coin;
     AddMatchCoin(reader);
@@ -210,9 +197,8 @@ void PlayerData::GetRewardComplete(const CloudResult& reply) {
                              " num : " + std::to_string(n) + " strKEy : " + key);
             if (!found) continue;
             world().log.Info("SetRewordBoxType " + *found);
-            const size_t i = static_cast<size_t>(n - 1);
-            if (auto type = ReplyReader::IntegerOf(*found); type && i < listRewardBoxType.size())
-                listRewardBoxType[i] = static_cast<int>(*type);
+            if (auto type = ReplyReader::IntegerOf(*found))
+                SetRewardBoxType(n - 1, static_cast<int>(*type));
         }
     }
     if (auto lose = Int32(reader, "lose")) playerInfoData.loseCount = *lose;

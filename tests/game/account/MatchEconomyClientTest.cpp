@@ -28,6 +28,8 @@ protected:
         player->LoadPlayfabUserData();
         ASSERT_TRUE(Step([&] { return player->IsLoadComplete(); }));
         ASSERT_TRUE(Step([&] { return player->playerState == EPlayerState::Idle; }));
+        // A new account's tutorial gift changes the balance once it is in.
+        ASSERT_TRUE(Step([&] { return !player->IsTutorialBox(); }));
         StepSeconds(0.5f);
     }
     // What the server holds, read back through the client.
@@ -128,7 +130,8 @@ TEST_P(MatchEconomyClientTest, ADrawGivesTheFeeBackAndAnUnpaidClaimIsRefused) {
 
 TEST_P(MatchEconomyClientTest, TheAllInStakeIsTheSmallerBalanceOfBoth) {
     LoadAccount();
-    // A second account with the starting balance; this one has won a game and holds more.
+    // A second account with the starting balance; this one has its tutorial gift and a won
+    // game more.
     auto other = std::make_shared<Services::BackendClient>(
         std::make_shared<Services::LocalBackendTransport>(service),
         [this](std::function<void()> fn) { world->dispatcher.Post(std::move(fn)); });
@@ -137,6 +140,11 @@ TEST_P(MatchEconomyClientTest, TheAllInStakeIsTheSmallerBalanceOfBoth) {
         "other-device", true, {}, [&](const Services::LoginResult& r) { otherId = r.playerId; },
         [&](const Services::BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
     ASSERT_TRUE(Step([&] { return !otherId.empty(); }));
+    int otherCoins = -1;
+    other->GetUserVirtualCurrency(
+        [&](const std::map<std::string, int>& v) { otherCoins = v.at("GC"); },
+        [&](const Services::BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
+    ASSERT_TRUE(Step([&] { return otherCoins >= 0; }));
     const int start = player->Coin;
     player->OnPayToEntryFee("", kMap, false);
     ASSERT_TRUE(Step([&] { return player->Coin == start - 100; }));
@@ -153,10 +161,12 @@ TEST_P(MatchEconomyClientTest, TheAllInStakeIsTheSmallerBalanceOfBoth) {
     reported = false;
     player->UpdateOtherPlayerInfo(otherId, 0, kMap, true, [&] { reported = true; });
     ASSERT_TRUE(Step([&] { return reported; }));
-    EXPECT_EQ(setting->entryFee, start);
+    const int stake = std::min(start + 100, otherCoins);
+    ASSERT_LT(otherCoins, start + 100);  // the balances differ: the smaller one is staked
+    EXPECT_EQ(setting->entryFee, stake);
     player->OnPayToEntryFee(otherId, kMap, true);
-    ASSERT_TRUE(Step([&] { return player->Coin == 100; }));
-    EXPECT_EQ(ServerCoins(), 100);
+    ASSERT_TRUE(Step([&] { return player->Coin == start + 100 - stake; }));
+    EXPECT_EQ(ServerCoins(), start + 100 - stake);
 }
 
 TEST_P(MatchEconomyClientTest, DistancesKeepTheirMaximaAndAnImplausibleOneIsRefused) {
