@@ -87,7 +87,7 @@ public:
     // The default profile pictures by index (0: a picture that failed to load, 1: a player
     // without a picture); empty when unknown.
     virtual std::string GetDefaultProfilePicture(int index) const {
-        static const char* const pictures[] = {"ProfileDefault0", "ProfileDefault1"};
+        static const char* const pictures[] = {"profile_default_0", "profile_default_1"};
         return index == 0 || index == 1 ? pictures[index] : std::string();
     }
     // The equipped item of a category (avatar 1, ball 2, driver 3, golf tee 5); for a

@@ -211,11 +211,11 @@ TEST_F(Exchange, AFailedPictureDownloadGivesTheDefaultPictureAndTheGameStillStar
     clientAccount->info.pictureURL.clear();  // a player without a picture
     ASSERT_TRUE(Join());
     ASSERT_TRUE(ProfilesArrived());
-    EXPECT_EQ(Other(client)->Info().picture, "ProfileDefault0");
+    EXPECT_EQ(Other(client)->Info().picture, "profile_default_0");
     EXPECT_EQ(Other(client)->Info().name, "Hana");
     EXPECT_TRUE(client.world.log.Contains("profile picture not loaded"));
     // No address, no download: the picture of a player without one.
-    EXPECT_EQ(Other(host)->Info().picture, "ProfileDefault1");
+    EXPECT_EQ(Other(host)->Info().picture, "profile_default_1");
     EXPECT_EQ(hostHttp->RequestCount(), 0u);
     ASSERT_TRUE(BothPlaying());
 }
@@ -237,7 +237,7 @@ TEST_P(BadPictures, GiveTheDefaultPicture) {
     ASSERT_TRUE(Join());
     ASSERT_TRUE(ProfilesArrived());
     EXPECT_EQ(hostHttp->RequestCount(), c.requests);
-    EXPECT_EQ(Other(host)->Info().picture, "ProfileDefault0");
+    EXPECT_EQ(Other(host)->Info().picture, "profile_default_0");
     EXPECT_EQ(Other(host)->Info().name, "Cole");
 }
 

@@ -41,7 +41,7 @@ TEST_F(AccountProfile, TheRecordsCarryTheAccountsProfileAndItems) {
     EXPECT_EQ(items._ballItemIds.size(), InventoryArchive::InstanceOrNull()->GetBallCount());
     // The receiver's catalog knows every item the account sends.
     EXPECT_FALSE(items.Refusal(world).has_value());
-    EXPECT_EQ(MatchAccount::Of(world).GetDefaultProfilePicture(1), "ProfileDefault1");
+    EXPECT_EQ(MatchAccount::Of(world).GetDefaultProfilePicture(1), "profile_default_1");
 }
 
 }  // namespace
