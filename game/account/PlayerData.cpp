@@ -9,6 +9,7 @@
 #include "game/account/AccountMatchAccount.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/AccountShop.h"
+#include "game/account/PlayfabIAP.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/ItemDefine.h"
 #include "game/account/ReplyReader.h"
@@ -631,9 +632,12 @@ void PlayerData::OnCompleteGetCatalogItems(const std::vector<Services::CatalogIt
                      (items.empty() ? "" : " " + items.front().catalogVersion));
     const StoreProducts products = SetCatalogItems(items);
     Engine::Ref<PlayerData> self(this);
-    AccountShop::Of(world()).InitializePurchasing(products, [self] {
+    PlayfabIAP* iap = PlayfabIAP::Instance();
+    iap->InitializeSucceeded.Remove(iapInitializeSucceeded);
+    iapInitializeSucceeded = iap->InitializeSucceeded.Add([self] {
         if (PlayerData* p = self.Get()) p->OnInitializeSucceeded();
     });
+    iap->InitializePurchasing(products);
     SetCompletePlayfabData(PlayfabPacket::GetCatalogItems);
     InventoryArchive::Instance()->ClearBadge();
     isFirstInventory = false;

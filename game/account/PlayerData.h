@@ -215,6 +215,8 @@ public:
     std::string stringDefaultBall;
     // How often each store product was bought (decimal text).
     std::map<std::string, std::string> dicBuyProducts;
+    // In-app purchases: the purchase service's events the mirror listens to (0: none).
+    int iapInitializeSucceeded = 0, iapRestoreCompleted = 0, iapRestoreFailed = 0;
     // The item pictures by sprite name, set with the scene.
     std::vector<std::string> ShopImagesList;
     bool isShopReward = false;

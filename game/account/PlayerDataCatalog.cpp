@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/AccountShop.h"
+#include "game/account/PlayfabIAP.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
@@ -220,15 +221,21 @@ void PlayerData::SetTempCustomItem() {
 
 void PlayerData::OnInitializeSucceeded() {
     world().log.Info("OnInitializeSucceeded");
-    AccountShop& shop = AccountShop::Of(world());
-    if (!shop.RestoresPurchases()) {
-        shop.SetupShop();
+    PlayfabIAP* iap = PlayfabIAP::Instance();
+    if (!iap->IsIos()) {
+        AccountShop::Of(world()).SetupShop();
         return;
     }
     Engine::Ref<PlayerData> self(this);
-    shop.RestorePurchases([self](bool restored) {
-        if (PlayerData* p = self.Get()) restored ? p->OnRestoreCompleted() : p->OnRestoreFailed();
+    iap->RestoreCompleted.Remove(iapRestoreCompleted);
+    iap->RestoreFailed.Remove(iapRestoreFailed);
+    iapRestoreCompleted = iap->RestoreCompleted.Add([self] {
+        if (PlayerData* p = self.Get()) p->OnRestoreCompleted();
     });
+    iapRestoreFailed = iap->RestoreFailed.Add([self] {
+        if (PlayerData* p = self.Get()) p->OnRestoreFailed();
+    });
+    iap->RestorePurchases();
 }
 
 void PlayerData::OnRestoreCompleted() {

@@ -7,7 +7,9 @@
 #include "game/account/BackendConnection.h"
 #include "game/account/ELoginType.h"
 #include "game/account/PlayerData.h"
+#include "services/backend/SigningKeys.h"
 #include "services/device/DesktopDevice.h"
+#include "services/store/DesktopStore.h"
 
 namespace Vantor {
 
@@ -23,6 +25,20 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
     Services::BackendServiceSettings settings;
     settings.contentFolder = (content / "backend").string();
     settings.dataFile = world.dataFolder().Path("backend.sqlite").string();
+    // The store stand-in signs its receipts with the key the embedded back-end checks them with.
+    Services::SigningKeys keys;
+    std::string keyError;
+    if (!Services::SigningKeys::LoadOrCreate(settings.dataFile + ".keys", keys, &keyError)) {
+        error = "the back-end's keys cannot be read: " + keyError;
+        return nullptr;
+    }
+    settings.identityKey = keys.identityKey;
+    settings.receiptKey = keys.receiptKey;
+    Services::DesktopStoreSettings store;
+    store.storeKey = keys.receiptKey;
+    store.purchasesFile = world.dataFolder().Path("store-purchases.json").string();
+    store.anyProduct = {.price = "$0.99", .localizedPrice = 0.99, .isoCurrencyCode = "USD"};
+    Services::Store::Install(world, std::make_unique<Services::DesktopStore>(world, store));
     std::string serviceError;
     std::unique_ptr<BackendConnection> connection =
         BackendConnection::Embedded(world, settings, &serviceError);

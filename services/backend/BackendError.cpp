@@ -46,6 +46,8 @@ const char* BackendErrorName(BackendErrorCode code) {
             return "ReceiptInvalid";
         case BackendErrorCode::ReceiptAlreadyUsed:
             return "ReceiptAlreadyUsed";
+        case BackendErrorCode::PurchaseLimitReached:
+            return "PurchaseLimitReached";
         case BackendErrorCode::RequestTooLarge:
             return "RequestTooLarge";
         case BackendErrorCode::InternalError:
@@ -75,6 +77,7 @@ int BackendErrorHttpStatus(BackendErrorCode code) {
         case BackendErrorCode::AccountAlreadyLinked:
         case BackendErrorCode::LinkedAccountAlreadyClaimed:
         case BackendErrorCode::ReceiptAlreadyUsed:
+        case BackendErrorCode::PurchaseLimitReached:
             return 409;
         case BackendErrorCode::RequestTooLarge:
             return 413;

@@ -16,6 +16,7 @@ enum class BackendErrorCode : int {
     AccountBanned = 1002,
     AccountAlreadyLinked = 1011,
     LinkedAccountAlreadyClaimed = 1012,
+    ReceiptAlreadyUsed = 1022,  // the store validations' code the purchase service tests for
     ServiceUnavailable = 1123,
     AccountDeleted = 1322,
     NotAuthenticated = 1401,  // missing, unknown or expired session ticket
@@ -27,7 +28,7 @@ enum class BackendErrorCode : int {
     NoRemainingUses = 1408,
     PriceMismatch = 1409,
     ReceiptInvalid = 1410,
-    ReceiptAlreadyUsed = 1411,
+    PurchaseLimitReached = 1412,
     RequestTooLarge = 1413,
     InternalError = 1500,
     DataStoreDamaged = 1501,

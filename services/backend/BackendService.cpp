@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -807,12 +808,29 @@ struct BackendService::Impl {
         if (!r.is_object()) Refuse(BackendErrorCode::ReceiptInvalid, "the receipt is not readable");
         const std::string orderId = Text(r, "orderId");
         const std::string productId = Text(r, "productId");
-        const CatalogItem* item =
-            content.FindItemByCustomData(Text(b, "CatalogVersion", false),
-                                         platform == "google" ? "inapp_g" : "inapp_a", productId);
+        if (orderId.empty()) Refuse(BackendErrorCode::ReceiptInvalid, "the receipt has no order");
+        const std::string version = Text(b, "CatalogVersion", false);
+        const std::string storeKey = platform == "google" ? "inapp_g" : "inapp_a";
+        // Google Play knows a pack by its store product id; the item sold there is the one of
+        // that product that carries a Google Play id.
+        const CatalogItem* item = content.FindItemByCustomData(version, storeKey, productId);
+        if (!item && platform == "google")
+            for (const CatalogItem* candidate :
+                 content.FindItemsByCustomData(version, "productid", productId))
+                if (!TitleContent::CustomText(*candidate, storeKey).empty()) {
+                    item = candidate;
+                    break;
+                }
         if (!item) Refuse(BackendErrorCode::ItemNotFound, "no catalog item sells " + productId);
+        // The pack's purchase cap is counted here, not trusted to the player's own data.
+        const std::string storeProduct = TitleContent::CustomText(*item, "productid");
+        const int cap = std::atoi(TitleContent::CustomText(*item, "BPC").c_str());
+        // A redeemed receipt says so first, so the store's copy of it can be let go.
         if (!store.InsertReceipt(orderId, a, ToMs(Now())))
             Refuse(BackendErrorCode::ReceiptAlreadyUsed, "this order was already redeemed");
+        if (cap > 0 && store.PurchaseCount(a, storeProduct) >= cap)
+            Refuse(BackendErrorCode::PurchaseLimitReached, storeProduct + " was bought up to its cap");
+        if (!storeProduct.empty()) store.AddPurchase(a, storeProduct);
         CloudContext ctx = Context(a);
         GrantResult g = ctx.GrantItems({item->itemId}, item->catalogVersion);
         return ReceiptValidationResult{orderId, g.items, g.balances};

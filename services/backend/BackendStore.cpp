@@ -38,6 +38,9 @@ CREATE TABLE IF NOT EXISTS friends(
   PRIMARY KEY(account_id, friend_id));
 CREATE TABLE IF NOT EXISTS receipts(
   order_id TEXT PRIMARY KEY, account_id TEXT NOT NULL, created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS purchase_counts(
+  account_id TEXT NOT NULL, product_id TEXT NOT NULL, count INTEGER NOT NULL,
+  PRIMARY KEY(account_id, product_id));
 CREATE TABLE IF NOT EXISTS events(
   account_id TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, created_ms INTEGER NOT NULL);
 )sql";
@@ -609,6 +612,25 @@ bool BackendStore::InsertReceipt(const std::string& orderId, const std::string& 
         .Bind(nowMs)
         .Run();
     return sqlite3_changes(db_) > 0;
+}
+
+int BackendStore::PurchaseCount(const std::string& accountId, const std::string& productId) {
+    auto& s = Prepare("SELECT count FROM purchase_counts WHERE account_id = ? AND product_id = ?");
+    s.Bind(accountId).Bind(productId);
+    if (!s.Step()) return 0;
+    int v = static_cast<int>(s.Int(0));
+    s.Done();
+    return v;
+}
+
+void BackendStore::AddPurchase(const std::string& accountId, const std::string& productId) {
+    valuables_ = true;
+    Prepare(
+        "INSERT INTO purchase_counts(account_id, product_id, count) VALUES(?, ?, 1) "
+        "ON CONFLICT(account_id, product_id) DO UPDATE SET count = count + 1")
+        .Bind(accountId)
+        .Bind(productId)
+        .Run();
 }
 
 void BackendStore::InsertEvent(const std::string& accountId, const std::string& name,

@@ -123,6 +123,9 @@ public:
     bool DeleteFriend(const std::string& accountId, const std::string& friendId);
 
     bool InsertReceipt(const std::string& orderId, const std::string& accountId, int64_t nowMs);
+    // Store products the account has been granted, counted against their purchase caps.
+    int PurchaseCount(const std::string& accountId, const std::string& productId);
+    void AddPurchase(const std::string& accountId, const std::string& productId);
     void InsertEvent(const std::string& accountId, const std::string& name, const std::string& body,
                      int64_t nowMs);
     int64_t EventCount(const std::string& accountId);

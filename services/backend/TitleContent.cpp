@@ -133,16 +133,26 @@ const CatalogItem* TitleContent::FindItem(const std::string& version,
 const CatalogItem* TitleContent::FindItemByCustomData(const std::string& version,
                                                       const std::string& key,
                                                       const std::string& value) const {
+    const auto items = FindItemsByCustomData(version, key, value);
+    return items.empty() ? nullptr : items.front();
+}
+
+std::vector<const CatalogItem*> TitleContent::FindItemsByCustomData(
+    const std::string& version, const std::string& key, const std::string& value) const {
+    std::vector<const CatalogItem*> found;
     const auto* list = Catalog(version);
-    if (!list) return nullptr;
-    for (const auto& item : *list) {
-        if (item.customData.empty()) continue;
-        json cd = ParseJson(item.customData);
-        if (!cd.is_object()) continue;
-        auto it = cd.find(key);
-        if (it != cd.end() && it->is_string() && it->get<std::string>() == value) return &item;
-    }
-    return nullptr;
+    if (!list) return found;
+    for (const auto& item : *list)
+        if (!item.customData.empty() && CustomText(item, key) == value) found.push_back(&item);
+    return found;
+}
+
+std::string TitleContent::CustomText(const CatalogItem& item, const std::string& key) {
+    if (item.customData.empty()) return {};
+    json cd = ParseJson(item.customData);
+    if (!cd.is_object()) return {};
+    auto it = cd.find(key);
+    return it != cd.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 const DropTable* TitleContent::FindDropTable(const std::string& tableId) const {

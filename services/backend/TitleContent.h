@@ -40,6 +40,12 @@ public:
     // First item of the version whose custom data has the key with the value.
     const CatalogItem* FindItemByCustomData(const std::string& version, const std::string& key,
                                             const std::string& value) const;
+    // Every such item, in catalog order.
+    std::vector<const CatalogItem*> FindItemsByCustomData(const std::string& version,
+                                                          const std::string& key,
+                                                          const std::string& value) const;
+    // The item's custom-data text under the key; empty when it has none.
+    static std::string CustomText(const CatalogItem& item, const std::string& key);
     const DropTable* FindDropTable(const std::string& tableId) const;
     const std::map<std::string, int>& InitialBalances() const { return initialBalances_; }
     // The version that requests without one use: the first one loaded.

@@ -1,21 +1,67 @@
 #include "services/store/DesktopStore.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/World.h"
+#include "services/crypto/Crypto.h"
 
 namespace Services {
+
+using nlohmann::json;
 
 std::unique_ptr<Store> Store::MakeDefault(Engine::World& world) {
     return std::make_unique<DesktopStore>(world);
 }
 
-void DesktopStore::SetUp(const std::vector<std::string>& productIds,
+namespace {
+
+std::string RandomHex(size_t bytes) {
+    std::array<uint8_t, 16> b{};
+    if (!Crypto::RandomBytes(std::span(b.data(), bytes))) return {};
+    return Crypto::Hex(std::span(b.data(), bytes));
+}
+
+json ToJson(const Store::Purchase& p) {
+    return {{"productId", p.productId}, {"transactionId", p.transactionId}, {"receipt", p.receipt}};
+}
+
+Store::Purchase FromJson(const json& j) {
+    return {j.value("productId", ""), j.value("transactionId", ""), j.value("receipt", "")};
+}
+
+}  // namespace
+
+DesktopStore::DesktopStore(Engine::World& world, DesktopStoreSettings settings)
+    : requests(world, "Store"), settings_(std::move(settings)), replies_(world) {
+    Load();
+}
+
+const Store::Product* DesktopStore::Sold(const std::string& productId) const {
+    if (auto it = catalog.find(productId); it != catalog.end()) return &it->second;
+    return settings_.anyProduct.price.empty() ? nullptr : &settings_.anyProduct;
+}
+
+void DesktopStore::SetUp(const std::vector<ProductDefinition>& products,
                          std::function<void(bool ok, const std::vector<Product>&)> done,
                          PurchaseCallback onPurchase) {
-    requests.Add("SetUp " + std::to_string(productIds.size()) + " products");
+    requests.Add("SetUp " + std::to_string(products.size()) + " products");
     std::vector<Product> sold;
+    setUpProducts_.clear();
     if (reachable)
-        for (const std::string& id : productIds)
-            if (auto it = catalog.find(id); it != catalog.end()) sold.push_back(it->second);
+        for (const ProductDefinition& d : products)
+            if (const Product* p = Sold(d.id)) {
+                Product product = *p;
+                product.id = d.id;
+                product.type = d.type;
+                product.storeSpecificId = d.storeSpecificId.empty() ? d.id : d.storeSpecificId;
+                setUpProducts_[d.id] = product;
+                sold.push_back(product);
+            }
     const bool ok = reachable;
     setUp_ = ok;
     if (ok) onPurchase_ = std::move(onPurchase);
@@ -27,6 +73,28 @@ void DesktopStore::SetUp(const std::vector<std::string>& productIds,
     });
 }
 
+Store::Purchase DesktopStore::MakePurchase(const Product& product) {
+    const bool google = settings_.flavour == Flavour::GooglePlay;
+    const std::string transactionId = (google ? "GPA." : "1000") + RandomHex(8);
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const std::string data = json{{"orderId", transactionId},
+                                  {"packageName", settings_.packageName},
+                                  {"productId", product.storeSpecificId},
+                                  {"purchaseTime", now},
+                                  {"purchaseState", 0},
+                                  {"purchaseToken", RandomHex(16)}}
+                                 .dump();
+    const std::string payload =
+        json{{"json", data}, {"signature", Crypto::HmacSha256Hex(settings_.storeKey, data)}}.dump();
+    const std::string receipt = json{{"Store", google ? "GooglePlay" : "AppleAppStore"},
+                                     {"TransactionID", transactionId},
+                                     {"Payload", payload}}
+                                    .dump();
+    return {product.id, transactionId, receipt};
+}
+
 void DesktopStore::Buy(const std::string& productId, PurchaseCallback done) {
     requests.Add("Buy " + productId);
     Outcome outcome = Outcome::Success;
@@ -34,19 +102,30 @@ void DesktopStore::Buy(const std::string& productId, PurchaseCallback done) {
         outcome = outcomes.front();
         outcomes.pop_front();
     }
-    auto product = catalog.find(productId);
-    if (!setUp_ || product == catalog.end()) outcome = Outcome::Failed;
+    auto product = setUpProducts_.find(productId);
+    if (!setUp_ || !reachable || product == setUpProducts_.end()) outcome = Outcome::Failed;
 
     Purchase purchase;
     if (outcome == Outcome::Success || outcome == Outcome::Pending ||
         outcome == Outcome::Deferred) {
-        purchase = {productId, "desktop-" + std::to_string(nextTransaction_++),
-                    "desktop-receipt:" + productId};
+        purchase = MakePurchase(product->second);
         unconfirmed_.push_back(purchase);
-        if (outcome == Outcome::Success && !product->second.consumable) owned_.push_back(purchase);
+        if (outcome == Outcome::Success && product->second.type != ProductType::Consumable)
+            owned_.push_back(purchase);
+        Save();
     }
     replies_.Post([outcome, purchase, done = std::move(done)] {
         if (done) done(outcome, purchase);
+    });
+}
+
+void DesktopStore::Approve(const std::string& transactionId) {
+    requests.Add("Approve " + transactionId);
+    auto it = std::find_if(unconfirmed_.begin(), unconfirmed_.end(),
+                           [&](const Purchase& p) { return p.transactionId == transactionId; });
+    if (it == unconfirmed_.end() || !setUp_) return;
+    replies_.Post([this, purchase = *it] {
+        if (onPurchase_) onPurchase_(Outcome::Success, purchase);
     });
 }
 
@@ -54,15 +133,61 @@ void DesktopStore::ConfirmPendingPurchase(const std::string& transactionId) {
     requests.Add("ConfirmPendingPurchase " + transactionId);
     std::erase_if(unconfirmed_,
                   [&](const Purchase& p) { return p.transactionId == transactionId; });
+    Save();
 }
 
-void DesktopStore::Restore(std::function<void(bool ok, const std::vector<Purchase>&)> done) {
+std::string DesktopStore::AppReceipt() const {
+    if (unconfirmed_.empty()) return {};
+    json receipt = json::parse(unconfirmed_.back().receipt, nullptr, false);
+    return receipt.is_object() ? receipt.value("Payload", "") : std::string();
+}
+
+void DesktopStore::Restore(std::function<void(bool ok)> done) {
     requests.Add("Restore");
-    const bool ok = reachable && setUp_;
+    const bool ok = reachable && setUp_ && settings_.flavour == Flavour::AppleAppStore;
     std::vector<Purchase> restored = ok ? owned_ : std::vector<Purchase>{};
-    replies_.Post([ok, restored, done = std::move(done)] {
-        if (done) done(ok, restored);
+    replies_.Post([this, ok, restored, done = std::move(done)] {
+        if (done) done(ok);
+        for (const Purchase& p : restored)
+            if (onPurchase_) onPurchase_(Outcome::Success, p);
     });
+}
+
+void DesktopStore::Load() {
+    if (settings_.purchasesFile.empty()) return;
+    std::ifstream in(settings_.purchasesFile);
+    if (!in) return;
+    json j = json::parse(in, nullptr, false);
+    if (!j.is_object()) {
+        requests.Add("the purchases file is damaged; starting without it");
+        return;
+    }
+    for (const char* key : {"unconfirmed", "owned"}) {
+        auto& list = std::string(key) == "owned" ? owned_ : unconfirmed_;
+        if (auto it = j.find(key); it != j.end() && it->is_array())
+            for (const json& p : *it)
+                if (p.is_object()) list.push_back(FromJson(p));
+    }
+}
+
+void DesktopStore::Save() {
+    if (settings_.purchasesFile.empty()) return;
+    json j{{"unconfirmed", json::array()}, {"owned", json::array()}};
+    for (const Purchase& p : unconfirmed_) j["unconfirmed"].push_back(ToJson(p));
+    for (const Purchase& p : owned_) j["owned"].push_back(ToJson(p));
+    // Written beside and renamed over, so a crash leaves the old file or the new one.
+    const std::string temp = settings_.purchasesFile + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << j.dump();
+        if (!out) {
+            requests.Add("the purchases file cannot be written");
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, settings_.purchasesFile, ec);
+    if (ec) requests.Add("the purchases file cannot be replaced: " + ec.message());
 }
 
 }  // namespace Services

@@ -139,6 +139,38 @@ TEST_P(BackendItemTest, ReceiptsGrantTheirProductOnce) {
     EXPECT_EQ(Balances(c)["GJ"], before + 90);
 }
 
+TEST_P(BackendItemTest, ACappedPackIsGrantedUpToItsCapCountedOnTheServer) {
+    StartService();
+    BackendClient& c = SignedInClient("device-cap");
+    // Google Play names the mega deal by its store product id; its cap is one.
+    const auto validate = [&](const std::string& order) {
+        const std::string receipt =
+            R"({"orderId":")" + order + R"(","productId":"com.hobnel.qev_product_7"})";
+        return Run<ReceiptValidationResult>([&](auto ok, auto err) {
+            c.ValidateReceipt("google", receipt, service->SignReceipt(receipt), ok, err);
+        });
+    };
+    const auto held = [&] {
+        auto inv = Run<InventoryResult>([&](auto ok, auto err) { c.GetUserInventory(ok, err); });
+        return inv.Ok() ? inv.value->inventory.size() : size_t{0};
+    };
+    auto first = validate("GPA.cap-1");
+    ASSERT_TRUE(first.Ok()) << BackendErrorName(first.Code());
+    ASSERT_FALSE(first.value->grantedItems.empty());
+    EXPECT_EQ(first.value->grantedItems.front().itemId, "Bundle-0001104");
+    const size_t after = held();
+
+    // The player's own "BuyProduct" counter is theirs to write; the server's is not.
+    auto reset = Run<int64_t>([&](auto ok, auto err) {
+        c.UpdateUserData({{"BuyProduct", ""}}, std::nullopt, ok, err);
+    });
+    ASSERT_TRUE(reset.Ok());
+    EXPECT_EQ(validate("GPA.cap-2").Code(), BackendErrorCode::PurchaseLimitReached);
+    // The first receipt played again is known as redeemed, whatever the cap.
+    EXPECT_EQ(validate("GPA.cap-1").Code(), BackendErrorCode::ReceiptAlreadyUsed);
+    EXPECT_EQ(held(), after);
+}
+
 TEST_P(BackendItemTest, TimeBundlesRunOut) {
     StartService();
     BackendClient& c = SignedInClient("device-time");

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "services/crypto/Crypto.h"
 #include "services/store/DesktopStore.h"
 
 using Services::DesktopStore;
@@ -16,15 +22,15 @@ struct StoreTest : ::testing::Test {
     StoreTest() {
         world.log.echoToStderr = false;
         world.log.StartCapture();
-        store.catalog = {{"gem_100", {"gem_100", "$0.99", true}},
-                         {"no_ads", {"no_ads", "$2.99", false}}};
+        store.catalog = {{"gem_100", {.price = "$0.99", .localizedPrice = 0.99}},
+                         {"no_ads", {.price = "$2.99", .localizedPrice = 2.99}}};
     }
     void Step() { world.Step(1.f / 60.f); }
     // Sets the store up, collecting what comes back through the purchase handler.
     bool SetUpStore() {
         std::optional<bool> ok;
         store.SetUp(
-            {"gem_100", "no_ads", "unknown"},
+            {{"gem_100"}, {"no_ads", Store::ProductType::NonConsumable}, {"unknown"}},
             [&](bool result, const std::vector<Store::Product>& sold) {
                 ok = result;
                 soldCount = sold.size();
@@ -56,7 +62,6 @@ TEST_F(StoreTest, AnUnconfirmedPurchaseComesBackAtTheNextSetUp) {
     EXPECT_EQ(soldCount, 2u);  // the unknown product is not sold
     auto [outcome, purchase] = Buy("gem_100");
     EXPECT_EQ(outcome, Outcome::Success);
-    EXPECT_EQ(purchase.receipt, "desktop-receipt:gem_100");
     EXPECT_TRUE(delivered.empty());
 
     // The game quit before granting it: the next run gets it again.
@@ -94,17 +99,96 @@ TEST_F(StoreTest, RestoreGivesTheBoughtNonConsumablesAndNothingWithoutTheStore) 
     ASSERT_TRUE(SetUpStore());
     Buy("gem_100");
     Buy("no_ads");
-    std::vector<Store::Purchase> restored;
-    store.Restore([&](bool ok, const std::vector<Store::Purchase>& p) {
-        EXPECT_TRUE(ok);
-        restored = p;
-    });
+    delivered.clear();
+    std::optional<bool> restored;
+    store.Restore([&](bool ok) { restored = ok; });
     Step();
-    ASSERT_EQ(restored.size(), 1u);
-    EXPECT_EQ(restored[0].productId, "no_ads");
+    EXPECT_EQ(restored, false);  // Google Play has no restore
+    EXPECT_TRUE(delivered.empty());
 
     store.reachable = false;
     EXPECT_FALSE(SetUpStore());
     EXPECT_FALSE(store.IsSetUp());
     EXPECT_EQ(Buy("gem_100").first, Outcome::Failed);
+}
+
+namespace {
+
+// The Apple flavour, keeping its purchases in a file as the platform store would.
+struct KeptStoreTest : ::testing::Test {
+    KeptStoreTest() {
+        world.log.echoToStderr = false;
+        file = std::filesystem::temp_directory_path() /
+               ("golf-store-" + std::to_string(::getpid()) + ".json");
+        std::filesystem::remove(file);
+        settings.storeKey = "store-key";
+        settings.flavour = Store::Flavour::AppleAppStore;
+        settings.purchasesFile = file.string();
+        settings.anyProduct = {.price = "$1.99", .localizedPrice = 1.99, .isoCurrencyCode = "USD"};
+    }
+    ~KeptStoreTest() override { std::filesystem::remove(file); }
+
+    std::unique_ptr<DesktopStore> Open(std::vector<Store::Purchase>& delivered) {
+        auto store = std::make_unique<DesktopStore>(world, settings);
+        store->SetUp({{"pack", Store::ProductType::Consumable, "pack.ios"},
+                      {"vip", Store::ProductType::NonConsumable, "vip.ios"}},
+                     nullptr,
+                     [&](Outcome, const Store::Purchase& p) { delivered.push_back(p); });
+        world.Step(1.f / 60.f);
+        return store;
+    }
+    Store::Purchase Buy(DesktopStore& store, const std::string& id) {
+        Store::Purchase bought;
+        store.Buy(id, [&](Outcome, const Store::Purchase& p) { bought = p; });
+        world.Step(1.f / 60.f);
+        return bought;
+    }
+
+    Engine::World world;
+    std::filesystem::path file;
+    Services::DesktopStoreSettings settings;
+};
+
+}  // namespace
+
+TEST_F(KeptStoreTest, ReceiptsAreSignedWithTheStoreKeyAndPendingOnesSurviveARestart) {
+    std::vector<Store::Purchase> delivered;
+    Store::Purchase pack, vip;
+    {
+        auto store = Open(delivered);
+        pack = Buy(*store, "pack");
+        vip = Buy(*store, "vip");
+        store->ConfirmPendingPurchase(vip.transactionId);
+        auto receipt = nlohmann::json::parse(pack.receipt);
+        EXPECT_EQ(receipt["Store"], "AppleAppStore");
+        EXPECT_EQ(receipt["TransactionID"], pack.transactionId);
+        auto payload = nlohmann::json::parse(receipt["Payload"].get<std::string>());
+        const std::string data = payload["json"];
+        EXPECT_EQ(payload["signature"], Services::Crypto::HmacSha256Hex("store-key", data));
+        EXPECT_EQ(nlohmann::json::parse(data)["productId"], "pack.ios");
+        EXPECT_EQ(store->AppReceipt(), receipt["Payload"].get<std::string>());
+    }
+    // The app quit before the pack was granted: the next run's store offers it again,
+    // and restore brings back the non-consumable.
+    delivered.clear();
+    auto store = Open(delivered);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].transactionId, pack.transactionId);
+    delivered.clear();
+    std::optional<bool> restored;
+    store->Restore([&](bool ok) { restored = ok; });
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(restored, true);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].productId, "vip");
+
+    // A deferred purchase arrives once someone approves it.
+    delivered.clear();
+    store->outcomes = {Outcome::Deferred};
+    Store::Purchase deferred = Buy(*store, "pack");
+    EXPECT_TRUE(delivered.empty());
+    store->Approve(deferred.transactionId);
+    world.Step(1.f / 60.f);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].transactionId, deferred.transactionId);
 }
