@@ -215,8 +215,10 @@ public:
     std::string stringDefaultBall;
     // How often each store product was bought (decimal text).
     std::map<std::string, std::string> dicBuyProducts;
-    // In-app purchases: the purchase service's events the mirror listens to (0: none).
+    // In-app purchases: the purchase service's events the mirror listens to (0: none), and
+    // whether the mega deal and the two newbie packs can no longer be bought (their cards say).
     int iapInitializeSucceeded = 0, iapRestoreCompleted = 0, iapRestoreFailed = 0;
+    bool isBuyMegaDeal = false, isBuyNewBie = false, isBuyNewBie2 = false;
     // The item pictures by sprite name, set with the scene.
     std::vector<std::string> ShopImagesList;
     bool isShopReward = false;

@@ -1,0 +1,84 @@
+// The store pack card and its contents popup against the account, the purchase service,
+// the store stand-in and the embedded back-end, on the virtual clock.
+#include <algorithm>
+
+#include "tests/game/shop/StorePackFixture.h"
+
+namespace {
+
+using MegaDealCardTest = ShopTest::StorePackFixture;
+
+TEST_F(MegaDealCardTest, TheCardShowsThePacksItemsAndTheStoresPrice) {
+    EXPECT_EQ(card->GetProduct(), "com.hobnel.qev_product_7");
+    EXPECT_TRUE(BuyShown());
+    EXPECT_EQ(card->textPrice->text, "$12.99");
+    EXPECT_FALSE(player->isBuyMegaDeal);
+    // The first slot holds forty balls of one kind: its name and the count.
+    EXPECT_TRUE(card->listCards[0]->activeSelf());
+    EXPECT_EQ(card->textCounts[0]->text, "x40");
+    EXPECT_FALSE(card->textTitles[0]->text.empty());
+}
+
+TEST_F(MegaDealCardTest, AGuestIsRefusedAndNothingIsBought) {
+    player->loginType = ELoginType::Guest;
+    card->OnClickBuy();
+    StepSeconds(10.f);
+    EXPECT_TRUE(notice->IsDisplayed());
+    EXPECT_EQ(notice->GetMessage(), "Please log in to purchase the item.");
+    EXPECT_FALSE(waiting->IsDisplayed());
+    EXPECT_TRUE(store->Unconfirmed().empty());
+    EXPECT_FALSE(store->requests.Asked("Buy com.hobnel.qev_product_7"));
+}
+
+TEST_F(MegaDealCardTest, APurchaseIsCountedAndTheCappedPacksButtonGoes) {
+    card->OnClickBuy();
+    EXPECT_TRUE(waiting->IsDisplayed());
+    ASSERT_TRUE(StepUntil([&] { return purchased->IsDisplayed() && !waiting->IsDisplayed(); }));
+    EXPECT_EQ(player->GetBuyProductCount("com.hobnel.qev_product_7"), 1);
+    EXPECT_FALSE(BuyShown());
+    EXPECT_TRUE(player->isBuyMegaDeal);
+    EXPECT_TRUE(store->Unconfirmed().empty());
+
+    // Capped: a tap does nothing, and the store is not asked again.
+    card->OnClickBuyInapp();
+    StepSeconds(1.f);
+    EXPECT_EQ(std::count(store->requests.Lines().begin(), store->requests.Lines().end(),
+                         "Buy com.hobnel.qev_product_7"),
+              1);
+}
+
+TEST_F(MegaDealCardTest, ACancelledPurchaseTakesTheBusyPopupDown) {
+    store->outcomes = {Services::Store::Outcome::Cancelled};
+    card->OnClickBuy();
+    EXPECT_TRUE(waiting->IsDisplayed());
+    StepSeconds(1.f);
+    EXPECT_FALSE(waiting->IsDisplayed());
+    EXPECT_FALSE(purchased->IsDisplayed());
+    EXPECT_TRUE(BuyShown());
+    EXPECT_EQ(player->GetBuyProductCount("com.hobnel.qev_product_7"), 0);
+}
+
+TEST_F(MegaDealCardTest, ThePopupListsWhatThePackHolds) {
+    card->OnClickPopup();
+    ASSERT_TRUE(popup->IsDisplayed());
+    // Forty balls with their stats, then three hundred jewels.
+    auto* ball = popup->listMegaDealPopupItems[0]->GetItem("ball");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(ball->groupLeft->activeSelf());
+    EXPECT_EQ(ball->count->text, "x40");
+    EXPECT_FALSE(ball->textDescValue->text.empty());
+    EXPECT_EQ(ball->textDescValue->text.find("+0"), std::string::npos);  // zeros give no line
+    auto* jewels = popup->listMegaDealPopupItems[1]->GetItem("jewelry");
+    ASSERT_NE(jewels, nullptr);
+    EXPECT_TRUE(jewels->groupLeft->activeSelf());
+    EXPECT_EQ(jewels->textJewelry->text, "300");
+    EXPECT_FALSE(popup->listMegaDealPopupItems[1]->GetItem("ball")->groupLeft->activeSelf());
+    // The info button shows the ball's bubble and hides it again.
+    EXPECT_FALSE(ball->gameObjectTalk->activeSelf());
+    popup->listMegaDealPopupItems[0]->OnClickToggleTalk();
+    EXPECT_TRUE(ball->gameObjectTalk->activeSelf());
+    popup->listMegaDealPopupItems[1]->OnClickToggleTalk();
+    EXPECT_TRUE(ball->gameObjectTalk->activeSelf());  // the other row's "ball" look
+}
+
+}  // namespace
