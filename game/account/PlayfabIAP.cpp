@@ -145,8 +145,8 @@ void PlayfabIAP::ProcessPurchase(const Store::Purchase& purchase) {
     world().log.Info("Processing purchase of product: " + purchase.transactionId);
     // One transaction is validated at a time. Another one the store hands over meanwhile, or
     // after this run's purchase has ended, stays pending in the store for the next start.
-    if (purchasedComplete || (!purchasedPacketComplete &&
-                              purchased_.transactionId != purchase.transactionId)) {
+    if (purchasedComplete ||
+        (!purchasedPacketComplete && purchased_.transactionId != purchase.transactionId)) {
         world().log.Info("Processing later: " + purchase.transactionId);
         return;
     }
@@ -203,7 +203,8 @@ void PlayfabIAP::SendValidation() {
     world().log.Info("purchasedPacketSendCount " + std::to_string(purchasedPacketSendCount));
     if (!player->backend) return;
     // The price in hundredths of the store's currency, as the store validation takes it.
-    const auto hundredths = static_cast<int64_t>(std::llround(purchasedProduct->localizedPrice * 100));
+    const auto hundredths =
+        static_cast<int64_t>(std::llround(purchasedProduct->localizedPrice * 100));
     world().log.Info("Validate " + purchasedProduct->isoCurrencyCode + " " +
                      std::to_string(hundredths));
     // The unified receipt's payload: Google Play's purchase data and its signature; the
@@ -300,7 +301,8 @@ void PlayfabIAP::RestorePurchases() {
         return;
     }
     if (!IsIos()) {
-        world().log.Info("RestorePurchases FAIL. Not supported on this platform. Current = Android");
+        world().log.Info(
+            "RestorePurchases FAIL. Not supported on this platform. Current = Android");
         RestoreFailed.Invoke();
         return;
     }

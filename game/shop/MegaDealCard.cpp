@@ -8,89 +8,64 @@
 #include "engine/ui/Text.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
+#include "game/shop/MegaDealPopup.h"
+#include "game/shop/PackContent.h"
+#include "game/shop/ShopLayout.h"
 #include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
 #include "game/ui/UIPopup.h"
-#include "game/shop/MegaDealPopup.h"
-#include "game/shop/PackContent.h"
 
 using Engine::GameObject;
-using Engine::RectTransform;
-using Engine::Vector2;
 
 namespace {
 
 constexpr float kCardWidth = 984, kCardHeight = 760, kSlotWidth = 216, kSlotHeight = 330;
 
-RectTransform* Place(GameObject* g, Vector2 size, Vector2 at) {
-    auto* rt = g->GetComponent<RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-Engine::Text* Label(Engine::World& world, GameObject* parent, const char* name, Vector2 at,
-                    Vector2 size, int fontSize, Engine::Color color) {
-    GameObject* g = Engine::CreateUiObject(world, name, parent);
-    Place(g, size, at);
-    auto* text = g->AddComponent<Engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = Engine::TextAnchor::MiddleCenter;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
-
-const Engine::Color kDark{0x1E / 255.f, 0x2A / 255.f, 0x38 / 255.f, 1};
-
 }  // namespace
 
 MegaDealCard* MegaDealCard::Build(Engine::World& world, GameObject* parent,
                                   const std::string& title, size_t slots) {
-    GameObject* root = Engine::CreateUiObject(world, "MegaDealCard", parent);
-    Place(root, {kCardWidth, kCardHeight}, {0, 0});
+    GameObject* root =
+        ShopLayout::Object(world, "MegaDealCard", parent, {0, 0}, {kCardWidth, kCardHeight});
     root->AddComponent<Engine::Image>()->sprite = "panel_card";
     root->SetActive(false);  // wired first, then shown
     auto* card = root->AddComponent<MegaDealCard>();
-    Label(world, root, "Title", {0, kCardHeight / 2 - 72}, {kCardWidth - 64, 96}, 56, kDark)->text =
-        title;
+    ShopLayout::Label(world, "Title", root, {0, kCardHeight / 2 - 72}, {kCardWidth - 64, 96}, 56)
+        ->text = title;
     Engine::Ref<MegaDealCard> self(card);
     const float step = kSlotWidth + 24;
     const float left = -step * (static_cast<float>(slots) - 1) / 2;
     for (size_t i = 0; i < slots; ++i) {
-        GameObject* slot = Engine::CreateUiObject(world, "Slot" + std::to_string(i), root);
-        Place(slot, {kSlotWidth, kSlotHeight}, {left + step * static_cast<float>(i), 40});
+        const std::string name = "Slot" + std::to_string(i);
+        GameObject* slot =
+            ShopLayout::Object(world, name.c_str(), root, {left + step * static_cast<float>(i), 40},
+                               {kSlotWidth, kSlotHeight});
         slot->AddComponent<Engine::Image>()->sprite = "card_front";
-        GameObject* icon = Engine::CreateUiObject(world, "Icon", slot);
-        Place(icon, {160, 160}, {0, 40});
-        auto* image = icon->AddComponent<Engine::Image>();
-        image->preserveAspect = true;
         card->listCards.emplace_back(slot);
-        card->imageIcons.emplace_back(image);
+        card->imageIcons.emplace_back(
+            ShopLayout::Picture(world, "Icon", slot, {0, 40}, {160, 160}, ""));
         card->textTitles.emplace_back(
-            Label(world, slot, "Name", {0, -90}, {kSlotWidth - 16, 60}, 30, kDark));
+            ShopLayout::Label(world, "Name", slot, {0, -90}, {kSlotWidth - 16, 60}, 30));
         card->textCounts.emplace_back(
-            Label(world, slot, "Count", {0, -135}, {kSlotWidth - 16, 50}, 36, kDark));
+            ShopLayout::Label(world, "Count", slot, {0, -135}, {kSlotWidth - 16, 50}, 36));
     }
-    GameObject* buy = Engine::CreateUiObject(world, "Buy", root);
-    Place(buy, {420, 130}, {150, -kCardHeight / 2 + 100});
-    buy->AddComponent<Engine::Image>()->sprite = "btn_confirm";
-    buy->AddComponent<Engine::Button>()->onClick.Add([self] {
-        if (self) self->OnClickBuy();
-    });
-    card->buttonBuy = buy;
-    card->textPrice = Label(world, buy, "Price", {0, 0}, {420, 130}, 48, Engine::Color::white());
-    GameObject* info = Engine::CreateUiObject(world, "Contents", root);
-    Place(info, {300, 130}, {-230, -kCardHeight / 2 + 100});
-    info->AddComponent<Engine::Image>()->sprite = "btn_primary";
-    info->AddComponent<Engine::Button>()->onClick.Add([self] {
-        if (self) self->OnClickPopup();
-    });
-    Label(world, info, "Text", {0, 0}, {300, 130}, 44, Engine::Color::white())->text =
-        LanguageManager::Instance()->GetUIText("INFO").empty()
-            ? "INFO"
-            : LanguageManager::Instance()->GetUIText("INFO");
+    Engine::Text* price = nullptr;
+    card->buttonBuy = ShopLayout::Button(
+        world, "Buy", root, {150, -kCardHeight / 2 + 100}, {420, 130}, "btn_confirm",
+        [self] {
+            if (self) self->OnClickBuy();
+        },
+        "", &price);
+    price->fontSize = 48;
+    card->textPrice = price;
+    const std::string info = LanguageManager::Instance()->GetUIText("INFO");
+    ShopLayout::Button(
+        world, "Contents", root, {-230, -kCardHeight / 2 + 100}, {300, 130}, "btn_primary",
+        [self] {
+            if (self) self->OnClickPopup();
+        },
+        info.empty() ? "INFO" : info);
     return card;
 }
 

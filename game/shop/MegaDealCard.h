@@ -26,7 +26,7 @@ public:
     enum class MegaPopup { MeagaDeal = 0, NewBie1 = 1, NewBie2 = 2 };
 
     MegaPopup megaPopup = MegaPopup::MeagaDeal;
-    std::string buyKeyGoogle;  // shop key of the pack sold
+    std::string buyKeyGoogle;           // shop key of the pack sold
     std::vector<std::string> listKeys;  // shop keys of the slots' items
     std::vector<Engine::Ref<Engine::GameObject>> listCards;
     std::vector<Engine::Ref<Engine::Text>> textTitles;

@@ -14,8 +14,7 @@ namespace {
 constexpr float kWidth = 984, kRowHeight = 300, kRowGap = 24;
 }
 
-MegaDealPopup* MegaDealPopup::Build(Engine::World& world, Engine::GameObject* parent,
-                                    size_t rows) {
+MegaDealPopup* MegaDealPopup::Build(Engine::World& world, Engine::GameObject* parent, size_t rows) {
     Engine::GameObject* root = Vantor::UI::MessageBoxLayout::Root(world, "MegaDealPopup", parent);
     auto* popup = root->AddComponent<MegaDealPopup>();
     Engine::GameObject* panel = Vantor::UI::MessageBoxLayout::Panel(root);

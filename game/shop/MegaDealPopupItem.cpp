@@ -13,23 +13,13 @@
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 #include "game/shop/PackContent.h"
+#include "game/shop/ShopLayout.h"
 #include "game/texts/LanguageManager.h"
-#include "game/ui/MessageBoxLayout.h"
 
 using Engine::GameObject;
 using Engine::Vector2;
-using Label = Vantor::UI::MessageBoxLayout;
 
 namespace {
-
-GameObject* Group(Engine::World& world, GameObject* parent, const char* name, Vector2 at,
-                  Vector2 size) {
-    GameObject* g = Engine::CreateUiObject(world, name, parent);
-    auto* rt = g->GetComponent<Engine::RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return g;
-}
 
 // "{0} %" with the value in place of "{0}".
 std::string Format(const std::string& format, const std::string& value) {
@@ -42,7 +32,7 @@ std::string Format(const std::string& format, const std::string& value) {
 
 MegaDealPopupItem* MegaDealPopupItem::Build(Engine::World& world, GameObject* parent, Vector2 at,
                                             Vector2 size) {
-    GameObject* row = Group(world, parent, "MegaDealPopupItem", at, size);
+    GameObject* row = ShopLayout::Object(world, "MegaDealPopupItem", parent, at, size);
     row->AddComponent<Engine::Image>()->sprite = "card_front";
     auto* item = row->AddComponent<MegaDealPopupItem>();
     Engine::Ref<MegaDealPopupItem> self(item);
@@ -50,34 +40,40 @@ MegaDealPopupItem* MegaDealPopupItem::Build(Engine::World& world, GameObject* pa
     for (const char* name : {"avatar", "ball", "driver", "jewelry", "coin"}) {
         MegaDealPopupItemData d;
         d.name = name;
-        GameObject* left = Group(world, row, "Left", {-half + 170, 0}, {300, size.y - 24});
-        GameObject* icon = Group(world, left, "Icon", {0, 30}, {170, 170});
+        GameObject* left =
+            ShopLayout::Object(world, "Left", row, {-half + 170, 0}, {300, size.y - 24});
+        GameObject* icon = ShopLayout::Object(world, "Icon", left, {0, 30}, {170, 170});
         d.icon = icon->AddComponent<Engine::Image>();
         d.icon->preserveAspect = true;
-        d.title = Label::Label(world, left, "Title", {0, -95}, {300, 56}, 34);
+        d.title = ShopLayout::Label(world, "Title", left, {0, -95}, {300, 56}, 34);
         d.title->fontStyle = Engine::Text::FontStyle::Bold;
         // Items count in copies beside the picture; currencies show their amount below it.
         const std::string kind = name;
         if (kind == "jewelry")
-            d.textJewelry = Label::Label(world, left, "Jewelry", {0, -140}, {300, 50}, 40);
+            d.textJewelry = ShopLayout::Label(world, "Jewelry", left, {0, -140}, {300, 50}, 40);
         else if (kind == "coin")
-            d.textCoin = Label::Label(world, left, "Coin", {0, -140}, {300, 50}, 40);
+            d.textCoin = ShopLayout::Label(world, "Coin", left, {0, -140}, {300, 50}, 40);
         else
-            d.count = Label::Label(world, left, "Count", {0, -140}, {300, 50}, 36);
-        GameObject* right = Group(world, row, "Right", {170, 0}, {size.x - 380, size.y - 24});
-        d.textDescKey = Label::Label(world, right, "DescKey", {-120, 0}, {300, size.y - 40}, 32);
+            d.count = ShopLayout::Label(world, "Count", left, {0, -140}, {300, 50}, 36);
+        GameObject* right =
+            ShopLayout::Object(world, "Right", row, {170, 0}, {size.x - 380, size.y - 24});
+        d.textDescKey =
+            ShopLayout::Label(world, "DescKey", right, {-120, 0}, {300, size.y - 40}, 32);
         d.textDescKey->alignment = Engine::TextAnchor::MiddleLeft;
-        d.textDescValue = Label::Label(world, right, "DescValue", {130, 0}, {200, size.y - 40}, 32);
+        d.textDescValue =
+            ShopLayout::Label(world, "DescValue", right, {130, 0}, {200, size.y - 40}, 32);
         d.textDescValue->alignment = Engine::TextAnchor::MiddleRight;
-        GameObject* info = Group(world, right, "Info", {(size.x - 380) / 2 - 60, size.y / 2 - 70},
-                                 {120, 120});
+        GameObject* info = ShopLayout::Object(
+            world, "Info", right, {(size.x - 380) / 2 - 60, size.y / 2 - 70}, {120, 120});
         info->AddComponent<Engine::Image>()->sprite = "btn_primary";
         info->AddComponent<Engine::Button>();
-        Label::Label(world, info, "I", {0, 0}, {120, 120}, 56)->text = "i";
+        ShopLayout::Label(world, "I", info, {0, 0}, {120, 120}, 56)->text = "i";
         d.buttonInfo = info;
-        GameObject* talk = Group(world, right, "Talk", {0, 0}, {size.x - 400, size.y - 40});
+        GameObject* talk =
+            ShopLayout::Object(world, "Talk", right, {0, 0}, {size.x - 400, size.y - 40});
         talk->AddComponent<Engine::Image>()->sprite = "panel_dark";
-        d.textTalk = Label::Label(world, talk, "Text", {0, 0}, {size.x - 440, size.y - 60}, 32);
+        d.textTalk =
+            ShopLayout::Label(world, "Text", talk, {0, 0}, {size.x - 440, size.y - 60}, 32);
         d.textTalk->color = Engine::Color::white();
         d.gameObjectTalk = talk;
         d.groupLeft = left;
@@ -138,8 +134,7 @@ void MegaDealPopupItem::Show(const Services::CatalogItem* bundledItem) {
         if (auto sprite = player->GetImageSprite(name)) d->icon->sprite = *sprite;
     }
     const std::string amount = std::to_string(c.amount);
-    if (d->count)
-        d->count->text = c.category == E::avatar && c.amount <= 1 ? "" : "x" + amount;
+    if (d->count) d->count->text = c.category == E::avatar && c.amount <= 1 ? "" : "x" + amount;
     if (c.amount > 1) {
         if (d->textJewelry) d->textJewelry->text = amount;
         if (d->textCoin) d->textCoin->text = amount;
@@ -163,12 +158,13 @@ void MegaDealPopupItem::Show(const Services::CatalogItem* bundledItem) {
                 }
             }
             const long whole = std::lround(value);
-            const std::string signedValue = (whole < 0 ? "-" : "+") + std::to_string(std::labs(whole));
+            const std::string signedValue =
+                (whole < 0 ? "-" : "+") + std::to_string(std::labs(whole));
             if (!keys.empty()) keys += "\r\n", values += "\r\n";
             keys += LanguageManager::Instance()->GetUIText(
                 i < desc.listDescView.size() ? desc.listDescView[i] : desc.listDesc[i]);
-            values += Format(i < desc.listDescValue.size() ? desc.listDescValue[i] : "{0}",
-                             signedValue);
+            values +=
+                Format(i < desc.listDescValue.size() ? desc.listDescValue[i] : "{0}", signedValue);
         }
         if (d->textDescKey) d->textDescKey->text = keys;
         if (d->textDescValue) d->textDescValue->text = values;

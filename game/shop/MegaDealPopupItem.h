@@ -38,8 +38,8 @@ public:
     // formats of their values.
     struct MegaDealPopupDescData {
         std::string name;
-        std::vector<std::string> listDesc{"WIND",     "DISTANCE", "CONCENTRATION", "COINBONUS",
-                                          "TIME",     "BACKSPIN", "BUNKERIGNORE"};
+        std::vector<std::string> listDesc{"WIND", "DISTANCE", "CONCENTRATION", "COINBONUS",
+                                          "TIME", "BACKSPIN", "BUNKERIGNORE"};
         std::vector<std::string> listDescView = listDesc;
         std::vector<std::string> listDescValue{"{0} %",   "{0} %", "{0} %", "{0} %",
                                                "{0} SEC", "{0} %", "{0} %"};

@@ -79,19 +79,20 @@ Store::Purchase DesktopStore::MakePurchase(const Product& product) {
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    const std::string data = json{{"orderId", transactionId},
-                                  {"packageName", settings_.packageName},
-                                  {"productId", product.storeSpecificId},
-                                  {"purchaseTime", now},
-                                  {"purchaseState", 0},
-                                  {"purchaseToken", RandomHex(16)}}
-                                 .dump();
+    const std::string data = json{
+        {"orderId", transactionId},
+        {"packageName", settings_.packageName},
+        {"productId", product.storeSpecificId},
+        {"purchaseTime", now},
+        {"purchaseState", 0},
+        {"purchaseToken",
+         RandomHex(16)}}.dump();
     const std::string payload =
         json{{"json", data}, {"signature", Crypto::HmacSha256Hex(settings_.storeKey, data)}}.dump();
-    const std::string receipt = json{{"Store", google ? "GooglePlay" : "AppleAppStore"},
-                                     {"TransactionID", transactionId},
-                                     {"Payload", payload}}
-                                    .dump();
+    const std::string receipt = json{
+        {"Store", google ? "GooglePlay" : "AppleAppStore"},
+        {"TransactionID", transactionId},
+        {"Payload", payload}}.dump();
     return {product.id, transactionId, receipt};
 }
 

@@ -34,9 +34,9 @@ public:
         std::string id;
         std::string storeSpecificId;
         ProductType type = ProductType::Consumable;
-        std::string price;           // as the store shows it, e.g. "$0.99"
-        double localizedPrice = 0;   // 0.99
-        std::string isoCurrencyCode; // "USD"
+        std::string price;            // as the store shows it, e.g. "$0.99"
+        double localizedPrice = 0;    // 0.99
+        std::string isoCurrencyCode;  // "USD"
         std::string description;
         bool availableToPurchase = true;
     };

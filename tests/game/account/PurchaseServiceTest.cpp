@@ -25,7 +25,8 @@ class GateTransport : public Services::IBackendTransport {
 public:
     explicit GateTransport(std::shared_ptr<Services::BackendService> service)
         : inner_(std::make_shared<Services::LocalBackendTransport>(std::move(service))) {}
-    void Send(Services::BackendCall call, std::function<void(Services::BackendReply)> done) override {
+    void Send(Services::BackendCall call,
+              std::function<void(Services::BackendReply)> done) override {
         if (call.operation == "ValidateReceipt")
             sentAt.push_back(Engine::Time::realtimeSinceStartup());
         const bool gated = call.operation == gatedOperation;
@@ -53,8 +54,9 @@ protected:
         auto client = std::make_shared<Services::BackendClient>(
             gate, [this](std::function<void()> fn) { world->dispatcher.Post(std::move(fn)); });
         bool signedIn = false;
-        client->LoginWithDeviceId("test-device", true, {},
-                                  [&](const Services::LoginResult&) { signedIn = true; }, nullptr);
+        client->LoginWithDeviceId(
+            "test-device", true, {}, [&](const Services::LoginResult&) { signedIn = true; },
+            nullptr);
         ASSERT_TRUE(Step([&] { return signedIn; }));
         player->SetBackend(client);
         StartStore(kStoreKey);
@@ -77,13 +79,14 @@ protected:
         store = owned.get();
         Store::Install(*world, std::move(owned));
         iap = PlayfabIAP::Instance();
-        iap->PurchaseCompleted.Add([this](const PlayfabIAP::Product* p,
-                                          const PlayfabIAP::CatalogItem* item) {
-            completed.push_back({p ? p->id : "", item ? item->itemId : ""});
-        });
-        iap->PurchaseFailed.Add([this](const PlayfabIAP::Product* p, const PlayfabIAP::CatalogItem*) {
-            failed.push_back({p ? p->id : "", Engine::Time::realtimeSinceStartup()});
-        });
+        iap->PurchaseCompleted.Add(
+            [this](const PlayfabIAP::Product* p, const PlayfabIAP::CatalogItem* item) {
+                completed.push_back({p ? p->id : "", item ? item->itemId : ""});
+            });
+        iap->PurchaseFailed.Add(
+            [this](const PlayfabIAP::Product* p, const PlayfabIAP::CatalogItem*) {
+                failed.push_back({p ? p->id : "", Engine::Time::realtimeSinceStartup()});
+            });
         std::optional<std::vector<Services::CatalogItem>> items;
         connection->client->GetCatalogItems(
             "v1", [&](const std::vector<Services::CatalogItem>& r) { items = r; }, nullptr);
@@ -213,9 +216,10 @@ TEST_P(PurchaseServiceTest, CancelledForgedAndReplayedPurchasesGrantNothing) {
     ASSERT_GT(granted, 0);
     {
         nlohmann::json file = {{"owned", nlohmann::json::array()},
-                               {"unconfirmed", {{{"productId", genuine.productId},
-                                                 {"transactionId", genuine.transactionId + "-again"},
-                                                 {"receipt", genuine.receipt}}}}};
+                               {"unconfirmed",
+                                {{{"productId", genuine.productId},
+                                  {"transactionId", genuine.transactionId + "-again"},
+                                  {"receipt", genuine.receipt}}}}};
         std::ofstream(storeFile, std::ios::trunc) << file.dump();
     }
     world->log.ClearCaptured();
@@ -226,9 +230,7 @@ TEST_P(PurchaseServiceTest, CancelledForgedAndReplayedPurchasesGrantNothing) {
 }
 
 TEST_P(PurchaseServiceTest, PurchasesThatCannotStartFailAtOnce) {
-    const struct {
-        const char* productId;
-    } cases[] = {{"com.unknown.product"}, {""}};
+    const struct { const char* productId; } cases[] = {{"com.unknown.product"}, {""}};
     for (const auto& c : cases) {
         failed.clear();
         iap->Purchase(c.productId);

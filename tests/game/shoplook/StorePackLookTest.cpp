@@ -29,11 +29,10 @@ protected:
 };
 
 TEST_F(StorePackLook, TheCardAndItsContentsPopupDrawWithTheirPictures) {
-    Engine::GameWindow window(world, Engine::SceneStyle{},
-                              Engine::GameWindow::Options{.width = 540,
-                                                          .height = 960,
-                                                          .offscreen = true,
-                                                          .spriteAtlas = GOLF_SPRITE_ATLAS});
+    Engine::GameWindow window(
+        world, Engine::SceneStyle{},
+        Engine::GameWindow::Options{
+            .width = 540, .height = 960, .offscreen = true, .spriteAtlas = GOLF_SPRITE_ATLAS});
     ASSERT_TRUE(window.IsOpen()) << window.error();
     EXPECT_GE(Shoot(window, "store-pack-card", 3), 12u);
     for (const char* sprite : {"panel_card", "card_front", "btn_confirm", "HOTCHILI", "Jewelry02"})

@@ -132,8 +132,7 @@ struct KeptStoreTest : ::testing::Test {
         auto store = std::make_unique<DesktopStore>(world, settings);
         store->SetUp({{"pack", Store::ProductType::Consumable, "pack.ios"},
                       {"vip", Store::ProductType::NonConsumable, "vip.ios"}},
-                     nullptr,
-                     [&](Outcome, const Store::Purchase& p) { delivered.push_back(p); });
+                     nullptr, [&](Outcome, const Store::Purchase& p) { delivered.push_back(p); });
         world.Step(1.f / 60.f);
         return store;
     }
