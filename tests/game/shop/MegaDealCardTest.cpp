@@ -82,3 +82,26 @@ TEST_F(MegaDealCardTest, ThePopupListsWhatThePackHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MegaDealCardTest, ATimeBundleIsBuyableAgainOnlyOnceTheHeldOneHasRunOut) {
+    card->buyKeyGoogle = "SUBSCRIBE-1-g";  // thirty days of packs, no cap
+    card->megaPopup = MegaDealCard::MegaPopup::NewBie1;
+    card->UpdateBuyButton();
+    ASSERT_TRUE(BuyShown());
+    card->OnClickBuy();
+    ASSERT_TRUE(StepUntil([&] { return purchased->IsDisplayed() && !waiting->IsDisplayed(); }));
+    EXPECT_FALSE(BuyShown());  // the bundle runs
+    EXPECT_TRUE(player->isBuyNewBie);
+    EXPECT_EQ(player->GetBuyProductCount("com.hobnel.qev_product_8"), 0);  // not counted
+
+    InventoryArchive::Instance()->utcNow = [] {
+        return std::chrono::system_clock::now() + std::chrono::hours(24 * 31);
+    };
+    card->UpdateBuyButton();
+    EXPECT_TRUE(BuyShown());
+    EXPECT_FALSE(player->isBuyNewBie);
+}
+
+}  // namespace
