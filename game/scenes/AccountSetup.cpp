@@ -36,7 +36,7 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
     settings.receiptKey = keys.receiptKey;
     Services::DesktopStoreSettings store;
     store.storeKey = keys.receiptKey;
-    store.purchasesFile = world.dataFolder().Path("store-purchases.json").string();
+    store.purchasesFile = "/StorePurchases.json";
     store.anyProduct = {.price = "$0.99", .localizedPrice = 0.99, .isoCurrencyCode = "USD"};
     Services::Store::Install(world, std::make_unique<Services::DesktopStore>(world, store));
     std::string serviceError;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/files/DataFolder.h"
 #include "engine/scene/World.h"
 #include "services/crypto/Crypto.h"
 
@@ -37,7 +36,7 @@ Store::Purchase FromJson(const json& j) {
 }  // namespace
 
 DesktopStore::DesktopStore(Engine::World& world, DesktopStoreSettings settings)
-    : requests(world, "Store"), settings_(std::move(settings)), replies_(world) {
+    : requests(world, "Store"), world_(world), settings_(std::move(settings)), replies_(world) {
     Load();
 }
 
@@ -156,9 +155,9 @@ void DesktopStore::Restore(std::function<void(bool ok)> done) {
 
 void DesktopStore::Load() {
     if (settings_.purchasesFile.empty()) return;
-    std::ifstream in(settings_.purchasesFile);
-    if (!in) return;
-    json j = json::parse(in, nullptr, false);
+    const auto text = world_.dataFolder().ReadText(settings_.purchasesFile);
+    if (!text) return;
+    json j = json::parse(*text, nullptr, false);
     if (!j.is_object()) {
         requests.Add("the purchases file is damaged; starting without it");
         return;
@@ -176,19 +175,8 @@ void DesktopStore::Save() {
     json j{{"unconfirmed", json::array()}, {"owned", json::array()}};
     for (const Purchase& p : unconfirmed_) j["unconfirmed"].push_back(ToJson(p));
     for (const Purchase& p : owned_) j["owned"].push_back(ToJson(p));
-    // Written beside and renamed over, so a crash leaves the old file or the new one.
-    const std::string temp = settings_.purchasesFile + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump();
-        if (!out) {
-            requests.Add("the purchases file cannot be written");
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, settings_.purchasesFile, ec);
-    if (ec) requests.Add("the purchases file cannot be replaced: " + ec.message());
+    if (!world_.dataFolder().WriteText(settings_.purchasesFile, j.dump()))
+        requests.Add("the purchases file cannot be written");
 }
 
 }  // namespace Services

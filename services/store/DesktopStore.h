@@ -12,8 +12,9 @@ struct DesktopStoreSettings {
     // The key its receipts are signed with; the back-end verifies them with the same key.
     std::string storeKey;
     Store::Flavour flavour = Store::Flavour::GooglePlay;
-    // Where the unconfirmed and owned purchases are kept across runs, as a store keeps
-    // them on its own servers. Empty: for this run only.
+    // The data-folder file ("/StorePurchases.json") where the unconfirmed and owned
+    // purchases are kept across runs, as a store keeps them on its own servers. Empty: for
+    // this run only.
     std::string purchasesFile;
     std::string packageName = "com.vantor.golf";
     // Sold for every product that `catalog` does not list, when its price is not empty.
@@ -52,6 +53,7 @@ private:
     void Load();
     void Save();
 
+    Engine::World& world_;
     DesktopStoreSettings settings_;
     Replies replies_;
     bool setUp_ = false;

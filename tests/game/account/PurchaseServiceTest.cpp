@@ -1,9 +1,9 @@
 // The in-app purchase service against the store stand-in and the back-end's receipt
 // validation, on the World's virtual clock.
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/files/DataFolder.h"
 #include "engine/scene/Time.h"
 #include "game/account/PlayfabIAP.h"
 #include "services/backend/BackendClient.h"
@@ -48,7 +48,6 @@ protected:
     void SetUp() override {
         AccountFixture::SetUp();
         settings.receiptKey = kStoreKey;
-        storeFile = settings.dataFile + ".store.json";
         Connect();
         gate = std::make_shared<GateTransport>(service);
         auto client = std::make_shared<Services::BackendClient>(
@@ -109,7 +108,7 @@ protected:
     float Now() const { return Engine::Time::realtimeSinceStartup(); }
 
     int startItems = 0;
-    std::string storeFile;
+    const std::string storeFile = "/StorePurchases.json";
     std::shared_ptr<GateTransport> gate;
     Services::DesktopStore* store = nullptr;
     PlayfabIAP* iap = nullptr;
@@ -220,7 +219,7 @@ TEST_P(PurchaseServiceTest, CancelledForgedAndReplayedPurchasesGrantNothing) {
                                 {{{"productId", genuine.productId},
                                   {"transactionId", genuine.transactionId + "-again"},
                                   {"receipt", genuine.receipt}}}}};
-        std::ofstream(storeFile, std::ios::trunc) << file.dump();
+        ASSERT_TRUE(world->dataFolder().WriteText(storeFile, file.dump()));
     }
     world->log.ClearCaptured();
     StartStore(kStoreKey);

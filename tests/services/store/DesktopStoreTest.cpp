@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -118,15 +115,11 @@ namespace {
 struct KeptStoreTest : ::testing::Test {
     KeptStoreTest() {
         world.log.echoToStderr = false;
-        file = std::filesystem::temp_directory_path() /
-               ("golf-store-" + std::to_string(::getpid()) + ".json");
-        std::filesystem::remove(file);
         settings.storeKey = "store-key";
         settings.flavour = Store::Flavour::AppleAppStore;
-        settings.purchasesFile = file.string();
+        settings.purchasesFile = "/StorePurchases.json";
         settings.anyProduct = {.price = "$1.99", .localizedPrice = 1.99, .isoCurrencyCode = "USD"};
     }
-    ~KeptStoreTest() override { std::filesystem::remove(file); }
 
     std::unique_ptr<DesktopStore> Open(std::vector<Store::Purchase>& delivered) {
         auto store = std::make_unique<DesktopStore>(world, settings);
@@ -144,7 +137,6 @@ struct KeptStoreTest : ::testing::Test {
     }
 
     Engine::World world;
-    std::filesystem::path file;
     Services::DesktopStoreSettings settings;
 };
 
