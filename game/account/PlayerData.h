@@ -167,7 +167,9 @@ public:
     bool IsBuyProduct(const std::string& productId) const;
     int GetBuyProductCount(const std::string& productId) const;
     void AddBuyProduct(const std::string& productId);
-    void BuyProductUpdateUserData(std::function<void()> resultCallback);
+    // `errorCallback` runs after the shared error report when the save fails.
+    void BuyProductUpdateUserData(std::function<void()> resultCallback,
+                                  std::function<void()> errorCallback = {});
 
     void AddCoin(int value);
     void AddJewelry(int value);

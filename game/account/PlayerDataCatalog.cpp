@@ -7,9 +7,9 @@
 #include "engine/scene/World.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/AccountShop.h"
-#include "game/account/PlayfabIAP.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
+#include "game/account/PlayfabIAP.h"
 #include "game/account/ReplyReader.h"
 #include "game/texts/LanguageManager.h"
 
@@ -361,7 +361,8 @@ void PlayerData::AddBuyProduct(const std::string& productId) {
     dicBuyProducts[productId] = std::to_string(GetBuyProductCount(productId) + 1);
 }
 
-void PlayerData::BuyProductUpdateUserData(std::function<void()> resultCallback) {
+void PlayerData::BuyProductUpdateUserData(std::function<void()> resultCallback,
+                                          std::function<void()> errorCallback) {
     std::string text;
     for (const auto& [id, count] : dicBuyProducts) {
         if (!text.empty()) text += ",";
@@ -374,8 +375,9 @@ void PlayerData::BuyProductUpdateUserData(std::function<void()> resultCallback) 
         [self, resultCallback](int64_t) {
             if (self.Get() && resultCallback) resultCallback();
         },
-        [self](const Services::BackendError& e) {
+        [self, errorCallback](const Services::BackendError& e) {
             if (PlayerData* p = self.Get()) p->OnPlayFabError(e);
+            if (self.Get() && errorCallback) errorCallback();
         });
 }
 

@@ -222,20 +222,27 @@ void MegaDealCard::PurchaseCompleted(const PlayfabIAP::Product* product,
     }
     player->AddBuyProduct(product->id);
     Engine::Ref<MegaDealCard> self(this);
-    player->BuyProductUpdateUserData([self] {
-        PlayerData* p = PlayerData::Instance();
-        if (!self || !p->backend) return;
-        p->backend->GetUserData(
-            "", {"BuyProduct"},
-            [self](const Services::UserDataResult& r) {
-                PlayerData::Instance()->OnCompleteBuyProductGetUserData(r);
-                if (self) self->OnSuccessEnd();
-            },
-            [self](const Services::BackendError& e) {
-                PlayerData::Instance()->OnPlayFabError(e);
-                if (self) self->HideWaiting();
-            });
-    });
+    // The pack is granted and counted on the server either way: a failed save or read of
+    // the counter still ends the purchase with the inventory reload.
+    const auto end = [self] {
+        if (self) self->OnSuccessEnd();
+    };
+    player->BuyProductUpdateUserData(
+        [self, end] {
+            PlayerData* p = PlayerData::Instance();
+            if (!self || !p->backend) return;
+            p->backend->GetUserData(
+                "", {"BuyProduct"},
+                [self](const Services::UserDataResult& r) {
+                    PlayerData::Instance()->OnCompleteBuyProductGetUserData(r);
+                    if (self) self->OnSuccessEnd();
+                },
+                [end](const Services::BackendError& e) {
+                    PlayerData::Instance()->OnPlayFabError(e);
+                    end();
+                });
+        },
+        end);
 }
 
 void MegaDealCard::OnPurchaseFailed(const PlayfabIAP::Product* product) {

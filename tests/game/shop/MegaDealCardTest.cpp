@@ -105,3 +105,16 @@ TEST_F(MegaDealCardTest, ATimeBundleIsBuyableAgainOnlyOnceTheHeldOneHasRunOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MegaDealCardTest, AFailedCounterSaveStillEndsThePurchase) {
+    connection->service->InjectFailure("UpdateUserData", Services::BackendErrorCode::InternalError);
+    card->OnClickBuy();
+    ASSERT_TRUE(StepUntil([&] { return purchased->IsDisplayed() && !waiting->IsDisplayed(); }));
+    EXPECT_TRUE(world.log.Contains("InternalError"));
+    EXPECT_FALSE(BuyShown());  // counted here; the server counts it too
+    EXPECT_TRUE(store->Unconfirmed().empty());
+}
+
+}  // namespace
