@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "game/account/ItemDefine.h"
+#include "services/backend/BackendRecords.h"
+
+// What the shop's cards and popups read alike from an offered bundle and a held item.
+struct ShopOffer {
+    using ECategory = ItemDefine::ECategory;
+
+    // The offer's count: the bundle's items, or a currency bundle's jewels, else its coins.
+    static int Count(const Services::CatalogItem& bundle, ECategory category);
+    // The picture name: the bundle's "imagename" (its `piece`-th comma piece when it has
+    // several, the last one when it has fewer), else the item's whole "imagename".
+    static std::string PictureName(const Services::CatalogItem& bundle,
+                                   const Services::CatalogItem& item, size_t piece);
+    // The sprite of a picture name: the scene's picture list when it names it, else the
+    // atlas sprite of the same name.
+    static std::string Sprite(const std::string& name);
+    // A held instance's upgrade level ("ul"), 1 when missing or not a number.
+    static int Level(const Services::ItemInstance& held);
+    // A per-level custom-data key such as "ulcount-3".
+    static std::string LevelKey(const char* key, int level);
+    // "{0:#,###}": thousands separators, and nothing at all for zero.
+    static std::string Thousands(int value);
+    // A coin pack's coin count text when its id names its coin amount ("…-…-COIN-…-2000"),
+    // nothing (with the reason logged by the caller) otherwise; `why` says which rule failed.
+    static std::optional<std::string> CoinPackCount(const Services::CatalogItem& bundle,
+                                                    std::string* why);
+    static std::optional<int> Price(const Services::CatalogItem& item, const char* code);
+};
