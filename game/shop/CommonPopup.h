@@ -84,7 +84,7 @@ public:
     static Popup* Build(Engine::World& world, Engine::GameObject* parent, const char* name) {
         Engine::GameObject* root = Root(world, parent, name);
         auto* popup = root->AddComponent<Popup>();
-        popup->Wire(world, root);
+        static_cast<CommonPopup*>(popup)->Wire(world, root);
         return popup;
     }
 

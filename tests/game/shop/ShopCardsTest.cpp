@@ -7,6 +7,7 @@
 #include "game/shop/CoinPopup.h"
 #include "game/shop/CommonCard.h"
 #include "game/shop/CommonPopup.h"
+#include "game/shop/DriverLevelUp.h"
 #include "game/shop/UIShop.h"
 #include "services/backend/BackendStore.h"
 #include "services/backend/TitleContent.h"
@@ -220,9 +221,15 @@ TEST_P(ShopCardsTest, AHeldDriverIsUpgradedTwiceByTheServersTable) {
     const auto* catalog = player->GetCatalog(rookie);
     ASSERT_NE(catalog, nullptr);
     auto& popup = *shop->commonPopup;
+    // As the bag does: every upgrade reply opens the level-up view.
+    auto* levelUp = Vantor::UI::CommonPopup::Build<Vantor::UI::DriverLevelUp>(*world, canvas,
+                                                                            "DriverLevelUp");
     int upgrades = 0;
     auto open = [&] {
-        popup.Show(catalog, catalog, "", nullptr, nullptr, [&](bool) { ++upgrades; });
+        popup.Show(catalog, catalog, "", nullptr, nullptr, [&](bool) {
+            ++upgrades;
+            levelUp->Show(catalog, catalog, "", nullptr, nullptr, nullptr);
+        });
     };
     open();
     EXPECT_EQ(popup.textUpgradeCountBar->text, "30/10");
@@ -235,6 +242,21 @@ TEST_P(ShopCardsTest, AHeldDriverIsUpgradedTwiceByTheServersTable) {
     EXPECT_EQ(Call("TestHeld", {{"id", rookie}})["uses"], 20);
     EXPECT_EQ(ServerBalance("GC"), 2500);
     EXPECT_EQ(player->Coin, 2500);
+    ASSERT_TRUE(levelUp->IsDisplayed());
+    EXPECT_EQ(levelUp->textPreviousLevel->text, "1");
+    EXPECT_EQ(levelUp->textDescLevel->text, "Lv.2");
+    EXPECT_EQ(levelUp->textDistanceMin->text, "430Y");
+    EXPECT_EQ(levelUp->textDistanceMax->text, "434Y");
+    EXPECT_EQ(levelUp->textDistanceGap->text, "+4");
+    EXPECT_EQ(levelUp->textUpgradeCountBar->text, "20/20");
+    EXPECT_FLOAT_EQ(levelUp->fillAmountendValue, 1.f);
+    EXPECT_FLOAT_EQ(levelUp->imageGageHandle->fillAmount(), 0.f);
+    levelUp->StartGage();
+    StepSeconds(0.5f);
+    EXPECT_NEAR(levelUp->imageGageHandle->fillAmount(), 0.5f, 0.05f);
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(levelUp->imageGageHandle->fillAmount(), 1.f);
+    levelUp->OnClickClose();
     open();
     EXPECT_EQ(popup.textLevel->text, "2");
     EXPECT_EQ(popup.textUpgradeCountBar->text, "20/20");
@@ -244,6 +266,10 @@ TEST_P(ShopCardsTest, AHeldDriverIsUpgradedTwiceByTheServersTable) {
     EXPECT_EQ(upgrades, 2);
     EXPECT_EQ(Call("TestHeld", {{"id", rookie}})["ul"], "3");
     EXPECT_EQ(ServerBalance("GC"), 500);
+    EXPECT_EQ(levelUp->textDescLevel->text, "Lv.3");
+    EXPECT_EQ(levelUp->textPreviousUpgradeCountBar->text, "19/20");  // 0 left + 20 needed − 1
+    EXPECT_FLOAT_EQ(levelUp->fillAmountendValue, 0.f);
+    levelUp->OnClickClose();
     // Level 3 needs 40 copies and 4,000 coins: neither is there.
     open();
     EXPECT_EQ(popup.textUpgradeCountBar->text, "0/40");
