@@ -11,6 +11,7 @@
 #include "game/account/AccountScreens.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/ReplyReader.h"
+#include "services/backend/BackendError.h"
 #include "game/account/RewardGrantData.h"
 #include "game/account/RewardScreens.h"
 #include "game/shop/CommonCard.h"
@@ -409,6 +410,66 @@ void CommonPopup::OnCompleteBuyShopEvaluateRandom(const CloudResult& reply) {
     Active(gameObjectCloseEffect, true);
     HideBusy();
     if (uIPurchasedPopup) uIPurchasedPopup->Show(true);
+}
+
+void CommonPopup::SendPurchaseItem(const CatalogItem& item) {
+    PlayerData& p = *PlayerData::Instance();
+    if (!p.backend) return;
+    const auto gj = ShopOffer::Price(item, "GJ");
+    const std::string code = gj ? "GJ" : "GC";
+    const int price = gj ? *gj : ShopOffer::Price(item, "GC").value_or(0);
+    purchasingItem = item;
+    packetTime = world().time.realtimeSinceStartup;
+    Engine::Ref<CommonPopup> self(this);
+    auto onError = [self](const Services::BackendError& e) {
+        if (self) self->OnPurchaseItemError(e);
+    };
+    p.backend->PurchaseItem(
+        item.itemId, code, price, p.PlayfabCatalogVersion,
+        [self, onError](const Services::PurchaseItemResult& result) {
+            if (!self) return;
+            CommonPopup& popup = *self.Get();
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.3f",
+                          popup.world().time.realtimeSinceStartup - popup.packetTime);
+            popup.world().log.Info(std::string("[") + seconds + "] OnCompletePurchaseItem : " +
+                                   std::to_string(result.items.size()));
+            auto& inventory = *InventoryArchive::Instance();
+            for (const auto& inst : result.items) {
+                if (InventoryArchive::IsBundleContents(&inst)) continue;
+                popup.OnPurchasedInstance(inst);
+                popup.world().log.Info("PurchaseItem " + inst.displayName + " " + inst.itemId +
+                                       " " + std::to_string(inst.remainingUses.value_or(0)));
+                if (inventory.AddItem(inst)) inventory.AddBadge(inst);
+            }
+            PlayerData& player = *PlayerData::Instance();
+            player.UpdateBadge();
+            player.backend->GetUserInventory(
+                [self](const Services::InventoryResult& read) {
+                    if (!self) return;
+                    PlayerData::Instance()->OnCompleteGetUserInventory(read);
+                    self->OnPurchaseInventory();
+                },
+                onError);
+        },
+        onError);
+    world().log.Info("OnClickBuy SendPacket");
+    ShowBusy();
+}
+
+void CommonPopup::OnPurchaseItemError(const Services::BackendError& error) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", world().time.realtimeSinceStartup - packetTime);
+    world().log.Error(std::string("[") + seconds + "] PlayFab : " + error.ErrorReport());
+    HideBusy();
+    if (error.code == Services::BackendErrorCode::InsufficientFunds && purchasingItem) {
+        if (ShopOffer::Price(*purchasingItem, "GJ"))
+            ShowLack(uIJewelryNotEnoughPopup, true, nullptr);
+        else if (ShopOffer::Price(*purchasingItem, "GC"))
+            ShowLack(uICoinNotEnoughPopup, true, nullptr);
+        return;
+    }
+    world().log.Info("OnPurchaseItemError : " + error.name);
 }
 
 void CommonPopup::OnClickUse() {

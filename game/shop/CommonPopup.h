@@ -67,6 +67,7 @@ public:
     Engine::Ref<CommonCard> select_commonCard;
     std::function<void(bool)> onActionComplete;
     std::function<void(bool)> onUpgradeComplete;
+    std::optional<CatalogItem> purchasingItem;  // the item of the purchase in flight
     double packetTime = 0;
     bool isTick = false;
     float elapseTime = 0;
@@ -120,7 +121,12 @@ protected:
     void HideBusy();
     // The shop's error convention: the time since sending, the service's report, no retry.
     PlayerData::CloudRequest Request(const std::string& function);
-    void Redraw();
+    // The back-end's item purchase of `item` at its price (jewels when it has a jewel price),
+    // then the inventory read; the hooks see each purchased item and the read's end.
+    void SendPurchaseItem(const CatalogItem& item);
+    virtual void OnPurchasedInstance(const Services::ItemInstance& instance) { (void)instance; }
+    virtual void OnPurchaseInventory() {}
+    void OnPurchaseItemError(const Services::BackendError& error);
     ItemDefine::ECategory Category() const;
     const Services::ItemInstance* Held() const;
 };

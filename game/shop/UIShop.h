@@ -24,6 +24,8 @@ public:
     std::vector<Engine::Ref<CommonCard>> listOtherCard;  // golf tees and coin packs
     Engine::Ref<CommonPopup> commonPopup;
     Engine::Ref<CommonPopup> coinPopup;
+    Engine::Ref<CommonPopup> ballPopup;
+    Engine::Ref<CommonPopup> golfTeePopup;
 
     // The screen with its cards and popups, hidden, under `parent`; registered with the
     // scene's interface manager when it has one.

@@ -4,7 +4,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/account/InventoryArchive.h"
+#include "game/shop/BallCard.h"
+#include "game/shop/BallPopup.h"
 #include "game/shop/CoinPopup.h"
+#include "game/shop/GolfTeePopup.h"
 #include "game/shop/CommonCard.h"
 #include "game/shop/CommonPopup.h"
 #include "game/shop/DriverLevelUp.h"
@@ -311,6 +314,73 @@ TEST_P(ShopCardsTest, StatsListOnlyWhatTheItemHas) {
     // From the bag there is no shop key: a confirmed purchase sends nothing.
     popup.OnClickBuyOK();
     EXPECT_FALSE(screens.waitingShown);
+}
+
+TEST_P(ShopCardsTest, ABallPackIsBoughtCountedUpAndUsedInAGame) {
+    StartShop();
+    auto* card = dynamic_cast<BallCard*>(Card("BALLCARD-1"));
+    ASSERT_TRUE(card && card->catalogItem);
+    const std::string ball = card->catalogItem->itemId;
+    const int before = std::max(0, Call("TestHeld", {{"id", ball}})["uses"].get<int>());
+    SetBalance("GC", 5003);
+    card->OnClickBuy();
+    auto& popup = dynamic_cast<Vantor::UI::BallPopup&>(*shop->ballPopup);
+    ASSERT_TRUE(popup.IsDisplayed());
+    // The card's packs come from its "BALLPOPUP-1-n" keys, and its own list stays empty.
+    ASSERT_EQ(popup.listPurchaseItems.size(), 3u);
+    EXPECT_EQ(popup.listPurchaseItems[1].itemId, "Bundle-0000201");
+    EXPECT_TRUE(card->listKeys.empty());
+    EXPECT_EQ(popup.textCounts[1]->text, "+20");
+    EXPECT_EQ(popup.textCoinPrices[1]->text, "5000");
+    popup.OnClickBuy(1);
+    ASSERT_TRUE(popup.uIBuyPopup->IsDisplayed());
+    popup.uIBuyPopup->OnClickYes();
+    WaitReply();
+    EXPECT_EQ(ServerBalance("GC"), 3);
+    EXPECT_EQ(player->Coin, 3);
+    EXPECT_EQ(Call("TestHeld", {{"id", ball}})["uses"], before + 20);
+    // It stays open and counts up over slot 1's second.
+    EXPECT_TRUE(popup.IsDisplayed());
+    EXPECT_TRUE(popup.uIPurchasedPopup->IsDisplayed());
+    EXPECT_TRUE(popup.bEffectBallCount);
+    EXPECT_FLOAT_EQ(popup.fEffectBallStartCount, static_cast<float>(before));
+    EXPECT_FLOAT_EQ(popup.fEffectBallEndCount, static_cast<float>(before + 20));
+    StepSeconds(1.1f);
+    EXPECT_EQ(popup.textInvenCount->text, "x" + std::to_string(before + 20));
+    // Too few coins for the next pack: the popup, nothing sent.
+    popup.OnClickBuy(0);
+    popup.uIBuyPopup->OnClickYes();
+    EXPECT_TRUE(popup.uICoinNotEnoughPopup->IsDisplayed());
+    EXPECT_FALSE(screens.waitingShown);
+    // A game uses one: the server's count goes down.
+    bool used = false;
+    ASSERT_TRUE(InventoryArchive::Instance()->ConsumeItemBall(ball, 1, [&](const std::string&) {
+        used = true;
+    }));
+    ASSERT_TRUE(Step([&] { return used; }));
+    EXPECT_EQ(Call("TestHeld", {{"id", ball}})["uses"], before + 19);
+}
+
+TEST_P(ShopCardsTest, AGolfTeeCardBuysItsBundleAndClosesItsPopup) {
+    StartShop();
+    CommonCard* card = Card("GOLFTEECARD-2");
+    ASSERT_TRUE(card && card->catalogItem);
+    SetBalance("GC", 9000);
+    card->OnClickBuy();
+    auto& popup = *shop->golfTeePopup;
+    ASSERT_TRUE(popup.IsDisplayed());
+    Buy(popup);
+    EXPECT_FALSE(popup.IsDisplayed());
+    EXPECT_TRUE(popup.uIPurchasedPopup->IsDisplayed());
+    EXPECT_EQ(ServerBalance("GC"), 0);
+    EXPECT_EQ(Call("TestHeld", {{"id", card->catalogItem->itemId}})["uses"], 40);
+    // The mirror says enough, the server says 1059: the not-enough popup and no change.
+    popup.uIPurchasedPopup->Hide(false);
+    player->SetCoin(9000);
+    card->OnClickBuy();
+    Buy(popup);
+    EXPECT_TRUE(popup.uICoinNotEnoughPopup->IsDisplayed());
+    EXPECT_EQ(Call("TestHeld", {{"id", card->catalogItem->itemId}})["uses"], 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, ShopCardsTest,
