@@ -16,6 +16,7 @@
 #include "game/account/RewardScreens.h"
 #include "game/shop/CommonCard.h"
 #include "game/shop/ShopLayout.h"
+#include "game/shop/ShopMessageBox.h"
 #include "game/shop/ShopOffer.h"
 #include "game/shop/UIShop.h"
 #include "game/texts/LanguageManager.h"
@@ -43,29 +44,6 @@ std::string Format(const std::string& format, const std::string& value) {
 std::string Signed(float v) {
     const long n = std::lround(v);
     return (n < 0 ? "-" : "+") + std::to_string(std::labs(n));
-}
-
-// A text of the UI table, else of the popup table, else the key itself.
-std::string Caption(const std::string& key) {
-    std::string text = UIPopup::UIText(key);
-    if (text.empty()) text = UIPopup::PopupText(key);
-    return text.empty() ? key : text;
-}
-
-// A small message box of the shop: its text key and one confirm button.
-UIPopup* Box(Engine::World& world, Engine::GameObject* parent, const char* name,
-             const std::string& textKey) {
-    Engine::GameObject* root = MessageBoxLayout::Root(world, name, parent);
-    auto* box = root->AddComponent<UIPopup>();
-    MessageBoxLayout::Attach(*box, root, {0, 60});
-    box->SetMessage(Caption(textKey));
-    Engine::Ref<UIPopup> self(box);
-    MessageBoxLayout::Button(world, MessageBoxLayout::Panel(root), "Confirm", 0,
-                             "REWARD_LIST_CONFIRM", [self] {
-                                 if (self) AnswerAndHide(*self, self->onClickAction);
-                             });
-    root->SetActive(false);
-    return box;
 }
 
 }  // namespace
@@ -120,11 +98,11 @@ void CommonPopup::Wire(Engine::World& world, Engine::GameObject* root) {
     gameObjectJewelry = gem;
     const float y = MessageBoxLayout::ButtonY;
     buttonBuy = L::Button(world, "Buy", panel, {200, y}, {260, 110}, "btn_warning",
-                          call(&CommonPopup::OnClickBuy), Caption("BUY"));
+                          call(&CommonPopup::OnClickBuy), ShopMessageBox::Caption("BUY"));
     buttonUse = L::Button(world, "Use", panel, {-200, y}, {260, 110}, "btn_primary",
-                          call(&CommonPopup::OnClickUse), Caption("MYBAG_DRIVER_POPUP_USE"));
+                          call(&CommonPopup::OnClickUse), ShopMessageBox::Caption("MYBAG_DRIVER_POPUP_USE"));
     buttonConfirm = L::Button(world, "Confirm", panel, {-200, y}, {260, 110}, "btn_confirm",
-                              call(&CommonPopup::OnClickConfirm), Caption("CONFIRM"));
+                              call(&CommonPopup::OnClickConfirm), ShopMessageBox::Caption("CONFIRM"));
     Engine::Text* onCost = nullptr;
     buttonUpgradeON = L::Button(world, "UpgradeOn", panel, {0, y - 130}, {300, 100}, "btn_confirm",
                                 call(&CommonPopup::OnClickUpgrade), " ", &onCost);
@@ -147,12 +125,12 @@ void CommonPopup::Wire(Engine::World& world, Engine::GameObject* root) {
     gameObjectCloseEffect = L::Object(world, "CloseEffect", panel, {-190, 60}, {300, 300});
     gameObjectCloseEffect->SetActive(false);
     Engine::GameObject* host = &root->transform().parent()->gameObject();
-    uIBuyPopup = Box(world, host, "BuyConfirm", "BUY_ITEM_WARNING");
-    uICoinNotEnoughPopup = Box(world, host, "CoinNotEnough",
+    uIBuyPopup = ShopMessageBox::Build(world, host, "BuyConfirm", "BUY_ITEM_WARNING");
+    uICoinNotEnoughPopup = ShopMessageBox::Build(world, host, "CoinNotEnough",
                                "COINNOTENOUGH_POPUP_DESC");
-    uIJewelryNotEnoughPopup = Box(world, host,
+    uIJewelryNotEnoughPopup = ShopMessageBox::Build(world, host,
                                   "JewelryNotEnough", "JEWELRYNOTENOUGH_POPUP_DESC");
-    uIPurchasedPopup = Box(world, host, "Purchased",
+    uIPurchasedPopup = ShopMessageBox::Build(world, host, "Purchased",
                            "SHOP_PURCHASED_POPUP_DESC");
     root->SetActive(false);
 }
@@ -259,7 +237,7 @@ void CommonPopup::Show(const CatalogItem* bundledItem, const CatalogItem* catalo
             line = Format(listDescValue[i], Signed(number));
         }
         if (!keys.empty() || !values.empty()) keys += "\r\n", values += "\r\n";
-        keys += Caption(listDescView[i]);
+        keys += ShopMessageBox::Caption(listDescView[i]);
         values += line;
     }
     SetText(textDescKey, keys);

@@ -10,12 +10,15 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/shop/BallCard.h"
 #include "game/shop/BallPopup.h"
+#include "game/shop/ChestCard.h"
+#include "game/shop/ChestPopup.h"
 #include "game/shop/CoinCard.h"
 #include "game/shop/CoinPopup.h"
 #include "game/shop/CommonCard.h"
 #include "game/shop/CommonPopup.h"
 #include "game/shop/GolfTeePopup.h"
 #include "game/shop/ShopLayout.h"
+#include "game/shop/VideoBallCard.h"
 #include "game/ui/InterfaceManager.h"
 
 namespace Vantor::UI {
@@ -37,7 +40,7 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
     // The page scrolls under the screen: it catches the drags between the cards.
     root->AddComponent<Engine::Image>()->color = {1, 1, 1, 0};
     constexpr float RowHeight = 365;
-    constexpr int Rows = 8;
+    constexpr int Rows = 8;  // the card rows and the chest row
     const float height = RowHeight * Rows + 60;
     Engine::GameObject* page =
         L::Object(world, "Cards", root, {0, (1920 - height) / 2}, {1080, height});
@@ -78,6 +81,14 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
     cards(Common{}, "GolfTee-", 1, "-Slot-Result", "-Slot-Buy", popup, shop->listOtherCard);
     cards(Common{}, "GOLFTEECARD-", 1, "", nullptr, tees, shop->listOtherCard);
     cards(std::type_identity<CoinCard>{}, "COINCARD-", 1, "", nullptr, coins, shop->listOtherCard);
+    // Two chests for jewels at the back-end's chest prices, and the day's free video ball.
+    auto* chestPopup = ChestPopup::Build(world, parent);
+    const int chestPrices[] = {80, 150};
+    for (int i = 0; i < 2; ++i)
+        shop->listChestCard.emplace_back(
+            ChestCard::Build(world, page, xs[i], y(), i + 1, chestPrices[i], chestPopup));
+    shop->videoBallCard = VideoBallCard::Build(world, page, xs[2], y(), shop);
+    ++row;
     if (auto* im = InterfaceManager::InstanceOrNull()) im->RegisterUI(shop);
     return shop;
 }
@@ -90,6 +101,10 @@ UIShop* UIShop::Find() {
 void UIShop::OnUpdateDriverCard() { Refresh(listDriverCard); }
 void UIShop::OnUpdateAvatarCard() { Refresh(listAvatarCard); }
 void UIShop::OnUpdateBallCard() { Refresh(listBallCard); }
+
+void UIShop::ActiveVideoButton(bool available) {
+    if (videoBallCard) videoBallCard->ActiveVideoButton(available);
+}
 
 void UIShop::OnUpdateCards() {
     OnUpdateDriverCard();

@@ -8,7 +8,9 @@ namespace Engine {
 class GameObject;
 class World;
 }  // namespace Engine
+class ChestCard;
 class CommonCard;
+class VideoBallCard;
 
 namespace Vantor::UI {
 
@@ -26,6 +28,8 @@ public:
     Engine::Ref<CommonPopup> coinPopup;
     Engine::Ref<CommonPopup> ballPopup;
     Engine::Ref<CommonPopup> golfTeePopup;
+    std::vector<Engine::Ref<ChestCard>> listChestCard;
+    Engine::Ref<VideoBallCard> videoBallCard;
 
     // The screen with its cards and popups, hidden, under `parent`; registered with the
     // scene's interface manager when it has one.
@@ -36,6 +40,8 @@ public:
     void OnUpdateDriverCard();
     void OnUpdateAvatarCard();
     void OnUpdateBallCard();
+    // The video card's watch button while today's video ball is open, else its countdown.
+    void ActiveVideoButton(bool available);
     // Every card again, as after an inventory read.
     void OnUpdateCards();
 };

@@ -6,7 +6,10 @@
 #include "game/account/InventoryArchive.h"
 #include "game/shop/BallCard.h"
 #include "game/shop/BallPopup.h"
+#include "game/shop/ChestCard.h"
+#include "game/shop/ChestPopup.h"
 #include "game/shop/CoinPopup.h"
+#include "game/shop/VideoBallCard.h"
 #include "game/shop/GolfTeePopup.h"
 #include "game/shop/CommonCard.h"
 #include "game/shop/CommonPopup.h"
@@ -381,6 +384,66 @@ TEST_P(ShopCardsTest, AGolfTeeCardBuysItsBundleAndClosesItsPopup) {
     Buy(popup);
     EXPECT_TRUE(popup.uICoinNotEnoughPopup->IsDisplayed());
     EXPECT_EQ(Call("TestHeld", {{"id", card->catalogItem->itemId}})["uses"], 40);
+}
+
+TEST_P(ShopCardsTest, AChestIsBoughtForJewelsWhenTheyReachItsPrice) {
+    StartShop();
+    ChestCard& card = *shop->listChestCard[0].Get();
+    auto& popup = *card.chestPopup.Get();
+    SetBalance("GJ", 79);
+    card.ShowChestPopup();
+    ASSERT_TRUE(popup.IsDisplayed());
+    EXPECT_EQ(popup.priceText->text, "80");
+    popup.OnClickBuy();
+    popup.uIBuyPopup->OnClickYes();
+    EXPECT_TRUE(popup.uIJewelryNotEnoughPopup->IsDisplayed());
+    EXPECT_EQ(ServerBalance("GJ"), 79);
+    popup.uIJewelryNotEnoughPopup->Hide(false);
+    SetBalance("GJ", 80);
+    screens.cards.clear();
+    popup.OnClickBuy();
+    popup.uIBuyPopup->OnClickYes();
+    EXPECT_FALSE(popup.IsDisplayed());
+    ASSERT_TRUE(Step([&] { return !screens.cards.empty(); }));
+    // The 80 are paid; the box may hold jewels of its own.
+    EXPECT_EQ(player->GetJewelry(), ServerBalance("GJ"));
+    EXPECT_LT(player->GetJewelry(), 80);
+}
+
+TEST_P(ShopCardsTest, OnlyTheTopChestShowsTheSpecialBackground) {
+    StartShop();
+    auto& popup = *shop->listChestCard[0]->chestPopup.Get();
+    for (int kind = 1; kind <= 3; ++kind) {
+        popup.SetChestPopup("Chest", "10", kind, Engine::Color::white());
+        EXPECT_EQ(popup.epicBackImage->activeSelf(), kind == 3);
+        int shown = 0;
+        for (size_t i = 0; i < popup.infoList.size(); ++i)
+            if (popup.infoList[i]->activeSelf()) shown += static_cast<int>(i) + 1;
+        EXPECT_EQ(shown, kind);
+    }
+}
+
+TEST_P(ShopCardsTest, TheVideoBallIsGrantedOnceADayAndCountsDownToTheReset) {
+    StartShop();
+    VideoBallCard& card = *shop->videoBallCard.Get();
+    ASSERT_GE(shop->listBallCard.size(), 2u);
+    std::map<std::string, int> before;
+    for (auto& ballCard : shop->listBallCard)
+        before[ballCard->catalogItem->itemId] =
+            std::max(0, Call("TestHeld", {{"id", ballCard->catalogItem->itemId}})["uses"].get<int>());
+    card.CompleteVideoBall(true);
+    ASSERT_TRUE(card.c.has_value());
+    EXPECT_NE(card.c->itemId, shop->listBallCard[0]->catalogItem->itemId);
+    const std::string ball = card.c->itemId;
+    WaitReply();
+    ASSERT_TRUE(card.d.has_value());
+    EXPECT_GT(Call("TestHeld", {{"id", ball}})["uses"].get<int>(), before[ball]);
+    ASSERT_TRUE(Step([&] { return player->isShopReward; }));
+    EXPECT_FALSE(card.buttons[0]->activeSelf());
+    EXPECT_TRUE(card.buttons[1]->activeSelf());
+    // The reset is the next server midnight: 14 h 30 min after 09:30.
+    StepSeconds(0.1f);
+    EXPECT_EQ(card.timerText->text, "14:30:0");
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, ShopCardsTest,

@@ -1,5 +1,6 @@
 // The shop tab's cards and an item popup drawn offscreen, written to the build's "shots"
 // folder to be looked at.
+#include "engine/ui/ScrollRect.h"
 #include "game/shop/CommonCard.h"
 #include "game/shop/CommonPopup.h"
 #include "game/shop/UIShop.h"
@@ -17,6 +18,10 @@ TEST_P(ShopLookTest, TheShopCardsAndAnItemPopup) {
     auto* shop = Vantor::UI::UIShop::Build(*world, canvas);
     shop->OnUpdateCards();
     EXPECT_GT(Shoot("shop-cards"), 20u);
+    // Scrolled to the end: the tee cards, coin packs, chests and the video ball.
+    shop->gameObject().GetComponent<Engine::ScrollRect>()->SetVerticalNormalizedPosition(0);
+    EXPECT_GT(Shoot("shop-cards-end"), 20u);
+    shop->gameObject().GetComponent<Engine::ScrollRect>()->SetVerticalNormalizedPosition(1);
     CommonCard* driver = shop->listDriverCard[2].Get();
     ASSERT_TRUE(driver && driver->IsSale());
     driver->OnClickBuy();
