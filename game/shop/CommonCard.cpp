@@ -44,7 +44,7 @@ void CommonCard::Wire(Engine::World& world, Engine::GameObject* root,
                                          });
     content = body;
     for (int i = 1; i <= 5; ++i) {
-        const std::string frame = "frame_grade_t" + std::to_string(i);
+        const std::string frame = ShopOffer::GradeFrames[i - 1];
         gameObjectsBGGrade.emplace_back(
             &L::Picture(world, "Frame", body, {0, 22}, {210, 210}, frame)->gameObject());
         Engine::Image* glow = L::Picture(world, "Effect", body, {0, 22}, {190, 190}, "");

@@ -67,7 +67,7 @@ void CommonPopup::Wire(Engine::World& world, Engine::GameObject* root) {
     textGrade = L::Label(world, "Name", panel, {0, 260}, {700, 70}, 48);
     for (int i = 1; i <= 5; ++i) {
         gameObjectsBGGrade.emplace_back(&L::Picture(world, "Frame", panel, {-190, 60}, {300, 300},
-                                                   "frame_grade_t" + std::to_string(i))->gameObject());
+                                                   ShopOffer::GradeFrames[i - 1])->gameObject());
         Engine::Image* glow = L::Picture(world, "Effect", panel, {-190, 60}, {280, 280}, "");
         glow->color = {1, 1, 1, 0.08f * static_cast<float>(i)};
         gameObjectsEffectGrade.emplace_back(&glow->gameObject());

@@ -8,6 +8,10 @@
 // What the shop's cards and popups read alike from an offered bundle and a held item.
 struct ShopOffer {
     using ECategory = ItemDefine::ECategory;
+    // The frame of each grade index 0 to 4.
+    static constexpr const char* GradeFrames[] = {"frame_grade_t1", "frame_grade_t2",
+                                                  "frame_grade_t3", "frame_grade_t4",
+                                                  "frame_grade_t5"};
 
     // The offer's count: the bundle's items, or a currency bundle's jewels, else its coins.
     static int Count(const Services::CatalogItem& bundle, ECategory category);
