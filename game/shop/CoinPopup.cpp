@@ -47,19 +47,11 @@ void CoinPopup::OnClickBuyOK() {
 }
 
 void CoinPopup::OnCompleteBuyShopVirtualCurrency(const CloudResult& reply) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", world().time.realtimeSinceStartup - packetTime);
-    world().log.Info(std::string("[") + seconds + "] OnCompleteBuyShopVirtualCurrency : ");
-    if (reply.error) {
-        world().log.Error("OnCompleteBuyShopVirtualCurrency : " + reply.error->stackTrace);
-        HideBusy();
-        return;
-    }
-    ReplyReader reader = ReplyReader::FromText(reply.functionResult);
-    if (reader.Text("result") == "ok") {
-        ReplyReader d(reader.Record("data").value_or(Engine::JsonValue::MakeObject()));
+    std::optional<ReplyReader> data = ReadReply(reply, "OnCompleteBuyShopVirtualCurrency");
+    if (!data) return;
+    {
+        const ReplyReader& d = *data;
         const std::string word = d.Text("result");
-        world().log.Info("result " + word);
         if (word == "ok") {
             world().log.Info("result #1");
             for (const char* key :
@@ -69,12 +61,8 @@ void CoinPopup::OnCompleteBuyShopVirtualCurrency(const CloudResult& reply) {
                 PlayerData::Instance()->UpdateModifyUserVirtualCurrencyResult(
                     change ? &*change : nullptr);
             }
-        } else if (word == "Lack of jewelry") {
-            world().log.Info("result #3");
-            ShowLack(uIJewelryNotEnoughPopup, true, nullptr);
-        } else if (word == "Lack of coin") {
-            world().log.Info("result #4");
-            ShowLack(uICoinNotEnoughPopup, true, nullptr);
+        } else {
+            ShowLackWord(word);
         }
     }
     HideBusy();

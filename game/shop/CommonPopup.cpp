@@ -300,6 +300,41 @@ PlayerData::CloudRequest CommonPopup::Request(const std::string& function) {
     return r;
 }
 
+std::string CommonPopup::SinceSent() const {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", world().time.realtimeSinceStartup - packetTime);
+    return seconds;
+}
+
+std::optional<ReplyReader> CommonPopup::ReadReply(const CloudResult& reply, const char* handler) {
+    world().log.Info("[" + SinceSent() + "] " + handler + " : ");
+    if (reply.error) {
+        world().log.Error(std::string(handler) + " : " + reply.error->stackTrace);
+        HideBusy();
+        return std::nullopt;
+    }
+    ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+    ReplyReader data(reader.Text("result") == "ok"
+                         ? reader.Record("data").value_or(Engine::JsonValue::MakeObject())
+                         : Engine::JsonValue::MakeObject());
+    if (!data.Text("result").empty()) world().log.Info("result " + data.Text("result"));
+    return data;
+}
+
+bool CommonPopup::ShowLackWord(const std::string& word) {
+    if (word == "Lack of jewelry") {
+        world().log.Info("result #3");
+        ShowLack(uIJewelryNotEnoughPopup, true, nullptr);
+        return true;
+    }
+    if (word == "Lack of coin") {
+        world().log.Info("result #4");
+        ShowLack(uICoinNotEnoughPopup, true, nullptr);
+        return true;
+    }
+    return false;
+}
+
 void CommonPopup::OnClickBuyOK() {
     if (!select_bundledItem || !select_catalogItem) return;
     PlayerData& p = *PlayerData::Instance();
@@ -335,21 +370,12 @@ void CommonPopup::OnClickBuyOK() {
 }
 
 void CommonPopup::OnCompleteBuyShopEvaluateRandom(const CloudResult& reply) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", world().time.realtimeSinceStartup - packetTime);
-    world().log.Info(std::string("[") + seconds + "] OnCompleteBuyShopEvaluateRandom : ");
-    if (reply.error) {
-        world().log.Error("OnCompleteBuyShopEvaluateRandom : " + reply.error->stackTrace);
-        HideBusy();
-        return;
-    }
+    std::optional<ReplyReader> data = ReadReply(reply, "OnCompleteBuyShopEvaluateRandom");
+    if (!data) return;
     PlayerData& p = *PlayerData::Instance();
-    ReplyReader reader = ReplyReader::FromText(reply.functionResult);
-    if (reader.Text("result") == "ok") {
-        auto data = reader.Record("data");
-        ReplyReader d(data.value_or(Engine::JsonValue::MakeObject()));
+    {
+        const ReplyReader& d = *data;
         const std::string word = d.Text("result");
-        world().log.Info("result " + word);
         if (word == "ok") {
             world().log.Info("result #1");
             auto& inventory = *InventoryArchive::Instance();
@@ -372,12 +398,7 @@ void CommonPopup::OnCompleteBuyShopEvaluateRandom(const CloudResult& reply) {
             if (onActionComplete) onActionComplete(true);
         } else if (word == "not today buy") {
             world().log.Info("result #2");
-        } else if (word == "Lack of jewelry") {
-            world().log.Info("result #3");
-            ShowLack(uIJewelryNotEnoughPopup, true, nullptr);
-        } else if (word == "Lack of coin") {
-            world().log.Info("result #4");
-            ShowLack(uICoinNotEnoughPopup, true, nullptr);
+        } else if (ShowLackWord(word)) {
         } else if (word == "have an avatar item") {
             world().log.Info("result #5");
         } else if (word == "count 9999") {
@@ -407,10 +428,7 @@ void CommonPopup::SendPurchaseItem(const CatalogItem& item) {
         [self, onError](const Services::PurchaseItemResult& result) {
             if (!self) return;
             CommonPopup& popup = *self.Get();
-            char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%.3f",
-                          popup.world().time.realtimeSinceStartup - popup.packetTime);
-            popup.world().log.Info(std::string("[") + seconds + "] OnCompletePurchaseItem : " +
+            popup.world().log.Info("[" + popup.SinceSent() + "] OnCompletePurchaseItem : " +
                                    std::to_string(result.items.size()));
             auto& inventory = *InventoryArchive::Instance();
             for (const auto& inst : result.items) {
@@ -436,9 +454,7 @@ void CommonPopup::SendPurchaseItem(const CatalogItem& item) {
 }
 
 void CommonPopup::OnPurchaseItemError(const Services::BackendError& error) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", world().time.realtimeSinceStartup - packetTime);
-    world().log.Error(std::string("[") + seconds + "] PlayFab : " + error.ErrorReport());
+    world().log.Error("[" + SinceSent() + "] PlayFab : " + error.ErrorReport());
     HideBusy();
     if (error.code == Services::BackendErrorCode::InsufficientFunds && purchasingItem) {
         if (ShopOffer::Price(*purchasingItem, "GJ"))
@@ -494,20 +510,11 @@ void CommonPopup::OnClickUpgrade() {
 }
 
 void CommonPopup::OnCompleteItemUpgrade(const CloudResult& reply) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", world().time.realtimeSinceStartup - packetTime);
-    world().log.Info(std::string("[") + seconds + "] OnCompleteItemUpgrade : ");
-    if (reply.error) {
-        world().log.Error("OnCompleteItemUpgrade : " + reply.error->stackTrace);
-        HideBusy();
-        return;
-    }
-    ReplyReader reader = ReplyReader::FromText(reply.functionResult);
-    if (reader.Text("result") == "ok") {
-        auto data = reader.Record("data");
-        ReplyReader d(data.value_or(Engine::JsonValue::MakeObject()));
+    std::optional<ReplyReader> data = ReadReply(reply, "OnCompleteItemUpgrade");
+    if (!data) return;
+    {
+        const ReplyReader& d = *data;
         const std::string word = d.Text("result");
-        world().log.Info("result " + word);
         if (word == "ok") {
             world().log.Info("result #1");
             const auto inst = RewardGrantData::ReadInstance(d.Root()["inventoryupgradeItem"]);

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/account/PlayerData.h"
+#include "game/account/ReplyReader.h"
 #include "game/ui/UIPopup.h"
 #include "services/backend/BackendRecords.h"
 
@@ -117,6 +118,14 @@ protected:
     virtual void Wire(Engine::World& world, Engine::GameObject* root);
     // Shows a not-enough box whose confirm runs `onConfirm`.
     void ShowLack(const Engine::Ref<UIPopup>& box, bool animate, std::function<void()> onConfirm);
+    // The seconds since the last request was sent, as the shop's log lines give them.
+    std::string SinceSent() const;
+    // The shop's reply convention: the time since sending is logged; a script error is logged
+    // with its stack trace and hides the busy popup (nothing is read); otherwise the "data"
+    // record of an "ok" reply, an empty one of any other.
+    std::optional<ReplyReader> ReadReply(const CloudResult& reply, const char* handler);
+    // Opens the not-enough popup of "Lack of jewelry" or "Lack of coin"; false for other words.
+    bool ShowLackWord(const std::string& word);
     void ShowBusy();
     void HideBusy();
     // The shop's error convention: the time since sending, the service's report, no retry.
