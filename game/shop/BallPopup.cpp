@@ -19,10 +19,6 @@ namespace Vantor::UI {
 
 namespace {
 
-void Active(const Engine::Ref<Engine::GameObject>& g, bool value) {
-    if (g) g->SetActive(value);
-}
-
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -46,10 +42,10 @@ void BallPopup::Wire(Engine::World& world, Engine::GameObject* root) {
     Engine::Ref<BallPopup> self(this);
     for (int i = 0; i < Slots; ++i) {
         const float x = -250.f + 250.f * static_cast<float>(i);
-        Engine::GameObject* pack = L::Button(world, "Pack", panel, {x, -300}, {230, 150},
-                                             "panel_card", [self, i] {
-                                                 if (self) self->OnClickBuy(i);
-                                             });
+        Engine::GameObject* pack =
+            L::Button(world, "Pack", panel, {x, -300}, {230, 150}, "panel_card", [self, i] {
+                if (self) self->OnClickBuy(i);
+            });
         listImages.emplace_back(L::Picture(world, "Ball", pack, {-60, 30}, {70, 70}, ""));
         textCounts[i] = L::Label(world, "Count", pack, {40, 30}, {120, 50}, 32);
         Engine::GameObject* coin = L::Object(world, "Coin", pack, {0, -35}, {200, 56});
@@ -80,13 +76,12 @@ void BallPopup::Show(const CatalogItem* bundledItem, const CatalogItem* catalogI
     const auto* held = Held();
     if (textInvenCount)
         textInvenCount->text = held ? "x" + std::to_string(held->remainingUses.value_or(0)) : "";
-    Active(gameObjectNew, !held);
-    if (textDesc)
-        textDesc->text = UIText("BALLPOPUP_" + Upper(item.displayName) + "_DESC");
+    ShopOffer::Active(gameObjectNew, !held);
+    if (textDesc) textDesc->text = UIText("BALLPOPUP_" + Upper(item.displayName) + "_DESC");
     listPurchaseItems.clear();
     for (int i = 0; i < Slots; ++i) {
-        Active(gameObjectsCoins[i], false);
-        Active(gameObjectsJewelrys[i], false);
+        ShopOffer::Active(gameObjectsCoins[i], false);
+        ShopOffer::Active(gameObjectsJewelrys[i], false);
         if (textCounts[i]) textCounts[i]->text.clear();
     }
     auto add = [&](const std::string& id) {
@@ -101,8 +96,8 @@ void BallPopup::Show(const CatalogItem* bundledItem, const CatalogItem* catalogI
     if (auto* card = dynamic_cast<BallCard*>(select_commonCard.Get())) {
         const bool derived = card->listKeys.empty();
         if (derived) {
-            const std::string n = p.GetCatalogCustomData(select_bundledItem->itemId, "BALLCARD")
-                                      .value_or("");
+            const std::string n =
+                p.GetCatalogCustomData(select_bundledItem->itemId, "BALLCARD").value_or("");
             for (int count = 1;; ++count) {
                 const std::string key = "BALLPOPUP-" + n + "-" + std::to_string(count);
                 if (p.GetShopData(key).empty()) break;
@@ -123,21 +118,13 @@ void BallPopup::Show(const CatalogItem* bundledItem, const CatalogItem* catalogI
         for (const auto& [rank, id] : byRank) add(id);
     }
     SetEffectBallCount(false, true);
-    Active(gameObjectTalk, false);
+    ShopOffer::Active(gameObjectTalk, false);
 }
 
 void BallPopup::SetPrice(const CatalogItem& item, int slot) {
     if (slot < 0 || slot >= Slots) return;
-    if (auto gc = ShopOffer::Price(item, "GC")) {
-        if (textCoinPrices[slot]) textCoinPrices[slot]->text = std::to_string(*gc);
-        Active(gameObjectsCoins[slot], true);
-        Active(gameObjectsJewelrys[slot], false);
-    }
-    if (auto gj = ShopOffer::Price(item, "GJ")) {
-        if (textJewelryPrices[slot]) textJewelryPrices[slot]->text = std::to_string(*gj);
-        Active(gameObjectsCoins[slot], false);
-        Active(gameObjectsJewelrys[slot], true);
-    }
+    ShopOffer::ShowPrice(item, gameObjectsCoins[slot], gameObjectsJewelrys[slot],
+                         textCoinPrices[slot], textJewelryPrices[slot]);
     if (item.bundle && textCounts[slot]) {
         int count = 0;
         if (!item.bundle->bundledItems.empty())
@@ -157,9 +144,11 @@ void BallPopup::OnClickBuy(int index) {
     }
     Engine::Ref<BallPopup> self(this);
     if (uIBuyPopup)
-        uIBuyPopup->Show([self] {
-            if (self) self->OnClickBuyOK();
-        }, true);
+        uIBuyPopup->Show(
+            [self] {
+                if (self) self->OnClickBuyOK();
+            },
+            true);
 }
 
 void BallPopup::OnClickBuyOK() {
@@ -206,7 +195,7 @@ void BallPopup::OnClickToggleTalk() {
 void BallPopup::SetEffectBallCount(bool isRun, bool isEffectApply) {
     bEffectBallCount = isRun;
     if (isRun) fEffectBallCountElapsedTime = 0;
-    if (isEffectApply) Active(gameObjectCloseEffect, isRun);
+    if (isEffectApply) ShopOffer::Active(gameObjectCloseEffect, isRun);
 }
 
 void BallPopup::Update() {
@@ -221,7 +210,7 @@ void BallPopup::Update() {
 
 void BallPopup::OnDisable() {
     bEffectBallCount = false;
-    Active(gameObjectCloseEffect, false);
+    ShopOffer::Active(gameObjectCloseEffect, false);
 }
 
 }  // namespace Vantor::UI

@@ -14,10 +14,10 @@ ChestCard* ChestCard::Build(Engine::World& world, Engine::GameObject* parent, fl
     Engine::GameObject* root = L::Object(world, "ChestCard", parent, {x, y}, {300, 350});
     auto* card = root->AddComponent<ChestCard>();
     Engine::Ref<ChestCard> self(card);
-    Engine::GameObject* body = L::Button(world, "Content", root, {0, 0}, {300, 350}, "panel_card",
-                                         [self] {
-                                             if (self) self->ShowChestPopup();
-                                         });
+    Engine::GameObject* body =
+        L::Button(world, "Content", root, {0, 0}, {300, 350}, "panel_card", [self] {
+            if (self) self->ShowChestPopup();
+        });
     static const char* const names[] = {"SILVERCHEST", "GOLDCHEST", "PLATINUMCHEST"};
     card->chestType = chestType;
     card->nameText = L::Label(world, "Name", body, {0, 148}, {280, 40}, 30);

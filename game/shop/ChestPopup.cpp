@@ -16,7 +16,6 @@
 
 namespace Vantor::UI {
 
-
 ChestPopup* ChestPopup::Build(Engine::World& world, Engine::GameObject* parent) {
     using L = ShopLayout;
     Engine::GameObject* root = MessageBoxLayout::Root(world, "ChestPopup", parent);
@@ -35,19 +34,20 @@ ChestPopup* ChestPopup::Build(Engine::World& world, Engine::GameObject* parent) 
             UIPopup::UIText("SHOP_CHEST_INFO_" + std::to_string(i + 1));
     Engine::Ref<ChestPopup> self(popup);
     Engine::Text* price = nullptr;
-    L::Button(world, "Buy", panel, {0, MessageBoxLayout::ButtonY}, {300, 110}, "btn_warning",
-              [self] {
-                  if (self) self->OnClickBuy();
-              },
-              " ", &price);
+    L::Button(
+        world, "Buy", panel, {0, MessageBoxLayout::ButtonY}, {300, 110}, "btn_warning",
+        [self] {
+            if (self) self->OnClickBuy();
+        },
+        " ", &price);
     L::Picture(world, "Gem", panel, {-100, MessageBoxLayout::ButtonY}, {56, 56}, "Jewelry");
     popup->priceText = price;
     L::Button(world, "Close", panel, {330, 330}, {80, 80}, "btn_close", [self] {
         if (self) self->OnClickClose();
     });
     popup->uIBuyPopup = ShopMessageBox::Build(world, parent, "ChestBuyConfirm", "BUY_ITEM_WARNING");
-    popup->uIJewelryNotEnoughPopup =
-        ShopMessageBox::Build(world, parent, "ChestJewelryNotEnough", "JEWELRYNOTENOUGH_POPUP_DESC");
+    popup->uIJewelryNotEnoughPopup = ShopMessageBox::Build(world, parent, "ChestJewelryNotEnough",
+                                                           "JEWELRYNOTENOUGH_POPUP_DESC");
     root->SetActive(false);
     return popup;
 }
@@ -73,9 +73,11 @@ void ChestPopup::SetInfoUI(int _type) {
 void ChestPopup::OnClickBuy() {
     Engine::Ref<ChestPopup> self(this);
     if (uIBuyPopup)
-        uIBuyPopup->Show([self] {
-            if (self) self->OnClickBuyOK();
-        }, true);
+        uIBuyPopup->Show(
+            [self] {
+                if (self) self->OnClickBuyOK();
+            },
+            true);
 }
 
 void ChestPopup::OnClickBuyOK() {

@@ -58,8 +58,8 @@ void CoinPopup::OnCompleteBuyShopVirtualCurrency(const CloudResult& reply) {
                  {"SubtractJewelryUserVirtualCurrency", "SubtractCoinUserVirtualCurrency",
                   "AddJewelryUserVirtualCurrency", "AddCoinUserVirtualCurrency"}) {
                 auto change = CurrencyChangeResult::Read(d.Root()[key]);
-                PlayerData::Instance()->UpdateModifyUserVirtualCurrencyResult(
-                    change ? &*change : nullptr);
+                PlayerData::Instance()->UpdateModifyUserVirtualCurrencyResult(change ? &*change
+                                                                                     : nullptr);
             }
         } else {
             ShowLackWord(word);

@@ -15,13 +15,6 @@ namespace {
 
 using Category = ItemDefine::ECategory;
 
-void Active(const Engine::Ref<Engine::GameObject>& g, bool value) {
-    if (g) g->SetActive(value);
-}
-void SetText(const Engine::Ref<Engine::Text>& t, const std::string& text) {
-    if (t) t->text = text;
-}
-
 }  // namespace
 
 Engine::GameObject* CommonCard::Layout(Engine::World& world, Engine::GameObject* parent,
@@ -30,18 +23,17 @@ Engine::GameObject* CommonCard::Layout(Engine::World& world, Engine::GameObject*
     return root;
 }
 
-void CommonCard::Wire(Engine::World& world, Engine::GameObject* root,
-                      const std::string& keyResult, const std::string& keyBuy,
-                      Vantor::UI::CommonPopup* popup) {
+void CommonCard::Wire(Engine::World& world, Engine::GameObject* root, const std::string& keyResult,
+                      const std::string& keyBuy, Vantor::UI::CommonPopup* popup) {
     using L = ShopLayout;
     key_Result = keyResult;
     key_Buy = keyBuy;
     commonPopup = popup;
     Engine::Ref<CommonCard> self(this);
-    Engine::GameObject* body = L::Button(world, "Content", root, {0, 0}, {300, 350}, "panel_card",
-                                         [self] {
-                                             if (self) self->OnClickBuy();
-                                         });
+    Engine::GameObject* body =
+        L::Button(world, "Content", root, {0, 0}, {300, 350}, "panel_card", [self] {
+            if (self) self->OnClickBuy();
+        });
     content = body;
     for (int i = 1; i <= 5; ++i) {
         const std::string frame = ShopOffer::GradeFrames[i - 1];
@@ -54,7 +46,8 @@ void CommonCard::Wire(Engine::World& world, Engine::GameObject* root,
     imageItem = L::Picture(world, "Item", body, {0, 22}, {155, 155}, "");
     textTitle = L::Label(world, "Title", body, {0, 148}, {280, 40}, 30);
     textSellCount = L::Label(world, "Count", body, {85, -58}, {120, 44}, 28);
-    gameObjectDiscount = &L::Picture(world, "Discount", body, {-115, 135}, {64, 64}, "badge_rank_5")->gameObject();
+    gameObjectDiscount =
+        &L::Picture(world, "Discount", body, {-115, 135}, {64, 64}, "badge_rank_5")->gameObject();
     Engine::GameObject* coin = L::Object(world, "Coin", body, {0, -138}, {240, 60});
     L::Picture(world, "Icon", coin, {-80, 0}, {56, 56}, "Coin");
     textPriceCoin = L::Label(world, "Price", coin, {30, 0}, {160, 60}, 34);
@@ -86,17 +79,17 @@ void CommonCard::Update() {
 }
 
 void CommonCard::OnUpdate(bool bLoad) {
-    Active(gameObjectUpgradeGroup, false);
-    Active(gameObjectUpgradeEffect, false);
+    ShopOffer::Active(gameObjectUpgradeGroup, false);
+    ShopOffer::Active(gameObjectUpgradeEffect, false);
     PlayerData& p = *PlayerData::Instance();
     value_Result = p.GetShopData(key_Result);
     bundledItem.reset();
     catalogItem.reset();
     if (value_Result.empty()) {
-        Active(content, false);
+        ShopOffer::Active(content, false);
         return;
     }
-    Active(content, true);
+    ShopOffer::Active(content, true);
     OnUpdateDiscount(bLoad);
     const Services::CatalogItem* bundle = p.GetCatalog(value_Result);
     if (!bundle || !bundle->bundle) return;
@@ -125,54 +118,46 @@ void CommonCard::OnUpdate(bool bLoad) {
     const Services::CatalogItem& item = *catalogItem;
     const auto* held = InventoryArchive::Instance()->GetItem(category, item.itemId);
     if (held && category == Category::driver) {
-        Active(gameObjectUpgradeGroup, true);
+        ShopOffer::Active(gameObjectUpgradeGroup, true);
         const int level = ShopOffer::Level(*held);
         const int max = p.GetCatalogCustomDataInt(item.itemId, "maxul");
-        const int need = p.GetCatalogCustomDataInt(item.itemId, ShopOffer::LevelKey("ulcount", level));
+        const int need =
+            p.GetCatalogCustomDataInt(item.itemId, ShopOffer::LevelKey("ulcount", level));
         const int copies = held->remainingUses.value_or(0);
-        Active(gameObjectUpgradeEffect, held->remainingUses && copies >= need);
+        ShopOffer::Active(gameObjectUpgradeEffect, held->remainingUses && copies >= need);
         if (level < max) {
-            SetText(textUpgradeCountBar, std::to_string(copies) + "/" + std::to_string(need));
+            ShopOffer::SetText(textUpgradeCountBar,
+                               std::to_string(copies) + "/" + std::to_string(need));
         } else {
-            SetText(textUpgradeCountBar, std::to_string(copies));
-            Active(gameObjectUpgradeEffect, false);
+            ShopOffer::SetText(textUpgradeCountBar, std::to_string(copies));
+            ShopOffer::Active(gameObjectUpgradeEffect, false);
         }
         if (imageUpgradeCountBar)
-            imageUpgradeCountBar->SetFillAmount(need ? static_cast<float>(copies) /
-                                                           static_cast<float>(need)
-                                                     : 1.f);
-        SetText(textLevel, std::to_string(level));
+            imageUpgradeCountBar->SetFillAmount(
+                need ? static_cast<float>(copies) / static_cast<float>(need) : 1.f);
+        ShopOffer::SetText(textLevel, std::to_string(level));
     }
-    SetText(textSellCount, "x" + std::to_string(count));
+    ShopOffer::SetText(textSellCount, "x" + std::to_string(count));
     if (auto* texts = LanguageManager::InstanceOrNull())
         texts->SetControlItemDisplayName(textTitle.Get(), item.displayName,
                                          InventoryArchive::GetItemCategory(item.itemClass));
     if (textTitle) textTitle->color = p.GetCatalogCustomDataGradeColor(item.itemId);
     const int grade = p.GetCatalogCustomDataGradeIndex(item.itemId);
     for (size_t i = 0; i < gameObjectsBGGrade.size(); ++i)
-        Active(gameObjectsBGGrade[i], static_cast<int>(i) == grade);
+        ShopOffer::Active(gameObjectsBGGrade[i], static_cast<int>(i) == grade);
     for (size_t i = 0; i < gameObjectsEffectGrade.size(); ++i)
-        Active(gameObjectsEffectGrade[i], static_cast<int>(i) == grade);
-    if (imageItem)
-        imageItem->sprite = ShopOffer::Sprite(ShopOffer::PictureName(*bundle, item, 0));
-    if (auto gc = ShopOffer::Price(*bundle, "GC")) {
-        SetText(textPriceCoin, std::to_string(*gc));
-        Active(gameObjectCoin, true);
-        Active(gameObjectJewelry, false);
-    }
-    if (auto gj = ShopOffer::Price(*bundle, "GJ")) {
-        SetText(textPriceJewelry, std::to_string(*gj));
-        Active(gameObjectCoin, false);
-        Active(gameObjectJewelry, true);
-    }
+        ShopOffer::Active(gameObjectsEffectGrade[i], static_cast<int>(i) == grade);
+    if (imageItem) imageItem->sprite = ShopOffer::Sprite(ShopOffer::PictureName(*bundle, item, 0));
+    ShopOffer::ShowPrice(*bundle, gameObjectCoin, gameObjectJewelry, textPriceCoin,
+                         textPriceJewelry);
     if (!IsSale()) {
-        Active(gameObjectCoin, false);
-        Active(gameObjectJewelry, false);
+        ShopOffer::Active(gameObjectCoin, false);
+        ShopOffer::Active(gameObjectJewelry, false);
     }
 }
 
 void CommonCard::OnUpdateDiscount(bool) {
-    Active(gameObjectDiscount, false);
+    ShopOffer::Active(gameObjectDiscount, false);
     elapseTime = 0;
     PlayerData& p = *PlayerData::Instance();
     isTick = p.IsDiscountItemID(value_Result);
@@ -180,7 +165,7 @@ void CommonCard::OnUpdateDiscount(bool) {
     const std::string id = p.GetDiscountItemID(value_Result);
     if (id != value_Result) {
         value_Result = id;
-        Active(gameObjectDiscount, true);
+        ShopOffer::Active(gameObjectDiscount, true);
     }
 }
 
@@ -206,9 +191,10 @@ bool CommonCard::IsSale() const {
 void CommonCard::OnClickBuy() {
     if (!IsSale() || !commonPopup) return;
     Engine::Ref<CommonCard> self(this);
-    commonPopup->Show(&*bundledItem, &*catalogItem, key_Result, this,
-                      [self](bool loaded) {
-                          if (self) self->OnUpdate(loaded);
-                      },
-                      nullptr);
+    commonPopup->Show(
+        &*bundledItem, &*catalogItem, key_Result, this,
+        [self](bool loaded) {
+            if (self) self->OnUpdate(loaded);
+        },
+        nullptr);
 }

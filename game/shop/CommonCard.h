@@ -53,8 +53,8 @@ public:
 
     // A card of the shop's look bound to its keys, its centre `at` from the parent's centre.
     template <class Card>
-    static Card* Build(Engine::World& world, Engine::GameObject* parent, const char* name,
-                       float x, float y, const std::string& keyResult, const std::string& keyBuy,
+    static Card* Build(Engine::World& world, Engine::GameObject* parent, const char* name, float x,
+                       float y, const std::string& keyResult, const std::string& keyBuy,
                        Vantor::UI::CommonPopup* popup) {
         Engine::GameObject* root = Layout(world, parent, name, x, y);
         auto* card = root->AddComponent<Card>();

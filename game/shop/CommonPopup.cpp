@@ -11,7 +11,6 @@
 #include "game/account/AccountScreens.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/ReplyReader.h"
-#include "services/backend/BackendError.h"
 #include "game/account/RewardGrantData.h"
 #include "game/account/RewardScreens.h"
 #include "game/shop/CommonCard.h"
@@ -22,6 +21,7 @@
 #include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MessageBoxLayout.h"
+#include "services/backend/BackendError.h"
 
 namespace Vantor::UI {
 
@@ -29,12 +29,6 @@ namespace {
 
 using Category = ItemDefine::ECategory;
 
-void Active(const Engine::Ref<Engine::GameObject>& g, bool value) {
-    if (g) g->SetActive(value);
-}
-void SetText(const Engine::Ref<Engine::Text>& t, const std::string& text) {
-    if (t) t->text = text;
-}
 std::string Format(const std::string& format, const std::string& value) {
     std::string out = format;
     if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
@@ -67,13 +61,15 @@ void CommonPopup::Wire(Engine::World& world, Engine::GameObject* root) {
     textGrade = L::Label(world, "Name", panel, {0, 260}, {700, 70}, 48);
     for (int i = 1; i <= 5; ++i) {
         gameObjectsBGGrade.emplace_back(&L::Picture(world, "Frame", panel, {-190, 60}, {300, 300},
-                                                   ShopOffer::GradeFrames[i - 1])->gameObject());
+                                                    ShopOffer::GradeFrames[i - 1])
+                                             ->gameObject());
         Engine::Image* glow = L::Picture(world, "Effect", panel, {-190, 60}, {280, 280}, "");
         glow->color = {1, 1, 1, 0.08f * static_cast<float>(i)};
         gameObjectsEffectGrade.emplace_back(&glow->gameObject());
     }
     imageItem = L::Picture(world, "Item", panel, {-190, 60}, {230, 230}, "");
-    gameObjectNew = &L::Picture(world, "New", panel, {-300, 180}, {60, 60}, "badge_rank_5")->gameObject();
+    gameObjectNew =
+        &L::Picture(world, "New", panel, {-300, 180}, {60, 60}, "badge_rank_5")->gameObject();
     textSellCount = L::Label(world, "Count", panel, {-100, -60}, {140, 50}, 32);
     textDescKey = L::Label(world, "StatKeys", panel, {120, 60}, {260, 300}, 28);
     textDescValue = L::Label(world, "StatValues", panel, {300, 60}, {140, 300}, 28);
@@ -100,38 +96,41 @@ void CommonPopup::Wire(Engine::World& world, Engine::GameObject* root) {
     buttonBuy = L::Button(world, "Buy", panel, {200, y}, {260, 110}, "btn_warning",
                           call(&CommonPopup::OnClickBuy), ShopMessageBox::Caption("BUY"));
     buttonUse = L::Button(world, "Use", panel, {-200, y}, {260, 110}, "btn_primary",
-                          call(&CommonPopup::OnClickUse), ShopMessageBox::Caption("MYBAG_DRIVER_POPUP_USE"));
-    buttonConfirm = L::Button(world, "Confirm", panel, {-200, y}, {260, 110}, "btn_confirm",
-                              call(&CommonPopup::OnClickConfirm), ShopMessageBox::Caption("CONFIRM"));
+                          call(&CommonPopup::OnClickUse),
+                          ShopMessageBox::Caption("MYBAG_DRIVER_POPUP_USE"));
+    buttonConfirm =
+        L::Button(world, "Confirm", panel, {-200, y}, {260, 110}, "btn_confirm",
+                  call(&CommonPopup::OnClickConfirm), ShopMessageBox::Caption("CONFIRM"));
     Engine::Text* onCost = nullptr;
     buttonUpgradeON = L::Button(world, "UpgradeOn", panel, {0, y - 130}, {300, 100}, "btn_confirm",
                                 call(&CommonPopup::OnClickUpgrade), " ", &onCost);
     textUpgradeONCoin = onCost;
     Engine::Text* offCost = nullptr;
-    buttonUpgradeOFF = L::Button(world, "UpgradeOff", panel, {0, y - 130}, {300, 100},
-                                 "popup_button", call(&CommonPopup::OnClickNotUpgrade), " ",
-                                 &offCost);
+    buttonUpgradeOFF =
+        L::Button(world, "UpgradeOff", panel, {0, y - 130}, {300, 100}, "popup_button",
+                  call(&CommonPopup::OnClickNotUpgrade), " ", &offCost);
     textUpgradeOFFCoin = offCost;
     L::Button(world, "Close", panel, {330, 330}, {80, 80}, "btn_close",
               call(&CommonPopup::OnClickClose));
-    Engine::GameObject* tip = &L::Picture(world, "Tooltip", panel, {0, y - 10}, {600, 90},
-                                         "panel_dark")->gameObject();
-    upgradePopupText1 = &L::Label(world, "Message1", tip, {0, 0}, {580, 80}, 28,
-                                 Engine::Color::white())->gameObject();
-    upgradePopupText2 = &L::Label(world, "Message2", tip, {0, 0}, {580, 80}, 28,
-                                 Engine::Color::white())->gameObject();
+    Engine::GameObject* tip =
+        &L::Picture(world, "Tooltip", panel, {0, y - 10}, {600, 90}, "panel_dark")->gameObject();
+    upgradePopupText1 =
+        &L::Label(world, "Message1", tip, {0, 0}, {580, 80}, 28, Engine::Color::white())
+             ->gameObject();
+    upgradePopupText2 =
+        &L::Label(world, "Message2", tip, {0, 0}, {580, 80}, 28, Engine::Color::white())
+             ->gameObject();
     upgradePopup = tip;
     tip->SetActive(false);
     gameObjectCloseEffect = L::Object(world, "CloseEffect", panel, {-190, 60}, {300, 300});
     gameObjectCloseEffect->SetActive(false);
     Engine::GameObject* host = &root->transform().parent()->gameObject();
     uIBuyPopup = ShopMessageBox::Build(world, host, "BuyConfirm", "BUY_ITEM_WARNING");
-    uICoinNotEnoughPopup = ShopMessageBox::Build(world, host, "CoinNotEnough",
-                               "COINNOTENOUGH_POPUP_DESC");
-    uIJewelryNotEnoughPopup = ShopMessageBox::Build(world, host,
-                                  "JewelryNotEnough", "JEWELRYNOTENOUGH_POPUP_DESC");
-    uIPurchasedPopup = ShopMessageBox::Build(world, host, "Purchased",
-                           "SHOP_PURCHASED_POPUP_DESC");
+    uICoinNotEnoughPopup =
+        ShopMessageBox::Build(world, host, "CoinNotEnough", "COINNOTENOUGH_POPUP_DESC");
+    uIJewelryNotEnoughPopup =
+        ShopMessageBox::Build(world, host, "JewelryNotEnough", "JEWELRYNOTENOUGH_POPUP_DESC");
+    uIPurchasedPopup = ShopMessageBox::Build(world, host, "Purchased", "SHOP_PURCHASED_POPUP_DESC");
     root->SetActive(false);
 }
 
@@ -165,39 +164,41 @@ void CommonPopup::Show(const CatalogItem* bundledItem, const CatalogItem* catalo
     const ItemDefine::ECategory category = Category();
     const int count = ShopOffer::Count(b, category);
 
-    Active(gameObjectNew, true);
-    Active(gameObjectUpgradeGroup, false);
-    Active(buttonUpgradeON, false);
-    Active(buttonUpgradeOFF, false);
+    ShopOffer::Active(gameObjectNew, true);
+    ShopOffer::Active(gameObjectUpgradeGroup, false);
+    ShopOffer::Active(buttonUpgradeON, false);
+    ShopOffer::Active(buttonUpgradeOFF, false);
     bool enough = false;
     const Services::ItemInstance* held = Held();
     if (held && category == Category::driver) {
-        Active(gameObjectNew, false);
-        Active(gameObjectUpgradeGroup, true);
+        ShopOffer::Active(gameObjectNew, false);
+        ShopOffer::Active(gameObjectUpgradeGroup, true);
         const int level = ShopOffer::Level(*held);
         const int max = p.GetCatalogCustomDataInt(it.itemId, "maxul");
-        const int need = p.GetCatalogCustomDataInt(it.itemId, ShopOffer::LevelKey("ulcount", level));
+        const int need =
+            p.GetCatalogCustomDataInt(it.itemId, ShopOffer::LevelKey("ulcount", level));
         const int cost = p.GetCatalogCustomDataInt(it.itemId, ShopOffer::LevelKey("ulcoin", level));
         const int copies = held->remainingUses.value_or(0);
         if (imageUpgradeCountBar)
             imageUpgradeCountBar->SetFillAmount(
                 need ? static_cast<float>(copies) / static_cast<float>(need) : 1.f);
-        SetText(textLevel, std::to_string(level));
-        SetText(textUpgradeONCoin, ShopOffer::Thousands(cost));
-        SetText(textUpgradeOFFCoin, ShopOffer::Thousands(cost));
+        ShopOffer::SetText(textLevel, std::to_string(level));
+        ShopOffer::SetText(textUpgradeONCoin, ShopOffer::Thousands(cost));
+        ShopOffer::SetText(textUpgradeOFFCoin, ShopOffer::Thousands(cost));
         enough = held->remainingUses && copies >= need;
         const bool payable = enough && p.CheckCoin(cost);
         if (level < max) {
-            SetText(textUpgradeCountBar, std::to_string(copies) + "/" + std::to_string(need));
+            ShopOffer::SetText(textUpgradeCountBar,
+                               std::to_string(copies) + "/" + std::to_string(need));
         } else {
-            SetText(textUpgradeCountBar, std::to_string(copies));
+            ShopOffer::SetText(textUpgradeCountBar, std::to_string(copies));
             enough = false;
         }
         const bool on = level < max && payable;
-        Active(buttonUpgradeON, on);
-        Active(buttonUpgradeOFF, !on);
-        Active(upgradePopupText1, !enough);
-        Active(upgradePopupText2, enough && !on);
+        ShopOffer::Active(buttonUpgradeON, on);
+        ShopOffer::Active(buttonUpgradeOFF, !on);
+        ShopOffer::Active(upgradePopupText1, !enough);
+        ShopOffer::Active(upgradePopupText2, enough && !on);
     }
     if (auto* texts = LanguageManager::InstanceOrNull()) {
         texts->SetControlItemDisplayName(textTitle.Get(),
@@ -209,12 +210,11 @@ void CommonPopup::Show(const CatalogItem* bundledItem, const CatalogItem* catalo
     if (textGrade) textGrade->color = p.GetCatalogCustomDataGradeColor(it.itemId);
     const int grade = p.GetCatalogCustomDataGradeIndex(it.itemId);
     for (size_t i = 0; i < gameObjectsBGGrade.size(); ++i)
-        Active(gameObjectsBGGrade[i], static_cast<int>(i) == grade);
+        ShopOffer::Active(gameObjectsBGGrade[i], static_cast<int>(i) == grade);
     for (size_t i = 0; i < gameObjectsEffectGrade.size(); ++i)
-        Active(gameObjectsEffectGrade[i], static_cast<int>(i) == grade);
-    SetText(textSellCount, "x" + std::to_string(count));
-    if (imageItem)
-        imageItem->sprite = ShopOffer::Sprite(ShopOffer::PictureName(b, it, 1));
+        ShopOffer::Active(gameObjectsEffectGrade[i], static_cast<int>(i) == grade);
+    ShopOffer::SetText(textSellCount, "x" + std::to_string(count));
+    if (imageItem) imageItem->sprite = ShopOffer::Sprite(ShopOffer::PictureName(b, it, 1));
 
     std::string keys, values;
     const bool plainBall = category == Category::ball && it.itemId != p.stringDefaultBall;
@@ -240,38 +240,32 @@ void CommonPopup::Show(const CatalogItem* bundledItem, const CatalogItem* catalo
         keys += ShopMessageBox::Caption(listDescView[i]);
         values += line;
     }
-    SetText(textDescKey, keys);
-    SetText(textDescValue, values);
+    ShopOffer::SetText(textDescKey, keys);
+    ShopOffer::SetText(textDescValue, values);
 
-    if (auto gc = ShopOffer::Price(b, "GC")) {
-        SetText(textPriceCoin, std::to_string(*gc));
-        Active(gameObjectCoin, true);
-        Active(gameObjectJewelry, false);
-    }
-    if (auto gj = ShopOffer::Price(b, "GJ")) {
-        SetText(textPriceJewelry, std::to_string(*gj));
-        Active(gameObjectCoin, false);
-        Active(gameObjectJewelry, true);
-    }
+    ShopOffer::ShowPrice(b, gameObjectCoin, gameObjectJewelry, textPriceCoin, textPriceJewelry);
     const std::string equippedId = p.GetSelectItemId(category);
     const bool equipped = !equippedId.empty() && equippedId == it.itemId;
-    Active(buttonConfirm, equipped);
-    Active(buttonUse, !equipped);
+    ShopOffer::Active(buttonConfirm, equipped);
+    ShopOffer::Active(buttonUse, !equipped);
     // Held offers are used from the popup; the rest are bought.
-    Active(buttonBuy, !held || category == Category::ball || category == Category::golftee ||
-                          (category == Category::driver &&
-                           ShopOffer::Level(*held) < p.GetCatalogCustomDataInt(it.itemId, "maxul")));
-    if (!held) Active(buttonUse, false), Active(buttonConfirm, false);
-    Active(gameObjectUpgradeEffect, enough);
+    ShopOffer::Active(
+        buttonBuy, !held || category == Category::ball || category == Category::golftee ||
+                       (category == Category::driver &&
+                        ShopOffer::Level(*held) < p.GetCatalogCustomDataInt(it.itemId, "maxul")));
+    if (!held) ShopOffer::Active(buttonUse, false), ShopOffer::Active(buttonConfirm, false);
+    ShopOffer::Active(gameObjectUpgradeEffect, enough);
     UIPopup::Show(true);
 }
 
 void CommonPopup::OnClickBuy() {
     if (!uIBuyPopup) return OnClickBuyOK();
     Engine::Ref<CommonPopup> self(this);
-    uIBuyPopup->Show([self] {
-        if (self) self->OnClickBuyOK();
-    }, true);
+    uIBuyPopup->Show(
+        [self] {
+            if (self) self->OnClickBuyOK();
+        },
+        true);
 }
 
 void CommonPopup::ShowLack(const Engine::Ref<UIPopup>& box, bool animate,
@@ -281,8 +275,12 @@ void CommonPopup::ShowLack(const Engine::Ref<UIPopup>& box, bool animate,
     box->Show(std::move(onConfirm), animate);
 }
 
-void CommonPopup::ShowBusy() { AccountScreens::Of(world()).ShowWaitingPopup(true); }
-void CommonPopup::HideBusy() { AccountScreens::Of(world()).HideWaitingPopup(false); }
+void CommonPopup::ShowBusy() {
+    AccountScreens::Of(world()).ShowWaitingPopup(true);
+}
+void CommonPopup::HideBusy() {
+    AccountScreens::Of(world()).HideWaitingPopup(false);
+}
 
 PlayerData::CloudRequest CommonPopup::Request(const std::string& function) {
     PlayerData::CloudRequest r;
@@ -353,7 +351,8 @@ void CommonPopup::OnClickBuyOK() {
         const auto c = InventoryArchive::GetItemCategory(select_catalogItem->itemClass);
         if (c == Category::avatar && held->remainingUses.value_or(0) > 0) return;
         if (c == Category::driver &&
-            ShopOffer::Level(*held) >= p.GetCatalogCustomDataInt(select_catalogItem->itemId, "maxul"))
+            ShopOffer::Level(*held) >=
+                p.GetCatalogCustomDataInt(select_catalogItem->itemId, "maxul"))
             return;
         if (held->remainingUses.value_or(0) >= ItemDefine::MAX_COUT) return;
     }
@@ -406,7 +405,7 @@ void CommonPopup::OnCompleteBuyShopEvaluateRandom(const CloudResult& reply) {
         }
     }
     Hide(false);
-    Active(gameObjectCloseEffect, true);
+    ShopOffer::Active(gameObjectCloseEffect, true);
     HideBusy();
     if (uIPurchasedPopup) uIPurchasedPopup->Show(true);
 }
@@ -467,14 +466,15 @@ void CommonPopup::OnPurchaseItemError(const Services::BackendError& error) {
 }
 
 void CommonPopup::OnClickUse() {
-    if (select_catalogItem) PlayerData::Instance()->SetSelectItemId(select_catalogItem->itemId, true);
+    if (select_catalogItem)
+        PlayerData::Instance()->SetSelectItemId(select_catalogItem->itemId, true);
     if (onActionComplete) onActionComplete(false);
     OnClickClose();
 }
 
 void CommonPopup::OnClickClose() {
     Hide(false);
-    Active(upgradePopup, false);
+    ShopOffer::Active(upgradePopup, false);
     isNotUpgrade = false;
 }
 
@@ -542,7 +542,7 @@ void CommonPopup::OnClickNotUpgrade() {
     if (isNotUpgrade) return;
     isNotUpgrade = true;
     notUpgradeTime = 0;
-    Active(upgradePopup, true);
+    ShopOffer::Active(upgradePopup, true);
     for (auto* label : {upgradePopupText1.Get(), upgradePopupText2.Get()})
         if (auto* t = label ? label->GetComponent<Engine::Text>() : nullptr)
             t->text = UIText(label == upgradePopupText1.Get() ? "UPGRADE_DRIVER" : "UPGRADE_COIN");
@@ -555,7 +555,9 @@ std::string CommonPopup::GetDiscountItemID(const std::string& strItemID) {
     return isTick ? p.GetDiscountItemID(strItemID) : strItemID;
 }
 
-void CommonPopup::Update() { UpdateTimer(); }
+void CommonPopup::Update() {
+    UpdateTimer();
+}
 
 void CommonPopup::UpdateTimer() {
     const float dt = world().time.deltaTime;
@@ -564,7 +566,7 @@ void CommonPopup::UpdateTimer() {
         notUpgradeTime += dt;
         if (notUpgradeTime >= 1.5f) {
             isNotUpgrade = false;
-            Active(upgradePopup, false);
+            ShopOffer::Active(upgradePopup, false);
         }
     }
     if (!isTick) return;

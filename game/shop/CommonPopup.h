@@ -73,10 +73,10 @@ public:
     bool isTick = false;
     float elapseTime = 0;
     float tickTime = 60;
-    std::vector<std::string> listDesc{"WIND",     "DISTANCE", "CONCENTRATION", "COINBONUS",
-                                      "TIME",     "BACKSPIN", "BUNKERIGNORE"};
+    std::vector<std::string> listDesc{"WIND", "DISTANCE", "CONCENTRATION", "COINBONUS",
+                                      "TIME", "BACKSPIN", "BUNKERIGNORE"};
     std::vector<std::string> listDescView = listDesc;
-    std::vector<std::string> listDescValue{"{0} %", "{0} %",   "{0} %", "{0} %",
+    std::vector<std::string> listDescValue{"{0} %",   "{0} %", "{0} %", "{0} %",
                                            "{0} SEC", "{0} %", "{0} %"};
     bool isNotUpgrade = false;
     float notUpgradeTime = 0;

@@ -41,9 +41,10 @@ void DriverLevelUp::Wire(Engine::World& world, Engine::GameObject* root) {
     CommonPopup::Wire(world, root);
     Engine::GameObject* panel = MessageBoxLayout::Panel(root);
     // The result replaces the shop's stats, price and buttons.
-    for (auto* g : {textDescKey.Get() ? &textDescKey->gameObject() : nullptr,
-                    textDescValue.Get() ? &textDescValue->gameObject() : nullptr,
-                    gameObjectCoin.Get(), gameObjectJewelry.Get(), buttonBuy.Get(), buttonUse.Get()})
+    for (auto* g :
+         {textDescKey.Get() ? &textDescKey->gameObject() : nullptr,
+          textDescValue.Get() ? &textDescValue->gameObject() : nullptr, gameObjectCoin.Get(),
+          gameObjectJewelry.Get(), buttonBuy.Get(), buttonUse.Get()})
         if (g) g->SetActive(false);
     buttonUse = nullptr;
     buttonBuy = nullptr;
@@ -76,10 +77,10 @@ void DriverLevelUp::Show(const CatalogItem* bundledItem, const CatalogItem* cata
     const int level = inventory.GetItemUpgradeLevel(id);
     const int max = p.GetCatalogCustomDataInt(id, "maxul");
     const int prev = std::max(1, level - 1);
-    const float distMax = static_cast<float>(
-        p.GetCatalogCustomDataInt(id, ShopOffer::LevelKey("uldistance", level)));
-    const float distMin = static_cast<float>(
-        p.GetCatalogCustomDataInt(id, ShopOffer::LevelKey("uldistance", prev)));
+    const float distMax =
+        static_cast<float>(p.GetCatalogCustomDataInt(id, ShopOffer::LevelKey("uldistance", level)));
+    const float distMin =
+        static_cast<float>(p.GetCatalogCustomDataInt(id, ShopOffer::LevelKey("uldistance", prev)));
     const int needNow = p.GetCatalogCustomDataInt(id, ShopOffer::LevelKey("ulcount", level));
     const int needPrev = p.GetCatalogCustomDataInt(id, ShopOffer::LevelKey("ulcount", prev));
     const int value = held ? held->remainingUses.value_or(0) : 0;

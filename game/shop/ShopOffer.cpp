@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/account/PlayerData.h"
 
 int ShopOffer::Count(const Services::CatalogItem& bundle, ECategory category) {
@@ -93,4 +95,29 @@ std::optional<int> ShopOffer::Price(const Services::CatalogItem& item, const cha
     auto it = item.virtualCurrencyPrices.find(code);
     if (it == item.virtualCurrencyPrices.end()) return std::nullopt;
     return static_cast<int>(it->second);
+}
+
+void ShopOffer::ShowPrice(const Services::CatalogItem& item,
+                          const Engine::Ref<Engine::GameObject>& coinGroup,
+                          const Engine::Ref<Engine::GameObject>& jewelGroup,
+                          const Engine::Ref<Engine::Text>& coinText,
+                          const Engine::Ref<Engine::Text>& jewelText) {
+    if (auto gc = Price(item, "GC")) {
+        SetText(coinText, std::to_string(*gc));
+        Active(coinGroup, true);
+        Active(jewelGroup, false);
+    }
+    if (auto gj = Price(item, "GJ")) {
+        SetText(jewelText, std::to_string(*gj));
+        Active(coinGroup, false);
+        Active(jewelGroup, true);
+    }
+}
+
+void ShopOffer::Active(const Engine::Ref<Engine::GameObject>& g, bool value) {
+    if (g) g->SetActive(value);
+}
+
+void ShopOffer::SetText(const Engine::Ref<Engine::Text>& t, const std::string& text) {
+    if (t) t->text = text;
 }

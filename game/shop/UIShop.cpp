@@ -98,9 +98,15 @@ UIShop* UIShop::Find() {
     return im ? im->GetUIComponent<UIShop>("shop") : nullptr;
 }
 
-void UIShop::OnUpdateDriverCard() { Refresh(listDriverCard); }
-void UIShop::OnUpdateAvatarCard() { Refresh(listAvatarCard); }
-void UIShop::OnUpdateBallCard() { Refresh(listBallCard); }
+void UIShop::OnUpdateDriverCard() {
+    Refresh(listDriverCard);
+}
+void UIShop::OnUpdateAvatarCard() {
+    Refresh(listAvatarCard);
+}
+void UIShop::OnUpdateBallCard() {
+    Refresh(listBallCard);
+}
 
 void UIShop::ActiveVideoButton(bool available) {
     if (videoBallCard) videoBallCard->ActiveVideoButton(available);

@@ -25,11 +25,12 @@ VideoBallCard* VideoBallCard::Build(Engine::World& world, Engine::GameObject* pa
     L::Label(world, "Title", root, {0, 148}, {280, 40}, 30)->text =
         ShopMessageBox::Caption("FREE_SHOP_BALL");
     L::Picture(world, "Ball", root, {0, 22}, {180, 180}, "card_back");
-    Engine::GameObject* watch = L::Button(world, "Watch", root, {0, -130}, {240, 80}, "btn_confirm",
-                                          [self] {
-                                              if (self) self->GetVideoBallButton();
-                                          },
-                                          ShopMessageBox::Caption("FREE"));
+    Engine::GameObject* watch = L::Button(
+        world, "Watch", root, {0, -130}, {240, 80}, "btn_confirm",
+        [self] {
+            if (self) self->GetVideoBallButton();
+        },
+        ShopMessageBox::Caption("FREE"));
     Engine::GameObject* used = L::Object(world, "Used", root, {0, -130}, {240, 80});
     L::Picture(world, "Back", used, {0, 0}, {240, 80}, "popup_button");
     card->timerText = L::Label(world, "Timer", used, {0, 0}, {230, 70}, 32, Engine::Color::white());

@@ -9,12 +9,12 @@
 #include "game/shop/ChestCard.h"
 #include "game/shop/ChestPopup.h"
 #include "game/shop/CoinPopup.h"
-#include "game/shop/VideoBallCard.h"
-#include "game/shop/GolfTeePopup.h"
 #include "game/shop/CommonCard.h"
 #include "game/shop/CommonPopup.h"
 #include "game/shop/DriverLevelUp.h"
+#include "game/shop/GolfTeePopup.h"
 #include "game/shop/UIShop.h"
+#include "game/shop/VideoBallCard.h"
 #include "services/backend/BackendStore.h"
 #include "services/backend/TitleContent.h"
 #include "tests/game/shop/ShopFixture.h"
@@ -34,7 +34,8 @@ protected:
             return json{{"result", "ok"}};
         });
         service->Functions().Register("TestHeld", [](Services::CloudContext& ctx, const json& a) {
-            auto held = ctx.Store().FindInstanceOfItem(ctx.PlayerId(), a.at("id").get<std::string>());
+            auto held =
+                ctx.Store().FindInstanceOfItem(ctx.PlayerId(), a.at("id").get<std::string>());
             return json{{"uses", held ? held->remainingUses.value_or(0) : -1},
                         {"ul", held && held->customData.count("ul") ? held->customData.at("ul")
                                                                     : std::string("1")}};
@@ -50,8 +51,10 @@ protected:
     void SetBalance(const char* code, int amount) {
         const int now = ServerBalance(code);
         const int balance = Call("TestGive", {{"code", code}, {"amount", amount - now}})["balance"];
-        if (std::string(code) == "GC") player->SetCoin(balance);
-        else player->SetJewelry(balance);
+        if (std::string(code) == "GC")
+            player->SetCoin(balance);
+        else
+            player->SetJewelry(balance);
     }
     void Grant(const std::string& id, int count) {
         Call("TestGrant", {{"id", id}, {"count", count}});
@@ -114,9 +117,10 @@ TEST_P(ShopCardsTest, ASlotPurchaseIsGrantedAtTheServersPriceOnce) {
     StartShop();
     CommonCard* card = Card("Driver-2-Slot-Result");
     ASSERT_TRUE(card && card->bundledItem);
-    const auto [code, price] = card->bundledItem->virtualCurrencyPrices.count("GJ")
-                                   ? std::pair{"GJ", card->bundledItem->virtualCurrencyPrices.at("GJ")}
-                                   : std::pair{"GC", card->bundledItem->virtualCurrencyPrices.at("GC")};
+    const auto [code, price] =
+        card->bundledItem->virtualCurrencyPrices.count("GJ")
+            ? std::pair{"GJ", card->bundledItem->virtualCurrencyPrices.at("GJ")}
+            : std::pair{"GC", card->bundledItem->virtualCurrencyPrices.at("GC")};
     SetBalance(code, static_cast<int>(price) + 7);
     const std::string item = card->catalogItem->itemId;
     const int before = Call("TestHeld", {{"id", item}})["uses"];
@@ -163,8 +167,10 @@ TEST_P(ShopCardsTest, RefusalsShowTheirPopupAndChangeNothing) {
     EXPECT_EQ(ServerBalance(code), price - 1);
 
     // The mirror thinks it is enough; the server says no.
-    if (jewels) player->SetJewelry(price);
-    else player->SetCoin(price);
+    if (jewels)
+        player->SetJewelry(price);
+    else
+        player->SetCoin(price);
     card->OnClickBuy();
     Buy(popup);
     EXPECT_TRUE(lack->IsDisplayed());
@@ -228,8 +234,8 @@ TEST_P(ShopCardsTest, AHeldDriverIsUpgradedTwiceByTheServersTable) {
     ASSERT_NE(catalog, nullptr);
     auto& popup = *shop->commonPopup;
     // As the bag does: every upgrade reply opens the level-up view.
-    auto* levelUp = Vantor::UI::CommonPopup::Build<Vantor::UI::DriverLevelUp>(*world, canvas,
-                                                                            "DriverLevelUp");
+    auto* levelUp =
+        Vantor::UI::CommonPopup::Build<Vantor::UI::DriverLevelUp>(*world, canvas, "DriverLevelUp");
     int upgrades = 0;
     auto open = [&] {
         popup.Show(catalog, catalog, "", nullptr, nullptr, [&](bool) {
@@ -357,9 +363,8 @@ TEST_P(ShopCardsTest, ABallPackIsBoughtCountedUpAndUsedInAGame) {
     EXPECT_FALSE(screens.waitingShown);
     // A game uses one: the server's count goes down.
     bool used = false;
-    ASSERT_TRUE(InventoryArchive::Instance()->ConsumeItemBall(ball, 1, [&](const std::string&) {
-        used = true;
-    }));
+    ASSERT_TRUE(InventoryArchive::Instance()->ConsumeItemBall(
+        ball, 1, [&](const std::string&) { used = true; }));
     ASSERT_TRUE(Step([&] { return used; }));
     EXPECT_EQ(Call("TestHeld", {{"id", ball}})["uses"], before + 19);
 }
@@ -429,8 +434,8 @@ TEST_P(ShopCardsTest, TheVideoBallIsGrantedOnceADayAndCountsDownToTheReset) {
     ASSERT_GE(shop->listBallCard.size(), 2u);
     std::map<std::string, int> before;
     for (auto& ballCard : shop->listBallCard)
-        before[ballCard->catalogItem->itemId] =
-            std::max(0, Call("TestHeld", {{"id", ballCard->catalogItem->itemId}})["uses"].get<int>());
+        before[ballCard->catalogItem->itemId] = std::max(
+            0, Call("TestHeld", {{"id", ballCard->catalogItem->itemId}})["uses"].get<int>());
     card.CompleteVideoBall(true);
     ASSERT_TRUE(card.c.has_value());
     EXPECT_NE(card.c->itemId, shop->listBallCard[0]->catalogItem->itemId);
@@ -446,8 +451,8 @@ TEST_P(ShopCardsTest, TheVideoBallIsGrantedOnceADayAndCountsDownToTheReset) {
     EXPECT_EQ(card.timerText->text, "14:30:0");
 }
 
-INSTANTIATE_TEST_SUITE_P(InProcess, ShopCardsTest,
-                         testing::Values(BackendPaths::Path::InProcess), BackendPaths::PathName);
+INSTANTIATE_TEST_SUITE_P(InProcess, ShopCardsTest, testing::Values(BackendPaths::Path::InProcess),
+                         BackendPaths::PathName);
 
 }  // namespace
 }  // namespace ShopTest
