@@ -440,8 +440,10 @@ public:
                                const std::string& mapName, bool isAllIn,
                                std::function<void()> resultCallback);
     void OnUpdatePlayerScore(int score);
-    // Presence: nothing is published before sign-in. The read gives the state's name, empty
-    // when the reply has none.
+    // Presence: nothing is published before sign-in. One update is in flight at a time (a
+    // later one would otherwise be overtaken by an earlier); what is set meanwhile goes next,
+    // and each callback runs once its state or a newer one is published. The read gives the
+    // state's name, empty when the reply has none.
     void UpdatePlayerState(EPlayerState state, std::function<void()> resultCallback);
     void GetPlayerState(const std::string& playFabId,
                         std::function<void(const std::string&)> resultCallback);
@@ -486,6 +488,9 @@ public:
     void OnJoinMatchFriend(const std::string& state);
 
     EPlayerState playerState = EPlayerState::None;
+    bool presenceSending = false, presenceChanged = false;
+    std::vector<std::function<void()>> presenceWaiting;
+    void SendPlayerState();
     int CurrentEntryFee = 0;
     // Rows, badges and frames the scenes would set; these are the game's own.
     static std::vector<MapUIData> DefaultMapUIDatas();

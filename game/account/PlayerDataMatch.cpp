@@ -260,13 +260,29 @@ void PlayerData::OnUpdatePlayerScore(int score) {
 void PlayerData::UpdatePlayerState(EPlayerState state, std::function<void()> resultCallback) {
     if (loginType == ELoginType::None) return;
     playerState = state;
+    if (resultCallback) presenceWaiting.push_back(std::move(resultCallback));
+    if (presenceSending)
+        presenceChanged = true;
+    else
+        SendPlayerState();
+}
+
+void PlayerData::SendPlayerState() {
+    presenceSending = true;
+    presenceChanged = false;
     CloudRequest r = Request("UpdatePlayerState", "UpdatePlayerState", false);
-    r.arguments->Set("State", ToString(state));
+    r.arguments->Set("State", ToString(playerState));
     Engine::Ref<PlayerData> self(this);
-    r.onResult = [self, resultCallback](const CloudResult&) {
-        if (PlayerData* p = self.Get()) p->world().log.Info("Update Player State Complete");
-        if (resultCallback) resultCallback();
+    r.onResult = [self, callbacks = std::move(presenceWaiting)](const CloudResult&) {
+        PlayerData* p = self.Get();
+        if (p) {
+            p->world().log.Info("Update Player State Complete");
+            p->presenceSending = false;
+        }
+        for (const auto& callback : callbacks) callback();
+        if (p && p->presenceChanged) p->SendPlayerState();
     };
+    presenceWaiting.clear();
     SendCloudFunction(std::move(r));
 }
 

@@ -219,6 +219,19 @@ TEST_P(MatchEconomyClientTest, PresenceAndSyncDataGoThroughTheServer) {
     player->GetPlayerState("no-such-player", [&](const std::string& s) { state = s; });
     ASSERT_TRUE(Step([&] { return state.has_value(); }));
     EXPECT_EQ(*state, "");
+    // Back to back: one update at a time, the newest goes next, every caller hears, and the
+    // server keeps the last.
+    const int sendsBefore = player->SendCount("UpdatePlayerState");
+    int told = 0;
+    player->UpdatePlayerState(EPlayerState::PlayGame, [&] { ++told; });
+    player->UpdatePlayerState(EPlayerState::GameResult, [&] { ++told; });
+    player->UpdatePlayerState(EPlayerState::Idle, [&] { ++told; });
+    ASSERT_TRUE(Step([&] { return told == 3; }));
+    EXPECT_EQ(player->SendCount("UpdatePlayerState") - sendsBefore, 2);
+    state.reset();
+    player->GetPlayerState(player->PlayfabID(), [&](const std::string& s) { state = s; });
+    ASSERT_TRUE(Step([&] { return state.has_value(); }));
+    EXPECT_EQ(*state, "Idle");
 
     bool stored = false;
     player->UpdateSyncData(R"({"keys":["turn","wind"],"values":["3","-1,0,2"]})",
@@ -235,6 +248,8 @@ TEST_P(MatchEconomyClientTest, TheMatchReachesTheAccountThroughItsInterface) {
     MatchAccount& account = MatchAccount::Of(*world);
     account.UpdatePlayerState("GameResult");
     EXPECT_EQ(player->playerState, EPlayerState::GameResult);
+    // Published (after the load's own presence, which may still be on its way).
+    ASSERT_TRUE(Step([&] { return !player->presenceSending; }));
     std::vector<std::string> states;
     account.GetPlayerState(player->PlayfabID(), [&](const std::string& s) { states.push_back(s); });
     account.GetPlayerState("no-such-player", [&](const std::string& s) { states.push_back(s); });

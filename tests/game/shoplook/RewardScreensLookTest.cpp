@@ -10,34 +10,14 @@
 #include "game/account/ServerTime.h"
 #include "game/shop/RewardBox.h"
 #include "game/shop/ShopLayout.h"
-#include "tests/game/shop/ShopFixture.h"
-#include "tests/game/shoplook/Shots.h"
+#include "tests/game/shoplook/LookFixture.h"
 
 namespace ShopTest {
 namespace {
 
 using std::chrono::minutes;
 
-class RewardScreensLookTest : public ShopFixture {
-protected:
-    void OpenWindow() {
-        window = std::make_unique<Engine::GameWindow>(
-            *world, Engine::SceneStyle{},
-            Engine::GameWindow::Options{
-                .width = 540, .height = 960, .offscreen = true, .spriteAtlas = GOLF_SPRITE_ATLAS});
-        ASSERT_TRUE(window->IsOpen()) << window->error();
-        // The home screen's sky behind the panel.
-        Engine::GameObject* sky = ShopLayout::Fill(*world, "Sky", canvas);
-        sky->AddComponent<Engine::Image>()->color = {0xBF / 255.f, 0xE3 / 255.f, 0xFA / 255.f, 1};
-        sky->transform().SetAsFirstSibling();
-    }
-    size_t Shoot(const std::string& name) { return ShopTest::Shoot(*window, name); }
-    void TearDown() override {
-        window.reset();
-        ShopFixture::TearDown();
-    }
-    std::unique_ptr<Engine::GameWindow> window;
-};
+class RewardScreensLookTest : public LookFixture {};
 
 TEST_P(RewardScreensLookTest, TheSlotsInEveryState) {
     Start();

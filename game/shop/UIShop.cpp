@@ -1,0 +1,122 @@
+#include "game/shop/UIShop.h"
+
+#include <string>
+#include <type_traits>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/shop/BallCard.h"
+#include "game/shop/BallPopup.h"
+#include "game/shop/ChestCard.h"
+#include "game/shop/ChestPopup.h"
+#include "game/shop/CoinCard.h"
+#include "game/shop/CoinPopup.h"
+#include "game/shop/CommonCard.h"
+#include "game/shop/CommonPopup.h"
+#include "game/shop/GolfTeePopup.h"
+#include "game/shop/ShopLayout.h"
+#include "game/shop/VideoBallCard.h"
+#include "game/ui/InterfaceManager.h"
+
+namespace Vantor::UI {
+
+namespace {
+
+void Refresh(const std::vector<Engine::Ref<CommonCard>>& cards) {
+    for (const auto& card : cards)
+        if (card) card->OnUpdate(false);
+}
+
+}  // namespace
+
+UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
+    using L = ShopLayout;
+    Engine::GameObject* root = L::Fill(world, "Shop", parent);
+    auto* shop = root->AddComponent<UIShop>();
+    shop->id = "shop";
+    // The page scrolls under the screen: it catches the drags between the cards.
+    root->AddComponent<Engine::Image>()->color = {1, 1, 1, 0};
+    constexpr float RowHeight = 365;
+    constexpr int Rows = 8;  // the card rows and the chest row
+    const float height = RowHeight * Rows + 60;
+    Engine::GameObject* page =
+        L::Object(world, "Cards", root, {0, (1920 - height) / 2}, {1080, height});
+    auto* scroll = root->AddComponent<Engine::ScrollRect>();
+    scroll->content = page->GetComponent<Engine::RectTransform>();
+    scroll->horizontal = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+
+    auto* popup = CommonPopup::Build<CommonPopup>(world, parent, "ShopItemPopup");
+    auto* coins = CommonPopup::Build<CoinPopup>(world, parent, "CoinPopup");
+    auto* balls = CommonPopup::Build<BallPopup>(world, parent, "BallPopup");
+    auto* tees = CommonPopup::Build<GolfTeePopup>(world, parent, "GolfTeePopup");
+    shop->commonPopup = popup;
+    shop->coinPopup = coins;
+    shop->ballPopup = balls;
+    shop->golfTeePopup = tees;
+    const float xs[] = {-340, 0, 340};
+    int row = 0;
+    auto y = [&] { return height / 2 - 30 - RowHeight * (static_cast<float>(row) + 0.5f); };
+    // A row of three cards of one kind on the keys "{prefix}{n}{suffix}".
+    auto cards = [&](auto kind, const std::string& prefix, int first, const char* suffix,
+                     const char* buySuffix, CommonPopup* opens,
+                     std::vector<Engine::Ref<CommonCard>>& list) {
+        using Card = typename decltype(kind)::type;
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = prefix + std::to_string(first + i);
+            list.emplace_back(CommonCard::Build<Card>(world, page, name.c_str(), xs[i], y(),
+                                                      name + suffix,
+                                                      buySuffix ? name + buySuffix : "", opens));
+        }
+        ++row;
+    };
+    using Common = std::type_identity<CommonCard>;
+    cards(Common{}, "Driver-", 1, "-Slot-Result", "-Slot-Buy", popup, shop->listDriverCard);
+    cards(Common{}, "Avatar-", 1, "-Slot-Result", "-Slot-Buy", popup, shop->listAvatarCard);
+    cards(std::type_identity<BallCard>{}, "BALLCARD-", 1, "", nullptr, balls, shop->listBallCard);
+    cards(Common{}, "Ball-", 4, "-Slot-Result", "-Slot-Buy", popup, shop->listBallCard);
+    cards(Common{}, "GolfTee-", 1, "-Slot-Result", "-Slot-Buy", popup, shop->listOtherCard);
+    cards(Common{}, "GOLFTEECARD-", 1, "", nullptr, tees, shop->listOtherCard);
+    cards(std::type_identity<CoinCard>{}, "COINCARD-", 1, "", nullptr, coins, shop->listOtherCard);
+    // Two chests for jewels at the back-end's chest prices, and the day's free video ball.
+    auto* chestPopup = ChestPopup::Build(world, parent);
+    const int chestPrices[] = {80, 150};
+    for (int i = 0; i < 2; ++i)
+        shop->listChestCard.emplace_back(
+            ChestCard::Build(world, page, xs[i], y(), i + 1, chestPrices[i], chestPopup));
+    shop->videoBallCard = VideoBallCard::Build(world, page, xs[2], y(), shop);
+    ++row;
+    if (auto* im = InterfaceManager::InstanceOrNull()) im->RegisterUI(shop);
+    return shop;
+}
+
+UIShop* UIShop::Find() {
+    auto* im = InterfaceManager::InstanceOrNull();
+    return im ? im->GetUIComponent<UIShop>("shop") : nullptr;
+}
+
+void UIShop::OnUpdateDriverCard() {
+    Refresh(listDriverCard);
+}
+void UIShop::OnUpdateAvatarCard() {
+    Refresh(listAvatarCard);
+}
+void UIShop::OnUpdateBallCard() {
+    Refresh(listBallCard);
+}
+
+void UIShop::ActiveVideoButton(bool available) {
+    if (videoBallCard) videoBallCard->ActiveVideoButton(available);
+}
+
+void UIShop::OnUpdateCards() {
+    OnUpdateDriverCard();
+    OnUpdateAvatarCard();
+    OnUpdateBallCard();
+    Refresh(listOtherCard);
+}
+
+}  // namespace Vantor::UI
