@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/scene/World.h"
+#include "game/account/AccountShop.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
@@ -105,7 +106,7 @@ void PlayerData::GetAchievementRewardComplete(const CloudResult& reply) {
         } else {
             if (auto inventory = reader.Record("getInventory"))
                 if (auto read = ReadInventoryResult(*inventory)) ApplyInventoryReply(*read);
-            SocialScreens::Of(world()).UpdateBag();
+            AccountShop::Of(world()).UpdateBag();
         }
     }
     // The callback stays set: a second claim sent before this reply shares it.
@@ -202,7 +203,7 @@ void PlayerData::OnItemRewardComplete(const CloudResult& reply) {
         archive->AddItem(item);
         archive->AddBadge(item);
     }
-    SocialScreens::Of(world()).UpdateBag();
+    AccountShop::Of(world()).UpdateBag();
 }
 
 void PlayerData::ResetUserData() {

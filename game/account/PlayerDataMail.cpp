@@ -4,6 +4,7 @@
 
 #include "engine/scene/World.h"
 #include "game/account/AccountScreens.h"
+#include "game/account/AccountShop.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
@@ -185,7 +186,7 @@ void PlayerData::ReciveItem(
                     if (record.IsObject()) items.push_back(RewardGrantData::ReadInstance(record));
                 if (p->onGrantItemResult) p->onGrantItemResult(std::move(items), amount);
             }
-            SocialScreens::Of(p->world()).UpdateBag();
+            AccountShop::Of(p->world()).UpdateBag();
         });
 }
 

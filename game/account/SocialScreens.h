@@ -2,7 +2,7 @@
 #include "services/common/Registered.h"
 
 // The screens that the achievement, mail and one-time reward replies refresh: the home
-// screen's map locks (a coin gift can unlock a map), the bag list, the mailbox's new-mail
+// screen's map locks (a coin gift can unlock a map), the mailbox's new-mail
 // mark, the bottom menu's achievement badge and the seven-day reward. The main scene's screens
 // implement it; without them nothing is refreshed.
 class SocialScreens : public Services::Registered<SocialScreens> {
@@ -12,7 +12,6 @@ public:
     virtual ~SocialScreens() = default;
 
     virtual void UpdateMapLockUI() {}
-    virtual void UpdateBag() {}
     virtual void SetMailAlarm(bool active) { (void)active; }
     // The number of mails the player was last shown, as the user data stored it.
     virtual void SetMailCount(int count) { (void)count; }

@@ -21,9 +21,11 @@ protected:
         device->versionCode = 100;  // the seed's version key "1.0.0-100-g"
         ContentRoot::Set(*world, SourceContent());
         SocialScreens::Register(*world, rewards);
+        AccountShop::Register(*world, rewards);
     }
     void TearDown() override {
         SocialScreens::Unregister(*world, rewards);
+        AccountShop::Unregister(*world, rewards);
         AccountFixture::TearDown();
     }
     void Start() {

@@ -1,10 +1,12 @@
 #pragma once
 // Records what the reward, mail and achievement replies refreshed.
+#include "game/account/AccountShop.h"
 #include "game/account/SocialScreens.h"
 
 namespace AccountTest {
 
-class SocialScreensRecorder : public SocialScreens {
+// Also the shop's view, for the bag list's refresh.
+class SocialScreensRecorder : public SocialScreens, public AccountShop {
 public:
     void UpdateMapLockUI() override { ++mapLockUpdates; }
     void UpdateBag() override { ++bagUpdates; }
