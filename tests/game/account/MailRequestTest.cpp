@@ -170,11 +170,16 @@ TEST_P(MailRequestTest, TheReviewAndMailCountRecordsAreWritten) {
     player->UpdateMailCount(0);
     player->UpdateReviewConfirm();
     ASSERT_TRUE(Step([&] { return player->isReviewConfirm; }));
+    // The mail count's write has no reply to wait for: read until it is there.
     std::optional<Services::UserDataResult> data;
-    connection->client->GetUserData(
-        "", {"MailCount", "Reviewconfirm"}, [&](const Services::UserDataResult& r) { data = r; },
-        [](const Services::BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
-    ASSERT_TRUE(Step([&] { return data.has_value(); }));
+    for (int tries = 0; tries < 50 && !(data && data->data.count("MailCount")); ++tries) {
+        data.reset();
+        connection->client->GetUserData(
+            "", {"MailCount", "Reviewconfirm"},
+            [&](const Services::UserDataResult& r) { data = r; },
+            [](const Services::BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
+        ASSERT_TRUE(Step([&] { return data.has_value(); }));
+    }
     EXPECT_EQ(data->data["MailCount"].value, "0");
     EXPECT_EQ(data->data["MailCount"].permission, Services::DataPermission::Private);
     EXPECT_EQ(data->data["Reviewconfirm"].value, "True");
