@@ -4,6 +4,7 @@
 
 #include "game/account/AccountMatchCatalog.h"
 #include "game/account/AccountMatchInventory.h"
+#include "game/account/AchievManager.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 
@@ -83,4 +84,8 @@ void AccountMatchAccount::UpdateDistanceLeaderboard(ERuleType rule, float bestDi
                                                     float totalDist) {
     if (PlayerData* p = PlayerData::InstanceOrNull())
         p->UpdateDistanceLeaderboard(rule, bestDist, totalDist);
+}
+
+void AccountMatchAccount::ReportAchievement(const std::string& role, double progress) {
+    AchievManager::Instance()->ReportAchievement(role, progress, nullptr);
 }

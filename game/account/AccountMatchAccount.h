@@ -3,7 +3,8 @@
 
 // The match's view of the account (PlayerData) and its items (InventoryArchive): the
 // default ball and the golf tee that a 1-vs-1 game uses up; the entry fee, the reward,
-// the opponent report, presence, the match sync data and the distance leaderboard.
+// the opponent report, presence, the match sync data, the distance leaderboard and the
+// achievements it reports.
 class AccountMatchAccount : public MatchAccount {
 public:
     // The account's implementations of the match's three interfaces, kept by the World.
@@ -37,4 +38,6 @@ public:
     void GetSyncData(const std::string& playfabId,
                      std::function<void(const SyncData&)> callback) override;
     void UpdateDistanceLeaderboard(ERuleType rule, float bestDist, float totalDist) override;
+    // The achievement whose games-service id (or, without one, name) is the role.
+    void ReportAchievement(const std::string& role, double progress) override;
 };

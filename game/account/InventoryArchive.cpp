@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/account/AchievManager.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ReplyReader.h"
 
@@ -502,8 +503,15 @@ std::string InventoryArchive::BadgeKey(const ItemInstance& instance) const {
 
 void InventoryArchive::AddBadge(const ItemInstance& instance) {
     if (IsBadge(instance)) return;
-    // Achievements for a new caddie or a grade "t5" driver are reported by the
-    // achievement manager once it exists.
+    // A new caddie, or a driver of the legend grade, completes its achievement.
+    const ECategory category = GetItemCategory(instance.itemClass);
+    if (category == ECategory::avatar) {
+        AchievManager::Instance()->ReportAchievement("LifeCompanion", nullptr);
+    } else if (category == ECategory::driver) {
+        const PlayerData* player = PlayerData::InstanceOrNull();
+        if (player && player->GetCatalogCustomData(instance.itemId, "grade") == "t5")
+            AchievManager::Instance()->ReportAchievement("IamLegend", nullptr);
+    }
     dicItemBadges[BadgeKey(instance)] = true;
 }
 

@@ -9,10 +9,13 @@
 #include "game/account/AccountMatchAccount.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/AccountShop.h"
+#include "game/account/AchievManager.h"
+#include "game/account/FaceBookLogManager.h"
 #include "game/account/PlayfabIAP.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/ItemDefine.h"
 #include "game/account/ReplyReader.h"
+#include "game/account/SocialScreens.h"
 #include "game/account/ServerTime.h"
 #include "services/analytics/Analytics.h"
 #include "services/device/Device.h"
@@ -20,6 +23,8 @@
 namespace {
 
 constexpr float kRetryDelaySeconds = 1.0f;
+// Reported complete at every start-up of an account that is not a guest.
+constexpr const char* kLinkedAccountAchievement = "FinallyYouSignedIn";
 constexpr float kNoNetworkSeconds = 15.0f;
 // A device clock further off than this is a broken reply, not a wrong clock;
 // it would also overflow the clock arithmetic.
@@ -137,8 +142,9 @@ void PlayerData::OnPlayFabError(const Services::BackendError& error) {
     const std::string report = error.ErrorReport();
     world().log.Error("PlayFab : " + report);
     world().log.Error("PlayFab Error State : " + error.name);
-    Services::Analytics::Of(world()).LogAppEvent(
-        "PlayFabErrorLog", "PlayFabError Report : " + report + ", Error Type : " + error.name);
+    FaceBookLogManager::Instance()->SendFacebookLog(
+        FaceBookLogManager::LogState::PlayFabErrorLog,
+        "PlayFabError Report : " + report + ", Error Type : " + error.name);
 }
 
 // ---- clocks and time sync ----
@@ -403,6 +409,11 @@ const std::string* Find(const std::map<std::string, std::string>& data, const st
     return it == data.end() ? nullptr : &it->second;
 }
 
+// A flag stored as text: "True" or "true" (the back-end writes either).
+bool IsTrueText(const std::string& text) {
+    return text == "True" || text == "true" || text == "TRUE";
+}
+
 const std::string* FindRecord(const Services::UserDataResult& reply, const std::string& key) {
     auto it = reply.data.find(key);
     return it == reply.data.end() ? nullptr : &it->second.value;
@@ -471,6 +482,8 @@ std::string PlayerData::GetVersionUI() {
 
 void PlayerData::OnApplicationPause(bool paused) {
     if (paused) SavePlayerData();
+    // The attribution service counts every return to the app.
+    if (!paused) Services::Analytics::Of(world()).ConnectAttribution(TENJIN_APP_KEY);
 }
 
 void PlayerData::OnApplicationQuit() {
@@ -529,6 +542,7 @@ int PlayerData::IntegerRecord(const Services::UserDataResult& reply, const std::
 // ---- the start-up load ----
 
 void PlayerData::LoadPlayfabUserData() {
+    InitializeSDK();
     AccountScreens& screens = AccountScreens::Of(world());
     screens.SetActiveLoadingBar(true);
     dicCompletePlayfabData.clear();
@@ -708,6 +722,10 @@ void PlayerData::GetPlayfabUserDataComplete(const Services::UserDataResult& repl
     info.bestLongHitDist = IntegerRecord(reply, "BestLongHit", info.bestLongHitDist);
     info.bestAddonDist = IntegerRecord(reply, "BestAddOn", info.bestAddonDist);
     if (FindRecord(reply, "Reviewconfirm")) isReviewConfirm = true;
+    if (const std::string* progress = FindRecord(reply, "AchievementData"))
+        AchievManager::Instance()->SetCompletedData(*progress);
+    if (FindRecord(reply, "MailCount"))
+        SocialScreens::Of(world()).SetMailCount(IntegerRecord(reply, "MailCount", 0));
     OnCompleteSelectItemIdGetUserData(reply);
     OnCompleteBuyProductGetUserData(reply);
     SetCompletePlayfabData(PlayfabPacket::GetUserData);
@@ -728,7 +746,7 @@ void PlayerData::OnCompleteGetUserReadOnlyData(const Services::UserDataResult& r
     if (const std::string* next = FindRecord(reply, "Shop-UpdateTime-1")) SetShopUpdateTime(*next);
     RewardPoint = IntegerRecord(reply, "RewardPointBox", 0);
     if (auto t = time("RewardPointBox-UpdateTime")) rewardPointBoxUpdateTime = *t;
-    if (const std::string* fb = FindRecord(reply, "IsFBReward")) IsFBReward = *fb == "True";
+    if (const std::string* fb = FindRecord(reply, "IsFBReward")) IsFBReward = IsTrueText(*fb);
     for (int n = 1; n <= RewardBoxMax; ++n) {
         const std::string slot = "RewardBox-" + std::to_string(n);
         const size_t i = static_cast<size_t>(n - 1);
@@ -746,7 +764,7 @@ void PlayerData::OnCompleteGetUserReadOnlyData(const Services::UserDataResult& r
         if (auto t = time(key)) dicShotOutBoxUpdateTimes[key] = *t;
     adMovieBoxCount = IntegerRecord(reply, "AdMovieBox-Count", adMovieBoxCount);
     if (const std::string* tut = FindRecord(reply, "IsTutorialComplete"))
-        isTutorialComplete = *tut == "True";
+        isTutorialComplete = IsTrueText(*tut);
     Engine::Ref<PlayerData> self(this);
     const auto page = [self](void (PlayerData::*handler)(const CloudResult&)) {
         return [self, handler](const CloudResult& r) {
@@ -785,6 +803,7 @@ void PlayerData::SetCompletePlayfabData(PlayfabPacket step) {
     loadCompleted = true;
     loadProgress = 1.f;
     screens.SetLoadingProgress(1.f);
+    SocialScreens::Of(world()).FristLoginDailyReward();
     OnCompletePlayfabData();
 }
 
@@ -801,8 +820,14 @@ bool PlayerData::IsRetryPlayfabData(PlayfabPacket step) {
 void PlayerData::OnCompletePlayfabData() {
     world().log.Info("OnCompletePlayfabData");
     ++loadCompleteCount;
+    GetHotTimeReward();
+    AchievManager::Instance()->Setup();
     // A first start's tutorial gift; nobody waits for its reply.
     if (IsTutorialBox()) GetTutorialBox(nullptr);
+    if (!IsGuest()) {
+        AchievManager::Instance()->ReportAchievement(kLinkedAccountAchievement, nullptr);
+        if (loginType == ELoginType::Facebook && !IsFBReward) GetFacebookReward();
+    }
     AccountScreens& screens = AccountScreens::Of(world());
     screens.HideWaitingPopup(false);
     screens.StartLogoFadeOut();

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "game/account/ELoginType.h"
 #include "game/account/ItemDefine.h"
+#include "game/account/MailInfoGroup.h"
 #include "game/account/PlayerCountry.h"
 #include "game/account/PlayerInfo.h"
 #include "game/account/RankInfo.h"
@@ -510,6 +512,74 @@ public:
     std::vector<std::string> friendPlayFabIdList;
     std::string matchedFriendId;
     std::optional<Engine::RoutineHandle> onUpdateSharedGroupData;
+
+    // ---- achievements, hot-time and one-time rewards ----
+    // Progress in percent (100 for a one-step achievement); the callback learns whether the
+    // back-end took it.
+    void ReportAchievement(const std::string& id, double progress,
+                           std::function<void(bool)> resultCallback);
+    // The reward of a completed achievement; the callback receives the back-end's word
+    // ("success", "already", "failed"), the reward id and the amount granted.
+    void GetAchievementReward(const std::string& achievementName, const std::string& rewardId,
+                              const std::string& rewardAmount,
+                              std::function<void(std::string, std::string, std::string)>
+                                  resultCallback);
+    void GetAchievementRewardComplete(const CloudResult& reply);
+    void GetAchievementCount(std::function<void(int)> resultCallback);
+    void GetHotTimeReward();
+    void GetHotTimeRewardComplete(const CloudResult& reply);
+    void GetFacebookReward();
+    void OnFacebookRewardComplete(const CloudResult& reply);
+    void SetTutorialComplete();
+    void SetItemReward();
+    void OnItemRewardComplete(const CloudResult& reply);
+    void ResetUserData();
+    std::string tempAchievementName, tempRewardId, tempRewardAmount;
+    std::function<void(std::string, std::string, std::string)> onAchievRewardResult;
+    std::string tempReportAchievement_id;
+    double tempReportAchievement_progress = 0;
+    std::function<void(bool)> tempReportAchievement_resultCallback;
+
+    // ---- mail, review and mail-count requests ----
+    void GetMail(std::function<void(std::optional<std::vector<MailInfoGroup>>)> resultCallback);
+    void DeleteMail(const std::string& mailId);
+    void ReciveCurrency(const std::string& type, const std::string& amount,
+                        std::function<void(std::string, std::string)> resultCallback);
+    void ReciveItem(const std::string& itemId, const std::string& amount,
+                    std::function<void(std::vector<Services::ItemInstance>, std::string)>
+                        resultCallback);
+    void UpdateReviewConfirm();
+    void UpdateMailCount(int count);
+    // A get-inventory result carried in a reply, applied as a full inventory reply.
+    static std::optional<Services::InventoryResult> ReadInventoryResult(
+        const Engine::JsonValue& member);
+    void ApplyInventoryReply(const Services::InventoryResult& inventory);
+    std::function<void(std::optional<std::vector<MailInfoGroup>>)> onGetMailResult;
+    std::string deleteMail_mailId;
+    std::string tempReciveType, tempAmount;
+    std::function<void(std::string, std::string)> onAddCurrencyResult;
+    std::string tempReciveItemItemId, tempReciveItemAmount;
+    std::function<void(std::vector<Services::ItemInstance>, std::string)> onGrantItemResult;
+    // A cloud function of the reward and mail requests, kept under its own name; the reply
+    // reaches `handler` while this component lives.
+    void SendRewardFunction(const std::string& function, std::optional<Engine::JsonValue> arguments,
+                            ErrorStyle style,
+                            std::function<void(PlayerData&, const CloudResult&)> handler,
+                            std::optional<bool> generateEvent = true);
+
+    // ---- ads, analytics and attribution ----
+    // The services' keys: settings of the build, empty unless it sets them, never logged.
+    std::string FLURRY_API_KEY;
+    std::string TENJIN_APP_KEY;
+    int gameCount = 0;  // result screens since the last interstitial
+    uint32_t uiTotalValueToDateInUSD = 0;
+    void InitializeSDK();
+    // Counts result screens and shows an interstitial on every fourth; the callback runs
+    // when it has closed, at once on the other screens.
+    void OnShowinterstitial(std::function<void(bool)> callback);
+    void SetTotalValueToDateInUSD(std::optional<uint32_t> value);
+    uint32_t GetTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD; }
+    bool IsTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD != 0; }
 
 private:
     void SendTitleData();

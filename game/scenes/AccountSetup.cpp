@@ -6,6 +6,8 @@
 #include "engine/scene/World.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/ELoginType.h"
+#include "game/account/FaceBookLogManager.h"
+#include "game/account/IronSourceManager.h"
 #include "game/account/PlayerData.h"
 #include "services/backend/SigningKeys.h"
 #include "services/device/DesktopDevice.h"
@@ -48,6 +50,9 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
     }
     PlayerData* player = PlayerData::Instance();
     player->SetBackend(connection->client);
+    // The ad and app-event managers live for the whole run, as the account does.
+    IronSourceManager::Instance();
+    FaceBookLogManager::Instance();
     // The replies may outlive this call when the load times out.
     auto signInError = std::make_shared<std::string>();
     Engine::Ref<PlayerData> account(player);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "services/common/Registered.h"
 
@@ -15,10 +16,14 @@ public:
     // How a shown video ended: watched to the end (a rewarded video earns its reward),
     // closed early, failed to play, or there was none to show.
     enum class Result { Completed, Skipped, Failed, NotReady };
-    enum class Event { Loaded, FailedToLoad, Opened, Closed };
+    // A shown video reports Opened, then Rewarded (a rewarded video watched to the end
+    // only) and Closed; one that cannot play reports ShowFailed instead.
+    enum class Event { Loaded, FailedToLoad, Opened, Closed, Rewarded, ShowFailed };
     using Listener = std::function<void(Kind, Event)>;
     virtual ~Ads() = default;
 
+    // The ad service's application key; a setting of the build, never logged.
+    virtual void Start(const std::string& appKey) { (void)appKey; }
     virtual void Load(Kind kind) = 0;
     virtual bool IsReady(Kind kind) const = 0;
     virtual void Show(Kind kind, std::function<void(Result)> done) = 0;

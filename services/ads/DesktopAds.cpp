@@ -14,6 +14,12 @@ std::unique_ptr<Ads> Ads::MakeDefault(Engine::World& world) {
     return std::make_unique<DesktopAds>(world);
 }
 
+void DesktopAds::Start(const std::string&) {
+    // The key is configuration, not something to write down.
+    started = true;
+    requests.Add("Start");
+}
+
 void DesktopAds::Load(Kind kind) {
     requests.Add(std::string("Load ") + Name(kind));
     const bool found = fill[Index(kind)];
@@ -25,13 +31,24 @@ void DesktopAds::Load(Kind kind) {
 
 void DesktopAds::Show(Kind kind, std::function<void(Result)> done) {
     requests.Add(std::string("Show ") + Name(kind));
-    const bool ready = ready_[Index(kind)];
+    const bool ready = ready_[Index(kind)] && !showing_;
     const Result result = ready ? showResult : Result::NotReady;
     // A video plays once: the next one has to be loaded.
-    ready_[Index(kind)] = false;
-    replies_.Post([this, kind, ready, result, done = std::move(done)] {
-        if (ready) Tell(kind, Event::Opened);
-        if (ready) Tell(kind, Event::Closed);
+    if (ready) ready_[Index(kind)] = false;
+    if (result == Result::NotReady || result == Result::Failed) {
+        replies_.Post([this, kind, result, done = std::move(done)] {
+            if (result == Result::Failed) Tell(kind, Event::ShowFailed);
+            if (done) done(result);
+        });
+        return;
+    }
+    showing_ = true;
+    replies_.Post([this, kind] { Tell(kind, Event::Opened); });
+    const double seconds = result == Result::Skipped ? skipSeconds : showSeconds;
+    replies_.PostAfter(seconds, [this, kind, result, done = std::move(done)] {
+        showing_ = false;
+        if (result == Result::Completed && kind == Kind::Rewarded) Tell(kind, Event::Rewarded);
+        Tell(kind, Event::Closed);
         if (done) done(result);
     });
 }

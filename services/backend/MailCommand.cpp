@@ -74,8 +74,12 @@ int RunMailCommand(int argc, char** argv) {
     } else if (opt.count("--item")) {
         mail.giftKind = "item";
         mail.giftId = opt["--item"];
-        if (!content.FindItem(mail.catalogVersion, mail.giftId))
-            return Refused("no catalog item " + mail.giftId);
+        const CatalogItem* item = content.FindItem(mail.catalogVersion, mail.giftId);
+        if (!item) return Refused("no catalog item " + mail.giftId);
+        // The mailbox splits the gift text at "-" and claims the item by its display name.
+        if (item->displayName.empty() || item->displayName.find('-') != std::string::npos)
+            return Refused("catalog item " + mail.giftId +
+                           " cannot be sent: the mailbox cannot claim it by its display name");
     }
 
     BackendStore store;

@@ -18,15 +18,15 @@ namespace {
 constexpr int kMaxCurrencyGift = 1000000;
 constexpr int kMaxItemGift = 999;  // each unit is one grant
 
-// The gift as the mailbox shows it: "GC-500", "{item class}-{display name}-{amount}",
-// or empty for a plain message and for a gift already taken.
+// The gift as the mailbox reads it: "GC-500", "ITEM-{display name}-{amount}", or empty
+// for a plain message and for a gift already taken. The mailbox splits the text at "-" and
+// claims an item by its display name, so the first part of an item gift must be "ITEM".
 std::string GiftText(const CloudContext& ctx, const MailRow& m) {
     if (m.claimed || m.giftKind.empty()) return "";
     if (m.giftKind == "currency") return m.giftId + "-" + std::to_string(m.amount);
     const CatalogItem* item = ctx.Content().FindItem(m.catalogVersion, m.giftId);
-    const std::string cls = item ? item->itemClass : "item";
     const std::string name = item ? item->displayName : m.giftId;
-    return cls + "-" + name + "-" + std::to_string(m.amount);
+    return "ITEM-" + name + "-" + std::to_string(m.amount);
 }
 
 json GetMail(CloudContext& ctx, const json&) {

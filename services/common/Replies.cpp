@@ -10,4 +10,12 @@ void Replies::Post(std::function<void()> reply) {
     });
 }
 
+void Replies::PostAfter(double seconds, std::function<void()> reply) {
+    if (seconds <= 0) return Post(std::move(reply));
+    world_.dispatcher.PostAfter(seconds,
+                                [alive = std::weak_ptr<int>(alive_), reply = std::move(reply)] {
+                                    if (!alive.expired()) reply();
+                                });
+}
+
 }  // namespace Services

@@ -14,6 +14,8 @@ class Replies {
 public:
     explicit Replies(Engine::World& world) : world_(world) {}
     void Post(std::function<void()> reply);
+    // After `seconds` of the World's unscaled clock (at the earliest the next frame).
+    void PostAfter(double seconds, std::function<void()> reply);
 
 private:
     Engine::World& world_;

@@ -30,4 +30,9 @@ void DesktopSocial::SignOut(Network network) {
     signedIn_[Index(network)].reset();
 }
 
+void DesktopSocial::ReportAchievement(const std::string& id, double percent) {
+    achievements[id] = percent;
+    requests.Add("ReportAchievement " + id);
+}
+
 }  // namespace Services

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <map>
+#include <string>
 
 #include "services/common/Replies.h"
 #include "services/common/RequestLog.h"
@@ -23,6 +25,9 @@ public:
     std::optional<Profile> CurrentProfile(Network network) const override {
         return signedIn_[Index(network)];
     }
+    // Kept by id, the games service's copy.
+    void ReportAchievement(const std::string& id, double percent) override;
+    std::map<std::string, double> achievements;
 
 private:
     static int Index(Network network) { return network == Network::SocialNetwork ? 0 : 1; }

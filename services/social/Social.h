@@ -29,6 +29,8 @@ public:
     virtual void SignOut(Network network) = 0;
     // The signed-in player's profile; none when signed out.
     virtual std::optional<Profile> CurrentProfile(Network network) const = 0;
+    // The games service's own copy of an achievement's progress, by its games-service id.
+    virtual void ReportAchievement(const std::string& id, double percent) { (void)id, (void)percent; }
 
     // A World without sign-in of its own uses the desktop stand-in.
     static std::unique_ptr<Social> MakeDefault(Engine::World& world);

@@ -49,6 +49,8 @@ TEST_P(MailFunctionTest, TheOperatorCommandRefusesWhatItCannotSend) {
         {{"--to", "NOBODY", "--message", "hi"}, 1},
         {{"--to", me, "--message", "hi", "--gift", "XX", "--amount", "5"}, 1},
         {{"--to", me, "--message", "hi", "--item", "Ball-T9-9999999", "--amount", "5"}, 1},
+        // A bundle's display name holds "-": the mailbox could not claim it.
+        {{"--to", me, "--message", "hi", "--item", "Bundle-0002100", "--amount", "1"}, 1},
     };
     for (const auto& k : cases) {
         std::string line;
@@ -75,7 +77,7 @@ TEST_P(MailFunctionTest, AGiftMailIsFetchedClaimedOnceAndDeleted) {
     EXPECT_EQ(mails[0]["message"], "Coins for you");
     EXPECT_EQ(mails[0]["item"], "GC-500");
     EXPECT_EQ(mails[0]["confirmation"], false);
-    EXPECT_EQ(mails[1]["item"], "ball-FOCUS-2");
+    EXPECT_EQ(mails[1]["item"], "ITEM-FOCUS-2");  // what the mailbox claims by
     EXPECT_EQ(mails[2]["item"], "");
 
     // Claims that no stored mail backs are refused and change nothing.

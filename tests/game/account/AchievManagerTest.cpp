@@ -1,0 +1,194 @@
+#include "game/account/AccountMatchAccount.h"
+#include "game/account/AchievManager.h"
+#include "services/social/DesktopSocial.h"
+#include "tests/game/account/RewardFixture.h"
+
+namespace AccountTest {
+namespace {
+
+class AchievManagerTest : public RewardFixture {
+protected:
+    void SetUp() override {
+        RewardFixture::SetUp();
+        auto s = std::make_unique<Services::DesktopSocial>(*world);
+        social = s.get();
+        Services::Social::Install(*world, std::move(s));
+    }
+    void Start() {
+        RewardFixture::Start();
+        manager = AchievManager::Instance();
+        ASSERT_FALSE(manager->achievInfoList.empty());
+    }
+    bool Report(const std::string& id, double progress) {
+        std::optional<bool> ok;
+        manager->ReportAchievement(id, progress, [&](bool r) { ok = r; });
+        EXPECT_TRUE(Step([&] { return ok.has_value(); }));
+        return ok.value_or(false);
+    }
+    AchievInfo& Info(const std::string& name) {
+        AchievInfo* a = manager->GetAchievInfoWithGPGS(name);
+        EXPECT_NE(a, nullptr) << name;
+        return *a;
+    }
+    void SignInGamesService() {
+        social->SignIn(Services::Social::Network::GamesService, [](auto, const auto&) {});
+        StepSeconds(0.1f);
+    }
+    Services::DesktopSocial* social = nullptr;
+    AchievManager* manager = nullptr;
+};
+
+TEST_P(AchievManagerTest, TheDefinitionsFollowTheTextTableAndTheServersRewards) {
+    Start();
+    ASSERT_EQ(manager->achievInfoList.size(), 37u);
+    EXPECT_EQ(manager->achievInfoList.front().name, "FinallyYouSignedIn");
+    const AchievInfo& companion = Info("LifeCompanion");
+    EXPECT_EQ(companion.rewardType, ERewardType::Item);
+    EXPECT_EQ(companion.reward, "Ball-T3-0020004");
+    // Looked up by the games-service id first, by name when it has none.
+    EXPECT_EQ(manager->GetAchievInfoWithGPGS("ThreePerfectShots")->name, "PerfectShot");
+    EXPECT_EQ(manager->GetAchievInfoWithGPGS("PerfectShot"), nullptr);
+    EXPECT_EQ(manager->GetAchievInfoWithGPGS("Nothing"), nullptr);
+}
+
+TEST_P(AchievManagerTest, ASteppedAchievementProgressesToItsRewardAndTheBadge) {
+    Start();
+    SignInGamesService();
+    manager->SetCompletedData("{}");
+    manager->Setup();
+    AchievInfo& a = Info("TasteOfVictory");  // ten wins
+    ASSERT_EQ(a.totalStep, 10);
+    for (int win = 1; win < 10; ++win) ASSERT_TRUE(Report("TasteOfVictory", 1));
+    EXPECT_EQ(a.currentStep, 9);
+    EXPECT_FALSE(a.completed);
+    EXPECT_FALSE(rewards.achievementBadge);
+    // The server holds 90 percent: a claim now grants nothing.
+    std::optional<int> claimed;
+    AchievManager::Instance()->GetReward("TasteOfVictory", [&] { claimed = 1; });
+    ASSERT_TRUE(Step([&] { return !screens.notices.empty(); }));
+    EXPECT_EQ(screens.notices.back().message, "popup:ACHIEVEMENT_REWARD_FAILED");
+    EXPECT_FALSE(claimed);
+
+    ASSERT_TRUE(Report("TasteOfVictory", 1));
+    EXPECT_TRUE(a.completed);
+    EXPECT_TRUE(rewards.achievementBadge);
+    EXPECT_TRUE(manager->IsNewAchievement);
+    EXPECT_EQ(manager->achievCompletedDic->at("TasteOfVictory").PercentCompleted, 100);
+    EXPECT_EQ(social->achievements.at("TasteOfVictory"), 100);
+    // Complete: a further report answers false at once and sends nothing.
+    const int sent = player->SendCount("ReportAchievement");
+    EXPECT_FALSE(Report("TasteOfVictory", 1));
+    EXPECT_EQ(player->SendCount("ReportAchievement"), sent);
+
+    const int coins = player->Coin;
+    manager->GetReward("TasteOfVictory", [&] { claimed = 1; });
+    ASSERT_TRUE(Step([&] { return claimed.has_value(); }));
+    EXPECT_EQ(player->Coin, coins + 500);
+    manager->SetReciveReward("TasteOfVictory");
+    EXPECT_TRUE(manager->IsRecivedReward("TasteOfVictory"));
+
+    deviceNow += std::chrono::hours(1);
+    screens.notices.clear();
+    manager->GetReward("TasteOfVictory", [&] { claimed = 2; });
+    ASSERT_TRUE(Step([&] { return !screens.notices.empty(); }));
+    EXPECT_EQ(screens.notices.back().message, "popup:ALREADY_ACHIEVEMENT_REWARD");
+    EXPECT_EQ(*claimed, 1);
+    EXPECT_EQ(player->Coin, coins + 500);
+}
+
+TEST_P(AchievManagerTest, SetupTurnsSavedPercentsIntoSteps) {
+    Start();
+    manager->SetCompletedData(
+        R"({"TasteOfVictory":{"PercentCompleted":40,"ReciveReward":false},)"
+        R"("FinallyYouSignedIn":{"PercentCompleted":100,"ReciveReward":true}})");
+    manager->Setup();
+    EXPECT_EQ(Info("TasteOfVictory").currentStep, 4);
+    EXPECT_FALSE(Info("TasteOfVictory").completed);
+    EXPECT_TRUE(Info("FinallyYouSignedIn").completed);
+    EXPECT_EQ(Info("BitterLife").currentStep, 0);
+    EXPECT_FALSE(Info("BitterLife").completed);
+    // A completion report of a complete achievement calls nobody.
+    bool called = false;
+    manager->ReportAchievement("FinallyYouSignedIn", [&](bool) { called = true; });
+    StepSeconds(0.5f);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(world->log.Contains("Already achievement complete : FinallyYouSignedIn"));
+}
+
+TEST_P(AchievManagerTest, WithoutSavedProgressCompletionsStillShowTheBadge) {
+    Start();
+    SignInGamesService();
+    manager->Setup();
+    ASSERT_FALSE(manager->achievCompletedDic);
+    std::optional<bool> ok;
+    manager->ReportAchievement("FinallyYouSignedIn", [&](bool r) { ok = r; });
+    ASSERT_TRUE(Step([&] { return ok.has_value(); }));
+    EXPECT_TRUE(*ok);
+    EXPECT_TRUE(Info("FinallyYouSignedIn").completed);
+    EXPECT_TRUE(rewards.achievementBadge);
+    EXPECT_FALSE(manager->achievCompletedDic);
+    EXPECT_TRUE(social->achievements.empty());
+    // Asking whether a reward was taken makes the empty map.
+    EXPECT_FALSE(manager->IsRecivedReward("FinallyYouSignedIn"));
+    EXPECT_TRUE(manager->achievCompletedDic);
+}
+
+TEST_P(AchievManagerTest, TheStartUpLoadReadsTheSavedProgressAndReportsTheLinkedAccount) {
+    Connect();
+    // The back-end's own record of earlier progress.
+    bool reported = false;
+    player->ReportAchievement("TasteOfVictory", 30, [&](bool) { reported = true; });
+    ASSERT_TRUE(Step([&] { return reported; }));
+    player->loginType = ELoginType::Google;
+    player->LoadPlayfabUserData();
+    ASSERT_TRUE(Step([&] { return player->IsLoadComplete(); }));
+    AchievManager* m = AchievManager::Instance();
+    EXPECT_EQ(m->GetAchievInfoWithGPGS("TasteOfVictory")->currentStep, 3);
+    ASSERT_TRUE(Step([&] { return m->IsCompleted("FinallyYouSignedIn"); }));
+    EXPECT_TRUE(rewards.achievementBadge);
+}
+
+TEST_P(AchievManagerTest, ANewCaddieOrLegendDriverCompletesItsAchievement) {
+    Start();
+    auto instance = [](const char* cls, const char* id) {
+        Services::ItemInstance i;
+        i.itemClass = cls;
+        i.itemId = id;
+        i.itemInstanceId = std::string(id) + "-new";
+        return i;
+    };
+    InventoryArchive::Instance()->AddBadge(instance("avatar", "Avatar-T1-0000000"));
+    ASSERT_TRUE(Step([&] { return manager->IsCompleted("LifeCompanion"); }));
+    EXPECT_FALSE(manager->IsCompleted("IamLegend"));
+    const std::string legend = [&] {
+        for (const auto& [id, item] : player->dicCatalogs)
+            if (item.itemClass == "driver" && player->GetCatalogCustomData(id, "grade") == "t5")
+                return id;
+        return std::string();
+    }();
+    ASSERT_FALSE(legend.empty());
+    InventoryArchive::Instance()->AddBadge(instance("driver", legend.c_str()));
+    ASSERT_TRUE(Step([&] { return manager->IsCompleted("IamLegend"); }));
+}
+
+TEST_P(AchievManagerTest, TheMatchsReportsReachTheirAchievementsByRole) {
+    Start();
+    AccountMatchAccount::Install(*world);
+    // Three perfect shots in one game, as the match flow reports them.
+    MatchAccount::Of(*world).ReportAchievement("ThreePerfectShots", 1);
+    ASSERT_TRUE(Step([&] { return manager->IsCompleted("ThreePerfectShots"); }));
+    EXPECT_EQ(manager->GetAchievInfoWithGPGS("ThreePerfectShots")->name, "PerfectShot");
+    EXPECT_TRUE(rewards.achievementBadge);
+    // A golf tee used: one of thirty steps.
+    MatchAccount::Of(*world).ReportAchievement("StartWithGolfTee", 1);
+    ASSERT_TRUE(Step([&] { return player->SendCount("ReportAchievement") == 2; }));
+    StepSeconds(0.2f);
+    EXPECT_EQ(manager->GetAchievInfoWithGPGS("StartWithGolfTee")->currentStep, 1);
+    EXPECT_FALSE(manager->IsCompleted("StartWithGolfTee"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, AchievManagerTest, testing::Values(Path::InProcess, Path::Http),
+                         PathName);
+
+}  // namespace
+}  // namespace AccountTest

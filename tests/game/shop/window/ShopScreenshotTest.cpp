@@ -1,0 +1,115 @@
+// The seven-day reward, the mailbox and the achievement list as a player sees them, drawn
+// offscreen; the pictures go to GOLF_SHOP_SCREENSHOTS when it is set.
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "engine/ui/Canvas.h"
+#include "engine/window/GameWindow.h"
+#include "engine/window/PngFile.h"
+#include "game/account/AchievManager.h"
+#include "game/core/ContentRoot.h"
+#include "game/shop/DailyRewardController.h"
+#include "game/shop/ShopSocialScreens.h"
+#include "game/shop/UIAchivement.h"
+#include "game/shop/UIMailBox.h"
+#include "game/texts/LanguageManager.h"
+#include "tests/game/account/RewardFixture.h"
+#include "tests/game/shop/ShopCanvas.h"
+
+namespace AccountTest {
+namespace {
+
+class ShopScreenshotTest : public RewardFixture {
+protected:
+    void Start() {
+        RewardFixture::Start();
+        LanguageManager::Instance()->Setup(SystemLanguage::English);
+        canvas = ShopTest::MakeCanvas(*world);
+        window = std::make_unique<Engine::GameWindow>(
+            *world, Engine::SceneStyle{},
+            Engine::GameWindow::Options{
+                .width = 540, .height = 960, .offscreen = true, .spriteAtlas = GOLF_SPRITE_ATLAS});
+        ASSERT_TRUE(window->IsOpen()) << window->error();
+    }
+    void Mail(std::vector<std::string> args) { ASSERT_EQ(SendMail(std::move(args)), 0); }
+    // Draws some frames, checks the picture is not blank and keeps it when asked.
+    void Picture(const std::string& name) {
+        for (int i = 0; i < 30; ++i) window->Frame(1.f / 60.f);
+        auto image = window->ReadPixels();
+        ASSERT_TRUE(image);
+        std::set<std::array<int, 3>> colours;
+        for (int y = 0; y < image->height; y += 6)
+            for (int x = 0; x < image->width; x += 6) {
+                const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
+                colours.insert({p[0], p[1], p[2]});
+            }
+        EXPECT_GE(colours.size(), 12u) << name;
+        if (const char* dir = std::getenv("GOLF_SHOP_SCREENSHOTS")) {
+            std::string error;
+            EXPECT_TRUE(
+                window->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error))
+                << error;
+        }
+    }
+    void TearDown() override {
+        window.reset();  // before the World whose fonts it draws with
+        RewardFixture::TearDown();
+    }
+    Engine::GameObject* canvas = nullptr;
+    std::unique_ptr<Engine::GameWindow> window;
+};
+
+TEST_P(ShopScreenshotTest, TheRewardAndSocialPopupsAsAPlayerSeesThem) {
+    Start();
+    ShopSocialScreens glue;
+    SocialScreens::Register(*world, glue);
+
+    // Day 4 of the cycle, days 1 to 3 taken.
+    DailyRewardController* daily = DailyRewardController::Build(*world, canvas);
+    for (int day = 0; day < 3; ++day) {
+        daily->FristLoginDailyReward();
+        ASSERT_TRUE(Step([&] { return daily->getData && daily->loginDay == day; })) << [&] {
+            std::string all;
+            for (const auto& e : world->log.Captured()) all += e.message + "\n";
+            return all;
+        }();
+        daily->DailyGetButton();
+        ASSERT_TRUE(Step([&] { return daily->loginReward; }));
+        StepSeconds(3);
+        deviceNow += std::chrono::hours(24);
+    }
+    daily->getData = false;
+    daily->FristLoginDailyReward();
+    ASSERT_TRUE(Step([&] { return daily->getData && !daily->loginReward; }));
+    Picture("daily_reward");
+    daily->DailyCloseButton();
+
+    Mail({"--sender", "Golf", "--message", "Welcome", "--gift", "GC", "--amount", "500"});
+    Mail({"--sender", "Golf", "--message", "Gems", "--gift", "GJ", "--amount", "30"});
+    Mail({"--sender", "Golf", "--message", "See you on the course!"});
+    UIMailBox* mail = UIMailBox::Build(*world, canvas);
+    mail->Initialize();
+    glue.mailBox = mail;
+    mail->Show(true);
+    ASSERT_TRUE(Step([&] { return !mail->loadingCircleObj->activeSelf(); }));
+    Picture("mailbox");
+    mail->Hide(false);
+
+    AchievManager* manager = AchievManager::Instance();
+    manager->SetCompletedData(
+        R"({"FinallyYouSignedIn":{"PercentCompleted":100,"ReciveReward":false},)"
+        R"("TasteOfVictory":{"PercentCompleted":40,"ReciveReward":false},)"
+        R"("FirstWin":{"PercentCompleted":100,"ReciveReward":true}})");
+    manager->Setup();
+    UIAchivement* achievements = UIAchivement::Build(*world, canvas);
+    achievements->Initialize();
+    achievements->Show(true);
+    Picture("achievements");
+    SocialScreens::Unregister(*world, glue);
+}
+
+INSTANTIATE_TEST_SUITE_P(InProcess, ShopScreenshotTest, testing::Values(Path::InProcess), PathName);
+
+}  // namespace
+}  // namespace AccountTest
