@@ -21,21 +21,24 @@ using Engine::World;
 
 namespace {
 
-Engine::Text* BoardLine(World& w, GameObject* hud, const char* name, float y, float height,
-                        int size, Color color) {
+Engine::Text* BoardLine(World& w, GameObject* hud, const char* name, float y, Engine::Vector2 size,
+                        int fontSize, Color color, Engine::Vector2 anchor = {0.5f, 1}) {
     Engine::Image* panel =
-        CourseView::MakePanel(w, hud, name, "", color, {0, 1}, {1, 1}, {0, -y}, {-60, height});
-    return CourseView::MakeLabel(w, &panel->gameObject(), std::string(name) + "Text", "", size);
+        CourseView::MakePanel(w, hud, name, "", color, anchor, anchor, {0, y}, size);
+    return CourseView::MakeLabel(w, &panel->gameObject(), std::string(name) + "Text", "", fontSize);
 }
 
-// The board on the 1080x1920 reference.
+// The board on the 1080x1920 reference, around the HUD: the turn under the
+// wind, each side's drives in a strip at the bottom, the result in the middle.
 void MakeBoard(World& w) {
     GameObject* board = CourseView::MakeCanvas(w, "Board", 0);
     auto* view = board->AddComponent<VsComputerBoard>();
-    view->turn = BoardLine(w, board, "Turn", 80, 130, 56, Color{0, 0, 0, 0.45f});
-    view->human = BoardLine(w, board, "Human", 205, 100, 44, Color{0.1f, 0.3f, 0.12f, 0.85f});
-    view->computer = BoardLine(w, board, "Computer", 310, 100, 44, Color{0.3f, 0.12f, 0.1f, 0.85f});
-    view->result = BoardLine(w, board, "Result", 440, 140, 44, Color{0, 0, 0, 0.45f});
+    view->turn = BoardLine(w, board, "Turn", -600, {760, 80}, 38, Color{0, 0, 0, 0.45f});
+    view->human = BoardLine(w, board, "Human", 150, {660, 60}, 30, Color{0.1f, 0.3f, 0.12f, 0.7f},
+                            {0.5f, 0});
+    view->computer = BoardLine(w, board, "Computer", 84, {660, 60}, 30,
+                               Color{0.3f, 0.12f, 0.1f, 0.7f}, {0.5f, 0});
+    view->result = BoardLine(w, board, "Result", -860, {900, 140}, 44, Color{0, 0, 0, 0.55f});
 }
 
 }  // namespace
@@ -52,6 +55,8 @@ std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
     if (!scene.course) return nullptr;
     scene.turnTime = options.turnSeconds;
     scene.shots = options.shots;
+    // A dot per shot of each golfer (the mode plays four in all unless told).
+    scene.dots = (options.shots > 0 ? options.shots + 1 : 4) / 2;
     scene.dressBall = [](GameObject& ball) { ball.AddComponent<BallTrail>(); };
     scene.dress = [](World& w, const CourseScene::Parts&) {
         MakeBoard(w);

@@ -75,6 +75,11 @@ def ui_pictures():
 <rect x="3" y="3" width="250" height="90" rx="30" fill="#FFFFFF" stroke="#FFFFFF"
  stroke-opacity="0.6" stroke-width="6"/>
 <rect x="12" y="10" width="232" height="30" rx="15" fill="#FFFFFF" opacity="0.5"/>''')
+    for name, colour in (("gray", "#C8C8C8"), ("red", "#E5484D"), ("yellow", "#FFB020"),
+                         ("green", "#2DB84C")):
+        svg(f"hud_dot_{name}", 64, 64, f'''
+<circle cx="32" cy="32" r="26" fill="{colour}" stroke="{INK}" stroke-width="6"/>
+<circle cx="26" cy="25" r="9" fill="#FFFFFF" fill-opacity="0.3"/>''')
     svg("img_landing_ring", 128, 128, '''
 <circle cx="64" cy="64" r="54" fill="none" stroke="#FFFFFF" stroke-width="10"/>
 <circle cx="64" cy="64" r="12" fill="#FFFFFF"/>''')
@@ -347,6 +352,29 @@ def flags():
         svg(name, w, h, body + frame)
 
 
+# The in-match emoticons: round faces, and the bubble and button they sit in.
+EMOTICONS = {
+    "emo_smile": ('<path d="M40 74 Q64 96 88 74" fill="none" stroke="{ink}" stroke-width="7" '
+                  'stroke-linecap="round"/>'),
+    "emo_laugh": '<path d="M38 70 Q64 108 90 70 Z" fill="{ink}"/>',
+    "emo_wow": '<ellipse cx="64" cy="84" rx="12" ry="16" fill="{ink}"/>',
+    "emo_sad": ('<path d="M42 90 Q64 70 86 90" fill="none" stroke="{ink}" stroke-width="7" '
+                'stroke-linecap="round"/>'),
+}
+
+
+def emoticons():
+    for name, mouth in EMOTICONS.items():
+        svg(name, 128, 128, f'''
+<circle cx="64" cy="64" r="56" fill="#FFC933" {outline()}/>
+<circle cx="48" cy="40" r="14" fill="#FFFFFF" fill-opacity="0.3"/>
+<circle cx="46" cy="52" r="7" fill="{INK}"/><circle cx="82" cy="52" r="7" fill="{INK}"/>
+{mouth.format(ink=INK)}''')
+    svg("emo_bubble", 256, 192, f'''
+<path d="M32 12 L224 12 Q248 12 248 36 L248 132 Q248 156 224 156 L92 156 L52 186 L60 156
+ L32 156 Q8 156 8 132 L8 36 Q8 12 32 12 Z" fill="#FFFFFF" {outline(4)}/>''')
+
+
 if __name__ == "__main__":
     ui_pictures()
     frames()
@@ -358,3 +386,4 @@ if __name__ == "__main__":
     caddies()
     profiles()
     flags()
+    emoticons()

@@ -23,7 +23,7 @@
 #include "game/core/MatchParticipant.h"
 #include "game/core/MatchScreens.h"
 #include "game/core/StatDefine.h"
-#include "game/core/UIBallList.h"
+#include "game/core/MatchBallList.h"
 #include "game/core/UIController.h"
 
 namespace Vantor {
@@ -85,7 +85,7 @@ void AIGolfer::Setup(Engine::GameObject* startTr) {
     gameManagerInst = GameManager::Instance();
     const MatchScreens& screens = MatchScreens::Of(world());
     controllerUI = screens.Screen<UI::UIController>(UI::UIController::Id);
-    ballListUI = screens.Screen<UI::UIBallList>("ballList");
+    ballListUI = screens.Screen<UI::MatchBallList>("ballList");
 
     const MatchConnection& connection = MatchConnection::Of(world());
     if (auto* ai = dynamic_cast<const ComputerOpponent*>(connection.OtherParticipant())) {
@@ -101,7 +101,7 @@ void AIGolfer::Setup(Engine::GameObject* startTr) {
     SetupFieldGuideList();
 
     listBallId =
-        ballListUI ? ballListUI->otherScroller.GetListOtherItemId() : std::vector<std::string>{};
+        ballListUI ? ballListUI->GetListOtherItemId() : std::vector<std::string>{};
     selectedItemId = MatchAccount::Of(world()).GetDefaultBallId();
     state = EState::Ready;
     SpawnGolfBalls(startTr);
@@ -353,17 +353,7 @@ void AIGolfer::DoShooting() {
 }
 
 void AIGolfer::SetSelectedItemList(const std::string& itemId) {
-    if (!ballListUI) return;
-    for (const auto& cell : ballListUI->otherScroller.listCellView) {
-        if (!cell) continue;
-        for (size_t i = 0; i < cell->listGroup.size(); ++i) {
-            const std::string& id = cell->listGroup[i].id;
-            if (!id.empty() && id == itemId) {
-                cell->OnSelected(static_cast<int>(i));
-                return;
-            }
-        }
-    }
+    if (ballListUI) ballListUI->SelectOtherBall(itemId);
 }
 
 // --- the turn ----------------------------------------------------------------------------------

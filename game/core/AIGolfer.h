@@ -12,7 +12,7 @@ namespace Vantor {
 class GameManager;
 namespace UI {
 class UIController;
-class UIBallList;
+class MatchBallList;
 struct BallScroller;
 }  // namespace UI
 
@@ -157,7 +157,7 @@ private:
     EAILevel level = EAILevel::Rookie;
     Engine::Ref<GameManager> gameManagerInst;
     Engine::Ref<UI::UIController> controllerUI;
-    Engine::Ref<UI::UIBallList> ballListUI;
+    Engine::Ref<UI::MatchBallList> ballListUI;
     Engine::Vector2 currentPullingPos;
     Engine::Vector2 targetPullingPos;
     Engine::Vector3 originTargetPos;

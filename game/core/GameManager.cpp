@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/json/Json.h"
 #include "engine/render/RenderSettings.h"
-#include "game/core/GameHUD.h"
+#include "game/core/MatchHUD.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"
 #include "game/core/GolfTeeManager.h"
@@ -20,8 +20,9 @@
 #include "game/core/MatchShotFlow.h"
 #include "game/core/Serialization.h"
 #include "game/core/SoundManager.h"
-#include "game/core/UIAvatar.h"
-#include "game/core/UIBallList.h"
+#include "game/core/MatchAvatar.h"
+#include "game/core/MatchAvatar.h"
+#include "game/core/MatchBallList.h"
 #include "game/core/UIWind.h"
 
 namespace Vantor {
@@ -145,8 +146,8 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnStartClient() {
     MatchScreens& screens = Screens(world());
-    if (!gameHUD) gameHUD = screens.Screen<UI::GameHUD>("gameInfo");
-    if (!uIBallList) uIBallList = screens.Screen<UI::UIBallList>("ballList");
+    if (!gameHUD) gameHUD = screens.Screen<UI::MatchHUD>("gameInfo");
+    if (!uIBallList) uIBallList = screens.Screen<UI::MatchBallList>("ballList");
     if (resetChainBound) return;
     resetChainBound = true;
     onReset.Add([this] { Reset(); });
@@ -521,7 +522,7 @@ void GameManager::OnShooting(EBallFlightType flightType, bool isPerfectShot) {
     if (Net(world()).IsMultiPlay()) StartWaitChangeTurn();
     if (uIBallList) uIBallList->ShootHide();
     if (gameHUD) gameHUD->HideTimer();
-    if (UI::UIAvatar* avatar = gameHUD ? gameHUD->avatarComp.Get() : nullptr)
+    if (UI::MatchAvatar* avatar = gameHUD ? gameHUD->Avatar() : nullptr)
         if (avatar->gameObject().activeInHierarchy()) avatar->OnUpdate(flightType, isPerfectShot);
     GolfTeeManager::Instance()->SetActiveFieldSpot(false);
     if (MatchMode* mode = GameMode()) mode->OnShooting();
@@ -657,7 +658,7 @@ void GameManager::UpdatePlayFabSyncData(std::function<void()> resultCallback) {
     t.imbue(std::locale::classic());
     t << timer.Get();
     dicSyncData["Timer"] = t.str();
-    dicSyncData["YourBallItemID"] = uIBallList ? uIBallList->otherSelectedBallId : std::string();
+    dicSyncData["YourBallItemID"] = uIBallList ? uIBallList->GetCurrentItemId(false) : std::string();
     Serialization<std::string, std::string> stored(dicSyncData);
     stored.OnBeforeSerialize();
     Account(world()).UpdateSyncData(Engine::Json::ToJson(stored), std::move(resultCallback));

@@ -23,8 +23,8 @@ class Golfer;
 class MatchMode;
 class MatchParticipant;
 namespace UI {
-class GameHUD;
-class UIBallList;
+class MatchHUD;
+class MatchBallList;
 }  // namespace UI
 
 // The match flow of a course scene: the host walks the game states, every
@@ -74,8 +74,8 @@ public:
     int PerfectCount() const { return perfectCount; }
     int FairwayCount() const { return fairwayCount; }
     float SkyboxRunTime() const { return skyboxRunTime; }
-    UI::GameHUD* HUD() const { return gameHUD.Get(); }
-    UI::UIBallList* BallList() const { return uIBallList.Get(); }
+    UI::MatchHUD* HUD() const { return gameHUD.Get(); }
+    UI::MatchBallList* BallList() const { return uIBallList.Get(); }
 
     // Small operations.
     void SetGameState(EGameState state);
@@ -162,8 +162,8 @@ private:
     Engine::Net::SyncVar<float> timer;
     Engine::Net::SyncVar<Engine::Vector3> windVector;
     EGameState gameState = EGameState::Enter;
-    Engine::Ref<UI::GameHUD> gameHUD;
-    Engine::Ref<UI::UIBallList> uIBallList;
+    Engine::Ref<UI::MatchHUD> gameHUD;
+    Engine::Ref<UI::MatchBallList> uIBallList;
     std::vector<Engine::Ref<Golfer>> golferList;
     int currentGolferId = 0;
     Engine::Ref<Golfer> currentGolfer;

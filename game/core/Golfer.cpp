@@ -13,7 +13,7 @@
 #include "game/core/MatchParticipant.h"
 #include "game/core/MatchScreens.h"
 #include "game/core/ShotFlow.h"
-#include "game/core/UIBallList.h"
+#include "game/core/MatchBallList.h"
 
 namespace Vantor {
 
@@ -43,7 +43,7 @@ void Golfer::Initialize() {
     if (isInitialize) return;
     isInitialize = true;
     MatchScreens& screens = MatchScreens::Of(world());
-    ballItemList = screens.Screen<UI::UIBallList>();
+    ballItemList = screens.Screen<UI::MatchBallList>();
     camCtrl = world().FindObjectOfType<CameraController>();
     if (hasAuthority()) {
         if (camCtrl)

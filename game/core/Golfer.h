@@ -19,7 +19,7 @@ class GolfBall;
 class InputControl;
 class MatchParticipant;
 namespace UI {
-class UIBallList;
+class MatchBallList;
 }
 
 // The networked actor of one participant on the course: owns its balls and
@@ -164,7 +164,7 @@ protected:
     ::TurnInfo turnIno;
     Engine::Ref<InputControl> inputCtrl;
     Engine::Ref<CameraController> camCtrl;
-    Engine::Ref<UI::UIBallList> ballItemList;
+    Engine::Ref<UI::MatchBallList> ballItemList;
     Engine::Ref<Engine::Component> ownerPlayer;  // the participant (a MatchParticipant)
     std::optional<HasItemInfo> hasItemInfo;
     Engine::Net::SyncVar<int> golferId{-1};

@@ -42,4 +42,21 @@ public:
     }
     // The back-end client's signed-in state.
     virtual bool IsLogined() const { return false; }
+
+    // For the in-match screens (HUD, ball list, caddie panel).
+    // The account's default driver id; empty when unknown.
+    virtual std::string GetDefaultDriverId() const { return {}; }
+    // Equips an item (its category from the catalog), saved to the back-end when asked.
+    virtual void SetSelectItemId(const std::string& itemId, bool isSendPacket) {
+        (void)itemId, (void)isSendPacket;
+    }
+    // The picture frame of a grade-ranking place (1 to 3 have their own).
+    virtual std::string GetPictureFrame(int gradeRankNumber) const {
+        (void)gradeRankNumber;
+        return "frame_picture";
+    }
+    // The player's best and total of a game go to the distance leaderboard (rule by number).
+    virtual void UpdateDistanceLeaderboard(int ruleType, float bestDist, float totalDist) {
+        (void)ruleType, (void)bestDist, (void)totalDist;
+    }
 };

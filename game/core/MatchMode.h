@@ -13,7 +13,7 @@ class DrawBallPath;
 class GameManager;
 class Golfer;
 namespace UI {
-class GameHUD;
+class MatchHUD;
 }
 
 // What the match asks of the mode of a running game (the modes layer's Mode): the settings
@@ -23,7 +23,7 @@ public:
     virtual ~MatchMode() = default;
     // The scoring rule component, or none.
     virtual void SetRule(Engine::Component* rule) = 0;
-    virtual void Initialize(GameManager* gameManager, UI::GameHUD* gameHUD) = 0;
+    virtual void Initialize(GameManager* gameManager, UI::MatchHUD* gameHUD) = 0;
     virtual void Reset() = 0;
     virtual void OnStartGame(std::function<void()> onStart) = 0;
     virtual void OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType,

@@ -7,7 +7,7 @@
 #include "game/core/MatchConnection.h"
 #include "game/core/MatchMode.h"
 #include "game/core/MatchParticipant.h"
-#include "game/core/UIBallList.h"
+#include "game/core/MatchBallList.h"
 
 namespace Vantor {
 
@@ -57,7 +57,7 @@ void MatchShotFlow::UpdatePlayFabSyncData(std::function<void()> done) {
 
 void MatchShotFlow::ShootShow() {
     GameManager* gm = GameManager::Instance();
-    if (UI::UIBallList* list = gm ? gm->BallList() : nullptr) list->ShootShow();
+    if (UI::MatchBallList* list = gm ? gm->BallList() : nullptr) list->ShootShow();
 }
 
 DrawBallPath* MatchShotFlow::PathReplay() const {

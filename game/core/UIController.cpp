@@ -180,6 +180,7 @@ Engine::Routine UIController::HideAfterShot() {
     Show(centerCircleRectTr.Get(), false);
     Show(pullingBallImage.Get(), false);
     Show(pullEffectRectTr.Get(), false);
+    HideRings();
     if (pullingBallImage && ballImage) {
         pullingBallImage->transform().SetPosition(ballImage->transform().position());
         pulledPos = pullingBallImage->transform().position();
@@ -189,7 +190,14 @@ Engine::Routine UIController::HideAfterShot() {
     Show(arrowRectTr.Get(), false);
 }
 
+// The power rings sit beside the centre circle, not under it: they fade with it.
+void UIController::HideRings() {
+    for (auto& ring : circleImages)
+        if (ring) ring->SetAlpha(0);
+}
+
 void UIController::SetActiveAll(bool value) {
+    if (!value) HideRings();
     Show(centerCircleRectTr.Get(), value);
     Show(driveImgRectTr.Get(), value);
     Show(arrowRectTr.Get(), value);

@@ -104,6 +104,7 @@ private:
     bool IsCenter() const;
     float PowerRateOf(Engine::Vector3 pull) const;
     Engine::Routine HideAfterShot();
+    void HideRings();
 
     float pullEffectWeight = 0;  // the band's deformation
     Engine::Vector3 worldToScreenBallPos;

@@ -6,7 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/core/CameraController.h"
 #include "game/core/DrawBallPath.h"
-#include "game/core/GameHUD.h"
+#include "game/core/MatchHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
@@ -49,7 +49,7 @@ std::string Mode::DistanceText(float dist) {
     return std::to_string(static_cast<long long>(std::nearbyint(dist))) + " YARD";
 }
 
-void Mode::Initialize(GameManager* newGameManager, UI::GameHUD* newGameInfo) {
+void Mode::Initialize(GameManager* newGameManager, UI::MatchHUD* newGameInfo) {
     currentTurnCount = 0;
     gameManager = newGameManager;
     gameHUD = newGameInfo;

@@ -14,7 +14,7 @@ class GameManager;
 class Golfer;
 class Rule;
 namespace UI {
-class GameHUD;
+class MatchHUD;
 class UIPopup;
 }  // namespace UI
 
@@ -52,7 +52,7 @@ public:
     // What the distance popup shows for a scored distance: no decimals, " YARD".
     static std::string DistanceText(float dist);
 
-    void Initialize(GameManager* newGameManager, UI::GameHUD* newGameInfo) override;
+    void Initialize(GameManager* newGameManager, UI::MatchHUD* newGameInfo) override;
     void Reset() override;
     void OnStartGame(std::function<void()> onStart) override;
     // Scores the turn; the concrete modes run this first and add their steps.
@@ -71,7 +71,7 @@ public:
 
 protected:
     Engine::Ref<GameManager> gameManager;
-    Engine::Ref<UI::GameHUD> gameHUD;
+    Engine::Ref<UI::MatchHUD> gameHUD;
     Engine::Ref<DrawBallPath> drawPath;
     Engine::Ref<UI::UIPopup> distancePopup;
 

@@ -1,11 +1,11 @@
 #include "game/modes/TestMode.h"
 
 #include "game/core/EffectManager.h"
-#include "game/core/GameHUD.h"
+#include "game/core/MatchHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/TurnInfo.h"
-#include "game/core/UIAvatar.h"
+#include "game/core/MatchAvatar.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/ui/InterfaceManager.h"
@@ -29,7 +29,7 @@ const char* TestMode::LandingEffect(EFieldType fieldType) {
     }
 }
 
-void TestMode::Initialize(GameManager* newGameManager, UI::GameHUD* newGameInfo) {
+void TestMode::Initialize(GameManager* newGameManager, UI::MatchHUD* newGameInfo) {
     Mode::Initialize(newGameManager, newGameInfo);
     if (auto* im = InterfaceManager::Instance()) currentTunrPlayerPopup = im->GetPopup("turn");
 }
@@ -79,7 +79,7 @@ Engine::Routine TestMode::SetupNextTurn(float waitTime) {
     co_await Mode::SetupNextTurn(waitTime);
     if (!gameManager) co_return;
     if (gameHUD)
-        if (UI::UIAvatar* avatar = gameHUD->avatarComp.Get())
+        if (UI::MatchAvatar* avatar = gameHUD->Avatar())
             avatar->OnUpdate(EBallFlightType::None, false);
     if (gameManager->GameState() != EGameState::End) gameManager->SetGameReady();
 }

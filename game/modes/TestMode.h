@@ -21,7 +21,7 @@ public:
     // The landing effect of a surface.
     static const char* LandingEffect(EFieldType fieldType);
 
-    void Initialize(GameManager* newGameManager, UI::GameHUD* newGameInfo) override;
+    void Initialize(GameManager* newGameManager, UI::MatchHUD* newGameInfo) override;
     void OnStartGame(std::function<void()> onStart) override;
     void OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool isTimeOut) override;
     // The game stops after its last shot; the devices wait for a rematch.

@@ -2,9 +2,11 @@
 
 #include "game/core/Golfer.h"
 #include "game/core/MatchAccount.h"
-#include "game/core/UIBallList.h"
 #include "game/net/NetworkManager.h"
+#include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/UIAvatar.h"
+#include "game/ui/UIBallList.h"
 
 namespace Vantor {
 
@@ -27,9 +29,16 @@ void AIPlayer::SendUsedItemData() {
     Golfer* golfer = MyGolfer();
     if (golfer) golfer->SetHasItemInfo(AvatarID, DriverID, std::to_string(UsedDriverLevel), "");
     auto* im = InterfaceManager::InstanceOrNull();
+    // The HUD's driver panels and the computer's caddie.
+    if (auto* hud = im ? im->GetUIComponent<UI::GameHUD>("gameInfo") : nullptr) {
+        hud->SetMyPlayerDriverInfo();
+        hud->SetOtherPlayerDriverInfo(DriverID, std::to_string(UsedDriverLevel));
+    }
+    if (auto* avatar = im ? im->GetUIComponent<UI::UIAvatar>("avatar") : nullptr)
+        avatar->SetOtherAvatar(AvatarID);
     auto* list = im ? im->GetUIComponent<UI::UIBallList>("ballList") : nullptr;
     // The items are made up once per course scene.
-    if (list && list->otherScroller.listCellView.empty()) {
+    if (list && !list->HasOtherRows()) {
         std::string defaultBall = MatchAccount::Of(world()).GetDefaultBallId();
         std::vector<std::string> ids{defaultBall};
         ids.insert(ids.end(), ballIds.begin(), ballIds.end());

@@ -8,7 +8,6 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/scene/World.h"
 #include "game/core/EmoticonBubbles.h"
-#include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"
@@ -17,12 +16,13 @@
 #include "game/core/MatchAccount.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/MatchScreens.h"
-#include "game/core/UIAvatar.h"
-#include "game/core/UIBallList.h"
 #include "game/core/UIController.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/ProfilePictures.h"
+#include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/UIAvatar.h"
+#include "game/ui/UIBallList.h"
 #include "game/ui/UIRewardScreen.h"
 #include "services/http/HttpClient.h"
 
@@ -290,7 +290,7 @@ void Player::SetupHasItemInfo(const UsedItemData& itemInfo) {
     ballItemList->SetupOtherPlayerTemplate(itemInfo._ballItemIds, itemInfo._ballId);
     auto* im = InterfaceManager::InstanceOrNull();
     if (auto* hud = im ? im->GetUIComponent<UI::GameHUD>("gameInfo") : nullptr) {
-        hud->SetMyPlayerDriverInfo(GameSetting::Instance()->GetDriverInfo());
+        hud->SetMyPlayerDriverInfo();
         hud->SetOtherPlayerDriverInfo(itemInfo._driverId, itemInfo._driverLevel);
         if (UI::UIAvatar* avatar = hud->avatarComp.Get())
             avatar->SetOtherAvatar(itemInfo._avatarId);
@@ -449,7 +449,7 @@ void Player::SetBallAbility(const std::string& itemId) {
 
 void Player::SetRemoveUseBall(const std::string& deleteItemId) {
     if (!ballItemList) return;
-    ballItemList->RemoveOtherUseBall(deleteItemId, MatchAccount::Of(world()).GetDefaultBallId());
+    ballItemList->RemoveOtherUseBall(deleteItemId);
 }
 
 bool Player::IsKnownBall(const std::string& itemId) const {
@@ -475,6 +475,39 @@ void Player::RpcSetRemoveUseBallBody(std::string deleteItemId) {
 }
 
 // ---- ball list and emoticons ----------------------------------------------------------
+
+// What this device's screens tell the other device: the host by remote call, a client by
+// command.
+void Player::SendShowBallList() {
+    if (isServer())
+        RpcShowBallList();
+    else
+        CmdShowBallList();
+}
+void Player::SendHideBallList() {
+    if (isServer())
+        RpcHideBallList();
+    else
+        CmdHideBallList();
+}
+void Player::SendBallAbility(const std::string& itemId) {
+    if (isServer())
+        RpcSetBallAbility(itemId);
+    else
+        CmdSetBallAbility(itemId);
+}
+void Player::SendRemoveUseBall(const std::string& itemId) {
+    if (isServer())
+        RpcSetRemoveUseBall(itemId);
+    else
+        CmdSetRemoveUseBall(itemId);
+}
+void Player::SendEmoticon(int index) {
+    if (isServer())
+        RpcShowEmoticon(index);
+    else
+        CmdShowEmoticon(index);
+}
 
 void Player::CmdShowBallListBody() {
     if (ballItemList) ballItemList->Show();

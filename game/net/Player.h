@@ -89,8 +89,14 @@ public:
     virtual void SendProfileInfo();
     void SetReadyInGameScene(Golfer* golfer) override;
     void SetupOwner();
-    void SetBallAbility(const std::string& itemId);
+    void SetBallAbility(const std::string& itemId) override;
     void SetRemoveUseBall(const std::string& deleteItemId);
+    // The in-match screens' messages to the other device.
+    void SendShowBallList() override;
+    void SendHideBallList() override;
+    void SendBallAbility(const std::string& itemId) override;
+    void SendRemoveUseBall(const std::string& itemId) override;
+    void SendEmoticon(int index) override;
     void SetPlayerId(int id);
     // Host only: the flags themselves, as the host's modes set them.
     void SetReadyFlag(bool value) { isReady = value; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -18,7 +19,6 @@
 #include "game/core/AIGolfer.h"
 #include "game/core/CameraController.h"
 #include "game/core/CourseLoader.h"
-#include "game/core/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBallTemplate.h"
@@ -26,8 +26,6 @@
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
 #include "game/core/SoundManager.h"
-#include "game/core/UIAvatar.h"
-#include "game/core/UIBallList.h"
 #include "game/core/UIController.h"
 #include "game/core/UIWind.h"
 #include "game/modes/TotalDriveRule.h"
@@ -37,10 +35,16 @@
 #include "game/net/Player.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ShotLogMode.h"
+#include "game/ui/CountDownPopup.h"
 #include "game/ui/ErrorPopup.h"
+#include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
 #include "game/ui/ReturnMainPopup.h"
+#include "game/ui/UIAvatar.h"
+#include "game/ui/UIBallList.h"
+#include "game/ui/UIEmoticon.h"
+#include "game/ui/UIRuleContextPopup.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIRewardScreen.h"
 
@@ -73,20 +77,25 @@ GameObject* MakePlayer(World& w) {
 }
 
 // The match's screens and popups, registered by the ids the match and the
-// modes look them up by; the wind display is set up with every new map.
-InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
+// modes look them up by: the HUD with its wind widget and caddie panel on a
+// canvas under the swing screen's.
+InterfaceManager* MakeScreens(World& w, UI::GameHUD*& hud, int dots) {
     GameObject* ui = w.CreateGameObject("UI");
     auto* im = ui->AddComponent<InterfaceManager>();
-    GameObject* hudObj = w.CreateGameObject("GameHUD", ui);
-    wind = w.CreateGameObject("Wind", hudObj)->AddComponent<UIWind>();
+    GameObject* canvas = SceneWidgets::Canvas(w, "HUDCanvas", 0);
     auto screen = [&](auto* s, const char* id) {
         s->id = id;
         im->RegisterUI(s);
     };
-    auto* hud = hudObj->AddComponent<UI::GameHUD>();
-    hud->avatarComp = w.CreateGameObject("Avatar", hudObj)->AddComponent<UI::UIAvatar>();
+    auto* avatar = UI::UIAvatar::Build(w, canvas);
+    hud = UI::GameHUD::Build(w, canvas, avatar, dots);
     screen(hud, "gameInfo");
-    screen(w.CreateGameObject("BallList", ui)->AddComponent<UI::UIBallList>(), "ballList");
+    screen(avatar, "avatar");
+    // The ball list lies over the swing screen: its button and pickers take their taps.
+    GameObject* over = SceneWidgets::Canvas(w, "BallListCanvas", 2);
+    // The emoticons first: the opened ball list covers their button.
+    screen(UI::UIEmoticon::Build(w, over), "emoticon");
+    screen(UI::UIBallList::Build(w, over), "ballList");
     screen(w.CreateGameObject("Loading", ui)->AddComponent<UI::UILoading>(), "loading");
     screen(w.CreateGameObject("Reward", ui)->AddComponent<UI::UIRewardScreen>(), "reward");
     auto popup = [&](auto* p, const char* id) {
@@ -94,6 +103,7 @@ InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
         p->gameObject().SetActive(false);
         im->RegisterPopup(p);
     };
+    popup(UI::CountDownPopup::Build(w, canvas), "CountDown");
     popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
     popup(w.CreateGameObject("Turn", ui)->AddComponent<UI::UIPopup>(), "turn");
     popup(UI::NoticePopup::Build(w, ui), "noticePopup");
@@ -101,6 +111,7 @@ InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
     auto* distance = w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>();
     distance->messageText = SceneWidgets::Label(w, &distance->gameObject(), "Yards", "", 96);
     popup(distance, "distance");
+    popup(UI::UIRuleContextPopup::Build(w, ui), "shotout");
     popup(w.CreateGameObject("ReturnMain", ui)->AddComponent<ReturnMainPopup>(), "returnMain");
     return im;
 }
@@ -162,8 +173,8 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
         parts.respawn && parts.respawn->parent() ? parts.respawn->parent()->Find("CameraPoint")
                                                  : nullptr;
 
-    UIWind* wind = nullptr;
-    parts.screens = MakeScreens(w, wind);
+    UI::GameHUD* hud = nullptr;
+    parts.screens = MakeScreens(w, hud, options.dots);
     w.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
     if (options.swingScreen) {
         parts.swing = MakeSwingScreen(w);
@@ -179,9 +190,14 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
     GameObject* g = w.CreateGameObject("GameManager");
     g->AddComponent<Engine::Net::NetworkIdentity>()->sceneId = 1;
     parts.manager = g->AddComponent<GameManager>();
-    Engine::Ref<UIWind> windRef(wind);
-    parts.manager->eventSetupMap.Add([windRef] {
-        if (windRef) windRef->SetupAttribute();
+    // The map's settings reach the HUD (turn time), its wind widget and the ball list.
+    Engine::Ref<UI::GameHUD> hudRef(hud);
+    Engine::Ref<UI::UIBallList> listRef(parts.screens->GetUIComponent<UI::UIBallList>("ballList"));
+    parts.manager->eventSetupMap.Add([hudRef, listRef] {
+        if (listRef) listRef->SetupAttribute();
+        if (!hudRef) return;
+        hudRef->SetupAttribute();
+        if (hudRef->WindComp) hudRef->WindComp->SetupAttribute();
     });
     if (options.dress) options.dress(w, parts);
     return parts;
@@ -255,6 +271,7 @@ AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options
     ai->DriverID = opponent.driver;
     ai->UsedDriverLevel = opponent.driverLevel;
     ai->ballIds = opponent.balls;
+    ai->AvatarID = opponent.caddie;
     if (!net->Spawn(aiObj) || net->ConnectPlayerCount() != 2) {
         error = "the computer did not join the game";
         return nullptr;

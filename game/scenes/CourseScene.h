@@ -63,6 +63,8 @@ public:
         std::vector<EModeType> modes = {EModeType::Multiplay};
         std::function<Mode*(Engine::GameObject&)> addMode;
         int shots = 0;
+        // The HUD's shot dots of each golfer.
+        int dots = 4;
         // Without the swing screen the swing input only takes what it is given.
         bool swingScreen = true;
         // The ball template: the game's ball unless given.
@@ -90,6 +92,8 @@ public:
         EAILevel level = EAILevel::Champion;
         std::string driver = "Driver-T1-0001000";
         int driverLevel = 2;
+        // Its caddie: five seconds more for each of its turns.
+        std::string caddie = "Avatar-T3-0020002";
         std::vector<std::string> balls = {"Ball-T2-0010000", "Ball-T2-0010001"};
     };
 

@@ -2,8 +2,10 @@
 
 #include "engine/scene/World.h"
 #include "game/core/AIGolfer.h"
+#include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
+#include "game/core/MatchHUD.h"
 
 namespace Vantor {
 
@@ -22,6 +24,15 @@ void ShotLogMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType field, bo
     Shots(world()).push_back({dynamic_cast<AIGolfer*>(golfer) != nullptr, ballDist,
                               ball && ball->HasStopped(), isTimeOut, field});
     TestMode::OnTurnEnd(golfer, ballDist, field, isTimeOut);
+    // The HUD marks the next golfer's coming shot.
+    UI::MatchHUD* hud = gameHUD.Get();
+    GameManager* gm = GameManager::Instance();
+    if (!hud || !golfer || !gm) return;
+    Golfer* own = gm->GetOwnerGolfer();
+    Golfer* next = golfer == own ? gm->GetOtherGolfer() : own;
+    if (next && next != golfer && static_cast<int>(Shots(world()).size()) < maxTurnCount)
+        hud->DrawCurrentBallCount(next == own ? 0 : 1,
+                                  static_cast<int>(next->TurnInfo().IsFields.size()));
 }
 
 }  // namespace Vantor

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@
 class HeadlessComputerGame {
 public:
     struct Catalog : MatchCatalog {
+        // The computer's balls are listed by name on its picker.
+        std::optional<std::string> GetCatalogDisplayName(const std::string& id) const override {
+            if (id == "ball_long" || id == "ball_wind") return id;
+            return std::nullopt;
+        }
         float GetCatalogCustomDataFloat(const std::string& id,
                                         const std::string& key) const override {
             if (id == "ball_long" && key == "DISTANCE") return 10;

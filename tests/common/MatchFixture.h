@@ -5,7 +5,7 @@
 
 #include "engine/net/InMemoryNetwork.h"
 #include "engine/scene/World.h"
-#include "game/core/GameHUD.h"
+#include "game/ui/GameHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GolfBall.h"

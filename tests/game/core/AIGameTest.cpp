@@ -14,7 +14,7 @@
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/core/UIBallList.h"
+#include "game/ui/UIBallList.h"
 #include "game/net/AIPlayer.h"
 #include "game/scenes/ShotLogMode.h"
 #include "tests/common/HeadlessComputerGame.h"
@@ -123,7 +123,7 @@ TEST_F(ComputerGame, HumanAndComputerPlayEveryShotToRestWithADistance) {
                     (250.f * 1.2f + (chosen == "ball_long" ? 10 : 0)) * 1.2f);
     EXPECT_EQ(computer->SelectedItemId(), chosen);
     // The ball list took the computer's choice.
-    EXPECT_EQ(gm->BallList()->otherSelectedBallId, chosen);
+    EXPECT_EQ(gm->BallList()->GetCurrentItemId(false), chosen);
 }
 
 // The orbit cannot bring the aim point into view: the computer aims from as

@@ -7,7 +7,8 @@
 #include "game/core/GolfBallTemplate.h"
 #include "game/core/MatchInventory.h"
 #include "game/core/ShotFlow.h"
-#include "game/core/UIBallList.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UIBallList.h"
 #include "game/core/UIWind.h"
 #include "game/modes/Mode.h"
 #include "game/ui/ErrorPopup.h"
@@ -342,7 +343,7 @@ TEST_F(LocalGame, ReleasingAHeldPullOnTheOwnTurnShoots) {
     EXPECT_EQ(gm->GameState(), EGameState::Shooting);
     EXPECT_EQ(g->InputEvent()->resets.back(), true);
     EXPECT_EQ(g->setShootingCount, 1);
-    EXPECT_EQ(InterfaceManager::Instance()->GetUIComponent<UI::UIBallList>()->usedBallCount, 1);
+    EXPECT_TRUE(InterfaceManager::Instance()->GetUIComponent<UI::UIBallList>()->isShootUI);
 }
 
 TEST_F(LocalGame, ThirdPerfectShotAndEveryLaterOneReportTheAchievement) {
@@ -389,13 +390,13 @@ TEST_F(LocalGame, StoredSyncDataRestoresTheOpponentsShots) {
     EXPECT_EQ(own->TurnInfo().BestDistance(), 250);
     EXPECT_EQ(own->TurnInfo().TotalDistance(), 480);
     UI::GameHUD* hud = d.HUD();
-    EXPECT_EQ(hud->profiles[0].distanceText1, "250");
-    EXPECT_EQ(hud->profiles[0].distanceText2, "480");
-    using Dot = UI::GameHUD::BallDot;
-    EXPECT_EQ(hud->profiles[0].dots[0], Dot::Success);
-    EXPECT_EQ(hud->profiles[0].dots[1], Dot::Failure);
-    EXPECT_EQ(hud->profiles[0].dots[2], Dot::Success);
-    EXPECT_EQ(hud->profiles[0].dots[3], Dot::Current);
+    EXPECT_EQ(hud->profileList[0].textDistanceValue1->text, "250");
+    EXPECT_EQ(hud->profileList[0].textDistanceValue2->text, "480");
+    using Dot = UI::GameHUD::ECountColor;
+    EXPECT_EQ(hud->DotColor(0, 0), Dot::Green);
+    EXPECT_EQ(hud->DotColor(0, 1), Dot::Red);
+    EXPECT_EQ(hud->DotColor(0, 2), Dot::Green);
+    EXPECT_EQ(hud->DotColor(0, 3), Dot::Yellow);
 
     // A damaged record changes nothing; a bad number keeps the field.
     gm->SetSyncData({{"YourDistanceRecord", "300"}, {"Timer", "soon"}});

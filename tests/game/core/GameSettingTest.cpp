@@ -221,7 +221,7 @@ public:
     void SetRule(Component* r) override { rule = r; }
     Component* rule = nullptr;
 
-    void Initialize(Vantor::GameManager*, Vantor::UI::GameHUD*) override {}
+    void Initialize(Vantor::GameManager*, Vantor::UI::MatchHUD*) override {}
     void Reset() override {}
     void OnStartGame(std::function<void()>) override {}
     void OnTurnEnd(Vantor::Golfer*, float, EFieldType, bool) override {}

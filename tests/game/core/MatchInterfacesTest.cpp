@@ -5,7 +5,7 @@
 #include "game/core/MatchAccount.h"
 #include "game/core/MatchConnection.h"
 #include "game/core/MatchScreens.h"
-#include "game/core/UIBallList.h"
+#include "game/ui/UIBallList.h"
 #include "tests/game/core/CoreTestWorld.h"
 
 using namespace Vantor;

@@ -232,8 +232,11 @@ TEST_F(SwingInput, AShotFreezesTheArrowForAMomentThenHidesIt) {
     for (int i = 0; i < 40; ++i) Touch(SwingScreen::BallX, SwingScreen::BallY - 400);
     ASSERT_TRUE(input->IsShooting());
     const Vector3 frozen = c.ArrowEulerAngle();
+    for (auto& ring : c.circleImages) ASSERT_GT(ring->color.a, 0.f);  // the pull showed them
     input->Reset(true);
     EXPECT_FALSE(c.pullingBallImage->gameObject().activeSelf());
+    // The power rings go with the shot: the ball's flight shows none.
+    for (auto& ring : c.circleImages) EXPECT_EQ(ring->color.a, 0.f);
     EXPECT_TRUE(c.arrowRectTr->gameObject().activeSelf());
     device.world.RunFor(0.5f, kStep);
     EXPECT_EQ(c.arrowRectTr->transform().localEulerAngles(), frozen);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
+
 #include "game/core/EffectManager.h"
 #include "game/modes/TotalDriveRule.h"
 #include "game/modes/VantorRule.h"
@@ -89,7 +91,7 @@ TEST_F(RunningGame, OnlyAFieldInShotScoresItsDistanceAndShowsIt) {
         }
         EXPECT_STREQ(TestMode::LandingEffect(c.field), c.effect);
         // The HUD shows the own golfer's best and total in slot 0.
-        EXPECT_EQ(d.HUD()->profiles[0].distanceText2, c.fieldIn ? "231" : "0");
+        EXPECT_EQ(d.HUD()->profileList[0].textDistanceValue2->text, c.fieldIn ? "231" : "0");
         EXPECT_EQ(Mode::GetDistanceByField(c.field, 231.4f), c.fieldIn ? 231.4f : 0.f);
     }
 }

@@ -6,8 +6,10 @@
 #include "engine/net/NetworkConnection.h"
 #include "game/core/EmoticonBubbles.h"
 #include "game/core/MatchCatalog.h"
-#include "game/core/UIAvatar.h"
-#include "game/core/UIBallList.h"
+#include "game/ui/GameHUD.h"
+#include "game/ui/UIAvatar.h"
+#include "game/ui/UIBallList.h"
+#include "game/ui/UIEmoticon.h"
 #include "game/net/ProfilePictures.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRewardScreen.h"
@@ -185,10 +187,11 @@ TEST_F(Exchange, BothDevicesTakeTheOthersProfileAndItemsAndTheGameStarts) {
         UI::UIBallList* list = BallList(s.d);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->listOtherItemId, s.otherBalls);
-        EXPECT_EQ(list->otherSelectedBallId, s.otherBall);
+        EXPECT_EQ(list->GetCurrentItemId(false), s.otherBall);
         UI::GameHUD* hud = s.d.HUD();
-        EXPECT_EQ(hud->otherDriverId, s.otherDriver);
-        EXPECT_EQ(hud->otherDriverLevel, s.otherLevel);
+        ASSERT_TRUE(hud->yourUsedDriverInfo);
+        EXPECT_EQ(hud->yourUsedDriverInfo->driverId, s.otherDriver);
+        EXPECT_EQ(hud->yourUsedDriverInfo->upgradeLevel, s.otherLevel);
         ASSERT_TRUE(hud->avatarComp);
         EXPECT_EQ(hud->avatarComp->otherAvatarId, s.otherAvatar);
         Golfer* other = s.d.Manager()->GetOtherGolfer();
@@ -457,12 +460,26 @@ struct Messages : Exchange {
 };
 
 TEST_F(Messages, AnEmoticonShowsInTheOpponentsBubbleOnTheOtherDeviceOnly) {
+    // The scene's own emoticon panel, found by the participant before the recorders.
+    auto panel = [](Device& d) {
+        World::Scope scope(d.world);
+        return d.world.FindObjectOfType<UI::UIEmoticon>(true);
+    };
+    UI::UIEmoticon* hostPanel = panel(host);
+    UI::UIEmoticon* clientPanel = panel(client);
+    ASSERT_TRUE(hostPanel && clientPanel);
     On(client, [](Player* p) { p->CmdShowEmoticon(4); });
+    On(host, [](Player* p) { p->RpcShowEmoticon(2); });
+    Settle();
+    EXPECT_TRUE(hostPanel->listEmojiInfo[1].isDisplayed);
+    EXPECT_FALSE(hostPanel->listEmojiInfo[0].isDisplayed);
+    // The host's own client ignores the host's remote call: it showed the bubble itself.
+    EXPECT_TRUE(clientPanel->listEmojiInfo[1].isDisplayed);
+    EXPECT_FALSE(clientPanel->listEmojiInfo[0].isDisplayed);
+    // An emoticon the list does not have shows nothing.
     On(host, [](Player* p) { p->RpcShowEmoticon(250); });
     Settle();
-    EXPECT_EQ(hostBubbles->shown, (std::vector<std::pair<int, int>>{{4, 1}}));
-    // The host's own client ignores the host's remote call: it showed the bubble itself.
-    EXPECT_EQ(clientBubbles->shown, (std::vector<std::pair<int, int>>{{250, 1}}));
+    EXPECT_TRUE(hostBubbles->shown.empty() && clientBubbles->shown.empty());
 }
 
 TEST_F(Messages, TheBallListOpensClosesAndLosesAUsedUpBallOnTheOtherDevice) {
@@ -481,7 +498,7 @@ TEST_F(Messages, TheBallListOpensClosesAndLosesAUsedUpBallOnTheOtherDevice) {
     On(host, [](Player* p) { p->RpcSetRemoveUseBall("ball_long"); });
     Settle();
     EXPECT_EQ(clientList->listOtherItemId, std::vector<std::string>{"ball_wind"});
-    EXPECT_EQ(clientList->otherSelectedBallId, "ball_default");
+    EXPECT_EQ(clientList->GetCurrentItemId(false), "ball_default");
     EXPECT_EQ(hostList->listOtherItemId, std::vector<std::string>{"ball_wind"});  // untouched
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/ui/Image.h"
 #include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
@@ -185,7 +186,10 @@ TEST_F(TwoDevices, ClientTimesOutAboutOneSecondAfterTheHostAndNeverShowsBelowZer
         Step();
         {
             World::Scope s(client.world);
-            clientMin = std::min(clientMin, client.HUD()->timerFill);
+            // The gauge fills as the turn runs out: what is left of the turn.
+            UI::GameHUD* hud = client.HUD();
+            int slot = hud->drawIndex;
+            clientMin = std::min(clientMin, 1.f - hud->profileList[slot].timerImage->fillAmount());
         }
         if (hostTimesUp < 0 && host.State() != EGameState::Ready) hostTimesUp = step;
         if (clientTimesUp < 0 && client.State() != EGameState::Ready) clientTimesUp = step;

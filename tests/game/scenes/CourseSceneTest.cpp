@@ -91,9 +91,10 @@ TEST_F(CourseSceneTest, BuildGivesTheMatchItsScreensPopupsAndCamera) {
         CourseScene::Parts parts = CourseScene::Build(w, options);
         EXPECT_EQ(dressed, 1);
         ASSERT_NE(parts.screens, nullptr);
-        for (const char* id : {"gameInfo", "ballList", "loading", "reward"})
+        for (const char* id : {"gameInfo", "avatar", "ballList", "emoticon", "loading", "reward"})
             EXPECT_NE(parts.screens->GetUI(id), nullptr) << id;
-        for (const char* id : {"timeOut", "noticePopup", "errorPopup", "distance", "returnMain"}) {
+        for (const char* id :
+             {"CountDown", "timeOut", "noticePopup", "errorPopup", "distance", "returnMain"}) {
             UI::UIPopup* popup = parts.screens->GetPopup(id);
             ASSERT_NE(popup, nullptr) << id;
             EXPECT_FALSE(popup->gameObject().activeSelf()) << id;

@@ -2,9 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/core/GameHUD.h"
+#include "game/ui/GameHUD.h"
 #include "game/core/MatchScreens.h"
-#include "game/core/UIBallList.h"
+#include "game/ui/UIBallList.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
 #include "game/ui/UILoading.h"

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/MatchCatalog.h"
+#include "game/core/MatchInventory.h"
+#include "game/ui/BallEnhancedScroller.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/UIBallList.h"
+#include "game/ui/UIEmoticon.h"
+#include "game/ui/UIEmoticonFrame.h"
+#include "tests/common/MatchFixture.h"
+
+using namespace MatchFixture;
+
+namespace {
+
+struct Balls : MatchCatalog {
+    std::optional<std::string> GetCatalogDisplayName(const std::string& id) const override {
+        return id;
+    }
+};
+// One special ball with its uses as the back-end left them.
+struct Held : MatchInventory {
+    int uses = 1;
+    std::optional<HeldItem> GetItem(int, const std::string& id) const override {
+        if (id != "ball_fire") return std::nullopt;
+        return HeldItem{id, "FIRE", uses};
+    }
+};
+
+// The in-match screens of a 1-vs-1 game on two devices.
+struct InMatchScreens : ::testing::Test, DevicePair {
+    Held* hostInventory = nullptr;
+
+    void SetUp() override {
+        for (Device* d : {&host, &client}) MatchCatalog::Install(d->world, std::make_unique<Balls>());
+        auto held = std::make_unique<Held>();
+        hostInventory = held.get();
+        MatchInventory::Install(host.world, std::move(held));
+        ASSERT_TRUE(Join());
+        ASSERT_TRUE(StepUntil([&] {
+            return host.State() == EGameState::Ready && client.State() == EGameState::Ready;
+        }));
+    }
+    template <class T>
+    T* ScreenOf(Device& d) {
+        World::Scope s(d.world);
+        return InterfaceManager::Instance()->GetUIComponent<T>();
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(InMatchScreens, AnEmoticonSentOnOneDeviceShowsInTheOpponentsBubbleOnTheOther) {
+    auto* hostPanel = ScreenOf<UI::UIEmoticon>(host);
+    auto* clientPanel = ScreenOf<UI::UIEmoticon>(client);
+    ASSERT_NE(hostPanel, nullptr);
+    ASSERT_NE(clientPanel, nullptr);
+    {
+        World::Scope s(host.world);
+        hostPanel->OnEmoticonClick(2);  // a picture emoticon
+        EXPECT_TRUE(hostPanel->listEmojiInfo[0].isDisplayed);
+    }
+    Steps(3);
+    {
+        World::Scope s(client.world);
+        const auto& bubble = clientPanel->listEmojiInfo[1];
+        EXPECT_TRUE(bubble.isDisplayed);
+        EXPECT_EQ(bubble.imageEmoji->sprite, hostPanel->listEmoticons[2]->ImojiSprite());
+        EXPECT_FALSE(clientPanel->listEmojiInfo[0].isDisplayed);
+        clientPanel->OnEmoticonClick(4);  // a text emoticon, back from the client
+    }
+    Steps(3);
+    {
+        World::Scope s(host.world);
+        const auto& bubble = hostPanel->listEmojiInfo[1];
+        EXPECT_TRUE(bubble.isDisplayed);
+        EXPECT_EQ(bubble.textEmoji->text, clientPanel->listEmoticons[4]->Context());
+        // The opponent's bubble is mirrored.
+        EXPECT_LT(bubble.textEmojiBgRectTr->transform().localScale().x, 0.f);
+    }
+    Steps(200);  // grows, stays two seconds and shrinks away
+    World::Scope s(host.world);
+    EXPECT_FALSE(hostPanel->listEmojiInfo[1].isDisplayed);
+}
+
+TEST_F(InMatchScreens, AUsedUpBallLeavesBothDevicesLists) {
+    auto* hostList = ScreenOf<UI::UIBallList>(host);
+    auto* clientList = ScreenOf<UI::UIBallList>(client);
+    {
+        World::Scope s(client.world);
+        // The host's balls as its used-item record announced them.
+        clientList->SetupOtherPlayerTemplate({"ball_default", "ball_fire", "ball_wind"}, "");
+    }
+    {
+        World::Scope s(host.world);
+        hostList->OnUpdateTemplate(true);
+        hostList->OnUpdateBallList("ball_fire");  // uses left: only the count changes
+        hostInventory->uses = 0;
+    }
+    Steps(3);
+    {
+        World::Scope s(client.world);
+        EXPECT_EQ(clientList->GetListOtherItemId().size(), 3u);
+    }
+    {
+        World::Scope s(host.world);
+        hostList->OnUpdateBallList("ball_fire");  // the last use
+        EXPECT_EQ(hostList->myScroller->SelectedBallId, hostList->GetCurrentItemId(true));
+    }
+    Steps(3);
+    World::Scope s(client.world);
+    EXPECT_EQ(clientList->GetListOtherItemId(),
+              (std::vector<std::string>{"ball_default", "ball_wind"}));
+}

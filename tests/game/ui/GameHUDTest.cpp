@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/CountDownPopup.h"
+#include "game/ui/GameHUD.h"
+#include "game/ui/UIAvatar.h"
+#include "game/ui/UIRuleContextPopup.h"
+
+using namespace Engine;
+using Vantor::UI::CountDownPopup;
+using Vantor::UI::GameHUD;
+using Vantor::UI::UIAvatar;
+
+namespace {
+
+struct Hud : ::testing::Test {
+    World world;
+    GameHUD* hud = nullptr;
+    UIAvatar* avatar = nullptr;
+    CountDownPopup* countDown = nullptr;
+
+    void SetUp() override {
+        World::Scope scope(world);
+        GameObject* canvas = CreateUiObject(world, "Canvas");
+        avatar = UIAvatar::Build(world, canvas);
+        hud = GameHUD::Build(world, canvas, avatar, 4);
+        countDown = CountDownPopup::Build(world, canvas);
+        avatar->Initialize();
+        hud->Initialize();
+        countDown->Initialize();
+        hud->countDownPopup = countDown;
+        hud->initMaxTime = 20;
+    }
+    GameHUD::ProfileAttribute& Mine() { return hud->profileList[0]; }
+};
+
+}  // namespace
+
+TEST_F(Hud, TheCaddieBonusOfTheGolferToMoveLengthensItsTurn) {
+    World::Scope scope(world);
+    avatar->myTimeBonus = 10;
+    avatar->otherTimeBonus = 3;
+    hud->SetCurrentTurnProfile(true);
+    EXPECT_FLOAT_EQ(hud->MaxTurnTime, 30);
+    EXPECT_TRUE(hud->myTurnImage->activeSelf());
+    EXPECT_FALSE(hud->enemyTurnImage->activeSelf());
+    EXPECT_TRUE(Mine().timerImage->gameObject().activeSelf());
+    EXPECT_FALSE(hud->profileList[1].timerImage->gameObject().activeSelf());
+    hud->SetCurrentTurnProfile(false);
+    EXPECT_FLOAT_EQ(hud->MaxTurnTime, 23);
+    EXPECT_FALSE(hud->myTurnImage->activeSelf());
+    EXPECT_FALSE(Mine().timerImage->gameObject().activeSelf());
+}
+
+TEST_F(Hud, TheTimerReadsOutItsLastSecondsFlashesRedAndCountsDown) {
+    World::Scope scope(world);
+    hud->SetCurrentTurnProfile(true);  // 20 s, no caddie
+    const Color origin = hud->originTimerColor;
+
+    hud->OnUpdateTimer(15);
+    EXPECT_FLOAT_EQ(Mine().timerImage->fillAmount(), 0.25f);
+    EXPECT_EQ(Mine().timerText->text, "");  // above the warning time
+
+    hud->OnUpdateTimer(10);
+    EXPECT_EQ(Mine().timerText->text, "10");
+    EXPECT_FLOAT_EQ(Mine().timerText->transform().localScale().x, 1.5f);
+    EXPECT_EQ(Mine().timerImage->color, origin);  // red only in the last half
+    hud->OnUpdateTimer(9.98f);  // the same second: the number shrinks towards 0.6
+    EXPECT_LT(Mine().timerText->transform().localScale().x, 1.5f);
+    EXPECT_FALSE(countDown->IsDisplayed());
+
+    hud->OnUpdateTimer(5);
+    EXPECT_EQ(Mine().timerText->text, "5");
+    EXPECT_EQ(Mine().timerImage->color, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(countDown->IsDisplayed());
+    EXPECT_EQ(countDown->messageText->text, "5");
+    hud->OnUpdateTimer(4.98f);  // fades back, shown once per second
+    EXPECT_NE(Mine().timerImage->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(countDown->playCount, 1);
+    hud->OnUpdateTimer(4);
+    EXPECT_EQ(countDown->messageText->text, "4");
+    EXPECT_EQ(countDown->playCount, 2);
+
+    hud->OnUpdateTimer(0);
+    EXPECT_EQ(countDown->messageText->text, "");  // shown once with no number
+    EXPECT_FALSE(Mine().timerImage->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(Mine().timerImage->fillAmount(), 1);
+    hud->OnUpdateTimer(-0.5f);
+    EXPECT_FALSE(countDown->IsDisplayed());
+
+    hud->HideTimer();
+    EXPECT_EQ(Mine().timerImage->color, origin);
+    EXPECT_FALSE(Mine().timerText->gameObject().activeSelf());
+}
+
+TEST_F(Hud, ShotDotsFollowEachCallAndStopAtTheRowsEnd) {
+    World::Scope scope(world);
+    using C = GameHUD::ECountColor;
+    hud->SetCurrentTurnProfile(true);
+    hud->DrawBallCount({true, false}, true);
+    EXPECT_EQ(hud->DotColor(0, 0), C::Green);
+    EXPECT_EQ(hud->DotColor(0, 1), C::Red);
+    EXPECT_EQ(hud->DotColor(0, 2), C::Yellow);
+    hud->DrawBallCount(true, 3, true);  // the last dot; no fifth to mark
+    EXPECT_EQ(hud->DotColor(0, 3), C::Green);
+    hud->DrawBallCount(true, 4, false);  // past the row: nothing
+    hud->SetCurrentTurnProfile(false);
+    hud->DrawBallCount(false);  // single-play counting in slot 1
+    EXPECT_EQ(hud->DotColor(1, 0), C::Red);
+    EXPECT_EQ(hud->DotColor(1, 1), C::Yellow);
+    hud->Reset();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(hud->DotColor(0, i), C::Gray);
+    EXPECT_EQ(hud->ballCount, 0);
+    EXPECT_EQ(Mine().textDistanceValue1->text, "0");
+}
+
+TEST_F(Hud, TheDriverPanelSlidesOnlyOnAChangeAndNeedsARecord) {
+    World::Scope scope(world);
+    hud->SetDriverInfo(true);  // no record yet: nothing
+    EXPECT_FALSE(hud->isDriverAnim);
+    hud->SetOtherPlayerDriverInfo("unknown-driver", "3");
+    ASSERT_TRUE(hud->yourUsedDriverInfo);
+    EXPECT_EQ(hud->yourUsedDriverInfo->upgradeLevel, "3");
+    EXPECT_EQ(hud->yourUsedDriverInfo->displayName, "");  // not in the catalog
+    hud->SetDriverInfo(false);
+    EXPECT_TRUE(hud->isDriverAnim);
+    EXPECT_EQ(hud->textDriverUpgradeLevel->text, "LV.3");
+    hud->HideTimer();
+    EXPECT_FALSE(hud->isDriverAnim);
+}
+
+TEST(RuleContextPopup, AMessageOfThreeLinesOrMoreTakesTheLargeFontAndGrows) {
+    World world;
+    World::Scope scope(world);
+    GameObject* g = CreateUiObject(world, "Rules");
+    g->GetComponent<RectTransform>()->SetSizeDelta({900, 700});
+    auto* popup = g->AddComponent<Vantor::UI::UIRuleContextPopup>();
+    GameObject* label = CreateUiObject(world, "Message", g);
+    label->GetComponent<RectTransform>()->SetSizeDelta({800, 600});
+    popup->messageText = label->AddComponent<Text>();
+    popup->messageText->fontSize = 50;
+    popup->SetMessage("one\ntwo");
+    EXPECT_EQ(popup->messageText->fontSize, 50);
+    EXPECT_FLOAT_EQ(g->GetComponent<RectTransform>()->sizeDelta().y, 700);
+    popup->SetMessage("1\n2\n3");
+    EXPECT_EQ(popup->messageText->fontSize, 73);
+    EXPECT_FLOAT_EQ(g->GetComponent<RectTransform>()->sizeDelta().y, 700);
+    popup->SetMessage("1\n2\n3\n4\n5");
+    EXPECT_FLOAT_EQ(g->GetComponent<RectTransform>()->sizeDelta().y, 900);
+}
