@@ -5,6 +5,7 @@
 #include "app/golf/VsComputerGame.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/AIGolfer.h"
@@ -36,7 +37,7 @@ std::string VsComputerBoard::Result(int humanTotal, int computerTotal) {
 
 void VsComputerBoard::Update() {
     if (world().GetSystem<Engine::Input>().TakeBackKey()) {
-        world().Quit();
+        Leave();
         return;
     }
     FollowScreenSize();
@@ -72,6 +73,16 @@ void VsComputerBoard::Update() {
             panel && panel->activeSelf() != ended)
             panel->SetActive(ended);
     }
+    if (Engine::GameObject* home = homeButton.Get(); home && home->activeSelf() != ended)
+        home->SetActive(ended);
+}
+
+void VsComputerBoard::Leave() {
+    Vantor::GameManager* gm = Vantor::GameManager::Instance();
+    if (leavesToMain && gm)
+        gm->ReturnToMainScene();
+    else
+        world().Quit();
 }
 
 void VsComputerBoard::FollowScreenSize() {

@@ -5,18 +5,22 @@
 #include "engine/scene/Component.h"
 
 namespace Engine {
+class GameObject;
 class Text;
-}
+}  // namespace Engine
 
 // The board of a game against the computer: whose turn it is, each side's
 // drives in yards with its running total, and the result once the game ends.
-// The back key leaves the game.
+// The back key leaves the game: back to the main scene when the game was
+// entered from it (its home button shows with the result), else out of the app.
 class VsComputerBoard : public Engine::Cloneable<VsComputerBoard> {
 public:
     Engine::Ref<Engine::Text> turn;
     Engine::Ref<Engine::Text> human;
     Engine::Ref<Engine::Text> computer;
     Engine::Ref<Engine::Text> result;
+    Engine::Ref<Engine::GameObject> homeButton;
+    bool leavesToMain = false;
 
     void Update() override;
     struct Drive {
@@ -28,6 +32,9 @@ public:
     static std::string Line(const std::string& who, const std::vector<Drive>& drives, int total);
     // Who drove further, from the two totals.
     static std::string Result(int humanTotal, int computerTotal);
+
+    // Leaves the game as the back key does.
+    void Leave();
 
 private:
     // A resized window moves the tee ball on the screen: the swing screen

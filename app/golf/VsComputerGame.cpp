@@ -1,10 +1,11 @@
 #include "app/golf/VsComputerGame.h"
 
 #include "app/golf/BallTrail.h"
-#include "app/golf/GolfLook.h"
 #include "app/golf/CourseView.h"
+#include "app/golf/GolfLook.h"
 #include "app/golf/VsComputerBoard.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AIGolfer.h"
@@ -29,8 +30,9 @@ Engine::Text* BoardLine(World& w, GameObject* hud, const char* name, float y, En
 }
 
 // The board on the 1080x1920 reference, around the HUD: the turn under the
-// wind, each side's drives in a strip at the bottom, the result in the middle.
-void MakeBoard(World& w) {
+// wind, each side's drives in a strip at the bottom, the result in the middle,
+// and after a game started from the main scene the way back to it.
+void MakeBoard(World& w, bool fromMainScene) {
     GameObject* board = CourseView::MakeCanvas(w, "Board", 0);
     auto* view = board->AddComponent<VsComputerBoard>();
     view->turn = BoardLine(w, board, "Turn", -600, {760, 80}, 38, Color{0, 0, 0, 0.45f});
@@ -39,6 +41,18 @@ void MakeBoard(World& w) {
     view->computer = BoardLine(w, board, "Computer", 84, {660, 60}, 30,
                                Color{0.3f, 0.12f, 0.1f, 0.7f}, {0.5f, 0});
     view->result = BoardLine(w, board, "Result", -860, {900, 140}, 44, Color{0, 0, 0, 0.55f});
+    view->leavesToMain = fromMainScene;
+    if (!fromMainScene) return;
+    Engine::Image* home = CourseView::MakePanel(w, board, "Home", "btn_primary", Color::white(),
+                                                {0.5f, 1}, {0.5f, 1}, {0, -1080}, {520, 150});
+    home->raycastTarget = true;
+    CourseView::MakeLabel(w, &home->gameObject(), "HomeText", "HOME", 56);
+    Engine::Ref<VsComputerBoard> ref(view);
+    home->gameObject().AddComponent<Engine::Button>()->onClick.Add([ref] {
+        if (ref) ref->Leave();
+    });
+    view->homeButton = &home->gameObject();
+    home->gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -46,8 +60,12 @@ void MakeBoard(World& w) {
 std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
                                                       const std::filesystem::path& content,
                                                       const Options& options, std::string& error) {
-    std::unique_ptr<BackendConnection> account = AccountSetup::Start(world, content, error);
-    if (!account) return nullptr;
+    // A game from the main scene plays on the account signed in there.
+    std::unique_ptr<BackendConnection> account;
+    if (!options.fromMainScene) {
+        account = AccountSetup::Start(world, content, error);
+        if (!account) return nullptr;
+    }
     CourseScene::Options scene;
     scene.scene = "VsComputer";
     scene.map = options.course;
@@ -58,14 +76,16 @@ std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
     // A dot per shot of each golfer (the mode plays four in all unless told).
     scene.dots = (options.shots > 0 ? options.shots + 1 : 4) / 2;
     scene.dressBall = [](GameObject& ball) { ball.AddComponent<BallTrail>(); };
-    scene.dress = [](World& w, const CourseScene::Parts&) {
-        MakeBoard(w);
+    scene.dress = [fromMain = options.fromMainScene](World& w, const CourseScene::Parts&) {
+        MakeBoard(w, fromMain);
         w.CreateGameObject("GolfLook")->AddComponent<GolfLook>();
     };
     scene.clipSeconds = CourseView::ClipSeconds(world);
     CourseScene::Opponent computer;
     computer.level = options.level;
-    if (!CourseScene::StartAgainstComputer(world, scene, computer, error)) return nullptr;
+    if (options.fromMainScene ? !CourseScene::BeginAgainstComputer(world, scene, computer, error)
+                              : !CourseScene::StartAgainstComputer(world, scene, computer, error))
+        return nullptr;
     return std::unique_ptr<VsComputerGame>(new VsComputerGame(world, std::move(account)));
 }
 

@@ -6,23 +6,37 @@
 
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
+#include "app/golf/MainMenu.h"
 #include "app/golf/VsComputerGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/files/DataFolder.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/SceneExtractor.h"
+#include "game/account/BackendConnection.h"
+#include "game/account/PlayerData.h"
 #include "game/core/ContentRoot.h"
+#include "game/scenes/AccountSetup.h"
+#include "game/net/NetworkManager.h"
+#include "game/scenes/MainScene.h"
+#include "services/device/DesktopDevice.h"
 
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: golf [--practice] [--course NAME] [--content DIR] [--screenshot FILE]\n"
-                 "            [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
-                 "  Plays a game against the computer on the course in a window (offscreen\n"
-                 "  when there is no display); --practice drives practice balls instead.\n"
-                 "  --screenshot writes frame N (default 60) as a PNG and exits.\n");
+    std::fprintf(
+        stderr,
+        "usage: golf [--practice] [--course NAME] [--content DIR] [--data DIR]\n"
+        "            [--screenshot FILE] [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
+        "  Opens the main menu in a window (offscreen when there is no display):\n"
+        "  a map card on the home tab starts a game against the computer.\n"
+        "  --course plays a game against the computer on that course at once;\n"
+        "  --practice drives practice balls instead.\n"
+        "  --data keeps the player's account and settings (default\n"
+        "  ~/.local/share/golf); the account lives on a back-end inside the game.\n"
+        "  --screenshot writes frame N (default 60) as a PNG and exits.\n");
 }
 
 bool ParseInt(const std::string& s, int lo, int hi, int& out) {
@@ -55,12 +69,21 @@ std::filesystem::path SpriteAtlas(const std::filesystem::path& content) {
 #endif
 }
 
+// Where the player's account and settings live between starts.
+std::filesystem::path DefaultData() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "golf";
+    return std::filesystem::temp_directory_path() / "golf";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string course = "PracticeRange";
+    bool courseGiven = false;
     std::filesystem::path content = DefaultContent();
     std::filesystem::path screenshot;
+    std::filesystem::path data;
     int frames = -1;
     bool practice = false;
     Engine::GameWindow::Options options;
@@ -71,8 +94,11 @@ int main(int argc, char** argv) {
             practice = true;
         } else if (a == "--course" && hasValue) {
             course = argv[++i];
+            courseGiven = true;
         } else if (a == "--content" && hasValue) {
             content = argv[++i];
+        } else if (a == "--data" && hasValue) {
+            data = argv[++i];
         } else if (a == "--screenshot" && hasValue) {
             screenshot = argv[++i];
         } else if (a == "--frames" && hasValue) {
@@ -99,7 +125,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    Engine::World world({.name = "golf"});
+    // The menu signs in to an account kept in the data folder; a game started
+    // from the command line needs none.
+    const bool menu = !practice && !courseGiven;
+    if (menu && data.empty()) data = DefaultData();
+    Engine::World world({.name = "golf", .dataFolder = data.string()});
     ContentRoot::Set(world, content);
     options.title = "Golf";
     options.spriteAtlas = SpriteAtlas(content);
@@ -122,11 +152,29 @@ int main(int argc, char** argv) {
     }
     std::string error;
     std::unique_ptr<VsComputerGame> game;
+    std::unique_ptr<BackendConnection> backend;
     if (practice) {
         if (!CourseView::Build(world, content, course, error)) {
             std::fprintf(stderr, "golf: %s\n", error.c_str());
             return 1;
         }
+    } else if (menu) {
+        Engine::World::Scope scope(world);
+        Services::BackendServiceSettings settings;
+        settings.contentFolder = (content / "backend").string();
+        settings.dataFile = world.dataFolder().Path("backend.sqlite").string();
+        backend = BackendConnection::Embedded(world, settings, &error);
+        if (!backend || !backend->service || !backend->service->IsReady()) {
+            std::fprintf(stderr, "golf: the back-end did not start: %s\n", error.c_str());
+            return 1;
+        }
+        // This build's version code, the one the back-end's title data lists.
+        auto device = std::make_unique<Services::DesktopDevice>(world);
+        device->versionCode = Vantor::AccountSetup::kVersionCode;
+        Services::Device::Install(world, std::move(device));
+        PlayerData::Instance()->SetBackend(backend->client);
+        MainMenu::Open(world, content, true);
+        world.Step(1.f / 60.f);
     } else {
         VsComputerGame::Options gameOptions;
         gameOptions.course = course;
@@ -159,5 +207,8 @@ int main(int argc, char** argv) {
         window.Run(frames);
     }
     world.Quit();
+    // The account's client goes before the World whose dispatcher it answers through.
+    if (PlayerData* player = PlayerData::InstanceOrNull()) player->backend.reset();
+    backend.reset();
     return result;
 }

@@ -512,6 +512,21 @@ public:
     std::vector<std::string> friendPlayFabIdList;
     std::string matchedFriendId;
     std::optional<Engine::RoutineHandle> onUpdateSharedGroupData;
+    // Home map cards: the card last tapped and the chosen map.
+    std::optional<::SelectedMapInfo> SelectedMapInfo;
+    int mapSearchingIndex = 0;
+    // When a challenge's box opens again (plain UTC), by the card's lock rule; none for a
+    // rule that is not a challenge's.
+    std::optional<TimePoint> ChallengeUpdateTime(EEntryfeeCheck check) const;
+    bool IsChallengeOpen(EEntryfeeCheck check) const;
+    // The home screen's mode menus.
+    struct MenuUIData {
+        std::string name;
+        std::string runMode;
+        std::string image;  // sprite name
+    };
+    std::vector<MenuUIData> proMenuUIDatas;
+    std::vector<MenuUIData> championMenuUIDatas;
 
     // ---- achievements, hot-time and one-time rewards ----
     // Progress in percent (100 for a one-step achievement); the callback learns whether the

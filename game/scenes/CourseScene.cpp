@@ -64,6 +64,7 @@ constexpr float kToneSeconds = 0.35f;
 
 struct Templates {
     GameObject* ball = nullptr;
+    Engine::Ref<GameObject> ballTemplate, modeTemplate;
 };
 
 GameObject* MakePlayer(World& w) {
@@ -206,11 +207,16 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
 CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
     World::Scope scope(world);
     Device device;
+    // A device plays one game after another: the templates of the last one go.
+    Templates& templates = world.Statics<Templates>();
+    if (templates.ballTemplate) world.Destroy(templates.ballTemplate.Get());
+    if (templates.modeTemplate) world.Destroy(templates.modeTemplate.Get());
     device.ballTemplate = options.makeBall ? options.makeBall(world) : GolfBallTemplate::Build(world);
     if (options.dressBall) options.dressBall(*device.ballTemplate);
     device.ballTemplate->SetActive(false);
     world.DontDestroyOnLoad(device.ballTemplate);
-    world.Statics<Templates>().ball = device.ballTemplate;
+    templates.ball = device.ballTemplate;
+    templates.ballTemplate = device.ballTemplate;
     ShotLogMode::Shots(world).clear();
 
     device.settings = GameSetting::Instance();
@@ -223,6 +229,7 @@ CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
     device.settings->singleMapInfoList = {map};
     GameObject* modeTemplate = world.CreateGameObject("ModeTemplate");
     world.DontDestroyOnLoad(modeTemplate);
+    templates.modeTemplate = modeTemplate;
     device.mode = options.addMode ? options.addMode(*modeTemplate)
                                   : modeTemplate->AddComponent<ShotLogMode>();
     if (options.shots > 0) device.mode->maxTurnCount = options.shots;
@@ -239,20 +246,41 @@ CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
 
     world.sceneManager().Register(options.scene,
                                   [options](World& w, Engine::Scene&) { Build(w, options); });
-    world.sceneManager().Register(NetworkManager::MainSceneName, [](World&, Engine::Scene&) {});
+    // The way back: an empty main scene unless the device has its own.
+    if (!world.sceneManager().Has(NetworkManager::MainSceneName))
+        world.sceneManager().Register(NetworkManager::MainSceneName, [](World&, Engine::Scene&) {});
 
-    device.net = world.CreateGameObject("NetworkManager")->AddComponent<NetworkManager>();
+    device.net = NetworkManager::Instance();
+    if (!device.net)
+        device.net = world.CreateGameObject("NetworkManager")->AddComponent<NetworkManager>();
     device.net->SetPlayerPrefab("Player", MakePlayer);
     device.net->SetGolferPrefab("Golfer", [](World& w) { return MakeGolfer(w, false); });
     return device;
+}
+
+AIPlayer* CourseScene::JoinComputer(World& world, NetworkManager& net, const Opponent& opponent,
+                                    std::string& error) {
+    GameObject* aiObj = world.CreateGameObject("AIPlayer");
+    aiObj->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
+    auto* ai = aiObj->AddComponent<AIPlayer>();
+    ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
+    ai->level = opponent.level;
+    ai->DriverID = opponent.driver;
+    ai->UsedDriverLevel = opponent.driverLevel;
+    ai->ballIds = opponent.balls;
+    ai->AvatarID = opponent.caddie;
+    if (!net.Spawn(aiObj) || net.ConnectPlayerCount() != 2) {
+        error = "the computer did not join the game";
+        return nullptr;
+    }
+    return ai;
 }
 
 AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options,
                                             const Opponent& opponent, std::string& error) {
     World::Scope scope(world);
     NetworkManager* net = Prepare(world, options).net;
-    if (!net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, options.map,
-                             options.scene)) {
+    if (!net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, options.map, options.scene)) {
         error = "the game against the computer did not start";
         return nullptr;
     }
@@ -263,20 +291,33 @@ AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options
         error = "this device did not join its own game";
         return nullptr;
     }
-    GameObject* aiObj = world.CreateGameObject("AIPlayer");
-    aiObj->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
-    auto* ai = aiObj->AddComponent<AIPlayer>();
-    ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
-    ai->level = opponent.level;
-    ai->DriverID = opponent.driver;
-    ai->UsedDriverLevel = opponent.driverLevel;
-    ai->ballIds = opponent.balls;
-    ai->AvatarID = opponent.caddie;
-    if (!net->Spawn(aiObj) || net->ConnectPlayerCount() != 2) {
-        error = "the computer did not join the game";
-        return nullptr;
+    return JoinComputer(world, *net, opponent, error);
+}
+
+bool CourseScene::BeginAgainstComputer(World& world, const Options& options,
+                                       const Opponent& opponent, std::string& error) {
+    NetworkManager* net = Prepare(world, options).net;
+    if (!net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, options.map, options.scene)) {
+        error = "the game against the computer did not start";
+        return false;
     }
-    return ai;
+    Engine::Ref<NetworkManager> ref(net);
+    net->StartCoroutine([](Engine::Ref<NetworkManager> manager, Opponent who) -> Engine::Routine {
+        // The computer's participant belongs to the course scene: it joins once the
+        // course is in and this device's own participant is listed.
+        for (int i = 0; i < 120 && manager &&
+                        (manager->ConnectPlayerCount() < 1 || !manager->IsCourseActive());
+             ++i)
+            co_await Engine::NextFrame{};
+        if (!manager) co_return;
+        std::string why;
+        if (manager->ConnectPlayerCount() != 1)
+            why = "this device did not join its own game";
+        else
+            JoinComputer(manager->world(), *manager, who, why);
+        if (!why.empty()) manager->world().log.Error("The game against the computer: " + why);
+    }(ref, opponent));
+    return true;
 }
 
 Engine::Camera* CourseScene::MakeMainCamera(World& world, Vector3 start, Vector3 cameraPoint) {

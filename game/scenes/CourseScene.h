@@ -116,6 +116,10 @@ public:
     // account is played. Nothing, and why in `error`, when it does not start.
     static AIPlayer* StartAgainstComputer(Engine::World& world, const Options& options,
                                           const Opponent& opponent, std::string& error);
+    // The same from inside a frame (a screen's callback): the game starts now and
+    // the computer joins over the next frames. False, and why, when it does not start.
+    static bool BeginAgainstComputer(Engine::World& world, const Options& options,
+                                     const Opponent& opponent, std::string& error);
 
     // The pieces, shared with the scenes of the app.
     // A main camera pitched so the ball at `respawn` sits where the swing screen
@@ -130,6 +134,9 @@ public:
                            const std::function<float(const std::string&)>& clipSeconds = {});
     // A golfer as the connection manager spawns it: this device's or the computer's.
     static Engine::GameObject* MakeGolfer(Engine::World& world, bool computer = false);
+    // The computer's participant, spawned into the running local game.
+    static AIPlayer* JoinComputer(Engine::World& world, NetworkManager& net,
+                                  const Opponent& opponent, std::string& error);
     // The respawn point of the course's first usable tee set, if any.
     static Engine::GameObject* FirstRespawn(Engine::World& world, const CourseData& course);
 };

@@ -141,15 +141,15 @@ TEST(CourseScreenshot, APulledAndReleasedDriveFliesLandsAndShowsItsDistance) {
 
 #ifdef GOLF_APP
 // The game itself, as a person would ask it for a picture without a screen.
-// The game against the computer (no flag) and the practice drive.
+// The game against the computer on a course and the practice drive.
 TEST(CourseScreenshot, TheGameWritesAScreenshotOfAFrame) {
-    for (const char* mode : {"", " --practice"}) {
+    for (const char* mode : {" --course PracticeRange", " --practice"}) {
         SCOPED_TRACE(mode);
         std::filesystem::path file = TempFile("golf-cli");
         std::string command =
             std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '") + GOLF_APP +
-            "'" + mode + " --content '" + SourceContent().string() + "' --screenshot '" + file.string() +
-            "' --frames 20";
+            "'" + mode + " --content '" + SourceContent().string() + "' --screenshot '" +
+            file.string() + "' --frames 20";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::string error;
         auto image = PngFile::Read(file, &error);
@@ -191,8 +191,9 @@ TEST(CourseScreenshot, TheGameDrawsInARealWindowUnderAnXServer) {
     // The X11 GL driver is unloaded at exit, so under the sanitizers its
     // lifetime allocations are reported without a library name to suppress
     // by: leak checks stay on for the in-process tests only.
-    std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                                      "xvfb-run -a -s '-screen 0 1280x1024x24' '") +
+    std::string command = std::string(
+                              "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                              "xvfb-run -a -s '-screen 0 1280x1024x24' '") +
                           GOLF_APP + "' --practice --size 540x960 --frames 30 --content '" +
                           SourceContent().string() + "' --screenshot '" + file.string() + "' 2>'" +
                           log.string() + "'";

@@ -1,0 +1,12 @@
+#include "game/scenes/FirstStartConnection.h"
+
+#include "game/account/LoginManager.h"
+
+void FirstStartConnection::StartTutorial() {
+    if (auto* login = LoginManager::InstanceOrNull()) login->ShowLoginPopup();
+}
+
+void FirstStartConnection::SetMatchProprtes(int count, float interval) {
+    aiMatchCount = count;
+    matchSearchIntervalTime = interval;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/core/EGameType.h"
+#include "game/core/MapUIData.h"
+
+namespace Engine {
+class GameObject;
+class World;
+}  // namespace Engine
+
+namespace Vantor {
+class InterfaceManager;
+namespace UI {
+class LogoScreen;
+class UIBase;
+class UIHome;
+class UIMatch;
+class UISideMenuBottom;
+class UISideMenuTop;
+}  // namespace UI
+
+// The main scene ("MainScene") the player lands in: the top bar, the bottom tab
+// bar with its tab screens side by side (bag, home, shop, leaderboard), the
+// home tab's map cards and match entry, the match-making screen and the
+// message boxes; laid out on the 1080x1920 reference. The map card rows come
+// from the map table of the content root into the account mirror.
+class MainScene {
+public:
+    // One tab of the bottom bar: its position, screen id, caption key and the
+    // screen it builds on `root` (the tab's full-size object with its canvas).
+    // A tab's own screen plugs in here.
+    struct Tab {
+        int position = 0;
+        std::string id;
+        std::string caption;  // UI text key; the text itself when the key is unknown
+        std::function<UI::UIBase*(Engine::World&, Engine::GameObject* root)> build;
+    };
+
+    struct Options {
+        std::vector<Tab> tabs = DefaultTabs();
+        // Starts the game of a map row against the computer (its course scene
+        // loads); false, and why in `error`, when it does not start.
+        std::function<bool(Engine::World&, const MapUIData& row, std::string& error)> startGame;
+        // How long the search runs before the computer stands in.
+        float searchSeconds = 3.f;
+        // The account signs in and loads under the logo before the tabs come up
+        // (the back-end client is PlayerData's); without it the tabs come at once.
+        bool signIn = false;
+    };
+
+    struct Parts {
+        InterfaceManager* screens = nullptr;
+        UI::UISideMenuBottom* bottom = nullptr;
+        UI::UISideMenuTop* top = nullptr;
+        UI::UIHome* home = nullptr;
+        UI::UIMatch* match = nullptr;
+        UI::LogoScreen* logo = nullptr;  // with sign-in only
+    };
+
+    // The tab positions the game uses: 1 bag, 2 home, 3 shop, 4 leaderboard.
+    static std::vector<Tab> DefaultTabs();
+
+    // Registers the scene with the scene manager under its name, and with it
+    // the intro scene that leads into it.
+    static void Register(Engine::World& world, const Options& options);
+    // Builds the scene in `world`: what the scene manager runs when it loads it.
+    static Parts Build(Engine::World& world, const Options& options);
+};
+
+}  // namespace Vantor

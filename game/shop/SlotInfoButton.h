@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace Engine {
+class GameObject;
+class Text;
+}  // namespace Engine
+
+namespace Vantor::UI {
+
+// A button that shows an info bubble until the next press anywhere. The
+// bubble's text carries the placeholder {0} for the winning count.
+class SlotInfoButton : public Engine::Component {
+public:
+    Engine::Ref<Engine::GameObject> talkObj;
+    Engine::Ref<Engine::Text> infoText;
+    int winningCount = 0;
+    std::string message;
+
+    void OnButtonClick();
+
+private:
+    Engine::Routine HideOnNextPress();
+};
+
+}  // namespace Vantor::UI

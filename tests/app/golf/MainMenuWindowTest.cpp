@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "app/golf/GolfSceneStyle.h"
+#include "app/golf/MainMenu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/window/GameWindow.h"
+#include "engine/window/PngFile.h"
+#include "game/account/BackendConnection.h"
+#include "game/account/PlayerData.h"
+#include "game/core/GameManager.h"
+#include "game/net/NetworkManager.h"
+#include "game/scenes/AccountSetup.h"
+#include "game/shop/CarouselView.h"
+#include "game/shop/UIHome.h"
+#include "game/shop/UIMatch.h"
+#include "game/shop/UISideMenuBottom.h"
+#include "game/ui/InterfaceManager.h"
+#include "tests/common/MouseEvents.h"
+#include "tests/common/SourceTree.h"
+
+using namespace Engine;
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+// Keeps the picture for a person to look at when GOLF_SCREENSHOT_DIR is set;
+// checks it is a drawn screen, not a blank or a field of placeholders.
+void Keep(GameWindow& window, const char* name) {
+    const char* keep = std::getenv("GOLF_SCREENSHOT_DIR");
+    std::filesystem::path file =
+        keep && *keep ? std::filesystem::path(keep) / name
+                      : std::filesystem::temp_directory_path() /
+                            (std::string("golf-") + std::to_string(::getpid()) + name);
+    std::string error;
+    ASSERT_TRUE(window.SaveScreenshot(file, &error)) << error;
+    auto image = PngFile::Read(file, &error);
+    ASSERT_TRUE(image) << error;
+    std::set<Rgb> colours;
+    for (int y = 0; y < image->height; y += 4)
+        for (int x = 0; x < image->width; x += 4) {
+            const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
+            colours.insert({p[0], p[1], p[2]});
+        }
+    EXPECT_GE(colours.size(), 40u) << name;
+    if (!(keep && *keep)) std::filesystem::remove(file);
+}
+
+// A tap at a point of the 1080x1920 reference on the 540x960 window.
+void Tap(GameWindow& window, float x, float y) {
+    const int px = static_cast<int>(x / 2), py = static_cast<int>(y / 2);
+    PushMouse(SDL_MOUSEBUTTONDOWN, px, py);
+    window.Frame(1.f / 60);
+    PushMouse(SDL_MOUSEBUTTONUP, px, py);
+    window.Frame(1.f / 60);
+}
+
+// A person's way in: the home tab, its 1-vs-1 button, a map card, the search
+// and the match-making screen with the computer, then the course.
+TEST(MainMenuWindow, FromTheHomeTabThroughTheMatchScreenIntoTheCourse) {
+    World world;
+    world.log.echoToStderr = false;
+    GameWindow window(
+        world, GolfSceneStyle::Make(),
+        GameWindow::Options{
+            .width = 540, .height = 960, .offscreen = true, .spriteAtlas = GOLF_SPRITE_ATLAS});
+    ASSERT_TRUE(window.IsOpen()) << window.error();
+    World::Scope scope(world);
+    // Signed in as a guest with the account loaded: the menu comes up at once.
+    std::string error;
+    std::unique_ptr<BackendConnection> account =
+        Vantor::AccountSetup::Start(world, SourceContent(), error);
+    ASSERT_TRUE(account) << error;
+    MainMenu::Open(world, SourceContent());
+    const float dt = 1.f / 60;
+    for (int i = 0; i < 10; ++i) window.Frame(dt);
+    Keep(window, "main-home.png");
+    auto* screens = Vantor::InterfaceManager::InstanceOrNull();
+    ASSERT_TRUE(screens);
+    auto* home = screens->GetUIComponent<Vantor::UI::UIHome>("home");
+    ASSERT_TRUE(home);
+
+    // "1 VS 1" in the middle of the tab, then the card in the middle of the carousel.
+    Tap(window, 540, 700);
+    for (int i = 0; i < 30; ++i) window.Frame(dt);
+    ASSERT_TRUE(home->IsDisplayedMapScroll());
+    Keep(window, "main-maps.png");
+    // A slow drag one card to the left settles on the practice range, free to play.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    window.Frame(dt);
+    for (int i = 1; i <= 35; ++i) {
+        PushMouse(SDL_MOUSEMOTION, 270 - 10 * i, 480);
+        window.Frame(dt);
+    }
+    for (int i = 0; i < 10; ++i) window.Frame(dt);
+    PushMouse(SDL_MOUSEBUTTONUP, 270 - 350, 480);
+    for (int i = 0; i < 40; ++i) window.Frame(dt);
+    EXPECT_EQ(home->multiCarouselView->GetCurrentItem(), 1)
+        << home->mapUIScroller->content->anchoredPosition().x << " tab at "
+        << home->RectTr()->anchoredPosition().x;
+    Tap(window, 540, 960);
+    for (int i = 0; i < 40; ++i) window.Frame(dt);
+    auto* match = screens->GetUIComponent<Vantor::UI::UIMatch>("match");
+    ASSERT_TRUE(match && match->gameObject().activeSelf());
+    Keep(window, "main-searching.png");
+    // The computer stands in; the pot counts; then the course.
+    for (int i = 0; i < 200 && match->textCoin && match->textCoin->text == "0"; ++i)
+        window.Frame(dt);
+    for (int i = 0; i < 20; ++i) window.Frame(dt);
+    Keep(window, "main-matched.png");
+    for (int i = 0; i < 300 && !Vantor::GameManager::Instance(); ++i) window.Frame(dt);
+    ASSERT_TRUE(Vantor::GameManager::Instance());
+    for (int i = 0; i < 240; ++i) window.Frame(dt);
+    Keep(window, "main-course.png");
+    EXPECT_EQ(Vantor::NetworkManager::Instance()->ConnectPlayerCount(), 2);
+    EXPECT_EQ(world.sceneManager().GetActiveScene().name(), "VsComputer");
+    if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/account/BackendConnection.h"
+#include "game/account/PlayerData.h"
+#include "game/core/ContentRoot.h"
+#include "game/core/GameManager.h"
+#include "game/net/NetworkManager.h"
+#include "game/scenes/CourseScene.h"
+#include "game/scenes/IntroScene.h"
+#include "game/scenes/MainScene.h"
+#include "game/shop/CarouselView.h"
+#include "game/shop/LoginPopup.h"
+#include "game/shop/LogoScreen.h"
+#include "game/shop/MapUIView.h"
+#include "game/shop/UIHome.h"
+#include "game/shop/UIMatch.h"
+#include "game/shop/UISideMenuBottom.h"
+#include "game/shop/UISideMenuTop.h"
+#include "game/texts/LanguageManager.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/NoticePopup.h"
+#include "services/device/DesktopDevice.h"
+#include "tests/common/SourceTree.h"
+#include "tests/common/TempFolder.h"
+
+using namespace Vantor;
+using Engine::Vector2;
+using Engine::World;
+using UI::UISideMenuBottom;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// One device on the main scene, on the virtual clock, with its data folder
+// kept across a restart.
+struct Device {
+    explicit Device(const std::filesystem::path& folder, MainScene::Options options = {})
+        : world(World::Options{"device", folder.string()}) {
+        world.log.echoToStderr = false;
+        world.log.StartCapture();
+        LanguageManager::Instance()->Setup(SystemLanguage::English);
+        ContentRoot::Set(world, SourceContent());
+        MainScene::Register(world, options);
+        world.sceneManager().LoadScene(NetworkManager::MainSceneName);
+        Step(2);
+    }
+    ~Device() { world.prefs().Save(); }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) world.Step(kFrame);
+    }
+    void Seconds(float s) { Step(static_cast<int>(s / kFrame) + 1); }
+    InterfaceManager* Screens() { return InterfaceManager::InstanceOrNull(); }
+    UISideMenuBottom* Bar() {
+        return Screens()->GetUIComponent<UISideMenuBottom>("sideMenuBottom");
+    }
+    UI::UIHome* Home() { return Screens()->GetUIComponent<UI::UIHome>("home"); }
+    UI::UIMatch* Match() { return Screens()->GetUIComponent<UI::UIMatch>("match"); }
+    UI::NoticePopup* Notice() { return Screens()->GetPopupComponent<UI::NoticePopup>(); }
+    std::string NoticeText() {
+        UI::NoticePopup* n = Notice();
+        return n && n->IsDisplayed() ? n->GetMessage() : std::string("(none)");
+    }
+    float X(int position) { return Bar()->ScreenAt(position)->RectTr()->anchoredPosition().x; }
+    // A drag by a finger, one move per frame, then its release.
+    void Drag(Vector2 from, std::vector<Vector2> moves) {
+        Engine::Input& input = world.GetSystem<Engine::Input>();
+        input.PointerDown(1, from);
+        Step(1);
+        for (Vector2 m : moves) {
+            input.PointerMove(1, m);
+            Step(1);
+        }
+        input.PointerUp(1, moves.empty() ? from : moves.back());
+        Step(1);
+    }
+
+    World world;
+    World::Scope scope{world};
+};
+
+struct MainSceneTest : ::testing::Test {
+    std::filesystem::path folder = MakeTempFolder();
+};
+
+// A drag becomes a swipe after 50 pixels sideways within 20 of its start height;
+// the screens follow the finger and a release past 425 switches one tab.
+TEST_F(MainSceneTest, SwipesSwitchTabsByTheThresholds) {
+    Device d(folder);
+    ASSERT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::HomeIndex);
+    const Vector2 start{540, 1400};  // over the home tab's sky, away from its buttons
+    struct Case {
+        const char* what;
+        std::vector<Vector2> moves;
+        int tab;
+    };
+    const Case cases[] = {
+        {"49 pixels is no swipe", {{540 + 49, 1400}}, UISideMenuBottom::HomeIndex},
+        {"50 pixels but 21 off the line is none", {{540 + 50, 1421}}, UISideMenuBottom::HomeIndex},
+        {"released at 425 comes back",
+         {{540 + 50, 1400}, {540 + 425, 1400}},
+         UISideMenuBottom::HomeIndex},
+        {"released at 426 goes to the bag",
+         {{540 + 50, 1400}, {540 + 426, 1400}},
+         UISideMenuBottom::BagIndex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.Drag(start, c.moves);
+        d.Seconds(0.4f);
+        EXPECT_EQ(d.Bar()->displayedIndex, c.tab);
+        EXPECT_NEAR(d.X(d.Bar()->displayedIndex), 0, 0.01f);
+    }
+    // Once started, the vertical band no longer matters: a swipe from the bag to home.
+    d.Drag(start, {{540 - 60, 1400}, {540 - 500, 1600}});
+    d.Seconds(0.4f);
+    EXPECT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::HomeIndex);
+    // The other screens rest beside it, left and right.
+    EXPECT_LT(d.X(UISideMenuBottom::BagIndex), -500);
+    EXPECT_GT(d.X(UISideMenuBottom::ShopIndex), 500);
+    // Dragging right on the bag moves nothing.
+    d.Bar()->OnBagButtonClick();
+    d.Seconds(0.4f);
+    d.Drag(start, {{540 + 60, 1400}, {540 + 600, 1400}});
+    d.Seconds(0.4f);
+    EXPECT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::BagIndex);
+    EXPECT_NEAR(d.X(UISideMenuBottom::BagIndex), 0, 0.01f);
+}
+
+// The back key: from another tab home; on home the quit question.
+TEST_F(MainSceneTest, TheBackKeyGoesHomeThenAsksToQuit) {
+    Device d(folder);
+    d.Bar()->OnShopButtonClick();
+    d.Seconds(0.4f);
+    d.world.GetSystem<Engine::Input>().PressBackKey();
+    d.Seconds(0.4f);
+    EXPECT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::HomeIndex);
+    EXPECT_EQ(d.NoticeText(), "(none)");
+    // An open map panel closes first.
+    d.Home()->SetActiveMapUI();
+    EXPECT_TRUE(d.Home()->IsDisplayedMapScroll());
+    d.world.GetSystem<Engine::Input>().PressBackKey();
+    d.Step(2);
+    EXPECT_FALSE(d.Home()->IsDisplayedMapScroll());
+    EXPECT_EQ(d.NoticeText(), "(none)");
+    d.world.GetSystem<Engine::Input>().PressBackKey();
+    d.Step(2);
+    EXPECT_EQ(d.NoticeText(), "Quit the game?");
+}
+
+// Tapping 1-vs-1 cards: the lock rule decides, and its notice says why.
+TEST_F(MainSceneTest, ALockedMapSaysWhyAndAnOpenOneGoesToTheMatchScreen) {
+    Device d(folder);
+    PlayerData* player = PlayerData::Instance();
+    d.Home()->SetActiveMapUI();
+    auto& cards = d.Home()->mapUIViews;
+    auto row = [&](const char* name) {
+        for (size_t i = 0; i < player->mapUIDatas.size(); ++i)
+            if (player->mapUIDatas[i].enterTeeName == name) return static_cast<int>(i);
+        ADD_FAILURE() << name;
+        return 0;
+    };
+    // Score short: the score notice, and the card shows the score needed.
+    player->playerInfoData.score = 100;
+    d.Home()->OnUpdateMapLock();
+    ASSERT_TRUE(cards[row("AngelMounds")]->isLock);
+    EXPECT_EQ(cards[row("AngelMounds")]->textEntryrestrictionspoint->text, "150 +");
+    d.Home()->On1vs1(row("AngelMounds"));
+    EXPECT_EQ(d.NoticeText(), "More than 150 score");
+    d.Notice()->Hide(false);
+    // Enough score, too few coins: the entry-fee notice.
+    player->playerInfoData.score = 150;
+    player->Coin = 10;
+    d.Home()->On1vs1(row("AngelMounds"));
+    EXPECT_EQ(d.NoticeText(), "ENTRY FEE : 400");
+    d.Notice()->Hide(false);
+    // A fee map the player cannot afford stays silent: its card shows the lock.
+    d.Home()->OnUpdateMapLock();
+    EXPECT_TRUE(cards[row("PalmPoint")]->isLock);
+    d.Home()->On1vs1(row("PalmPoint"));
+    EXPECT_EQ(d.NoticeText(), "(none)");
+    EXPECT_FALSE(d.Match()->gameObject().activeSelf());
+    // An open map: the fee is kept, the choice saved, and the match screen follows the panel.
+    d.Home()->On1vs1(row("PracticeRange"));
+    EXPECT_EQ(d.Screens()->Data().selectedTeeName, "PracticeRange");
+    EXPECT_EQ(player->CurrentEntryFee, 0);
+    d.Seconds(0.35f);
+    EXPECT_TRUE(d.Match()->gameObject().activeSelf());
+    EXPECT_EQ(d.world.prefs().GetInt("NewMap", 0), 1);
+}
+
+// A challenge card counts down to its box time and opens when it is reached.
+TEST_F(MainSceneTest, AChallengeCardCountsDownItsLock) {
+    Device d(folder);
+    PlayerData* player = PlayerData::Instance();
+    auto now = std::chrono::system_clock::from_time_t(1'700'000'000);
+    player->utcNow = [&now] { return now; };
+    player->dicShotOutBoxUpdateTimes["MovingBalloonBox-UpdateTime"] =
+        now + std::chrono::minutes(65) + std::chrono::seconds(10);
+    d.Home()->SetActiveSingleMapUI();
+    UI::MapUIView* card = d.Home()->singleUIViews[1].Get();
+    ASSERT_EQ(player->singleMapUIData[1].entryfeeCheck, EEntryfeeCheck::MovingBalloon);
+    d.Step(1);
+    EXPECT_TRUE(card->isLock);
+    EXPECT_EQ(card->textTimer->text, "1H:05M");
+    EXPECT_TRUE(card->gameObjectLock->activeSelf());
+    // The locked card's tap tells when it opens.
+    card->OnClick();
+    EXPECT_EQ(d.NoticeText(), "NEXT\n1H:05M");
+    d.Notice()->Hide(false);
+    now += std::chrono::minutes(65) + std::chrono::seconds(10);
+    d.Step(1);
+    EXPECT_FALSE(card->isLock);
+    EXPECT_TRUE(card->gameObjectEntryfee->activeSelf());
+}
+
+// A change of language relabels the cards and the tabs, and the chosen map's
+// title follows on the next tap.
+TEST_F(MainSceneTest, AChangeOfLanguageRelabelsTheCards) {
+    Device d(folder);
+    UI::MapUIView* card = d.Home()->mapUIViews[2].Get();
+    EXPECT_EQ(card->mapNameText->text, "Palm Point");
+    LanguageManager* language = LanguageManager::Instance();
+    language->Setup(SystemLanguage::Korean);
+    language->DoChangedText();
+    language->SetMapInfoLanguage();
+    EXPECT_EQ(card->mapNameText->text, "팜 포인트");
+    EXPECT_EQ(card->SelectedMapInfo().titleName, "팜 포인트");
+    EXPECT_EQ(d.world.log.Count("Null Reperence UI context group"), 0u);
+}
+
+// The carousel starts on the card after the one last played, across a restart;
+// before any 1-vs-1 tap it starts on the first card.
+TEST_F(MainSceneTest, TheCarouselRemembersTheLastMapAcrossARestart) {
+    {
+        Device d(folder);
+        EXPECT_EQ(d.Home()->multiCarouselView->startIndex, 0);
+        d.Home()->On1vs1(2);  // Palm Point, locked: still counts as the first tap
+        EXPECT_EQ(d.world.prefs().GetInt("NewMap", 0), 1);
+        d.Home()->On1vs1(1);  // the practice range, open
+        d.Home()->multiCarouselView->LateUpdate();
+    }
+    Device d(folder);
+    UI::CarouselView* carousel = d.Home()->multiCarouselView.Get();
+    EXPECT_EQ(carousel->startIndex, 2);
+    d.Home()->SetActiveMapUI();
+    d.Step(2);
+    EXPECT_EQ(carousel->GetCurrentItem(), 2);
+    // A slow drag settles on the card nearest the middle.
+    carousel->SelectIndex(4, true);
+    d.Seconds(0.5f);
+    EXPECT_EQ(carousel->GetCurrentItem(), 4);
+    carousel->SelectIndex(-1, false);
+    EXPECT_EQ(d.world.log.Count("Index Out of Bound!"), 1u);
+}
+
+// From the home screen through the match-making screen into a game against the
+// computer (the search finds nobody), and back to the main scene at its end.
+TEST_F(MainSceneTest, AMapCardLeadsThroughTheMatchScreenIntoAGameAndBack) {
+    MainScene::Options options;
+    options.searchSeconds = 1;
+    int started = 0;
+    options.startGame = [&started](World& w, const MapUIData& row, std::string& error) {
+        CourseScene::Options course;
+        course.scene = row.enterSceneName;
+        course.map = row.enterTeeName;
+        course.course = CourseScene::LoadCourse(SourceContent(), row.enterTeeName, error);
+        course.swingScreen = false;
+        ++started;
+        return course.course &&
+               CourseScene::BeginAgainstComputer(w, course, CourseScene::Opponent{}, error);
+    };
+    Device d(folder, options);
+    PlayerData::Instance()->Coin = 500;
+    d.Home()->SetActiveMapUI();
+    d.Home()->mapUIViews[2]->OnClick();  // Palm Point, fee 100
+    d.Seconds(0.5f);
+    UI::UIMatch* match = d.Match();
+    ASSERT_TRUE(match && match->gameObject().activeSelf());
+    EXPECT_EQ(match->mapTitleText->text, "Palm Point");
+    EXPECT_TRUE(match->playerSearchObj->activeSelf());
+    // Nobody found: the computer is shown, the pot counts to both fees, never past.
+    d.Seconds(1.f);
+    EXPECT_FALSE(match->playerSearchObj->activeSelf());
+    EXPECT_EQ(match->profiles[1].nameText->text, "Computer");
+    int highest = 0;
+    for (int i = 0; i < 120 && started == 0; ++i) {
+        d.Step(1);
+        if (match && match->textCoin) highest = std::max(highest, std::stoi(match->textCoin->text));
+    }
+    EXPECT_EQ(highest, 200);
+    ASSERT_EQ(started, 1);
+    d.Step(30);
+    NetworkManager* net = NetworkManager::Instance();
+    ASSERT_TRUE(net);
+    EXPECT_EQ(net->ConnectPlayerCount(), 2);
+    EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), "PalmPoint_00");
+    // Leaving the game leads back to the main scene's home tab.
+    net->Disconnect();
+    d.Step(5);
+    EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);
+    ASSERT_TRUE(d.Bar());
+    EXPECT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::HomeIndex);
+}
+
+// Backing out of the search ends it: no game starts.
+TEST_F(MainSceneTest, BackingOutOfTheSearchStartsNoGame) {
+    MainScene::Options options;
+    options.searchSeconds = 1;
+    int started = 0;
+    options.startGame = [&started](World&, const MapUIData&, std::string&) {
+        ++started;
+        return true;
+    };
+    Device d(folder, options);
+    d.Home()->mapUIViews[1]->OnClick();
+    d.Seconds(0.5f);
+    ASSERT_TRUE(d.Match()->gameObject().activeSelf());
+    d.Match()->OnBackButtonClick();
+    d.Match()->OnBackButtonClick();  // a second press does nothing more
+    d.Seconds(3.f);
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(d.Match()->gameObject().activeSelf());
+    EXPECT_TRUE(d.Bar()->IsCurrentCanvasEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The app's start on an account: the intro, the server check and the sign-in
+// under the logo, the load's bar, then the tabs; the next start signs in
+// silently to the same account.
+struct SignedInDevice {
+    explicit SignedInDevice(const std::filesystem::path& folder)
+        : world(World::Options{"device", (folder / "device").string()}) {
+        world.log.echoToStderr = false;
+        world.log.StartCapture();
+        Services::BackendServiceSettings settings;
+        settings.contentFolder = (SourceContent() / "backend").string();
+        settings.dataFile = (folder / "backend.sqlite").string();
+        std::string error;
+        backend = BackendConnection::Embedded(world, settings, &error);
+        EXPECT_TRUE(backend && backend->service->IsReady()) << error;
+        auto device = std::make_unique<Services::DesktopDevice>(world);
+        device->versionCode = 100;  // the seed's version key "1.0.0-100-g"
+        Services::Device::Install(world, std::move(device));
+        PlayerData::Instance()->SetBackend(backend->client);
+        ContentRoot::Set(world, SourceContent());
+        MainScene::Options options;
+        options.signIn = true;
+        MainScene::Register(world, options);
+        world.sceneManager().LoadScene(IntroScene::Name);
+    }
+    ~SignedInDevice() {
+        if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
+        world.prefs().Save();
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds = 20) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            world.Step(kFrame);
+        }
+        return done();
+    }
+    InterfaceManager* Screens() { return InterfaceManager::InstanceOrNull(); }
+    UI::UIPopup* Login() { return Screens() ? Screens()->GetPopup("loginPopup") : nullptr; }
+
+    World world;
+    World::Scope scope{world};
+    std::unique_ptr<BackendConnection> backend;
+};
+
+TEST_F(MainSceneTest, AFirstStartSignsInUnderTheLogoAndTheNextStartSignsInSilently) {
+    std::filesystem::create_directories(folder / "device");
+    std::string account;
+    {
+        SignedInDevice d(folder);
+        ASSERT_TRUE(d.StepUntil([&] { return d.Login() && d.Login()->IsDisplayed(); }));
+        EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);
+        auto* logo = d.Screens()->GetUIComponent<UI::LogoScreen>("Logo");
+        ASSERT_TRUE(logo && logo->gameObject().activeSelf());
+        auto* bar = d.Screens()->GetUIComponent<UISideMenuBottom>("sideMenuBottom");
+        EXPECT_FALSE(bar->isInit);  // the tabs wait for the account
+        dynamic_cast<UI::LoginPopup*>(d.Login())->OnGuestButtonClick();
+        PlayerData* player = PlayerData::Instance();
+        ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
+        EXPECT_EQ(logo->Progress(), 1.f);
+        ASSERT_TRUE(d.StepUntil([&] { return !logo->gameObject().activeSelf(); }, 2));
+        EXPECT_TRUE(bar->isInit);
+        EXPECT_EQ(bar->displayedIndex, UISideMenuBottom::HomeIndex);
+        auto* top = d.Screens()->GetUIComponent<UI::UISideMenuTop>("sideMenuTop");
+        EXPECT_EQ(top->CoinText->text, std::to_string(player->Coin));
+        account = player->PlayfabID();
+        ASSERT_FALSE(account.empty());
+        // Back in the main scene later (after a game) it is playable at once.
+        d.world.sceneManager().LoadScene(NetworkManager::MainSceneName);
+        d.StepUntil([] { return false; }, 0.2f);
+        auto* again = d.Screens()->GetUIComponent<UI::LogoScreen>("Logo");
+        EXPECT_FALSE(again->gameObject().activeSelf());
+        EXPECT_TRUE(d.Screens()->GetUIComponent<UISideMenuBottom>("sideMenuBottom")->isInit);
+    }
+    SignedInDevice d(folder);
+    PlayerData* player = PlayerData::Instance();
+    ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
+    EXPECT_EQ(player->PlayfabID(), account);
+    EXPECT_FALSE(d.Login()->IsDisplayed());
+}
+
+}  // namespace
