@@ -58,7 +58,7 @@ std::filesystem::path SpriteAtlas(const std::filesystem::path& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string course = "PracticeRange";
+    std::string course = "PalmPoint";
     std::filesystem::path content = DefaultContent();
     std::filesystem::path screenshot;
     int frames = -1;

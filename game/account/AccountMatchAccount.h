@@ -37,4 +37,10 @@ public:
     void GetSyncData(const std::string& playfabId,
                      std::function<void(const SyncData&)> callback) override;
     void UpdateDistanceLeaderboard(ERuleType rule, float bestDist, float totalDist) override;
+
+    // What the 1-vs-1 mode asks at the end of a game (AccountMatchReward.cpp).
+    void AddRewardPoint(int fairwayCount) override;
+    void StopWaitNetworkCallBack() override;
+    bool IsRewardBoxFull(int winningStreak) const override;
+    int PrevWinningStreakCount() const override;
 };

@@ -30,6 +30,7 @@
 #include "game/core/UIBallList.h"
 #include "game/core/UIController.h"
 #include "game/core/UIWind.h"
+#include "game/modes/TestMode.h"
 #include "game/modes/TotalDriveRule.h"
 #include "game/modes/VantorRule.h"
 #include "game/net/AIPlayer.h"
@@ -95,7 +96,10 @@ InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
         im->RegisterPopup(p);
     };
     popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
-    popup(w.CreateGameObject("Turn", ui)->AddComponent<UI::UIPopup>(), "turn");
+    // Whose turn it is, and that the opponent has gone.
+    auto* turn = w.CreateGameObject("Turn", ui)->AddComponent<UI::UIPopup>();
+    turn->messageText = SceneWidgets::Label(w, &turn->gameObject(), "Message", "", 64);
+    popup(turn, "turn");
     popup(UI::NoticePopup::Build(w, ui), "noticePopup");
     popup(UI::ErrorPopup::Build(w, ui), "errorPopup");
     auto* distance = w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>();
@@ -158,9 +162,9 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
     } else if (options.buildCourse) {
         options.buildCourse(w);
     }
-    GameObject* cameraPoint =
-        parts.respawn && parts.respawn->parent() ? parts.respawn->parent()->Find("CameraPoint")
-                                                 : nullptr;
+    GameObject* cameraPoint = parts.respawn && parts.respawn->parent()
+                                  ? parts.respawn->parent()->Find("CameraPoint")
+                                  : nullptr;
 
     UIWind* wind = nullptr;
     parts.screens = MakeScreens(w, wind);
@@ -190,7 +194,8 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
 CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
     World::Scope scope(world);
     Device device;
-    device.ballTemplate = options.makeBall ? options.makeBall(world) : GolfBallTemplate::Build(world);
+    device.ballTemplate =
+        options.makeBall ? options.makeBall(world) : GolfBallTemplate::Build(world);
     if (options.dressBall) options.dressBall(*device.ballTemplate);
     device.ballTemplate->SetActive(false);
     world.DontDestroyOnLoad(device.ballTemplate);
@@ -211,7 +216,18 @@ CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
                                   : modeTemplate->AddComponent<ShotLogMode>();
     if (options.shots > 0) device.mode->maxTurnCount = options.shots;
     device.settings->modeList.clear();
-    for (EModeType type : options.modes) device.settings->modeList.push_back({type, device.mode, ""});
+    // A test-play game of a course opened directly keeps the mode of test play
+    // unless the caller gives its own.
+    Mode* testMode = device.mode;
+    if (!options.addMode) {
+        GameObject* testTemplate = world.CreateGameObject("TestModeTemplate");
+        world.DontDestroyOnLoad(testTemplate);
+        testMode = testTemplate->AddComponent<TestMode>();
+        if (options.shots > 0) testMode->maxTurnCount = options.shots;
+    }
+    for (EModeType type : options.modes)
+        device.settings->modeList.push_back(
+            {type, type == EModeType::Test ? testMode : device.mode, ""});
     // The rule objects, found by their names.
     device.settings->ruleList.clear();
     GameObject* rules = world.CreateGameObject("Rules");
@@ -235,8 +251,7 @@ AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options
                                             const Opponent& opponent, std::string& error) {
     World::Scope scope(world);
     NetworkManager* net = Prepare(world, options).net;
-    if (!net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, options.map,
-                             options.scene)) {
+    if (!net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, options.map, options.scene)) {
         error = "the game against the computer did not start";
         return nullptr;
     }

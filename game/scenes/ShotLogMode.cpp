@@ -21,7 +21,7 @@ void ShotLogMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType field, bo
     GolfBall* ball = golfer ? golfer->Ball.Get() : nullptr;
     Shots(world()).push_back({dynamic_cast<AIGolfer*>(golfer) != nullptr, ballDist,
                               ball && ball->HasStopped(), isTimeOut, field});
-    TestMode::OnTurnEnd(golfer, ballDist, field, isTimeOut);
+    MultiplayMode::OnTurnEnd(golfer, ballDist, field, isTimeOut);
 }
 
 }  // namespace Vantor
