@@ -266,14 +266,20 @@ AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options
     aiObj->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
     auto* ai = aiObj->AddComponent<AIPlayer>();
     ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
-    ai->level = opponent.level;
-    ai->DriverID = opponent.driver;
-    ai->UsedDriverLevel = opponent.driverLevel;
-    ai->ballIds = opponent.balls;
+    // The scene's loadout in every map's item set, with every ball to choose
+    // from; the nicknames it plays under.
+    ItemDetaile set;
+    set.driverId = {{opponent.driver, opponent.driverLevel, opponent.driverLevel}};
+    set.ballId = opponent.balls;
+    set.minBallCount = set.maxBallCount = static_cast<int>(opponent.balls.size());
+    ai->itemArr.assign(5, set);
+    ai->aiplayerList = {{"Birdie Bill", "US"}, {"Sandy Wedge", "AU"}, {"Fore Fiona", "UK"},
+                        {"Eagle Eun", "KR"},   {"Chip Chen", "CN"},   {"Putt Paulo", "BR"}};
     if (!net->Spawn(aiObj) || net->ConnectPlayerCount() != 2) {
         error = "the computer did not join the game";
         return nullptr;
     }
+    if (opponent.level != EAILevel::None) ai->level = opponent.level;
     return ai;
 }
 

@@ -87,7 +87,8 @@ public:
     // The computer's loadout, catalog items: by default the starting driver at level 2
     // and a wind ball and a distance ball to choose from.
     struct Opponent {
-        EAILevel level = EAILevel::Champion;
+        // None: drawn from the player's rating when the computer joins.
+        EAILevel level = EAILevel::None;
         std::string driver = "Driver-T1-0001000";
         int driverLevel = 2;
         std::vector<std::string> balls = {"Ball-T2-0010000", "Ball-T2-0010001"};

@@ -6,7 +6,9 @@
 #include "game/core/AIGolfer.h"
 #include "game/core/BallAbility.h"
 #include "game/core/GolfBall.h"
+#include "game/core/MatchAccount.h"
 #include "game/core/TurnInfo.h"
+#include "game/net/AIPlayer.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRewardScreen.h"
 #include "tests/common/HeadlessComputerGame.h"
@@ -55,6 +57,15 @@ TEST_F(AccountGame, TheBackEndTakesTheFeeAndGrantsTheResultOnce) {
     Engine::World::Scope scope(world);
     PlayerData* player = PlayerData::InstanceOrNull();
     ASSERT_NE(player, nullptr);
+    // The computer's made-up profile: a nickname of its list and a rating
+    // 10 to 100 below the new player's 0, reported as its size.
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->Info().playfabId, "AIPlayer");
+    EXPECT_FALSE(ai->Info().name.empty());
+    EXPECT_EQ(ai->Info().countryCode.size(), 2u);
+    EXPECT_EQ(ai->Info().picture, MatchAccount::Of(world).GetDefaultProfilePicture(1));
+    EXPECT_GE(ai->Info().score, 11);
+    EXPECT_LE(ai->Info().score, 100);
     const int coinBefore = player->GetCoin();
     const int ratingBefore = player->playerInfoData.score;
     ASSERT_TRUE(PlayToEnd());
