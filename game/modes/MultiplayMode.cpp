@@ -11,6 +11,7 @@
 #include "game/core/TurnInfo.h"
 #include "game/core/UIAvatar.h"
 #include "game/core/UIWind.h"
+#include "game/modes/TestMode.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/texts/LanguageManager.h"
@@ -36,23 +37,10 @@ std::string Replace(std::string text, const std::string& what, const std::string
 }  // namespace
 
 const char* MultiplayMode::LandingEffect(EFieldType fieldType) {
-    switch (fieldType) {
-        case EFieldType::Hazard:
-            return "hazard";
-        case EFieldType::Fairway:
-        case EFieldType::Fairway2:
-            return "fairway";
-        case EFieldType::Rough:
-            return "rough";
-        case EFieldType::Road:
-            return "road";
-        case EFieldType::Bunker:
-            return "bunker";
-        case EFieldType::Rock:
-            return "rock";
-        default:
-            return "ob";
-    }
+    // Test play's effects, and the road and rock ones of their own.
+    if (fieldType == EFieldType::Road) return "road";
+    if (fieldType == EFieldType::Rock) return "rock";
+    return TestMode::LandingEffect(fieldType);
 }
 
 std::string MultiplayMode::MapAchievement(const std::string& mapName) {
