@@ -28,7 +28,7 @@ class BackendConnection;
 class VsComputerGame {
 public:
     struct Options {
-        std::string course = "PracticeRange";
+        std::string course = "PalmPoint";
         int shots = 0;  // both golfers together; 0 keeps the mode's own count
         float turnSeconds = 30;
         Vantor::EAILevel level = Vantor::EAILevel::Champion;

@@ -40,4 +40,10 @@ public:
     void UpdateDistanceLeaderboard(ERuleType rule, float bestDist, float totalDist) override;
     // The achievement whose games-service id (or, without one, name) is the role.
     void ReportAchievement(const std::string& role, double progress) override;
+
+    // What the 1-vs-1 mode asks at the end of a game (AccountMatchReward.cpp).
+    void AddRewardPoint(int fairwayCount) override;
+    void StopWaitNetworkCallBack() override;
+    bool IsRewardBoxFull(int winningStreak) const override;
+    int PrevWinningStreakCount() const override;
 };

@@ -78,6 +78,23 @@ public:
     virtual void ReportAchievement(const std::string& role, double progress) {
         (void)role, (void)progress;
     }
+    // True once the achievement of that role is complete.
+    virtual bool IsAchievementCompleted(const std::string& role) const {
+        (void)role;
+        return false;
+    }
+
+    // Fairway landings of the game for the reward-point box.
+    virtual void AddRewardPoint(int fairwayCount) { (void)fairwayCount; }
+    // Ends the account's no-network watchdog and its busy popup.
+    virtual void StopWaitNetworkCallBack() {}
+    // Every reward box slot holds a box for that winning streak.
+    virtual bool IsRewardBoxFull(int winningStreak) const {
+        (void)winningStreak;
+        return false;
+    }
+    // The winning streak before this game.
+    virtual int PrevWinningStreakCount() const { return 0; }
 
     // For the profile and used-item exchange with the other device.
     // The player's own profile (PlayerData.playerInfoData); empty without an account.

@@ -75,7 +75,6 @@ protected:
     Engine::Ref<DrawBallPath> drawPath;
     Engine::Ref<UI::UIPopup> distancePopup;
 
-private:
     // The sound fades, the ball's trail goes out, the shot camera goes back.
     static void ClearShot(Golfer* golfer);
 

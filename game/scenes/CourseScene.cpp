@@ -28,6 +28,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UIController.h"
 #include "game/core/UIWind.h"
+#include "game/modes/TestMode.h"
 #include "game/modes/TotalDriveRule.h"
 #include "game/modes/VantorRule.h"
 #include "game/net/AIPlayer.h"
@@ -106,7 +107,10 @@ InterfaceManager* MakeScreens(World& w, UI::GameHUD*& hud, int dots) {
     };
     popup(UI::CountDownPopup::Build(w, canvas), "CountDown");
     popup(w.CreateGameObject("TimeOut", ui)->AddComponent<UI::UIPopup>(), "timeOut");
-    popup(w.CreateGameObject("Turn", ui)->AddComponent<UI::UIPopup>(), "turn");
+    // Whose turn it is, and that the opponent has gone.
+    auto* turn = w.CreateGameObject("Turn", ui)->AddComponent<UI::UIPopup>();
+    turn->messageText = SceneWidgets::Label(w, &turn->gameObject(), "Message", "", 64);
+    popup(turn, "turn");
     popup(UI::NoticePopup::Build(w, ui), "noticePopup");
     popup(UI::ErrorPopup::Build(w, ui), "errorPopup");
     auto* distance = w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>();
@@ -170,9 +174,9 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
     } else if (options.buildCourse) {
         options.buildCourse(w);
     }
-    GameObject* cameraPoint =
-        parts.respawn && parts.respawn->parent() ? parts.respawn->parent()->Find("CameraPoint")
-                                                 : nullptr;
+    GameObject* cameraPoint = parts.respawn && parts.respawn->parent()
+                                  ? parts.respawn->parent()->Find("CameraPoint")
+                                  : nullptr;
 
     UI::GameHUD* hud = nullptr;
     parts.screens = MakeScreens(w, hud, options.dots);
@@ -234,7 +238,18 @@ CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
                                   : modeTemplate->AddComponent<ShotLogMode>();
     if (options.shots > 0) device.mode->maxTurnCount = options.shots;
     device.settings->modeList.clear();
-    for (EModeType type : options.modes) device.settings->modeList.push_back({type, device.mode, ""});
+    // A test-play game of a course opened directly keeps the mode of test play
+    // unless the caller gives its own.
+    Mode* testMode = device.mode;
+    if (!options.addMode) {
+        GameObject* testTemplate = world.CreateGameObject("TestModeTemplate");
+        world.DontDestroyOnLoad(testTemplate);
+        testMode = testTemplate->AddComponent<TestMode>();
+        if (options.shots > 0) testMode->maxTurnCount = options.shots;
+    }
+    for (EModeType type : options.modes)
+        device.settings->modeList.push_back(
+            {type, type == EModeType::Test ? testMode : device.mode, ""});
     // The rule objects, found by their names.
     device.settings->ruleList.clear();
     GameObject* rules = world.CreateGameObject("Rules");
@@ -264,15 +279,21 @@ AIPlayer* CourseScene::JoinComputer(World& world, NetworkManager& net, const Opp
     aiObj->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
     auto* ai = aiObj->AddComponent<AIPlayer>();
     ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
-    ai->level = opponent.level;
-    ai->DriverID = opponent.driver;
-    ai->UsedDriverLevel = opponent.driverLevel;
-    ai->ballIds = opponent.balls;
-    ai->AvatarID = opponent.caddie;
+    // The scene's loadout in every map's item set, with every ball to choose
+    // from; the nicknames it plays under.
+    ItemDetaile set;
+    if (!opponent.caddie.empty()) set.avatarId = {opponent.caddie};
+    set.driverId = {{opponent.driver, opponent.driverLevel, opponent.driverLevel}};
+    set.ballId = opponent.balls;
+    set.minBallCount = set.maxBallCount = static_cast<int>(opponent.balls.size());
+    ai->itemArr.assign(5, set);
+    ai->aiplayerList = {{"Birdie Bill", "US"}, {"Sandy Wedge", "AU"}, {"Fore Fiona", "UK"},
+                        {"Eagle Eun", "KR"},   {"Chip Chen", "CN"},   {"Putt Paulo", "BR"}};
     if (!net.Spawn(aiObj) || net.ConnectPlayerCount() != 2) {
         error = "the computer did not join the game";
         return nullptr;
     }
+    if (opponent.level != EAILevel::None) ai->level = opponent.level;
     return ai;
 }
 

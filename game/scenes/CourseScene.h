@@ -89,7 +89,8 @@ public:
     // The computer's loadout, catalog items: by default the starting driver at level 2
     // and a wind ball and a distance ball to choose from.
     struct Opponent {
-        EAILevel level = EAILevel::Champion;
+        // None: drawn from the player's rating when the computer joins.
+        EAILevel level = EAILevel::None;
         std::string driver = "Driver-T1-0001000";
         int driverLevel = 2;
         // Its caddie: five seconds more for each of its turns.

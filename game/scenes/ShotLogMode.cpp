@@ -23,7 +23,7 @@ void ShotLogMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType field, bo
     GolfBall* ball = golfer ? golfer->Ball.Get() : nullptr;
     Shots(world()).push_back({dynamic_cast<AIGolfer*>(golfer) != nullptr, ballDist,
                               ball && ball->HasStopped(), isTimeOut, field});
-    TestMode::OnTurnEnd(golfer, ballDist, field, isTimeOut);
+    MultiplayMode::OnTurnEnd(golfer, ballDist, field, isTimeOut);
     // The HUD marks the next golfer's coming shot.
     UI::MatchHUD* hud = gameHUD.Get();
     GameManager* gm = GameManager::Instance();

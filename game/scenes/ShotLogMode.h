@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/core/EFieldType.h"
-#include "game/modes/TestMode.h"
+#include "game/modes/MultiplayMode.h"
 
 namespace Engine {
 class World;
@@ -10,9 +10,9 @@ class World;
 
 namespace Vantor {
 
-// The test mode of a short game on one course: notes every turn before it
+// The 1-vs-1 mode of a game on one course: notes every turn before it
 // scores it (for the app's board and the tests).
-class ShotLogMode : public Engine::Cloneable<ShotLogMode, TestMode> {
+class ShotLogMode : public Engine::Cloneable<ShotLogMode, MultiplayMode> {
 public:
     // One finished turn as the game scored it.
     struct Shot {

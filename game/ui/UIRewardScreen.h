@@ -17,6 +17,24 @@ public:
     void OnShowRematchUI() { rematchUIShown = true; }
     void OnHideRematchButton() { rematchButtonHidden = true; }
     void ReciveRematchRequest() { ++rematchRequests; }
+
+    // The game's result as the mode decided it.
+    bool myWin = false, draw = false;
+    bool isRewardFull = false;        // every reward box slot holds a box
+    bool isRewardShow = false;        // a won game shows its reward
+    int myScore = 0, otherScore = 0;  // the new ratings from the back-end
+    bool dropPlayer = false;
+    int screenUpdates = 0;
+    void SetMyWin(bool bMyWin, bool bDraw) {
+        myWin = bMyWin;
+        draw = bDraw;
+    }
+    void OnUpdateScreen(int score1, int score2, bool isDropPlayer) {
+        myScore = score1;
+        otherScore = score2;
+        dropPlayer = isDropPlayer;
+        ++screenUpdates;
+    }
 };
 
 }  // namespace Vantor::UI

@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "game/account/BackendConnection.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/GameManager.h"
@@ -14,7 +15,6 @@
 #include "game/core/InputControl.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/MatchInventory.h"
-#include "game/account/BackendConnection.h"
 #include "game/scenes/AccountSetup.h"
 #include "game/scenes/CourseScene.h"
 #include "game/scenes/ShotLogMode.h"
@@ -60,6 +60,7 @@ public:
         Vantor::CourseScene::Options options;
         options.scene = "AIPracticeRange";
         std::string error;
+        options.map = course;
         options.course = Vantor::CourseScene::LoadCourse(SourceContent(), options.map, error);
         if (!options.course) return error;
         options.shots = kShots;
@@ -122,6 +123,8 @@ public:
         return false;
     }
 
+    // The course file played (a 1-vs-1 map has a fee and a reward on the back-end).
+    std::string course = "PracticeRange";
     Engine::World world;
     std::unique_ptr<BackendConnection> account;  // goes before the World
     Vantor::AIPlayer* ai = nullptr;

@@ -12,9 +12,10 @@
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
-#include "game/net/Player.h"
+#include "game/modes/MultiplayMode.h"
 #include "game/modes/TestMode.h"
 #include "game/net/NetworkManager.h"
+#include "game/net/Player.h"
 #include "game/scenes/CourseScene.h"
 #include "tests/common/RecordingMatchAccount.h"
 
@@ -84,7 +85,7 @@ struct Device {
         options.turnTime = kTurnTime;
         options.maxWindPower = 9;
         options.modes = {EModeType::Test, EModeType::Multiplay};
-        options.addMode = [](GameObject& g) { return g.AddComponent<TestMode>(); };
+        options.addMode = [](GameObject& g) { return g.AddComponent<MultiplayMode>(); };
         // The tests set the pull and the shot themselves.
         options.swingScreen = false;
         // A bare ball: the shots fly the records they are given.
@@ -96,7 +97,16 @@ struct Device {
         CourseScene::Device device = CourseScene::Prepare(world, options);
         net = device.net;
         settings = device.settings;
-        mode = static_cast<TestMode*>(device.mode);
+        mode = static_cast<MultiplayMode*>(device.mode);
+        // Test play keeps the mode of test play.
+        {
+            World::Scope scope(world);
+            GameObject* testTemplate = world.CreateGameObject("TestModeTemplate");
+            world.DontDestroyOnLoad(testTemplate);
+            testMode = testTemplate->AddComponent<TestMode>();
+            for (auto& detail : settings->modeList)
+                if (detail.modeType == EModeType::Test) detail.mode = testMode;
+        }
         ballTemplate = device.ballTemplate;
     }
 
@@ -119,7 +129,8 @@ struct Device {
     World world;
     NetworkManager* net = nullptr;
     GameSetting* settings = nullptr;
-    TestMode* mode = nullptr;
+    MultiplayMode* mode = nullptr;  // the 1-vs-1 games'
+    TestMode* testMode = nullptr;   // test play's
     GameObject* ballTemplate = nullptr;
     RecordingMatchAccount* account = nullptr;
 };

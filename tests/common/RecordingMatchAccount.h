@@ -54,4 +54,18 @@ public:
         calls.push_back("ReportAchievement " + role + " " +
                         std::to_string(static_cast<int>(progress)));
     }
+
+    // The reward requests, answered by the test through their callbacks.
+    bool rewardBoxFull = false;
+    std::vector<std::function<void(const std::map<std::string, int>&)>> rewardReplies;
+    void GetReward(bool isWin, const std::string& mapName, bool isAllIn,
+                   std::function<void(const std::map<std::string, int>&)> callback) override {
+        calls.push_back(std::string("GetReward ") + (isWin ? "win" : "-") + " " + mapName + " " +
+                        (isAllIn ? "allin" : "-"));
+        rewardReplies.push_back(std::move(callback));
+    }
+    void AddRewardPoint(int fairwayCount) override {
+        calls.push_back("AddRewardPoint " + std::to_string(fairwayCount));
+    }
+    bool IsRewardBoxFull(int) const override { return rewardBoxFull; }
 };

@@ -181,7 +181,7 @@ TEST(LocalGamePaths, TheModesPathReplayTakesTheDrivesAndIsClearedByTheResetChain
     GameObject* replayObj = d.world.CreateGameObject("DrawBallPath");
     d.world.DontDestroyOnLoad(replayObj);
     auto* replay = replayObj->AddComponent<DrawBallPath>();
-    d.mode->drawPathObj = replay;  // the scene's mode template holds the template
+    d.testMode->drawPathObj = replay;  // the scene's mode template holds the template
     ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
     ASSERT_TRUE(d.world.RunUntil([&] { return d.State() == EGameState::Ready; }, 60.f, 0.02f));
 

@@ -6,6 +6,11 @@
 #include "game/core/AIGolfer.h"
 #include "game/core/BallAbility.h"
 #include "game/core/GolfBall.h"
+#include "game/core/MatchAccount.h"
+#include "game/core/TurnInfo.h"
+#include "game/net/AIPlayer.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/UIRewardScreen.h"
 #include "tests/common/HeadlessComputerGame.h"
 
 namespace {
@@ -44,6 +49,49 @@ TEST_F(AccountGame, TheGolfersDriveWithTheirCatalogItems) {
     EXPECT_TRUE(ball == "Ball-T2-0010000" || ball == "Ball-T2-0010001") << ball;
     ASSERT_EQ(Shots().size(), static_cast<size_t>(kShots));
     for (const auto& s : Shots()) EXPECT_GT(s.distance, 200.f);
+}
+
+TEST_F(AccountGame, TheBackEndTakesTheFeeAndGrantsTheResultOnce) {
+    course = "PalmPoint";
+    ASSERT_EQ(Start(true), "");
+    Engine::World::Scope scope(world);
+    PlayerData* player = PlayerData::InstanceOrNull();
+    ASSERT_NE(player, nullptr);
+    // The computer's made-up profile: a nickname of its list and a rating
+    // 10 to 100 below the new player's 0, reported as its size.
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->Info().playfabId, "AIPlayer");
+    EXPECT_FALSE(ai->Info().name.empty());
+    EXPECT_EQ(ai->Info().countryCode.size(), 2u);
+    EXPECT_EQ(ai->Info().picture, MatchAccount::Of(world).GetDefaultProfilePicture(1));
+    EXPECT_GE(ai->Info().score, 11);
+    EXPECT_LE(ai->Info().score, 100);
+    const int coinBefore = player->GetCoin();
+    const int ratingBefore = player->playerInfoData.score;
+    ASSERT_TRUE(PlayToEnd());
+    auto* screen =
+        Vantor::InterfaceManager::Instance()->GetUIComponent<Vantor::UI::UIRewardScreen>("reward");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return screen->screenUpdates > 0; }, 30.f, 0.02f));
+    Vantor::GameManager* gm = Manager();
+    const int own = gm->GetOwnerGolfer()->TurnInfo().totalDistance;
+    const int other = gm->GetOtherGolfer()->TurnInfo().totalDistance;
+    ASSERT_NE(own, other);
+    const bool won = own > other;
+    EXPECT_EQ(screen->myWin, won);
+    EXPECT_FALSE(screen->draw);
+    // The map's fee of 100 is paid; a win brings its 200 back.
+    EXPECT_EQ(player->GetCoin(), coinBefore - 100 + (won ? 200 : 0));
+    EXPECT_EQ(player->playerInfoData.score, screen->myScore);
+    if (won)
+        EXPECT_GT(screen->myScore, ratingBefore);
+    else
+        EXPECT_LE(screen->myScore, ratingBefore);
+    EXPECT_EQ(player->playerInfoData.winCount, won ? 1 : 0);
+    // The reply stopped the watchdog: nothing is asked or applied again.
+    world.RunUntil([] { return false; }, 25.f, 0.05f);
+    EXPECT_EQ(screen->screenUpdates, 1);
+    EXPECT_EQ(player->GetCoin(), coinBefore - 100 + (won ? 200 : 0));
 }
 
 }  // namespace
