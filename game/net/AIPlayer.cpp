@@ -1,12 +1,38 @@
 #include "game/net/AIPlayer.h"
 
+#include <cstdlib>
+
 #include "game/core/Golfer.h"
 #include "game/core/MatchAccount.h"
+#include "game/core/MatchMakingAccount.h"
 #include "game/core/UIBallList.h"
 #include "game/net/NetworkManager.h"
 #include "game/ui/InterfaceManager.h"
 
 namespace Vantor {
+
+void AIPlayer::OnStartClient() {
+    Player::OnStartClient();
+    NetworkManager* net = NetworkManager::Instance();
+    if (net && net->NetworkState() != ENetworkState::PlayGame) MakeUpProfile();
+}
+
+void AIPlayer::MakeUpProfile() {
+    NetworkManager* net = NetworkManager::Instance();
+    if (!net) return;
+    // A rating a little below the player's, so the computer looks like a fair draw.
+    const int own = MatchMakingAccount::Of(world()).GetScore();
+    PlayerInfo info;
+    info.name = profileName;
+    info.playfabId = "AIPlayer";
+    info.score = std::abs(world().random.Range(own - 100, own - 10));
+    if (net->IsQuickMatch() || net->IsAllIn()) {
+        Engine::World& w = world();
+        net->SetupMatchInfo(MatchMakingAccount::Of(w).GetEnterTeeName(
+            own, 1 << 30, [&w](int n) { return w.random.Range(0, n); }));
+    }
+    net->SetConnectedPlayerProfile(info);
+}
 
 void AIPlayer::SetSpawnGolferToServer() {
     NetworkManager* net = NetworkManager::Instance();

@@ -30,6 +30,12 @@ public:
     std::string GetDriverID() const override { return DriverID; }
     int GetUsedDriverLevel() const override { return UsedDriverLevel; }
 
+    // The name its made-up profile carries.
+    std::string profileName = "Computer";
+
+    // Registers on the host and makes up its profile, which completes the pairing.
+    void OnStartClient() override;
+    void MakeUpProfile();
     // Host: the computer golfer joins the scene with this participant's id.
     void SetSpawnGolferToServer() override;
     // The golfer's item record and the opponent's ball list, then this
@@ -42,7 +48,8 @@ public:
     // What a copy made by Instantiate takes over from its template.
     static constexpr auto kSceneFields = Engine::SceneFields<AIPlayer>(
         Player::kSceneFields, &AIPlayer::golferPrefab, &AIPlayer::level, &AIPlayer::DriverID,
-        &AIPlayer::UsedDriverLevel, &AIPlayer::AvatarID, &AIPlayer::ballIds);
+        &AIPlayer::UsedDriverLevel, &AIPlayer::AvatarID, &AIPlayer::ballIds,
+        &AIPlayer::profileName);
 };
 
 }  // namespace Vantor

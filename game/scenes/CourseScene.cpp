@@ -107,6 +107,18 @@ InterfaceManager* MakeScreens(World& w, UIWind*& wind) {
 
 }  // namespace
 
+GameObject* CourseScene::MakeAIPlayer(World& world, const Opponent& opponent) {
+    GameObject* g = world.CreateGameObject("AIPlayer");
+    g->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
+    auto* ai = g->AddComponent<AIPlayer>();
+    ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
+    ai->level = opponent.level;
+    ai->DriverID = opponent.driver;
+    ai->UsedDriverLevel = opponent.driverLevel;
+    ai->ballIds = opponent.balls;
+    return g;
+}
+
 GameObject* CourseScene::MakeGolfer(World& w, bool computer) {
     auto* g = w.CreateGameObject(computer ? "AIGolfer" : "Golfer");
     auto* id = g->AddComponent<Engine::Net::NetworkIdentity>();
@@ -228,6 +240,9 @@ CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
     device.net = world.CreateGameObject("NetworkManager")->AddComponent<NetworkManager>();
     device.net->SetPlayerPrefab("Player", MakePlayer);
     device.net->SetGolferPrefab("Golfer", [](World& w) { return MakeGolfer(w, false); });
+    device.net->SetAIPlayerPrefab(
+        [computer = options.computer](World& w) { return MakeAIPlayer(w, computer); });
+    if (options.relay) device.net->SetRelayLink(options.relay);
     return device;
 }
 
@@ -247,14 +262,8 @@ AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options
         error = "this device did not join its own game";
         return nullptr;
     }
-    GameObject* aiObj = world.CreateGameObject("AIPlayer");
-    aiObj->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
-    auto* ai = aiObj->AddComponent<AIPlayer>();
-    ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
-    ai->level = opponent.level;
-    ai->DriverID = opponent.driver;
-    ai->UsedDriverLevel = opponent.driverLevel;
-    ai->ballIds = opponent.balls;
+    GameObject* aiObj = MakeAIPlayer(world, opponent);
+    auto* ai = aiObj->GetComponent<AIPlayer>();
     if (!net->Spawn(aiObj) || net->ConnectPlayerCount() != 2) {
         error = "the computer did not join the game";
         return nullptr;
