@@ -216,7 +216,11 @@ void NetworkManager::SetConnectedPlayerProfile(const PlayerInfo& info) {
     PublishPresence("Matched");
     MatchMakingAccount::Of(world()).StopUpdateSharedGroupData();
     Player* other = GetOtherPlayer();
-    if (!other) return;
+    if (!other) {
+        // The profile may come a frame before its participant is listed here.
+        StartCoroutine(WaitForOtherPlayer(info));
+        return;
+    }
     other->Info() = info;
     Engine::Ref<NetworkManager> self(this);
     MatchAccount::Of(world()).UpdateOtherPlayerInfo(
@@ -232,6 +236,14 @@ void NetworkManager::SetConnectedPlayerProfile(const PlayerInfo& info) {
                 if (n && n->networkState == ENetworkState::Matched) n->OnEnterScene();
             });
         });
+}
+
+Engine::Routine NetworkManager::WaitForOtherPlayer(PlayerInfo info) {
+    for (int frame = 0; frame < 60 && !GetOtherPlayer(); ++frame) co_await Engine::NextFrame{};
+    if (GetOtherPlayer())
+        SetConnectedPlayerProfile(info);
+    else
+        world().log.Warning("[NetworkManager] A profile came for a game that did not pair");
 }
 
 void NetworkManager::SelectMapRecord(const std::string& mapName) {

@@ -230,6 +230,7 @@ private:
     static MatchMakingScreen* MatchScreen();
     void AppEvent(const char* name);
     Engine::Routine AfterThisFrame(std::function<void()> then);
+    Engine::Routine WaitForOtherPlayer(PlayerInfo info);
 
     Factory golferFactory_, tutorialGolferFactory_, aiPlayerFactory_;
     RelayLinkFactory relayLink_;
