@@ -1,12 +1,15 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
 #include "app/golf/MainMenu.h"
+#include "app/golf/RelayMatchGame.h"
 #include "app/golf/VsComputerGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -30,13 +33,20 @@ void Usage() {
         stderr,
         "usage: golf [--practice] [--course NAME] [--content DIR] [--data DIR]\n"
         "            [--screenshot FILE] [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
+        "            [--quick-match [--relay HOST:PORT] [--name NAME] [--score N]\n"
+        "             [--exit-in-course]]\n"
         "  Opens the main menu in a window (offscreen when there is no display):\n"
         "  a map card on the home tab starts a game against the computer.\n"
         "  --course plays a game against the computer on that course at once;\n"
         "  --practice drives practice balls instead.\n"
         "  --data keeps the player's account and settings (default\n"
         "  ~/.local/share/golf); the account lives on a back-end inside the game.\n"
-        "  --screenshot writes frame N (default 60) as a PNG and exits.\n");
+        "  --screenshot writes frame N (default 60) as a PNG and exits.\n"
+        "  --quick-match searches a 1-vs-1 quick match through the relay (the\n"
+        "  embedded one, or a golf-server's with --relay) and plays the computer\n"
+        "  when nobody is found; --name and --score are the player's (default\n"
+        "  Player, 1000); --exit-in-course ends with 0 once in the course with\n"
+        "  both players, 1 when the frames run out first.\n");
 }
 
 bool ParseInt(const std::string& s, int lo, int hi, int& out) {
@@ -86,6 +96,8 @@ int main(int argc, char** argv) {
     std::filesystem::path data;
     int frames = -1;
     bool practice = false;
+    bool quickMatch = false, exitInCourse = false;
+    RelayMatchGame::Options matchOptions;
     Engine::GameWindow::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -104,6 +116,33 @@ int main(int argc, char** argv) {
         } else if (a == "--frames" && hasValue) {
             if (!ParseInt(argv[++i], 1, 1000000, frames)) {
                 std::fprintf(stderr, "golf: --frames takes a count from 1 to 1000000\n");
+                return 2;
+            }
+        } else if (a == "--quick-match") {
+            quickMatch = true;
+        } else if (a == "--exit-in-course") {
+            exitInCourse = true;
+        } else if (a == "--relay" && hasValue) {
+            std::string s = argv[++i];
+            size_t colon = s.rfind(':');
+            int port = 0;
+            if (colon == std::string::npos || colon == 0 ||
+                !ParseInt(s.substr(colon + 1), 1, 65535, port)) {
+                std::fprintf(stderr, "golf: --relay takes HOST:PORT\n");
+                return 2;
+            }
+            matchOptions.relay.mode = Services::RelaySettings::Mode::Network;
+            matchOptions.relay.address = s.substr(0, colon);
+            matchOptions.relay.port = static_cast<uint16_t>(port);
+        } else if (a == "--name" && hasValue) {
+            matchOptions.name = argv[++i];
+            if (matchOptions.name.empty() || matchOptions.name.size() > 32) {
+                std::fprintf(stderr, "golf: --name takes 1 to 32 characters\n");
+                return 2;
+            }
+        } else if (a == "--score" && hasValue) {
+            if (!ParseInt(argv[++i], 0, 100000, matchOptions.score)) {
+                std::fprintf(stderr, "golf: --score takes a rating from 0 to 100000\n");
                 return 2;
             }
         } else if (a == "--offscreen") {
@@ -127,7 +166,7 @@ int main(int argc, char** argv) {
 
     // The menu signs in to an account kept in the data folder; a game started
     // from the command line needs none.
-    const bool menu = !practice && !courseGiven;
+    const bool menu = !practice && !courseGiven && !quickMatch;
     if (menu && data.empty()) data = DefaultData();
     Engine::World world({.name = "golf", .dataFolder = data.string()});
     ContentRoot::Set(world, content);
@@ -153,7 +192,19 @@ int main(int argc, char** argv) {
     std::string error;
     std::unique_ptr<VsComputerGame> game;
     std::unique_ptr<BackendConnection> backend;
-    if (practice) {
+    std::unique_ptr<RelayMatchGame> match;
+    if (quickMatch) {
+        matchOptions.course = course;
+        matchOptions.report = [](const std::string& line) {
+            std::printf("golf: %s\n", line.c_str());
+            std::fflush(stdout);
+        };
+        match = RelayMatchGame::Start(world, content, matchOptions, error);
+        if (!match) {
+            std::fprintf(stderr, "golf: %s\n", error.c_str());
+            return 1;
+        }
+    } else if (practice) {
         if (!CourseView::Build(world, content, course, error)) {
             std::fprintf(stderr, "golf: %s\n", error.c_str());
             return 1;
@@ -202,7 +253,20 @@ int main(int argc, char** argv) {
     } else if (window.offscreen()) {
         // Asked for offscreen: run the frames asked for (or five seconds) and stop.
         int n = frames > 0 ? frames : 300;
-        for (int i = 0; i < n && !world.quitRequested(); ++i) window.Frame(1.f / 60.f);
+        // The other device of a match runs on the wall clock: so does this one.
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < n && !world.quitRequested(); ++i) {
+            window.Frame(1.f / 60.f);
+            if (exitInCourse && match && match->InCourse()) break;
+            if (match) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        }
+        if (exitInCourse && match && !match->InCourse()) {
+            std::fprintf(stderr, "golf: not in the course after %d frames\n", n);
+            result = 1;
+        }
     } else {
         window.Run(frames);
     }

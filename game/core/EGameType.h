@@ -10,3 +10,6 @@ enum class EGameType {
     Tutorial = 5,
     QuickMatch = 6
 };
+
+// The value's name, as game types are sent and compared as text.
+const char* ToString(EGameType type);

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "game/core/Golfer.h"
 #include "game/core/MatchAccount.h"
+#include "game/core/MatchMakingAccount.h"
 #include "game/net/NetworkManager.h"
 #include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
@@ -147,8 +148,17 @@ void AIPlayer::SendProfileInfo() {
     info.gradeRankNumber = 0;
     Info() = info;
     NetworkManager* net = NetworkManager::Instance();
-    account.UpdateOtherPlayerInfo(AccountId, info.score, net ? net->MatchMapName() : std::string(),
-                                  net && net->IsAllIn(), {});
+    if (!net) return;
+    // A quick or all-in game takes its map now, as a person's host would.
+    if (net->IsQuickMatch() || net->IsAllIn()) {
+        Engine::World& w = world();
+        // One the player can enter and pay for: the player pays the entry fee.
+        MatchMakingAccount& matching = MatchMakingAccount::Of(w);
+        net->SetupMatchInfo(matching.GetEnterTeeName(matching.GetScore(), matching.GetCoin(),
+                                                     [&w](int n) { return w.random.Range(0, n); }));
+    }
+    // As a person's profile does: the pairing completes and the account hears of it.
+    net->SetConnectedPlayerProfile(info);
 }
 
 void AIPlayer::SetPlayerInfoCopy(int id, const PlayerInfo& copyInfo) {

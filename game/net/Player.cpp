@@ -169,7 +169,9 @@ void Player::SetSpawnGolferToServer() {
         world().log.Warning("CmdClientReadyInGameScene refused: the golfer exists already");
         return;
     }
-    if (!owner->isReady()) {
+    // A client may enter the course a frame before the host: the golfer waits for
+    // the host's course, or it would go with the host's old scene.
+    if (!owner->isReady() || !net->IsCourseActive()) {
         if (!waitingForClient) {
             waitingForClient = true;
             StartCoroutine(WaitForClientReady());
@@ -192,7 +194,8 @@ Engine::Routine Player::WaitForClientReady() {
         co_await Engine::WaitForSeconds{ClientReadyWaitStep};
         Engine::Net::NetworkConnection* owner = connectionToClient();
         if (!owner) break;
-        if (owner->isReady()) {
+        NetworkManager* net = NetworkManager::Instance();
+        if (owner->isReady() && net && net->IsCourseActive()) {
             waitingForClient = false;
             SetSpawnGolferToServer();
             co_return;
@@ -342,6 +345,12 @@ void Player::RpcReciveProfileInfoBody(ProfileSnapshot profile) {
 void Player::ReciveProfileInfo(const ProfileSnapshot& profile, bool fromClient) {
     if (std::optional<std::string> refusal = profile.Refusal()) {
         world().log.Warning("[Player] profile record refused: " + *refusal);
+        return;
+    }
+    // Only while pairing: a profile sent in the course would choose the map again.
+    NetworkManager* net = NetworkManager::Instance();
+    if (net && net->IsCourseActive()) {
+        world().log.Warning("CmdReciveProfileInfo refused: the game is in its course");
         return;
     }
     MatchConnection& connection = MatchConnection::Of(world());

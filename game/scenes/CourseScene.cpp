@@ -123,6 +123,25 @@ InterfaceManager* MakeScreens(World& w, UI::GameHUD*& hud, int dots) {
 
 }  // namespace
 
+GameObject* CourseScene::MakeAIPlayer(World& world, const Opponent& opponent) {
+    GameObject* g = world.CreateGameObject("AIPlayer");
+    g->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
+    auto* ai = g->AddComponent<AIPlayer>();
+    ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
+    // The scene's loadout in every map's item set, with every ball to choose
+    // from; the nicknames it plays under.
+    ItemDetaile set;
+    if (!opponent.caddie.empty()) set.avatarId = {opponent.caddie};
+    set.driverId = {{opponent.driver, opponent.driverLevel, opponent.driverLevel}};
+    set.ballId = opponent.balls;
+    set.minBallCount = set.maxBallCount = static_cast<int>(opponent.balls.size());
+    ai->itemArr.assign(5, set);
+    ai->aiplayerList = {{"Birdie Bill", "US"}, {"Sandy Wedge", "AU"}, {"Fore Fiona", "UK"},
+                        {"Eagle Eun", "KR"},   {"Chip Chen", "CN"},   {"Putt Paulo", "BR"}};
+    if (opponent.level != EAILevel::None) ai->level = opponent.level;
+    return g;
+}
+
 GameObject* CourseScene::MakeGolfer(World& w, bool computer) {
     auto* g = w.CreateGameObject(computer ? "AIGolfer" : "Golfer");
     auto* id = g->AddComponent<Engine::Net::NetworkIdentity>();
@@ -270,30 +289,20 @@ CourseScene::Device CourseScene::Prepare(World& world, const Options& options) {
         device.net = world.CreateGameObject("NetworkManager")->AddComponent<NetworkManager>();
     device.net->SetPlayerPrefab("Player", MakePlayer);
     device.net->SetGolferPrefab("Golfer", [](World& w) { return MakeGolfer(w, false); });
+    device.net->SetAIPlayerPrefab(
+        [computer = options.computer](World& w) { return MakeAIPlayer(w, computer); });
+    if (options.relay) device.net->SetRelayLink(options.relay);
     return device;
 }
 
 AIPlayer* CourseScene::JoinComputer(World& world, NetworkManager& net, const Opponent& opponent,
                                     std::string& error) {
-    GameObject* aiObj = world.CreateGameObject("AIPlayer");
-    aiObj->AddComponent<Engine::Net::NetworkIdentity>()->localPlayerAuthority = true;
-    auto* ai = aiObj->AddComponent<AIPlayer>();
-    ai->golferPrefab = [](World& w) { return MakeGolfer(w, true); };
-    // The scene's loadout in every map's item set, with every ball to choose
-    // from; the nicknames it plays under.
-    ItemDetaile set;
-    if (!opponent.caddie.empty()) set.avatarId = {opponent.caddie};
-    set.driverId = {{opponent.driver, opponent.driverLevel, opponent.driverLevel}};
-    set.ballId = opponent.balls;
-    set.minBallCount = set.maxBallCount = static_cast<int>(opponent.balls.size());
-    ai->itemArr.assign(5, set);
-    ai->aiplayerList = {{"Birdie Bill", "US"}, {"Sandy Wedge", "AU"}, {"Fore Fiona", "UK"},
-                        {"Eagle Eun", "KR"},   {"Chip Chen", "CN"},   {"Putt Paulo", "BR"}};
+    GameObject* aiObj = MakeAIPlayer(world, opponent);
+    auto* ai = aiObj->GetComponent<AIPlayer>();
     if (!net.Spawn(aiObj) || net.ConnectPlayerCount() != 2) {
         error = "the computer did not join the game";
         return nullptr;
     }
-    if (opponent.level != EAILevel::None) ai->level = opponent.level;
     return ai;
 }
 

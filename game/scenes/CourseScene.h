@@ -16,6 +16,9 @@ class World;
 }  // namespace Engine
 
 struct CourseData;
+namespace Services {
+class IRelayLink;
+}
 
 namespace Vantor {
 class AIPlayer;
@@ -50,6 +53,22 @@ public:
         GameManager* manager = nullptr;
     };
 
+    // The computer golfer that joins a local game, and what it plays with.
+    // The computer's loadout, catalog items: by default the starting driver at level 2
+    // and a wind ball and a distance ball to choose from.
+    // The computer golfer that joins a local game, and what it plays with.
+    // The computer's loadout, catalog items: by default the starting driver at level 2
+    // and a wind ball and a distance ball to choose from.
+    struct Opponent {
+        // None: drawn from the player's rating when the computer joins.
+        EAILevel level = EAILevel::None;
+        std::string driver = "Driver-T1-0001000";
+        int driverLevel = 2;
+        // Its caddie: five seconds more for each of its turns.
+        std::string caddie = "Avatar-T3-0020002";
+        std::vector<std::string> balls = {"Ball-T2-0010000", "Ball-T2-0010001"};
+    };
+
     struct Options {
         std::string scene = "Course";       // its name in the scene manager
         std::string map = "PracticeRange";  // the course's map in the settings
@@ -75,6 +94,10 @@ public:
         std::function<void(Engine::World&, const Parts&)> dress;
         // How long a sound plays on the device (a short tone unless given).
         std::function<float(const std::string&)> clipSeconds;
+        // The computer participant that stands in when a search finds nobody.
+        Opponent computer;
+        // The link to the relay match-making service (none: no 1-vs-1 search).
+        std::function<std::unique_ptr<Services::IRelayLink>()> relay;
     };
 
     // The device for the scene's games.
@@ -83,19 +106,6 @@ public:
         GameSetting* settings = nullptr;
         Mode* mode = nullptr;  // the mode template
         Engine::GameObject* ballTemplate = nullptr;
-    };
-
-    // The computer golfer that joins a local game, and what it plays with.
-    // The computer's loadout, catalog items: by default the starting driver at level 2
-    // and a wind ball and a distance ball to choose from.
-    struct Opponent {
-        // None: drawn from the player's rating when the computer joins.
-        EAILevel level = EAILevel::None;
-        std::string driver = "Driver-T1-0001000";
-        int driverLevel = 2;
-        // Its caddie: five seconds more for each of its turns.
-        std::string caddie = "Avatar-T3-0020002";
-        std::vector<std::string> balls = {"Ball-T2-0010000", "Ball-T2-0010001"};
     };
 
     // A course file of `content` by name ("PracticeRange") with a usable tee set;
@@ -133,6 +143,8 @@ public:
     // The sounds of a drive by name.
     static void MakeSounds(Engine::World& world,
                            const std::function<float(const std::string&)>& clipSeconds = {});
+    // The computer's participant with what it plays with, not yet spawned.
+    static Engine::GameObject* MakeAIPlayer(Engine::World& world, const Opponent& opponent);
     // A golfer as the connection manager spawns it: this device's or the computer's.
     static Engine::GameObject* MakeGolfer(Engine::World& world, bool computer = false);
     // The computer's participant, spawned into the running local game.

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/common/BackendFixture.h"
+#include "tests/common/FreePort.h"
 #include "tests/common/RawHttp.h"
 
 namespace BackendTest {
@@ -30,18 +31,6 @@ constexpr int kSlowPeers = 24;
 constexpr auto kLoad = std::chrono::seconds(4);
 constexpr int kBasePrice = 80;  // "Bundle-0000300" in GJ
 constexpr int kReceiptJewels = 90;
-
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 class ServerProcess {
 public:

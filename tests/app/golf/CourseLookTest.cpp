@@ -18,6 +18,7 @@
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/SceneRenderer.h"
+#include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "tests/common/MouseEvents.h"
 #include "tests/common/SourceTree.h"
@@ -65,6 +66,15 @@ struct CourseOnScreen {
     bool ok() const { return parts || game; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) window.Frame(1.f / 60);
+    }
+    // The computer game enters its course and sets up its golfers over its first seconds.
+    bool UntilPlayable() {
+        for (int i = 0; i < 600; ++i) {
+            Vantor::GameManager* gm = game ? game->Manager() : nullptr;
+            if (gm && gm->GameState() == EGameState::Ready) return true;
+            Frames(1);
+        }
+        return false;
     }
     PngFile::Image Picture(const char* keepAs) {
         auto image = window.ReadPixels();
@@ -122,6 +132,7 @@ TEST(CourseLook, EachCourseShowsItsSurfacesAndProps) {
         SCOPED_TRACE(c.course);
         CourseOnScreen s(c.course, false);
         ASSERT_TRUE(s.ok()) << s.error;
+        ASSERT_TRUE(s.UntilPlayable());
         s.Frames(30);
         PngFile::Image image = s.Picture(c.picture);
         ExpectACourse(image, s.window);

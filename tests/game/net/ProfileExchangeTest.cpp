@@ -541,7 +541,8 @@ TEST_F(Messages, ASceneChangeReadyFlagReachesTheHost) {
     Settle();
     World::Scope scope(host.world);
     EXPECT_TRUE(Other(host)->IsSceneChangedReady());
-    EXPECT_FALSE(Own(host)->IsSceneChangedReady());
+    // The scene-change handshake into the course set the host's own as well.
+    EXPECT_TRUE(Own(host)->IsSceneChangedReady());
 }
 
 TEST_F(Messages, AChosenBallGoesOnTheCurrentBallOnBothDevices) {

@@ -164,6 +164,8 @@ TEST_F(TwoDevices, ResyncSnapshotIsAppliedOnlyWhenAskedFor) {
         const auto& calls = client.Account().calls;
         return std::count(calls.begin(), calls.end(), "UpdatePlayerState PlayGame");
     };
+    // Entering the course published it once already.
+    const auto before = applied();
     for (int round = 0; round < 2; ++round) {
         {
             World::Scope s(host.world);
@@ -171,7 +173,7 @@ TEST_F(TwoDevices, ResyncSnapshotIsAppliedOnlyWhenAskedFor) {
         }
         ASSERT_TRUE(StepUntil([&] { return copy->OtherGameState() == EGameState::Ready; }));
         for (int i = 0; i < 5; ++i) Step();
-        EXPECT_EQ(applied(), 1) << "snapshot " << round;  // the second one is only read
+        EXPECT_EQ(applied() - before, 1) << "snapshot " << round;  // the second one is only read
     }
     World::Scope s(client.world);
     EXPECT_EQ(client.State(), EGameState::Ready);

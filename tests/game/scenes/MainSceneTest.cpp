@@ -303,9 +303,13 @@ TEST_F(MainSceneTest, AMapCardLeadsThroughTheMatchScreenIntoAGameAndBack) {
     }
     EXPECT_EQ(highest, 200);
     ASSERT_EQ(started, 1);
-    d.Step(30);
+    // The computer game takes its own road into the course: a few seconds at most.
     NetworkManager* net = NetworkManager::Instance();
     ASSERT_TRUE(net);
+    for (int i = 0; i < 600 && (net->ConnectPlayerCount() != 2 ||
+                                d.world.sceneManager().GetActiveScene().name() != "PalmPoint_00");
+         ++i)
+        d.Step(1);
     EXPECT_EQ(net->ConnectPlayerCount(), 2);
     EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), "PalmPoint_00");
     // Leaving the game leads back to the main scene's home tab.

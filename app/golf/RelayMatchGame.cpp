@@ -1,0 +1,112 @@
+#include "app/golf/RelayMatchGame.h"
+
+#include "app/golf/BallTrail.h"
+#include "app/golf/CourseView.h"
+#include "app/golf/GolfLook.h"
+#include "app/golf/LobbyAccount.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "game/account/BackendConnection.h"
+#include "game/account/PlayerData.h"
+#include "game/net/NetworkManager.h"
+#include "game/net/Player.h"
+#include "game/scenes/AccountSetup.h"
+#include "game/scenes/CourseScene.h"
+#include "game/scenes/MatchLobbyScene.h"
+#include "services/relay/IRelayLink.h"
+#include "services/relay/LocalRelay.h"
+
+using namespace Vantor;
+using Engine::GameObject;
+using Engine::World;
+
+// Follows the search once per frame, whoever runs the frames.
+class SearchReport : public Engine::Cloneable<SearchReport> {
+public:
+    RelayMatchGame* game = nullptr;
+    void Update() override {
+        if (game) game->Frame();
+    }
+};
+
+RelayMatchGame::RelayMatchGame(World& world, Options options)
+    : world_(world), options_(std::move(options)) {}
+
+RelayMatchGame::~RelayMatchGame() {
+    if (auto* report = reporter_.Get()) report->game = nullptr;
+}
+
+std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
+                                                      const std::filesystem::path& content,
+                                                      const Options& options, std::string& error) {
+    std::unique_ptr<BackendConnection> account = AccountSetup::Start(world, content, error);
+    if (!account) return nullptr;
+    {
+        // The guest plays under the name it was given; the profile carries it to the opponent.
+        Engine::World::Scope scope(world);
+        PlayerData::Instance()->playerInfoData.name = options.name;
+    }
+    CourseScene::Options scene;
+    scene.scene = SceneName;
+    scene.map = options.course;
+    scene.course = CourseScene::LoadCourse(content, options.course, error);
+    if (!scene.course) return nullptr;
+    scene.turnTime = options.turnSeconds;
+    scene.dressBall = [](GameObject& ball) { ball.AddComponent<BallTrail>(); };
+    scene.dress = [](World& w, const CourseScene::Parts&) {
+        w.CreateGameObject("GolfLook")->AddComponent<GolfLook>();
+    };
+    scene.clipSeconds = CourseView::ClipSeconds(world);
+
+    std::unique_ptr<RelayMatchGame> game(new RelayMatchGame(world, options));
+    game->account_ = std::move(account);
+    if (options.relay.mode == Services::RelaySettings::Mode::Embedded)
+        game->embedded_ = std::make_shared<Services::LocalRelay>();
+    scene.relay = [settings = options.relay, embedded = game->embedded_] {
+        return Services::CreateRelayLink(settings, embedded);
+    };
+
+    World::Scope scope(world);
+    MatchMakingAccount::Install(
+        world, std::make_unique<LobbyAccount>(options.name, options.score, options.course,
+                                              SceneName, MatchVersion));
+    NetworkManager* net = CourseScene::Prepare(world, scene).net;
+    MatchLobbyScene::Register(world);
+    world.sceneManager().LoadScene(NetworkManager::MainSceneName);
+    for (int i = 0; i < 10 && world.sceneManager().GetActiveScene().name() !=
+                                  NetworkManager::MainSceneName;
+         ++i)
+        world.Step(world.time.fixedDeltaTime);
+    net->StartQuickMatch(EGameType::QuickMatch, EModeType::Multiplay, ERuleType::AddOn);
+    GameObject* follow = world.CreateGameObject("SearchReport");
+    world.DontDestroyOnLoad(follow);
+    auto* report = follow->AddComponent<SearchReport>();
+    report->game = game.get();
+    game->reporter_ = report;
+    game->Say("searching for a quick match as " + options.name);
+    return game;
+}
+
+bool RelayMatchGame::Frame() {
+    World::Scope scope(world_);
+    NetworkManager* net = NetworkManager::Instance();
+    if (!net) return false;
+    Player* other = net->ConnectPlayerCount() == 2 ? net->GetOtherPlayer() : nullptr;
+    if (!paired_ && other && !other->Info().name.empty()) {
+        paired_ = true;
+        Say("paired with " + other->Info().name + " on " + net->MatchMapName() + " as " +
+            (net->IsServer() ? "host" : "client") +
+            (net->IsAIPlay() ? " (the computer)" : ""));
+    }
+    if (!inCourse_ && net->IsCourseActive() && net->ConnectPlayerCount() == 2 &&
+        world_.sceneManager().GetActiveScene().name() == net->MatchSceneName()) {
+        inCourse_ = true;
+        Say("in the course scene " + net->MatchSceneName() + " with " +
+            std::to_string(net->ConnectPlayerCount()) + " participants");
+    }
+    return inCourse_;
+}
+
+void RelayMatchGame::Say(const std::string& line) {
+    if (options_.report) options_.report(line);
+}

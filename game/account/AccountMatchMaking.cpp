@@ -1,0 +1,42 @@
+#include "game/account/AccountMatchMaking.h"
+
+#include "game/account/PlayerData.h"
+
+namespace {
+PlayerData& Account(Engine::World& world) {
+    Engine::World::Scope scope(world);
+    return *PlayerData::Instance();
+}
+}  // namespace
+
+void AccountMatchMaking::Install(Engine::World& world) {
+    MatchMakingAccount::Install(world, std::make_unique<AccountMatchMaking>(world));
+}
+
+void AccountMatchMaking::GetMaintanenceTitleData(std::function<void()> passed) {
+    Account(world_).GetMaintanenceTitleData(std::move(passed));
+}
+
+std::string AccountMatchMaking::MatchVersion() const {
+    return Account(world_).MatchVersion;
+}
+
+int AccountMatchMaking::GetScore() const {
+    return Account(world_).playerInfoData.score;
+}
+
+int AccountMatchMaking::GetCoin() const {
+    return Account(world_).Coin;
+}
+
+MatchMakingAccount::Profile AccountMatchMaking::GetProfile() const {
+    const PlayerInfo& own = Account(world_).playerInfoData;
+    Profile p;
+    p.pictureURL = own.pictureURL;
+    p.name = own.name;
+    p.playfabId = own.playfabId;
+    p.score = own.score;
+    p.gradeRankNumber = own.gradeRankNumber;
+    p.countryCode = own.countryCode;
+    return p;
+}

@@ -1,0 +1,139 @@
+// Two golf processes pair for a quick match over the relay that golf-server serves on
+// 127.0.0.1, headless, and both stand in the same course with both players. Bounded:
+// every wait has a time limit and every process started here is ended.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/common/FreePort.h"
+#include "tests/common/SourceTree.h"
+#include "tests/common/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A program with its output in a file; killed if it is still running at the end.
+class Process {
+public:
+    Process(std::vector<std::string> args, std::filesystem::path output)
+        : output_(std::move(output)) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Process() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool started() const { return pid_ > 0; }
+    // The exit code, or -1 when it did not end in time (it is killed then).
+    int Wait(Clock::time_point until) {
+        while (pid_ > 0 && Clock::now() < until) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    std::string Output() const { return Read(output_); }
+
+private:
+    std::filesystem::path output_;
+    pid_t pid_ = 0;
+};
+
+std::vector<std::string> Golf(const std::string& name, int relayPort) {
+    return {"/usr/bin/env",
+            "-u",
+            "DISPLAY",
+            "-u",
+            "WAYLAND_DISPLAY",
+            "SDL_AUDIODRIVER=dummy",
+            GOLF_APP,
+            "--quick-match",
+            "--relay",
+            "127.0.0.1:" + std::to_string(relayPort),
+            "--name",
+            name,
+            "--content",
+            SourceContent().string(),
+            "--offscreen",
+            "--size",
+            "270x480",
+            "--frames",
+            "3000",
+            "--exit-in-course"};
+}
+
+TEST(RelayMatchProcesses, TwoGamesPairOverTheServersRelayIntoOneCourse) {
+    const std::filesystem::path dir = MakeTempFolder();
+    std::filesystem::create_directories(dir);
+    const int httpPort = FreePort(SOCK_STREAM), relayPort = FreePort(SOCK_DGRAM);
+    Process server({GOLF_SERVER_BINARY, "--port", std::to_string(httpPort), "--relay-port",
+                    std::to_string(relayPort), "--data", (dir / "backend.sqlite").string(),
+                    "--content", (SourceContent() / "backend").string()},
+                   dir / "server.log");
+    ASSERT_TRUE(server.started());
+    const std::string ready = "relay on 127.0.0.1:" + std::to_string(relayPort);
+    for (auto until = Clock::now() + std::chrono::seconds(10);
+         Clock::now() < until && server.Output().find(ready) == std::string::npos;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(server.Output().find(ready), std::string::npos) << server.Output();
+
+    Process alice(Golf("Alice", relayPort), dir / "alice.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Process bob(Golf("Bob", relayPort), dir / "bob.log");
+    // A pairing takes a search pass or two (4 s apart); the computer would stand in
+    // after about 24 s, which the check below tells apart.
+    const auto until = Clock::now() + std::chrono::seconds(45);
+    const int aliceExit = alice.Wait(until), bobExit = bob.Wait(until);
+    const std::string a = alice.Output(), b = bob.Output();
+    EXPECT_EQ(aliceExit, 0) << a;
+    EXPECT_EQ(bobExit, 0) << b;
+    EXPECT_NE(a.find("golf: paired with Bob on PracticeRange as "), std::string::npos) << a;
+    EXPECT_NE(b.find("golf: paired with Alice on PracticeRange as "), std::string::npos) << b;
+    EXPECT_EQ(a.find("(the computer)"), std::string::npos) << a;
+    EXPECT_EQ(b.find("(the computer)"), std::string::npos) << b;
+    // One hosts, the other joined.
+    const bool aliceHosts = a.find(" as host") != std::string::npos;
+    const bool bobHosts = b.find(" as host") != std::string::npos;
+    EXPECT_NE(aliceHosts, bobHosts) << a << b;
+    const std::string inCourse = "golf: in the course scene Match with 2 participants";
+    EXPECT_NE(a.find(inCourse), std::string::npos) << a;
+    EXPECT_NE(b.find(inCourse), std::string::npos) << b;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

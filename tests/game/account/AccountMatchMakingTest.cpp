@@ -1,0 +1,67 @@
+#include "game/account/AccountMatchMaking.h"
+#include "game/account/AccountNetworkConnection.h"
+#include "services/backend/TitleContent.h"
+#include "tests/game/account/AccountFixture.h"
+#include "tests/game/account/ConnectionProbe.h"
+
+namespace AccountTest {
+namespace {
+
+// The connection manager of a signed-in device, reading the account through its bridges.
+class AccountMatchMakingTest : public AccountFixture {
+protected:
+    void SetUp() override {
+        AccountFixture::SetUp();
+        device->versionCode = 100;  // the seed's version key "1.0.0-100-g"
+        ConnectionProbe::Create(*world);
+        AccountMatchMaking::Install(*world);
+        AccountNetworkConnection::Install(*world);
+    }
+    ConnectionProbe::Figures Net() { return ConnectionProbe::Read(*world); }
+};
+
+TEST_P(AccountMatchMakingTest, TheTitleDataSetsTheSearchFigures) {
+    Connect();
+    service->Content().SetTitleData("CommonData",
+                                    R"({"aiMatchCount":2,"matchSearchIntervalTime":1.5})");
+    player->LoadPlayfabUserData();
+    ASSERT_TRUE(Step([&] { return player->IsLoadComplete(); }));
+    EXPECT_EQ(Net().aiMatchCount, 2);
+    EXPECT_FLOAT_EQ(Net().matchSearchIntervalTime, 1.5f);
+    EXPECT_EQ(Net().matchJoinedWaitTime, 8.f);  // no title data changes it
+}
+
+TEST_P(AccountMatchMakingTest, TheSearchReadsTheAccountAndWaitsForTheMaintenanceCheck) {
+    Connect();
+    player->playerInfoData.score = 1234;
+    player->playerInfoData.name = "Mia";
+    player->Coin = 300;
+    player->MatchVersion = "3";
+    MatchMakingAccount& account = MatchMakingAccount::Of(*world);
+    EXPECT_EQ(account.GetScore(), 1234);
+    EXPECT_EQ(account.GetCoin(), 300);
+    EXPECT_EQ(account.MatchVersion(), "3");
+    EXPECT_EQ(account.GetProfile().name, "Mia");
+
+    // Under maintenance the search does not start; the account shows its notice.
+    service->Content().SetTitleData("Maintanence", "true");
+    service->Content().SetTitleData("MaintanenceSkip", "");
+    ConnectionProbe::StartQuickMatch(*world);
+    ASSERT_TRUE(Step([&] { return !screens.notices.empty(); }));
+    StepSeconds(1.f);
+    EXPECT_EQ(Net().eloScore, 1234);
+    EXPECT_EQ(Net().matchVersion, "3");
+    EXPECT_FALSE(Net().searching);
+}
+
+TEST_P(AccountMatchMakingTest, AFirstStartReachesTheTutorial) {
+    AccountConnection::Of(*world).StartTutorial();
+    EXPECT_EQ(Net().gameType, "Tutorial");
+    EXPECT_EQ(Net().mapName, "EasyWarmUp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AccountMatchMakingTest, testing::Values(Path::InProcess),
+                         [](const auto& info) { return PathName(info); });
+
+}  // namespace
+}  // namespace AccountTest
