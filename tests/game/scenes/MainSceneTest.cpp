@@ -312,6 +312,11 @@ TEST_F(MainSceneTest, AMapCardLeadsThroughTheMatchScreenIntoAGameAndBack) {
         d.Step(1);
     EXPECT_EQ(net->ConnectPlayerCount(), 2);
     EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), "PalmPoint_00");
+    // Both sides are ready and the first turn opens.
+    auto playing = [] { return GameManager::Instance() && GameManager::Instance()->IsGameplaying(); };
+    for (int i = 0; i < 900 && !playing(); ++i) d.Step(1);
+    EXPECT_TRUE(net->IsAllPlayerReady());
+    EXPECT_TRUE(playing());
     // Leaving the game leads back to the main scene's home tab.
     net->Disconnect();
     d.Step(5);
