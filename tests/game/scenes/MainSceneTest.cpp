@@ -177,15 +177,15 @@ TEST_F(MainSceneTest, ALockedMapSaysWhyAndAnOpenOneGoesToTheMatchScreen) {
     player->playerInfoData.score = 100;
     d.Home()->OnUpdateMapLock();
     ASSERT_TRUE(cards[row("AngelMounds")]->isLock);
-    EXPECT_EQ(cards[row("AngelMounds")]->textEntryrestrictionspoint->text, "150 +");
+    EXPECT_EQ(cards[row("AngelMounds")]->textEntryrestrictionspoint->text, "200 +");
     d.Home()->On1vs1(row("AngelMounds"));
-    EXPECT_EQ(d.NoticeText(), "More than 150 score");
+    EXPECT_EQ(d.NoticeText(), "More than 200 score");
     d.Notice()->Hide(false);
     // Enough score, too few coins: the entry-fee notice.
-    player->playerInfoData.score = 150;
+    player->playerInfoData.score = 200;
     player->Coin = 10;
     d.Home()->On1vs1(row("AngelMounds"));
-    EXPECT_EQ(d.NoticeText(), "ENTRY FEE : 400");
+    EXPECT_EQ(d.NoticeText(), "ENTRY FEE : 500");
     d.Notice()->Hide(false);
     // A fee map the player cannot afford stays silent: its card shows the lock.
     d.Home()->OnUpdateMapLock();
