@@ -31,8 +31,10 @@
 #include "game/shop/MainScreens.h"
 #include "game/shop/MapUIView.h"
 #include "game/shop/UIHome.h"
+#include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMatch.h"
 #include "game/shop/UISideMenuBottom.h"
+#include "game/shop/UIShop.h"
 #include "game/shop/UISideMenuTop.h"
 #include "game/shop/UITip.h"
 #include "game/texts/ContextComponent.h"
@@ -561,9 +563,10 @@ std::vector<MainScene::Tab> MainScene::DefaultTabs() {
     return {
         {UI::UISideMenuBottom::BagIndex, "bag", "MYBAG", plain("MYBAG")},
         {UI::UISideMenuBottom::HomeIndex, "home", "HOME", {}},
-        {UI::UISideMenuBottom::ShopIndex, "shop", "SHOP", plain("SHOP")},
+        {UI::UISideMenuBottom::ShopIndex, "shop", "SHOP",
+         [](World& w, GameObject* root) -> UI::UIBase* { return UI::UIShop::Build(w, root); }},
         {UI::UISideMenuBottom::LeaderboardIndex, "leaderboard", "LEADER_RANK",
-         plain("LEADER_RANK")},
+         [](World& w, GameObject* root) -> UI::UIBase* { return UI::UILeaderboard::Build(w, root); }},
     };
 }
 

@@ -298,4 +298,10 @@ std::vector<UI::UIPopup*> InterfaceManager::DisplayedPopups() const {
     return out;
 }
 
+void InterfaceManager::RegisterUI(UI::UIBase* ui) {
+    for (const auto& listed : uiList)
+        if (listed.Get() == ui) return;
+    uiList.emplace_back(ui);
+}
+
 }  // namespace Vantor

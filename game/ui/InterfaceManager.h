@@ -59,7 +59,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    void RegisterUI(UI::UIBase* ui) { uiList.emplace_back(ui); }
+    // Once: a screen that registers itself is not listed twice by its scene.
+    void RegisterUI(UI::UIBase* ui);
     void RegisterPopup(UI::UIPopup* popup) { popupList.emplace_back(popup); }
 
     // None, with an error line, when the scene holds no such screen or popup.

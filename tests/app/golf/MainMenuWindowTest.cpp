@@ -23,7 +23,9 @@
 #include "game/scenes/AccountSetup.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/UIHome.h"
+#include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMatch.h"
+#include "game/shop/UIShop.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/ui/InterfaceManager.h"
 #include "tests/common/MouseEvents.h"
@@ -129,3 +131,36 @@ TEST(MainMenuWindow, FromTheHomeTabThroughTheMatchScreenIntoTheCourse) {
 }
 
 }  // namespace
+
+// The shop and leaderboard tabs hold their own screens, drawn between the bars.
+TEST(MainMenuWindow, TheShopAndLeaderboardTabsShowTheirScreens) {
+    World world;
+    world.log.echoToStderr = false;
+    GameWindow window(
+        world, GolfSceneStyle::Make(),
+        GameWindow::Options{
+            .width = 540, .height = 960, .offscreen = true, .spriteAtlas = GOLF_SPRITE_ATLAS});
+    ASSERT_TRUE(window.IsOpen()) << window.error();
+    World::Scope scope(world);
+    std::string error;
+    std::unique_ptr<BackendConnection> account =
+        Vantor::AccountSetup::Start(world, SourceContent(), error);
+    ASSERT_TRUE(account) << error;
+    MainMenu::Open(world, SourceContent());
+    const float dt = 1.f / 60;
+    for (int i = 0; i < 10; ++i) window.Frame(dt);
+    auto* screens = Vantor::InterfaceManager::InstanceOrNull();
+    ASSERT_TRUE(screens);
+    auto* bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
+    ASSERT_TRUE(bar);
+    bar->OnShopButtonClick();
+    for (int i = 0; i < 60; ++i) window.Frame(dt);
+    EXPECT_EQ(bar->displayedIndex, Vantor::UI::UISideMenuBottom::ShopIndex);
+    EXPECT_TRUE(screens->GetUIComponent<Vantor::UI::UIShop>("shop"));
+    Keep(window, "main-shop.png");
+    bar->OnLeaderboardButtonClick();
+    for (int i = 0; i < 90; ++i) window.Frame(dt);
+    EXPECT_EQ(bar->displayedIndex, Vantor::UI::UISideMenuBottom::LeaderboardIndex);
+    EXPECT_TRUE(screens->GetUIComponent<Vantor::UI::UILeaderboard>("leaderboard"));
+    Keep(window, "main-leaderboard.png");
+}
