@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "app/golf/GolfSceneStyle.h"
@@ -68,25 +69,34 @@ void Tap(GameWindow& window, float x, float y) {
     window.Frame(1.f / 60);
 }
 
+// The menu in a 540x960 offscreen window, signed in as a guest with the account
+// loaded: the menu comes up at once.
+class MainMenuWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.log.echoToStderr = false;
+        ASSERT_TRUE(window.IsOpen()) << window.error();
+        scope.emplace(world);
+        std::string error;
+        account = Vantor::AccountSetup::Start(world, SourceContent(), error);
+        ASSERT_TRUE(account) << error;
+        MainMenu::Open(world, SourceContent());
+        for (int i = 0; i < 10; ++i) window.Frame(dt);
+    }
+    static constexpr float dt = 1.f / 60;
+    World world;
+    GameWindow window{world, GolfSceneStyle::Make(),
+                      GameWindow::Options{.width = 540,
+                                          .height = 960,
+                                          .offscreen = true,
+                                          .spriteAtlas = GOLF_SPRITE_ATLAS}};
+    std::optional<World::Scope> scope;
+    std::unique_ptr<BackendConnection> account;
+};
+
 // A person's way in: the home tab, its 1-vs-1 button, a map card, the search
 // and the match-making screen with the computer, then the course.
-TEST(MainMenuWindow, FromTheHomeTabThroughTheMatchScreenIntoTheCourse) {
-    World world;
-    world.log.echoToStderr = false;
-    GameWindow window(
-        world, GolfSceneStyle::Make(),
-        GameWindow::Options{
-            .width = 540, .height = 960, .offscreen = true, .spriteAtlas = GOLF_SPRITE_ATLAS});
-    ASSERT_TRUE(window.IsOpen()) << window.error();
-    World::Scope scope(world);
-    // Signed in as a guest with the account loaded: the menu comes up at once.
-    std::string error;
-    std::unique_ptr<BackendConnection> account =
-        Vantor::AccountSetup::Start(world, SourceContent(), error);
-    ASSERT_TRUE(account) << error;
-    MainMenu::Open(world, SourceContent());
-    const float dt = 1.f / 60;
-    for (int i = 0; i < 10; ++i) window.Frame(dt);
+TEST_F(MainMenuWindow, FromTheHomeTabThroughTheMatchScreenIntoTheCourse) {
     Keep(window, "main-home.png");
     auto* screens = Vantor::InterfaceManager::InstanceOrNull();
     ASSERT_TRUE(screens);
@@ -133,22 +143,7 @@ TEST(MainMenuWindow, FromTheHomeTabThroughTheMatchScreenIntoTheCourse) {
 }  // namespace
 
 // The shop and leaderboard tabs hold their own screens, drawn between the bars.
-TEST(MainMenuWindow, TheShopAndLeaderboardTabsShowTheirScreens) {
-    World world;
-    world.log.echoToStderr = false;
-    GameWindow window(
-        world, GolfSceneStyle::Make(),
-        GameWindow::Options{
-            .width = 540, .height = 960, .offscreen = true, .spriteAtlas = GOLF_SPRITE_ATLAS});
-    ASSERT_TRUE(window.IsOpen()) << window.error();
-    World::Scope scope(world);
-    std::string error;
-    std::unique_ptr<BackendConnection> account =
-        Vantor::AccountSetup::Start(world, SourceContent(), error);
-    ASSERT_TRUE(account) << error;
-    MainMenu::Open(world, SourceContent());
-    const float dt = 1.f / 60;
-    for (int i = 0; i < 10; ++i) window.Frame(dt);
+TEST_F(MainMenuWindow, TheShopAndLeaderboardTabsShowTheirScreens) {
     auto* screens = Vantor::InterfaceManager::InstanceOrNull();
     ASSERT_TRUE(screens);
     auto* bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
