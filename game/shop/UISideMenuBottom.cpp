@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/shop/UIHome.h"
+#include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMatch.h"
 #include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
@@ -120,6 +121,13 @@ void UISideMenuBottom::OnShopButtonClick() {
 
 void UISideMenuBottom::OnLeaderboardButtonClick() {
     ShowButton(LeaderboardIndex, true);
+    // The grade board is read afresh each time the tab is chosen.
+    if (auto* board = dynamic_cast<UILeaderboard*>(ScreenAt(LeaderboardIndex))) {
+        board->LeaderboardTop.reset();
+        board->LeaderboardAroundPlayer.reset();
+        board->GetLeaderboardGrade();
+        board->GetLeaderboardAroundPlayerGrade();
+    }
     onTabButton.Invoke(LeaderboardIndex);
 }
 

@@ -156,6 +156,10 @@ TEST_F(MainMenuWindow, TheShopAndLeaderboardTabsShowTheirScreens) {
     bar->OnLeaderboardButtonClick();
     for (int i = 0; i < 90; ++i) window.Frame(dt);
     EXPECT_EQ(bar->displayedIndex, Vantor::UI::UISideMenuBottom::LeaderboardIndex);
-    EXPECT_TRUE(screens->GetUIComponent<Vantor::UI::UILeaderboard>("leaderboard"));
+    auto* board = screens->GetUIComponent<Vantor::UI::UILeaderboard>("leaderboard");
+    ASSERT_TRUE(board);
+    // Chosen, the tab reads its grade board (empty on this new server).
+    EXPECT_TRUE(board->LeaderboardTop.has_value());
+    EXPECT_TRUE(board->LeaderboardAroundPlayer.has_value());
     Keep(window, "main-leaderboard.png");
 }
