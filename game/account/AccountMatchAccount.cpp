@@ -89,3 +89,8 @@ void AccountMatchAccount::UpdateDistanceLeaderboard(ERuleType rule, float bestDi
 void AccountMatchAccount::ReportAchievement(const std::string& role, double progress) {
     AchievManager::Instance()->ReportAchievement(role, progress, nullptr);
 }
+
+bool AccountMatchAccount::IsAchievementCompleted(const std::string& role) const {
+    AchievManager* achievements = AchievManager::InstanceOrNull();
+    return achievements && achievements->IsCompleted(role);
+}

@@ -40,6 +40,7 @@ public:
     void UpdateDistanceLeaderboard(ERuleType rule, float bestDist, float totalDist) override;
     // The achievement whose games-service id (or, without one, name) is the role.
     void ReportAchievement(const std::string& role, double progress) override;
+    bool IsAchievementCompleted(const std::string& role) const override;
 
     // What the 1-vs-1 mode asks at the end of a game (AccountMatchReward.cpp).
     void AddRewardPoint(int fairwayCount) override;

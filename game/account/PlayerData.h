@@ -653,6 +653,8 @@ private:
     std::string DrawMap(const std::function<bool(const MapUIData&)>& candidate);
     Engine::Routine UpdateFriendMatched();
     std::function<void(const RewardResult&)> onRewardResult;
+    // One reward reply is applied per paid game: a watchdog's resend gets the same answer.
+    bool matchRewardApplied = false;
     std::function<void()> updateOtherPlayerInfoResult;
     std::function<void(const std::string&)> onPlayerStateResult;
 };

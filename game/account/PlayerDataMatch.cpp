@@ -109,6 +109,7 @@ void PlayerData::OnPayToEntryFee(const std::string& otherPlayFabId, const std::s
                                  bool isAllIn) {
     // The opponent's id is kept for the log only; the server knows the opponent already.
     world().log.Info("OnPayToEntryFee " + otherPlayFabId + " " + mapName);
+    matchRewardApplied = false;
     CloudRequest r =
         Request("PayToEntryFee", "PayToEntryFee_0422", true, &PlayerData::OnPayToEntryFeeComplete);
     r.arguments = GameArguments(mapName, isAllIn);
@@ -174,11 +175,20 @@ void PlayerData::GetRewardComplete(const CloudResult& reply) {
         ShowMatchErrorPopup("Get Reward Error");
         return;
     }
-    // First the reward-box part: a won game may have filled a slot.
-    OnCompleteRewardBox(reply);
     ReplyReader reader = ReplyReader::FromText(reply.functionResult);
     RewardResult result;
     if (auto coin = Int32(reader, "coin")) result["coin"] = *coin;
+    if (matchRewardApplied) {
+        // The answer to a resend of a game already applied: told, not added again.
+        world().log.Info("Reward already applied");
+        if (auto score = Int32(reader, "score")) result["score"] = *score;
+        if (auto other = Int32(reader, "otherScore")) result["otherScore"] = *other;
+        if (onRewardResult) onRewardResult(result);
+        return;
+    }
+    matchRewardApplied = true;
+    // First the reward-box part: a won game may have filled a slot.
+    OnCompleteRewardBox(reply);
     AddMatchCoin(reader);
     ApplyMatchScore(reader, &result);
     MatchAccount& achievements = MatchAccount::Of(world());

@@ -207,6 +207,7 @@ void MultiplayMode::GetReward(bool isDrop, bool isWin) {
         rewardScreen->isRewardFull = full;
         rewardScreen->isRewardShow = isMyWin;
     }
+    rewardTaken = false;
     WaitNetworkReward();
     SendRewardRequest(isMyWin);
     DoWinningAchievement(isMyWin);
@@ -249,6 +250,8 @@ Engine::Routine MultiplayMode::WaitingGetReward() {
 
 void MultiplayMode::OnRewardResult(const std::map<std::string, int>& dicRewardValue) {
     StopNetworkReward();
+    if (rewardTaken) return;
+    rewardTaken = true;
     MatchAccount& account = MatchAccount::Of(world());
     account.StopWaitNetworkCallBack();
     Golfer* own = gameManager ? gameManager->GetOwnerGolfer() : nullptr;

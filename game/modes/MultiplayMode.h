@@ -76,6 +76,8 @@ private:
 
     Engine::RoutineHandle getRewardWait{};
     int rewardRequests = 0;
+    // The game's reward reply has been taken: the answer to a resend changes nothing.
+    bool rewardTaken = false;
 
 public:
     static constexpr auto kSceneFields =

@@ -185,6 +185,11 @@ TEST_P(AchievManagerTest, TheMatchsReportsReachTheirAchievementsByRole) {
     StepSeconds(0.2f);
     EXPECT_EQ(manager->GetAchievInfoWithGPGS("StartWithGolfTee")->currentStep, 1);
     EXPECT_FALSE(manager->IsCompleted("StartWithGolfTee"));
+    // The match asks by the same role: complete, begun, and one the account has not.
+    const MatchAccount& match = MatchAccount::Of(*world);
+    EXPECT_TRUE(match.IsAchievementCompleted("ThreePerfectShots"));
+    EXPECT_FALSE(match.IsAchievementCompleted("StartWithGolfTee"));
+    EXPECT_FALSE(match.IsAchievementCompleted("NoSuchRole"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, AchievManagerTest, testing::Values(Path::InProcess, Path::Http),

@@ -97,10 +97,21 @@ TEST_P(MatchEconomyClientTest, AWonGameIsPaidClaimedOnceAndChangesTheServersFigu
                                  {"grade", 42}, {"win", 1}, {"lose", 0}, {"winningStreak", 1}}));
     EXPECT_EQ(ServerCoins(), coins + 100);
 
-    // The same claim again (a watchdog's resend): the same answer, nothing granted twice.
+    // The same claim again (a watchdog's resend): the same answer, nothing granted twice,
+    // and the mirror adds nothing twice either.
     EXPECT_EQ(Claim(true), reward);
     EXPECT_EQ(ServerCoins(), coins + 100);
     EXPECT_EQ(ServerStats()["win"], 1);
+    EXPECT_EQ(player->Coin, coins + 100);
+    EXPECT_EQ(screens.shownCoin, coins + 100);
+    EXPECT_EQ(player->playerInfoData.winningStreakCount, 1);
+
+    // The next paid game's reply is applied again.
+    player->OnPayToEntryFee("", kMap, false);
+    ASSERT_TRUE(Step([&] { return player->Coin == coins; }));
+    EXPECT_EQ(Claim(true)["coin"], 200);
+    EXPECT_EQ(player->Coin, coins + 200);
+    EXPECT_EQ(ServerCoins(), coins + 200);
 }
 
 TEST_P(MatchEconomyClientTest, ADrawGivesTheFeeBackAndAnUnpaidClaimIsRefused) {

@@ -139,14 +139,15 @@ TEST_F(OneVsOne, TheWatchdogResendsOnceAndTheResultScreenOpensOnce) {
     d.world.RunUntil([] { return false; }, 20.f, 0.05f);
     EXPECT_EQ(Count("GetReward"), 2);
 
-    // Both replies arrive: each runs the reply step, the screen opens once.
+    // Both replies arrive: the first is taken, the second changes nothing (no second
+    // fairway-point grant), and the screen opens once.
     UI::UIRewardScreen* screen = Reward();
     auto replies = d.Account().rewardReplies;
     ASSERT_EQ(replies.size(), 2u);
     replies[0]({{"score", 120}, {"otherScore", 80}});
-    replies[1]({{"score", 120}, {"otherScore", 80}});
+    replies[1]({{"score", 999}, {"otherScore", 999}});
     d.world.RunUntil([] { return false; }, 1.f, 0.02f);
-    EXPECT_EQ(Count("AddRewardPoint 1"), 2);
+    EXPECT_EQ(Count("AddRewardPoint 1"), 1);
     EXPECT_EQ(screen->screenUpdates, 1);
     EXPECT_TRUE(screen->gameObject().activeSelf());
     EXPECT_EQ(screen->myScore, 120);
