@@ -310,6 +310,16 @@ std::vector<NetworkConnection*> NetworkSession::Connections() {
     return out;
 }
 
+void NetworkSession::CloseRemoteConnections() {
+    if (!serverActive_) return;
+    std::vector<ConnectionId> remote;
+    for (auto& [id, c] : connections_)
+        if (!c->isLocal()) remote.push_back(id);
+    for (ConnectionId id : remote) RemoveConnection(id);
+    if (serverTransport_) serverTransport_->Stop();
+    serverTransport_.reset();
+}
+
 void NetworkSession::Disconnect(NetworkConnection& connection) {
     ConnectionId id = connection.connectionId();
     if (connection.isLocal()) {

@@ -87,6 +87,10 @@ public:
     std::vector<NetworkConnection*> Connections();
     // Closes one client's link.
     void Disconnect(NetworkConnection& connection);
+    // Closes the server's transport and every remote client's connection, without
+    // their callbacks: a host goes on alone with its local client and its objects,
+    // what the remote clients owned now owned by nobody.
+    void CloseRemoteConnections();
 
     // --- client ----------------------------------------------------------------------
     // Tells the server this client has its scene and takes objects.

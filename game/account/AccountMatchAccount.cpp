@@ -70,6 +70,11 @@ void AccountMatchAccount::UpdatePlayerState(const std::string& state) {
         p->UpdatePlayerState(PlayerStateOfName(state), {});
 }
 
+std::string AccountMatchAccount::PlayerState() const {
+    const PlayerData* p = PlayerData::InstanceOrNull();
+    return p ? ToString(p->playerState) : std::string();
+}
+
 void AccountMatchAccount::UpdateSyncData(const std::string& json, std::function<void()> callback) {
     if (PlayerData* p = PlayerData::InstanceOrNull()) p->UpdateSyncData(json, std::move(callback));
 }

@@ -34,6 +34,7 @@ public:
     void GetPlayerState(const std::string& playfabId,
                         std::function<void(const std::string&)> callback) override;
     void UpdatePlayerState(const std::string& state) override;
+    std::string PlayerState() const override;
     void UpdateSyncData(const std::string& json, std::function<void()> callback) override;
     void GetSyncData(const std::string& playfabId,
                      std::function<void(const SyncData&)> callback) override;

@@ -36,6 +36,8 @@ public:
     }
     // Publishes this account's presence by name.
     virtual void UpdatePlayerState(const std::string& state) { (void)state; }
+    // The presence this device published last, as its name; empty without an account.
+    virtual std::string PlayerState() const { return {}; }
     // Records the opponent of a rematch, then calls back (nothing is stored here).
     virtual void UpdateOtherPlayerInfo(const std::string& otherPlayfabId, int otherScore,
                                        const std::string& mapName, bool isAllIn,

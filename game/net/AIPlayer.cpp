@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
+#include "game/core/GameManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/MatchAccount.h"
 #include "game/core/MatchMakingAccount.h"
@@ -125,9 +126,14 @@ AIPlayer::Loadout AIPlayer::MakeLoadout(const ItemDetaile& set, const std::strin
 }
 
 void AIPlayer::OnStartClient() {
-    Player::OnStartClient();
     NetworkManager* net = NetworkManager::Instance();
-    if (net && net->NetworkState() != ENetworkState::PlayGame) SendProfileInfo();
+    if (net && net->NetworkState() == ENetworkState::PlayGame) {
+        // Taking over a dropped player: the takeover lists it in the player's place.
+        world().DontDestroyOnLoad(&gameObject());
+        return;
+    }
+    Player::OnStartClient();
+    if (net) SendProfileInfo();
 }
 
 void AIPlayer::SendProfileInfo() {
@@ -166,6 +172,44 @@ void AIPlayer::SetPlayerInfoCopy(int id, const PlayerInfo& copyInfo) {
     Info() = copyInfo;
     Info().playfabId = AccountId;
     Info().countryCode = GetAIPlayerRandomCountry(world().random);
+}
+
+void AIPlayer::SetSwitchGolfer() {
+    NetworkManager* net = NetworkManager::Instance();
+    GameManager* gm = GameManager::Instance();
+    if (!net || !gm || !isServer()) return;
+    Golfer* old = gm->GetOtherGolfer();
+    if (!golferPrefab || !old) {
+        world().log.Error("[AIPlayer] Nothing to take over");
+        return;
+    }
+    Engine::GameObject* obj = golferPrefab(world());
+    Golfer* golfer = obj ? obj->GetComponent<Golfer>() : nullptr;
+    if (!golfer) return;
+    // The dropped player's items, balls and shots so far.
+    if (const auto& items = old->HasItem()) {
+        golfer->SetHasItemInfo(*items);
+        AvatarID = items->_avatarId;
+        DriverID = items->_driverId;
+        UsedDriverLevel = std::max(1, std::atoi(items->_driverLevel.c_str()));
+    }
+    golfer->SetCopyBallList(old->BallIndex(), old->ballList);
+    golfer->TurnInfo() = old->TurnInfo();
+    golfer->SetGolferId(ID());
+    gm->SetSwitchGolfer(old->ID(), golfer);
+    net->Spawn(obj);
+    golfer->Initialize();
+    golfer->Setup(gm->RespawnTr.Get());
+    if (!gm->IsMyTurn() && gm->GameState() != EGameState::TimesUp) {
+        // It was the dropped player's turn: the computer plays it.
+        gm->SetForceCurrentGolfer(golfer);
+        golfer->Ball = old->Ball;
+        if (gm->GameState() == EGameState::Ready)
+            golfer->StartTurn();
+        else
+            golfer->ForceInputController();
+    }
+    world().Destroy(&old->gameObject());
 }
 
 void AIPlayer::SetSpawnGolferToServer() {

@@ -79,6 +79,9 @@ public:
     // Takeover of a dropped player: this participant takes its id and its own
     // profile record, with this account id and a random country.
     void SetPlayerInfoCopy(int id, const PlayerInfo& copyInfo);
+    // Host, after the copy: a computer golfer takes over the dropped player's golfer
+    // with its items, balls and shots so far and, when it was to shoot, its turn.
+    void SetSwitchGolfer();
 
 public:
     // What a copy made by Instantiate takes over from its template.

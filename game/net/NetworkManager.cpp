@@ -426,7 +426,7 @@ void NetworkManager::OnActiveSceneChanged(Engine::Scene& scene) {
             OnMainSceneChanged();
             return;
         case SceneHandler::ReturnMain:
-            ReturnToMainScene();
+            OnDisconnectToReturnMain();
             return;
         case SceneHandler::None:
             break;
@@ -510,66 +510,6 @@ Engine::Routine NetworkManager::WaitForLoginPopup() {
     if (auto* im = InterfaceManager::InstanceOrNull()) im->ShowPopup("loginPopup", true);
 }
 
-void NetworkManager::Disconnect() {
-    world().log.Info(std::string("Disconnect ") + ToString(matchGameType));
-    switch (matchGameType) {
-        case EGameType::Singleplay:
-        case EGameType::Tutorial:
-        case EGameType::Testplay:
-            StopHost();
-            if (auto* im = InterfaceManager::InstanceOrNull()) im->ShowLoading();
-            networkState = ENetworkState::None;
-            connectedPlayers.clear();
-            courseActive = false;
-            world().sceneManager().LoadScene(MainSceneName);
-            break;
-        case EGameType::Multiplay:
-            if (networkState == ENetworkState::None || networkState == ENetworkState::LoadGame ||
-                networkState == ENetworkState::PlayGame)
-                ReturnToMainScene();
-            else
-                EndSearch();
-            break;
-        case EGameType::AIPlay:
-            ReturnToMainScene();
-            break;
-        default:
-            break;
-    }
-}
-
-// Leaving a search, a pairing or a preload: nothing keeps running and the
-// device stays where it is.
-void NetworkManager::EndSearch() {
-    StopCoroutine(joinedCheck_);
-    joinedCheck_ = {};
-    StopCoroutine(enterScene_);
-    enterScene_ = {};
-    ResetNetwork();
-    if (asyncOper && !asyncOper->isDone) {
-        // A held-back course load would block every later load: it goes on into the
-        // course and straight back.
-        sceneHandler = SceneHandler::ReturnMain;
-        asyncOper->allowSceneActivation = true;
-    }
-    matchGameType = EGameType::None;
-    networkState = ENetworkState::None;
-    PublishPresence("Idle");
-}
-
-void NetworkManager::ReturnToMainScene() {
-    if (isServerActive())
-        StopHost();
-    else if (isClientActive())
-        StopClient();
-    StopMatchMaker();
-    OnRemoveConnectPlayerAll();
-    courseActive = false;
-    if (sceneHandler == SceneHandler::None || sceneHandler == SceneHandler::ReturnMain)
-        sceneHandler = SceneHandler::MainSceneChanged;
-    world().sceneManager().LoadScene(MainSceneName);
-}
-
 // ---- networking callbacks -------------------------------------------------------------
 
 void NetworkManager::OnClientConnect() {
@@ -585,52 +525,11 @@ void NetworkManager::OnStopClient() {
     OnRemoveConnectPlayerAll();
 }
 
-void NetworkManager::OnServerDisconnect(Engine::Net::NetworkConnection& connection) {
-    NetworkSession::OnServerDisconnect(connection);
-    if (courseActive) {
-        if (GameManager* gm = GameManager::Instance()) gm->OnDropOtherPlayer();
-        return;
-    }
-    if (matchGameType != EGameType::Multiplay) return;
-    // The joined device went before the course: the host searches again, or, in
-    // the preload, goes into the course and straight back.
-    if (networkState == ENetworkState::LoadScene) {
-        isDisconnectPlayer = true;
-        StartCoroutine(AfterThisFrame([this] { EndSearch(); }));
-    } else if (networkState == ENetworkState::Matched) {
-        StartCoroutine(AfterThisFrame([this] { OnResearchMatch(); }));
-    }
-}
-
 // What a networking callback starts that stops the session runs once the
 // session is done with the event.
 Engine::Routine NetworkManager::AfterThisFrame(std::function<void()> then) {
     co_await Engine::NextFrame{};
     then();
-}
-
-void NetworkManager::OnClientDisconnect() {
-    if (courseActive) {
-        // The host has gone: the game ends for this device before the objects go.
-        if (!isServerActive())
-            if (GameManager* gm = GameManager::Instance()) gm->OnDropOtherPlayer();
-        NetworkSession::OnClientDisconnect();
-        return;
-    }
-    NetworkSession::OnClientDisconnect();
-    if (matchGameType != EGameType::Multiplay || isServerActive()) return;
-    if (networkState == ENetworkState::LoadScene) {
-        // The host went during the preload: into the course and back to the main scene.
-        isDisconnectPlayer = true;
-        StartCoroutine(AfterThisFrame([this] { EndSearch(); }));
-        return;
-    }
-    // The host went before the course: search again without that match; a friend
-    // match has no other to search for.
-    if (networkState == ENetworkState::Search || networkState == ENetworkState::Matched)
-        StartCoroutine(AfterThisFrame([this] { OnResearchMatch(); }));
-    else if (networkState == ENetworkState::Pregame)
-        StartCoroutine(AfterThisFrame([this] { OnFriendMatchLeft(); }));
 }
 
 }  // namespace Vantor

@@ -126,8 +126,29 @@ public:
     // The second half of the scene-change handshake, on every device.
     void ActiveChangedScene() override;
     bool IsCourseActive() const { return courseActive; }
+    // --- leaving a game (NetworkManagerDisconnect.cpp) ----------------------------------
+    // Leaves the current game as its game type and connection state call for.
     void Disconnect() override;
+    void OnStopSinglePlay();
+    void OnStopMatchGame();
     void ReturnToMainScene();
+    void DisconnectToSearch();
+    void DisconnectToMatched();
+    void DisconnectToLoadScene();
+    void OnDisconnectToReturnMain();
+    // The takeover decision, given the opponent's presence by its name.
+    void OnDisconnectPlayer(const std::string& state);
+    // The opponent is gone during play: the host plays on against the computer, a
+    // client wins by drop.
+    void OnDisconnectAndSwitchAIPlayer();
+    void DoSwitchAIPlayer();
+    // The app is paused or resumes, or quits.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    // Whole seconds an app may stay paused during a 1-vs-1 game.
+    static constexpr int MaxPauseSeconds = 15;
+    // The local clock, in seconds, that a pause is measured on.
+    std::function<double()> localClock;
 
     // --- 1-vs-1 search -------------------------------------------------------------------
     void StartQuickMatch(EGameType gameType, EModeType modeType, ERuleType ruleType);
@@ -187,6 +208,7 @@ public:
     std::vector<std::function<void()>> onDisconnectResult;
     MatchTicket matchTicket;
     bool isAllIn = false;
+    double pauseTime = 0;
 
 private:
     enum class SceneHandler { None, SceneChanged, AISceneChanged, MainSceneChanged, ReturnMain };
@@ -226,7 +248,14 @@ private:
     void OnSceneChanged();
     void OnAISeceneChanged();
     void OnMainSceneChanged();
-    void EndSearch();
+    // A lost connection of either side, by connection state.
+    void OnLostConnection();
+    // Asks the relay service to end this device's part in its match: the host destroys
+    // it, a client drops its connection; the confirmation runs `onDisconnectResult`.
+    bool LeaveRelayMatch();
+    void OnLeaveRelayMatchComplete(bool destroyed);
+    void ShowDisconnectNotice();
+    double LocalNow() const;
     static MatchMakingScreen* MatchScreen();
     void AppEvent(const char* name);
     Engine::Routine AfterThisFrame(std::function<void()> then);

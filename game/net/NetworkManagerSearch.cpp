@@ -405,6 +405,8 @@ void NetworkManager::OnHideMatchScreen() {
 }
 
 void NetworkManager::OnResearchMatch() {
+    // A new search: what broke the last pairing is behind it.
+    isDisconnectPlayer = false;
     if (!isServerActive()) {
         if (isClientActive()) StopClient();
         StopMatchMaker();

@@ -30,7 +30,10 @@ public:
     }
     void UpdatePlayerState(const std::string& state) override {
         calls.push_back("UpdatePlayerState " + state);
+        playerState = state;
     }
+    std::string playerState;
+    std::string PlayerState() const override { return playerState; }
     void UpdateOtherPlayerInfo(const std::string& otherPlayfabId, int otherScore,
                                const std::string& mapName, bool isAllIn,
                                std::function<void()> callback) override {

@@ -369,6 +369,28 @@ TEST_F(TwoWorlds, DisconnectsReachTheOtherSide) {
     EXPECT_TRUE(Players(client).empty());
 }
 
+TEST_F(TwoWorlds, AHostThatClosesItsRemoteConnectionsPlaysOnAlone) {
+    auto* remote = RemotePlayer(host);
+    const uint32_t remoteId = remote->netId();
+    hostSession->CloseRemoteConnections();
+    // The client hears the link go; the host keeps its objects, the remote player's
+    // now commanded by nobody, and the local client still takes the host's calls.
+    ASSERT_TRUE(StepUntil([&] { return !clientSession->isClientActive(); }));
+    EXPECT_TRUE(hostSession->isHost());
+    EXPECT_EQ(hostSession->Connections().size(), 1u);
+    ASSERT_EQ(Players(host).size(), 2u);
+    EXPECT_EQ(RemotePlayer(host), remote);
+    EXPECT_EQ(remote->netId(), remoteId);
+    EXPECT_EQ(remote->connectionToClient(), nullptr);
+    EXPECT_TRUE(remote->isServer());
+    EXPECT_TRUE(LocalPlayer(host)->hasAuthority());
+    // Nobody can join the closed server.
+    ASSERT_TRUE(clientSession->StartClient(net.CreateTransport("match")));
+    Step(20);
+    EXPECT_EQ(Players(host).size(), 2u);
+    EXPECT_FALSE(clientSession->isClientConnected());
+}
+
 // The participant's state encoding, byte for byte.
 TEST(ParticipantState, FullStateAndUpdatesGoldenBytes) {
     World w;

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "engine/ui/Image.h"
+#include "game/core/AIGolfer.h"
+#include "game/net/AIPlayer.h"
 #include "tests/common/MatchFixture.h"
 
 using namespace MatchFixture;
@@ -222,16 +224,64 @@ TEST_F(TwoDevices, TimeOutWithTheOpponentGoneIsADropWin) {
     EXPECT_EQ(host.Manager()->RoundCount(), 0);  // no 0-yard shot was counted
 }
 
-TEST_F(TwoDevices, DroppedOpponentEndsTheHostsGame) {
+TEST_F(TwoDevices, TheComputerTakesOverTheGoneClientAndTheHostsGameFinishes) {
+    PlayShot(180.f, EFieldType::Fairway);  // the client's first shot counts on
     ASSERT_TRUE(BothReady());
+    int clientTotal = 0;
+    {
+        World::Scope s(host.world);
+        clientTotal = host.Manager()->GetGolferByID(1)->TurnInfo().TotalDistance();
+        ASSERT_GT(clientTotal, 0);
+    }
     {
         World::Scope s(client.world);
         client.net->StopClient();
     }
-    ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::End; }, 200));
+    // The host's own turn: the computer takes the gone player's golfer, shots and place.
+    ASSERT_TRUE(StepUntil([&] { return host.net->GameType() == EGameType::AIPlay; }, 200));
     World::Scope s(host.world);
-    EXPECT_TRUE(host.Manager()->IsDropWin);
-    EXPECT_TRUE(host.world.log.Contains("DropPlayer"));
+    GameManager* gm = host.Manager();
+    EXPECT_TRUE(host.world.log.Contains("Switch AI"));
+    EXPECT_FALSE(host.net->isDisconnectPlayer);
+    auto* ai = dynamic_cast<AIPlayer*>(host.net->GetOtherPlayer());
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->ID(), 1);
+    EXPECT_EQ(host.net->ConnectPlayerCount(), 2);
+    Golfer* computer = gm->GetGolferByID(1);
+    ASSERT_NE(dynamic_cast<AIGolfer*>(computer), nullptr);
+    EXPECT_EQ(computer->TurnInfo().TotalDistance(), clientTotal);
+    EXPECT_EQ(gm->RoundCount(), 1);
+    // The host shoots, then the computer plays its turns to the end.
+    for (int shot = 1; shot < 4; ++shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::Ready; }, 2000));
+        if (gm->IsMyTurn()) {
+            ASSERT_TRUE(Shoot(host, MatchFixture::Record(60.f)));
+        }
+        ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::Shooting; }, 3000));
+        const int round = gm->RoundCount();
+        gm->CurrentBall()->DoStop({0, 0, 100.f + 10 * shot}, EFieldType::Fairway);
+        ASSERT_TRUE(StepUntil([&] { return gm->RoundCount() == round + 1; }, 600));
+    }
+    ASSERT_TRUE(StepUntil([&] { return host.State() == EGameState::End; }, 600));
+    EXPECT_FALSE(gm->IsDropGame);
+    EXPECT_TRUE(host.Account().Called("GetReward - " + std::string(kMap) + " -"));
+}
+
+TEST_F(TwoDevices, AClientWhoseHostIsGoneWinsByDrop) {
+    ASSERT_TRUE(BothReady());
+    {
+        World::Scope s(host.world);
+        host.net->StopHost();
+    }
+    ASSERT_TRUE(StepUntil([&] { return client.State() == EGameState::End; }, 200));
+    World::Scope s(client.world);
+    EXPECT_TRUE(client.Manager()->IsDropWin);
+    EXPECT_TRUE(client.world.log.Contains("DisconnectAndSwitchAIPlayer"));
+    EXPECT_TRUE(client.Account().Called("GetReward win " + std::string(kMap) + " -"));
+    // It goes on as a host of its own, so leaving later needs nobody.
+    EXPECT_TRUE(client.net->isHost());
+    EXPECT_EQ(client.net->GameType(), EGameType::Multiplay);
 }
 
 TEST_F(TwoDevices, RematchStartsANewGameOnBothDevices) {
