@@ -34,6 +34,9 @@ public:
     }
     std::string playerState;
     std::string PlayerState() const override { return playerState; }
+    // The profile this device sends its opponent.
+    PlayerInfo playerInfo;
+    PlayerInfo GetPlayerInfoData() const override { return playerInfo; }
     void UpdateOtherPlayerInfo(const std::string& otherPlayfabId, int otherScore,
                                const std::string& mapName, bool isAllIn,
                                std::function<void()> callback) override {
