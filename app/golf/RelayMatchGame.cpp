@@ -8,6 +8,12 @@
 #include "engine/scene/World.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
+#include "game/core/GameManager.h"
+#include "game/core/GolfBall.h"
+#include "game/core/Golfer.h"
+#include "game/core/InputControl.h"
+#include "game/core/TurnInfo.h"
+#include "game/modes/MultiplayMode.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/scenes/AccountSetup.h"
@@ -104,7 +110,50 @@ bool RelayMatchGame::Frame() {
         Say("in the course scene " + net->MatchSceneName() + " with " +
             std::to_string(net->ConnectPlayerCount()) + " participants");
     }
+    if (options_.playOut && inCourse_) PlayOut();
     return inCourse_;
+}
+
+void RelayMatchGame::PlayOut() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (finishedFrames_ >= 0) {
+        ++finishedFrames_;
+        return;
+    }
+    if (gm->GameState() == EGameState::End) {
+        finishedFrames_ = 0;
+        Golfer* own = gm->GetOwnerGolfer();
+        Golfer* other = gm->GetOtherGolfer();
+        const int mine = own ? own->TurnInfo().TotalDistance() : 0;
+        const int theirs = other ? other->TurnInfo().TotalDistance() : 0;
+        auto* mode = dynamic_cast<MultiplayMode*>(GameManager::GameMode());
+        const char* result = gm->IsDropGame      ? "drop"
+                             : mine == theirs    ? "draw"
+                             : mode && mode->isMyWin ? "win"
+                                                 : "loss";
+        std::string totals;
+        for (int id = 0; id < 2; ++id) {
+            Golfer* g = gm->GetGolferByID(id);
+            totals += " golfer " + std::to_string(id) + " " +
+                      std::to_string(g ? g->TurnInfo().TotalDistance() : -1);
+        }
+        Say(std::string("game over:") + totals + ", " + result);
+        return;
+    }
+    Golfer* g = gm->CurrentGolfer();
+    if (gm->GameState() != EGameState::Ready || !g || !g->hasAuthority() || !g->Ball ||
+        shotRound_ == gm->RoundCount())
+        return;
+    // A straight drive, a little longer each round, for both players alike.
+    shotRound_ = gm->RoundCount();
+    ShootingInfoSnapshot shot;
+    shot.flightType = EBallFlightType::Strait;
+    shot.velocityY = 20.f;
+    shot.velocityZ = 55.f + 3.f * static_cast<float>(shotRound_);
+    g->Ball->scriptedShot = shot;
+    if (InputControl* input = g->InputEvent()) input->pullingPower = {0, 0, 0.8f};
+    g->StartShooting();
 }
 
 void RelayMatchGame::Say(const std::string& line) {

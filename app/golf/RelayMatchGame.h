@@ -35,6 +35,8 @@ public:
         Services::RelaySettings relay;
         // Said once at each step of the search (searching, paired, in the course).
         std::function<void(const std::string&)> report;
+        // Plays this device's shots by script to the game's end and says the result.
+        bool playOut = false;
     };
     static constexpr const char* SceneName = "Match";
     static constexpr const char* MatchVersion = "1";
@@ -50,10 +52,14 @@ public:
     // course scene with both participants registered.
     bool Frame();
     bool InCourse() const { return inCourse_; }
+    // With playOut: the game has ended and its result was said a while ago, so the
+    // other device has had the last shot too.
+    bool Finished() const { return finishedFrames_ > 120; }
 
 private:
     RelayMatchGame(Engine::World& world, Options options);
     void Say(const std::string& line);
+    void PlayOut();
 
     Engine::World& world_;
     Options options_;
@@ -63,4 +69,6 @@ private:
     Engine::Ref<SearchReport> reporter_;
     bool paired_ = false;
     bool inCourse_ = false;
+    int shotRound_ = -1;
+    int finishedFrames_ = -1;
 };

@@ -34,7 +34,7 @@ void Usage() {
         "usage: golf [--practice] [--course NAME] [--content DIR] [--data DIR]\n"
         "            [--screenshot FILE] [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
         "            [--quick-match [--relay HOST:PORT] [--name NAME] [--score N]\n"
-        "             [--exit-in-course]]\n"
+        "             [--exit-in-course | --play-match]]\n"
         "  Opens the main menu in a window (offscreen when there is no display):\n"
         "  a map card on the home tab starts a game against the computer.\n"
         "  --course plays a game against the computer on that course at once;\n"
@@ -46,7 +46,9 @@ void Usage() {
         "  embedded one, or a golf-server's with --relay) and plays the computer\n"
         "  when nobody is found; --name and --score are the player's (default\n"
         "  Player, 1000); --exit-in-course ends with 0 once in the course with\n"
-        "  both players, 1 when the frames run out first.\n");
+        "  both players, 1 when the frames run out first; --play-match plays\n"
+        "  the player's shots by script, says the result and ends with 0 once\n"
+        "  the game is over, 1 when the frames run out first.\n");
 }
 
 bool ParseInt(const std::string& s, int lo, int hi, int& out) {
@@ -122,6 +124,9 @@ int main(int argc, char** argv) {
             quickMatch = true;
         } else if (a == "--exit-in-course") {
             exitInCourse = true;
+        } else if (a == "--play-match") {
+            quickMatch = true;
+            matchOptions.playOut = true;
         } else if (a == "--relay" && hasValue) {
             std::string s = argv[++i];
             size_t colon = s.rfind(':');
@@ -258,6 +263,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n && !world.quitRequested(); ++i) {
             window.Frame(1.f / 60.f);
             if (exitInCourse && match && match->InCourse()) break;
+            if (matchOptions.playOut && match && match->Finished()) break;
             if (match) {
                 next += std::chrono::microseconds(16667);
                 std::this_thread::sleep_until(next);
@@ -265,6 +271,10 @@ int main(int argc, char** argv) {
         }
         if (exitInCourse && match && !match->InCourse()) {
             std::fprintf(stderr, "golf: not in the course after %d frames\n", n);
+            result = 1;
+        }
+        if (matchOptions.playOut && match && !match->Finished()) {
+            std::fprintf(stderr, "golf: the game did not end in %d frames\n", n);
             result = 1;
         }
     } else {

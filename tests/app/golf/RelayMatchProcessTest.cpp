@@ -74,7 +74,10 @@ private:
     pid_t pid_ = 0;
 };
 
-std::vector<std::string> Golf(const std::string& name, int relayPort) {
+// `until` is --exit-in-course or --play-match, with the frames it may take.
+std::vector<std::string> Golf(const std::string& name, int relayPort,
+                              const std::string& until = "--exit-in-course",
+                              int frames = 3000) {
     return {"/usr/bin/env",
             "-u",
             "DISPLAY",
@@ -93,24 +96,37 @@ std::vector<std::string> Golf(const std::string& name, int relayPort) {
             "--size",
             "270x480",
             "--frames",
-            "3000",
-            "--exit-in-course"};
+            std::to_string(frames),
+            until};
 }
+
+// golf-server on free ports, up once it says its relay listens.
+struct Server {
+    Server(const std::filesystem::path& dir)
+        : httpPort(FreePort(SOCK_STREAM)),
+          relayPort(FreePort(SOCK_DGRAM)),
+          process({GOLF_SERVER_BINARY, "--port", std::to_string(httpPort), "--relay-port",
+                   std::to_string(relayPort), "--data", (dir / "backend.sqlite").string(),
+                   "--content", (SourceContent() / "backend").string()},
+                  dir / "server.log") {}
+    bool Ready() {
+        const std::string ready = "relay on 127.0.0.1:" + std::to_string(relayPort);
+        for (auto until = Clock::now() + std::chrono::seconds(10);
+             process.started() && Clock::now() < until &&
+             process.Output().find(ready) == std::string::npos;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return process.Output().find(ready) != std::string::npos;
+    }
+    int httpPort, relayPort;
+    Process process;
+};
 
 TEST(RelayMatchProcesses, TwoGamesPairOverTheServersRelayIntoOneCourse) {
     const std::filesystem::path dir = MakeTempFolder();
     std::filesystem::create_directories(dir);
-    const int httpPort = FreePort(SOCK_STREAM), relayPort = FreePort(SOCK_DGRAM);
-    Process server({GOLF_SERVER_BINARY, "--port", std::to_string(httpPort), "--relay-port",
-                    std::to_string(relayPort), "--data", (dir / "backend.sqlite").string(),
-                    "--content", (SourceContent() / "backend").string()},
-                   dir / "server.log");
-    ASSERT_TRUE(server.started());
-    const std::string ready = "relay on 127.0.0.1:" + std::to_string(relayPort);
-    for (auto until = Clock::now() + std::chrono::seconds(10);
-         Clock::now() < until && server.Output().find(ready) == std::string::npos;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_NE(server.Output().find(ready), std::string::npos) << server.Output();
+    Server server(dir);
+    ASSERT_TRUE(server.Ready()) << server.process.Output();
+    const int relayPort = server.relayPort;
 
     Process alice(Golf("Alice", relayPort), dir / "alice.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -133,6 +149,46 @@ TEST(RelayMatchProcesses, TwoGamesPairOverTheServersRelayIntoOneCourse) {
     const std::string inCourse = "golf: in the course scene Match with 2 participants";
     EXPECT_NE(a.find(inCourse), std::string::npos) << a;
     EXPECT_NE(b.find(inCourse), std::string::npos) << b;
+    std::filesystem::remove_all(dir);
+}
+
+// The line a game says at its end: both golfers' totals and this player's result.
+std::string GameOver(const std::string& output, std::string& result) {
+    const std::string mark = "golf: game over:";
+    const size_t at = output.find(mark);
+    if (at == std::string::npos) return {};
+    const size_t end = output.find('\n', at);
+    const std::string line = output.substr(at + mark.size(), end - at - mark.size());
+    const size_t comma = line.rfind(", ");
+    result = comma == std::string::npos ? "" : line.substr(comma + 2);
+    return line.substr(0, comma);
+}
+
+TEST(RelayMatchProcesses, TwoGamesPlayAWholeGameToTheSameResult) {
+    const std::filesystem::path dir = MakeTempFolder();
+    std::filesystem::create_directories(dir);
+    Server server(dir);
+    ASSERT_TRUE(server.Ready()) << server.process.Output();
+    Process alice(Golf("Alice", server.relayPort, "--play-match", 9000), dir / "alice.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Process bob(Golf("Bob", server.relayPort, "--play-match", 9000), dir / "bob.log");
+    // Pairing, four shots with their flights and waits, and the result.
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    const int aliceExit = alice.Wait(until), bobExit = bob.Wait(until);
+    const std::string a = alice.Output(), b = bob.Output();
+    ASSERT_EQ(aliceExit, 0) << a;
+    ASSERT_EQ(bobExit, 0) << b;
+    EXPECT_EQ(a.find("(the computer)"), std::string::npos) << a;
+    std::string aliceResult, bobResult;
+    const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
+    ASSERT_FALSE(aliceTotals.empty()) << a;
+    // Both saw the same distances for the same golfers, and one result from two sides.
+    EXPECT_EQ(aliceTotals, bobTotals) << a << b;
+    const std::pair<std::string, std::string> results{aliceResult, bobResult};
+    EXPECT_TRUE(results == std::make_pair(std::string("win"), std::string("loss")) ||
+                results == std::make_pair(std::string("loss"), std::string("win")) ||
+                results == std::make_pair(std::string("draw"), std::string("draw")))
+        << aliceResult << " / " << bobResult;
     std::filesystem::remove_all(dir);
 }
 
