@@ -266,6 +266,9 @@ void MultiplayMode::OnRewardResult(const std::map<std::string, int>& dicRewardVa
 
 Engine::Routine MultiplayMode::WaitForGameEnd(float waitTime) {
     co_await Mode::WaitForGameEnd(waitTime);
+    // The result is shown with this player's caddie.
+    if (UI::MatchAvatar* avatar = gameHUD ? gameHUD->Avatar() : nullptr)
+        avatar->SetCurrentAvatar(true);
     Golfer* own = gameManager ? gameManager->GetOwnerGolfer() : nullptr;
     Engine::Ref<MultiplayMode> self(this);
     if (own && drawPath) {

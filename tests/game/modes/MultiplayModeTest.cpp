@@ -5,6 +5,7 @@
 #include "game/core/EffectManager.h"
 #include "game/modes/MultiplayMode.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/UIAvatar.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UIRewardScreen.h"
 #include "tests/common/MatchFixture.h"
@@ -49,6 +50,10 @@ struct OneVsOne : ::testing::Test {
 TEST_F(OneVsOne, FourShotsWithTheWindDrawnAgainOnlyBeforeTheThirdThenTheReward) {
     World::Scope scope(d.world);
     GameManager* gm = d.Manager();
+    auto* avatar = dynamic_cast<UI::UIAvatar*>(d.HUD()->Avatar());
+    ASSERT_NE(avatar, nullptr);
+    avatar->myAvatarIndex = 0;
+    avatar->otherAvatarIndex = 1;
     std::vector<Vector3> winds;
     for (int shot = 1; shot <= 4; ++shot) {
         SCOPED_TRACE(shot);
@@ -71,6 +76,10 @@ TEST_F(OneVsOne, FourShotsWithTheWindDrawnAgainOnlyBeforeTheThirdThenTheReward) 
     EXPECT_TRUE(mode->isMyWin);
     EXPECT_TRUE(d.Account().Called("ReportAchievement Win1vs1 1"));
     EXPECT_TRUE(d.Account().Called("ReportAchievement WinWithoutBallItem 1"));
+    // The end shows this player's caddie, whoever shot last.
+    avatar->currentAvatarIndex = avatar->otherAvatarIndex;
+    d.world.RunUntil([] { return false; }, 2.f, 0.02f);
+    EXPECT_EQ(avatar->currentAvatarIndex, avatar->myAvatarIndex);
 }
 
 TEST_F(OneVsOne, TheTotalsOrTheDropFlagDecideTheResult) {
