@@ -250,9 +250,10 @@ private:
     void OnMainSceneChanged();
     // A lost connection of either side, by connection state.
     void OnLostConnection();
-    // Asks the relay service to end this device's part in its match: the host destroys
-    // it, a client drops its connection; the confirmation runs `onDisconnectResult`.
-    bool LeaveRelayMatch();
+    // Asks the relay service to end this device's part in its match (the host destroys
+    // it, a client drops its connection) and adds `then` to `onDisconnectResult`, which
+    // the confirmation runs. False, adding nothing, without a current relay match.
+    bool LeaveRelayMatch(void (NetworkManager::*then)());
     void OnLeaveRelayMatchComplete(bool destroyed);
     void ShowDisconnectNotice();
     double LocalNow() const;

@@ -120,12 +120,7 @@ void NetworkManager::DisconnectToSearch() {
     joinedCheck_ = {};
     matchGameType = EGameType::None;
     // Nothing of the search keeps running once the service has let this device go.
-    Engine::Ref<NetworkManager> self(this);
-    onDisconnectResult.push_back([self] {
-        if (NetworkManager* n = self.Get()) n->ResetNetwork();
-    });
-    if (LeaveRelayMatch()) return;
-    onDisconnectResult.clear();
+    if (LeaveRelayMatch(&NetworkManager::ResetNetwork)) return;
     ResetNetwork();
     networkState = ENetworkState::None;
 }
@@ -139,14 +134,7 @@ void NetworkManager::ShowDisconnectNotice() {
 void NetworkManager::DisconnectToMatched() {
     world().log.Info("DisconnectToMatched");
     ShowDisconnectNotice();
-    if (!IsServer()) {
-        Engine::Ref<NetworkManager> self(this);
-        onDisconnectResult.push_back([self] {
-            if (NetworkManager* n = self.Get()) n->OnResearchMatch();
-        });
-        if (LeaveRelayMatch()) return;
-        onDisconnectResult.clear();
-    }
+    if (!IsServer() && LeaveRelayMatch(&NetworkManager::OnResearchMatch)) return;
     ReturnToMainScene();
 }
 
@@ -164,20 +152,18 @@ void NetworkManager::DisconnectToLoadScene() {
 
 void NetworkManager::OnDisconnectToReturnMain() {
     world().log.Info("OnDisconnectToReturnMain");
-    Engine::Ref<NetworkManager> self(this);
-    onDisconnectResult.push_back([self] {
-        if (NetworkManager* n = self.Get()) n->ReturnToMainScene();
-    });
-    if (LeaveRelayMatch()) return;
-    onDisconnectResult.clear();
+    if (LeaveRelayMatch(&NetworkManager::ReturnToMainScene)) return;
     ResetNetwork();
     ReturnToMainScene();
 }
 
-bool NetworkManager::LeaveRelayMatch() {
+bool NetworkManager::LeaveRelayMatch(void (NetworkManager::*then)()) {
     auto match = matchMaker_ ? matchMaker_->CurrentMatch() : std::nullopt;
     if (!match) return false;
     Engine::Ref<NetworkManager> self(this);
+    onDisconnectResult.push_back([self, then] {
+        if (NetworkManager* n = self.Get()) (n->*then)();
+    });
     // An unanswered request is answered by the client's time-out: the road out goes on.
     if (match->isHost && isServerActive()) {
         matchMaker_->DestroyMatch(match->networkId, 0, [self](const Services::RelayError&) {
@@ -255,14 +241,7 @@ void NetworkManager::OnLostConnection() {
             // once the service has let it go from the broken match.
             isDisconnectPlayer = true;
             ShowDisconnectNotice();
-            Engine::Ref<NetworkManager> self(this);
-            if (!host) {
-                onDisconnectResult.push_back([self] {
-                    if (NetworkManager* n = self.Get()) n->OnResearchMatch();
-                });
-                if (LeaveRelayMatch()) return;
-                onDisconnectResult.clear();
-            }
+            if (!host && LeaveRelayMatch(&NetworkManager::OnResearchMatch)) return;
             StartCoroutine(AfterThisFrame([this] { OnResearchMatch(); }));
             return;
         }

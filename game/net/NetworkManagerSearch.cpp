@@ -427,21 +427,7 @@ Engine::Routine NetworkManager::WaitForCheckRoom() {
     joinedCheck_ = {};
     if (networkState != ENetworkState::Search) co_return;
     matchSearchingCount = 0;
-    auto match = matchMaker_ ? matchMaker_->CurrentMatch() : std::nullopt;
-    if (match) {
-        onDisconnectResult.push_back([this] { StartMultyplayGame(); });
-        Engine::Ref<NetworkManager> self(this);
-        matchMaker_->DropConnection(match->networkId, match->nodeId, 0,
-                                    [self](const Services::RelayError&) {
-                                        NetworkManager* n = self.Get();
-                                        if (!n) return;
-                                        n->networkState = ENetworkState::None;
-                                        auto then = std::move(n->onDisconnectResult);
-                                        n->onDisconnectResult.clear();
-                                        for (auto& f : then) f();
-                                    });
-        co_return;
-    }
+    if (LeaveRelayMatch(&NetworkManager::StartMultyplayGame)) co_return;
     if (isClientActive()) StopClient();
     StopMatchMaker();
     StartMultyplayGame();

@@ -12,6 +12,7 @@
 #include "services/relay/LocalRelay.h"
 #include "services/relay/RelayClient.h"
 #include "tests/common/MatchFixture.h"
+#include "tests/common/VirtualRelay.h"
 
 using namespace MatchFixture;
 using Services::RelayMatchInfo;
@@ -330,34 +331,18 @@ struct RelayDevice {
     SearchAccount* account = nullptr;
 };
 
-struct RelaySearch : ::testing::Test {
-    double now = 0;
-    std::shared_ptr<Services::LocalRelay> relay = [this] {
-        Services::RelayServiceSettings s;
-        s.clock = [this] { return now; };
-        return std::make_shared<Services::LocalRelay>(s);
-    }();
+struct RelaySearch : ::testing::Test, VirtualRelay {
     RelayDevice a{"alice", 11, relay};
     RelayDevice b{"bob", 99, relay};
     // A bare relay device with no game behind it.
     World ghostWorld{{.name = "ghost"}};
     std::unique_ptr<Services::RelayClient> ghost;
 
-    void Step() {
+    void Step() override {
         a.device.Step();
         b.device.Step();
         ghostWorld.Step(ghostWorld.time.fixedDeltaTime);
         now += a.device.world.time.fixedDeltaTime;
-    }
-    bool StepUntil(const std::function<bool()>& done, double seconds = 40) {
-        for (double until = now + seconds; now < until;) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void StepFor(double seconds) {
-        for (double until = now + seconds; now < until;) Step();
     }
     template <class F>
     void On(RelayDevice& d, F f) {

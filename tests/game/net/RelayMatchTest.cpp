@@ -14,6 +14,7 @@
 #include "services/relay/LocalRelay.h"
 #include "services/relay/RelayClient.h"
 #include "tests/common/MatchFixture.h"
+#include "tests/common/VirtualRelay.h"
 
 using namespace MatchFixture;
 
@@ -90,29 +91,16 @@ struct RelayPlayer {
     bool stepping = true;
 };
 
-struct RelayGame : ::testing::Test {
-    double now = 0;
-    std::shared_ptr<Services::LocalRelay> relay = [this] {
-        Services::RelayServiceSettings s;
-        s.clock = [this] { return now; };
-        return std::make_shared<Services::LocalRelay>(s);
-    }();
+struct RelayGame : ::testing::Test, VirtualRelay {
     RelayPlayer a{"alice", 11, relay};
     RelayPlayer b{"bob", 99, relay};
     RelayPlayer* host = nullptr;
     RelayPlayer* client = nullptr;
 
-    void Step() {
+    void Step() override {
         for (RelayPlayer* p : {&a, &b})
             if (p->stepping) p->device.Step();
         now += a.device.world.time.fixedDeltaTime;
-    }
-    bool StepUntil(const std::function<bool()>& done, double seconds = 40) {
-        for (double until = now + seconds; now < until;) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
     }
     // Both search a quick match, pair and stand ready for the first shot.
     void Pair() {
@@ -120,7 +108,7 @@ struct RelayGame : ::testing::Test {
             World::Scope s(p->device.world);
             p->Net().StartQuickMatch(EGameType::QuickMatch, EModeType::Multiplay,
                                      ERuleType::AddOn);
-            StepUntil([] { return false; }, 0.5);
+            StepFor(0.5);
         }
         ASSERT_TRUE(StepUntil([&] { return a.InCourse() && b.InCourse(); }, 15));
         host = a.Net().IsServer() ? &a : &b;
