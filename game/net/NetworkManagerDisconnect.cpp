@@ -193,10 +193,8 @@ void NetworkManager::OnServerDisconnect(Engine::Net::NetworkConnection& connecti
     world().log.Warning(std::string("Disconnect Client Player : ") + NameOf(networkState));
     world().log.Warning("Disconnect Client Player : " + MatchAccount::Of(world()).PlayerState());
     // During play the gone player's participant stays for the computer to take over.
-    if (networkState != ENetworkState::PlayGame && networkState != ENetworkState::None) {
-        world().log.Info("OnServerRemovePlayer");
+    if (networkState != ENetworkState::PlayGame && networkState != ENetworkState::None)
         NetworkSession::OnServerDisconnect(connection);
-    }
     OnLostConnection();
 }
 
