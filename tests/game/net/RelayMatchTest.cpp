@@ -377,3 +377,86 @@ TEST(LocalGameLifecycle, PauseResumeAndQuitByGameType) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving by game type and connection state, on a device with no relay match.
+TEST(Leaving, ByGameTypeAndConnectionState) {
+    struct Case {
+        EGameType type;
+        ENetworkState state;
+        bool toMainScene;
+        const char* presence;  // published by the leaving, if any
+    };
+    const Case cases[] = {
+        {EGameType::Multiplay, ENetworkState::PlayGame, true, nullptr},
+        {EGameType::Multiplay, ENetworkState::LoadGame, true, nullptr},
+        {EGameType::Multiplay, ENetworkState::None, true, nullptr},
+        {EGameType::Multiplay, ENetworkState::Matched, true, nullptr},
+        {EGameType::Multiplay, ENetworkState::LoadScene, true, nullptr},
+        {EGameType::Multiplay, ENetworkState::Search, false, "UpdatePlayerState Idle"},
+        {EGameType::Multiplay, ENetworkState::Pregame, false, nullptr},
+        {EGameType::AIPlay, ENetworkState::PlayGame, true, nullptr},
+        {EGameType::Singleplay, ENetworkState::PlayGame, true, nullptr},
+        {EGameType::QuickMatch, ENetworkState::Search, false, nullptr},
+        {EGameType::None, ENetworkState::None, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.type)) + " " +
+                     std::to_string(static_cast<int>(c.state)));
+        Device d("leaving");
+        World::Scope s(d.world);
+        d.world.sceneManager().Register(NetworkManager::MainSceneName, [](World&, Scene&) {});
+        ASSERT_TRUE(d.net->StartLocalGame(EGameType::Testplay, EModeType::Test, kMap, kCourse));
+        ASSERT_TRUE(d.world.RunUntil([&] { return d.State() == EGameState::Ready; }, 60.f, 0.02f));
+        d.net->matchGameType = c.type;
+        d.net->networkState = c.state;
+        d.Account().calls.clear();
+        d.net->Disconnect();
+        d.world.RunFrames(5);
+        const bool inMain = d.world.sceneManager().GetActiveScene().name() ==
+                            NetworkManager::MainSceneName;
+        EXPECT_EQ(inMain, c.toMainScene);
+        EXPECT_EQ(d.net->isServerActive(), !c.toMainScene && !c.presence);
+        if (c.toMainScene) EXPECT_EQ(d.net->ConnectPlayerCount(), 0);
+        if (c.presence) {
+            EXPECT_EQ(d.Account().calls, std::vector<std::string>{c.presence});
+            EXPECT_EQ(d.net->NetworkState(), ENetworkState::None);
+            EXPECT_EQ(d.net->GameType(), EGameType::None);
+        } else if (!c.toMainScene) {
+            EXPECT_TRUE(d.Account().calls.empty());
+            EXPECT_EQ(d.net->NetworkState(), c.state);
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(RelayGame, LeavingASearchEndsTheOwnRelayMatchOnceTheServiceConfirms) {
+    {
+        World::Scope s(a.device.world);
+        a.Net().StartQuickMatch(EGameType::QuickMatch, EModeType::Multiplay, ERuleType::AddOn);
+    }
+    ASSERT_TRUE(StepUntil([&] {
+        auto m = a.Net().MatchMaker() ? a.Net().MatchMaker()->CurrentMatch() : std::nullopt;
+        return m && m->isHost && a.Net().isServerActive();
+    }, 2));
+    World::Scope s(a.device.world);
+    a.Net().Disconnect();
+    // Asked, not yet answered: the state stays until the service confirms.
+    EXPECT_EQ(a.Net().NetworkState(), ENetworkState::Search);
+    EXPECT_TRUE(a.device.Account().Called("UpdatePlayerState Idle"));
+    ASSERT_TRUE(StepUntil([&] { return a.Net().NetworkState() == ENetworkState::None; }, 2));
+    EXPECT_TRUE(a.device.world.log.Contains("Destroy Match Complete"));
+    EXPECT_EQ(a.Net().MatchMaker(), nullptr);
+    EXPECT_FALSE(a.Net().isServerActive());
+    EXPECT_TRUE(a.Net().onDisconnectResult.empty());
+    // Nobody finds the match any more: Bob's search ends in its own.
+    b.device.world.log.StartCapture();
+    {
+        World::Scope sb(b.device.world);
+        b.Net().StartQuickMatch(EGameType::QuickMatch, EModeType::Multiplay, ERuleType::AddOn);
+    }
+    StepFor(1);
+    EXPECT_FALSE(b.device.world.log.Contains("Join Match Complete"));
+}
