@@ -6,13 +6,12 @@
 #include <optional>
 
 #include "game/core/AIGolfer.h"
-#include "game/core/MatchMakingAccount.h"
 #include "game/net/AIPlayer.h"
-#include "game/net/MatchMakingScreen.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRewardScreen.h"
 #include "services/relay/LocalRelay.h"
 #include "services/relay/RelayClient.h"
+#include "tests/common/InstantPairing.h"
 #include "tests/common/MatchFixture.h"
 #include "tests/common/VirtualRelay.h"
 
@@ -20,55 +19,18 @@ using namespace MatchFixture;
 
 namespace {
 
-// The search's view of the account: one map everybody may enter.
-struct QuickAccount : MatchMakingAccount {
-    std::string playfabId;
-    void GetMaintanenceTitleData(std::function<void()> passed) override { passed(); }
-    std::string MatchVersion() const override { return "7"; }
-    int GetScore() const override { return 1000; }
-    int GetCoin() const override { return 500; }
-    Profile GetProfile() const override {
-        Profile p;
-        p.name = playfabId;
-        p.playfabId = playfabId;
-        p.score = 1000;
-        return p;
-    }
-    std::vector<MapUIData> MapUIDatas() const override { return {{kMap, 0, 0, kCourse, kMap}}; }
-};
-
-// The match-making screen: the opponent is shown at once and the course entered.
-class InstantMatchScreen : public UI::UIBase, public MatchMakingScreen {
-public:
-    void SetOtherPlayerProfile(const PlayerInfo&, std::function<void()> enterScene) override {
-        if (enterScene) enterScene();
-    }
-    void OnRestart() override {}
-    void OnBackButtonClick() override {}
-};
-
-// A device whose main scene holds only that screen.
+// A device searching through the relay, paired at once, on the virtual clock.
 struct RelayPlayer {
     RelayPlayer(const std::string& name, uint32_t seed,
                 const std::shared_ptr<Services::LocalRelay>& relay)
         : device(name, seed) {
         World& w = device.world;
         World::Scope s(w);
-        auto account = std::make_unique<QuickAccount>();
-        account->playfabId = name;
-        MatchMakingAccount::Install(w, std::move(account));
         device.Account().playerInfo.name = name;
         device.Account().playerInfo.playfabId = name + "-id";
         device.net->SetRelayLink([relay] { return relay->CreateLink(); });
         device.net->localClock = [this] { return localNow; };
-        w.sceneManager().Register(NetworkManager::MainSceneName, [](World& world, Scene&) {
-            auto* im = world.CreateGameObject("UI")->AddComponent<InterfaceManager>();
-            auto* screen = world.CreateGameObject("Match")->AddComponent<InstantMatchScreen>();
-            screen->id = "match";
-            im->RegisterUI(screen);
-        });
-        w.sceneManager().LoadScene(NetworkManager::MainSceneName);
-        w.Step(w.time.fixedDeltaTime);
+        InstantPairing::Install(w, name, kMap, kCourse);
     }
     NetworkManager& Net() { return *device.net; }
     bool InCourse() {
