@@ -9,11 +9,57 @@
 #include "game/account/FaceBookLogManager.h"
 #include "game/account/IronSourceManager.h"
 #include "game/account/PlayerData.h"
+#include "services/backend/BackendClient.h"
+#include "services/backend/LocalBackendTransport.h"
 #include "services/backend/SigningKeys.h"
 #include "services/device/DesktopDevice.h"
 #include "services/store/DesktopStore.h"
 
 namespace Vantor {
+
+namespace {
+
+// The guest sign-in of the device and the account mirror's start-up load.
+std::unique_ptr<BackendConnection> SignIn(Engine::World& world,
+                                          std::unique_ptr<BackendConnection> connection,
+                                          const std::string& deviceId, std::string& error,
+                                          float maxSeconds) {
+    PlayerData* player = PlayerData::Instance();
+    player->SetBackend(connection->client);
+    // The ad and app-event managers live for the whole run, as the account does.
+    IronSourceManager::Instance();
+    FaceBookLogManager::Instance();
+    // The replies may outlive this call when the load times out.
+    auto signInError = std::make_shared<std::string>();
+    Engine::Ref<PlayerData> account(player);
+    connection->client->LoginWithDeviceId(
+        deviceId, true, {},
+        [account](const Services::LoginResult& reply) {
+            PlayerData* p = account.Get();
+            if (!p) return;
+            p->SetPlayfabID(reply.playerId);
+            p->loginType = ELoginType::Guest;
+            p->LoadPlayfabUserData();
+        },
+        [signInError](const Services::BackendError& e) {
+            *signInError = "the sign-in failed: " + e.ErrorReport();
+        });
+    const float dt = 1.f / 60.f;
+    for (float t = 0; t < maxSeconds && signInError->empty() && !player->IsLoadComplete();
+         t += dt)
+        world.Step(dt);
+    if (!signInError->empty()) {
+        error = *signInError;
+        return nullptr;
+    }
+    if (!player->IsLoadComplete()) {
+        error = "the account did not load";
+        return nullptr;
+    }
+    return connection;
+}
+
+}  // namespace
 
 std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
                                                        const std::filesystem::path& content,
@@ -48,39 +94,23 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
         error = "the back-end did not start: " + serviceError;
         return nullptr;
     }
-    PlayerData* player = PlayerData::Instance();
-    player->SetBackend(connection->client);
-    // The ad and app-event managers live for the whole run, as the account does.
-    IronSourceManager::Instance();
-    FaceBookLogManager::Instance();
-    // The replies may outlive this call when the load times out.
-    auto signInError = std::make_shared<std::string>();
-    Engine::Ref<PlayerData> account(player);
-    connection->client->LoginWithDeviceId(
-        deviceId, true, {},
-        [account](const Services::LoginResult& reply) {
-            PlayerData* p = account.Get();
-            if (!p) return;
-            p->SetPlayfabID(reply.playerId);
-            p->loginType = ELoginType::Guest;
-            p->LoadPlayfabUserData();
-        },
-        [signInError](const Services::BackendError& e) {
-            *signInError = "the sign-in failed: " + e.ErrorReport();
-        });
-    const float dt = 1.f / 60.f;
-    for (float t = 0; t < maxSeconds && signInError->empty() && !player->IsLoadComplete();
-         t += dt)
-        world.Step(dt);
-    if (!signInError->empty()) {
-        error = *signInError;
-        return nullptr;
-    }
-    if (!player->IsLoadComplete()) {
-        error = "the account did not load";
-        return nullptr;
-    }
-    return connection;
+    return SignIn(world, std::move(connection), deviceId, error, maxSeconds);
+}
+
+std::unique_ptr<BackendConnection> AccountSetup::Start(
+    Engine::World& world, const std::shared_ptr<Services::BackendService>& service,
+    const std::string& deviceId, std::string& error, float maxSeconds) {
+    Engine::World::Scope scope(world);
+    auto device = std::make_unique<Services::DesktopDevice>(world);
+    device->versionCode = kVersionCode;
+    device->deviceId = deviceId;
+    Services::Device::Install(world, std::move(device));
+    auto connection = std::make_unique<BackendConnection>();
+    connection->service = service;
+    connection->client = std::make_shared<Services::BackendClient>(
+        std::make_shared<Services::LocalBackendTransport>(service),
+        [&world](std::function<void()> fn) { world.dispatcher.Post(std::move(fn)); });
+    return SignIn(world, std::move(connection), deviceId, error, maxSeconds);
 }
 
 }  // namespace Vantor

@@ -7,6 +7,9 @@ class BackendConnection;
 namespace Engine {
 class World;
 }
+namespace Services {
+class BackendService;
+}
 
 namespace Vantor {
 
@@ -25,6 +28,11 @@ public:
     static std::unique_ptr<BackendConnection> Start(Engine::World& world,
                                                     const std::filesystem::path& content,
                                                     std::string& error, float maxSeconds = 30.f);
+    // The same against a back-end service running already (several devices of one
+    // process, each signed in as a guest of its own `deviceId`).
+    static std::unique_ptr<BackendConnection> Start(
+        Engine::World& world, const std::shared_ptr<Services::BackendService>& service,
+        const std::string& deviceId, std::string& error, float maxSeconds = 30.f);
 };
 
 }  // namespace Vantor
