@@ -143,8 +143,12 @@ void RelayMatchGame::PlayOut() {
     }
     Golfer* g = gm->CurrentGolfer();
     if (gm->GameState() != EGameState::Ready || !g || !g->hasAuthority() || !g->Ball ||
-        shotRound_ == gm->RoundCount())
+        shotRound_ == gm->RoundCount()) {
+        readyFrames_ = 0;
         return;
+    }
+    // As a player would, a second after the turn opens: the other device has opened it too.
+    if (++readyFrames_ < 60) return;
     // A straight drive, a little longer each round, for both players alike.
     shotRound_ = gm->RoundCount();
     ShootingInfoSnapshot shot;

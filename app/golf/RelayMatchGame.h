@@ -70,5 +70,6 @@ private:
     bool paired_ = false;
     bool inCourse_ = false;
     int shotRound_ = -1;
+    int readyFrames_ = 0;
     int finishedFrames_ = -1;
 };

@@ -323,6 +323,7 @@ void NetworkManager::DoSwitchAIPlayer() {
 // ---- pause, resume and quit -----------------------------------------------------------
 
 void NetworkManager::OnApplicationPause(bool paused) {
+    if (isDuplicate) return;
     MatchAccount& account = MatchAccount::Of(world());
     const bool atResult = account.PlayerState() == kGameResult;
     const bool inMatch =
@@ -357,6 +358,7 @@ void NetworkManager::OnApplicationPause(bool paused) {
 }
 
 void NetworkManager::OnApplicationQuit() {
+    if (isDuplicate) return;
     PublishPresence("Quit");
     if (networkState != ENetworkState::PlayGame) return;
     if (isServerActive())
