@@ -128,7 +128,9 @@ void NetworkManager::DisconnectToSearch() {
 void NetworkManager::ShowDisconnectNotice() {
     InterfaceManager* im = InterfaceManager::InstanceOrNull();
     auto* notice = im ? im->GetPopupComponent<UI::NoticePopup>() : nullptr;
-    if (notice) notice->Show(im->PopupText("DISCONNECT_YOUR_PLAYER"), 2.f, false);
+    if (!notice) return;
+    std::string text = im->PopupText("DISCONNECT_YOUR_PLAYER");
+    notice->Show(text.empty() ? "Your opponent has disconnected" : text, 2.f, false);
 }
 
 void NetworkManager::DisconnectToMatched() {

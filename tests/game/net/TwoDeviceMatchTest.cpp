@@ -268,6 +268,21 @@ TEST_F(TwoDevices, TheComputerTakesOverTheGoneClientAndTheHostsGameFinishes) {
     EXPECT_TRUE(host.Account().Called("GetReward - " + std::string(kMap) + " -"));
 }
 
+TEST_F(TwoDevices, ALostConnectionReportedWithoutAStateIsTakenAsPlay) {
+    ASSERT_TRUE(BothReady());
+    {
+        World::Scope s(host.world);
+        host.net->networkState = ENetworkState::None;
+    }
+    {
+        World::Scope s(client.world);
+        client.net->StopClient();
+    }
+    ASSERT_TRUE(StepUntil([&] { return host.net->GameType() == EGameType::AIPlay; }, 200));
+    EXPECT_EQ(host.net->NetworkState(), ENetworkState::PlayGame);
+    EXPECT_EQ(host.net->ConnectPlayerCount(), 2);
+}
+
 TEST_F(TwoDevices, AClientWhoseHostIsGoneWinsByDrop) {
     ASSERT_TRUE(BothReady());
     {
