@@ -13,6 +13,7 @@ public:
     // Procedural surface detail in the object's own (scaled) space: bands
     // `patternScale` units long along its local z alternating with
     // `secondColor`, a grain of `patternScale` cells, or waves moving with time.
+    // `textureOffset` slides the pattern along the object's x and z, in cells.
     enum class Pattern { None, Stripes, Grain, Waves };
 
     explicit Material(std::string name = {}) : name(std::move(name)) {}
@@ -22,6 +23,7 @@ public:
     Color secondColor = Color::white();
     Pattern pattern = Pattern::None;
     float patternScale = 1.f;
+    Vector2 textureOffset;
     bool unlit = false;       // no sun, no shadow (markers, glows)
     bool transparent = false;  // blended after the opaque scene, no depth writes
 

@@ -75,7 +75,7 @@ Mesh Mesh::Cylinder(float radius, float topRadius, float height, int segments, C
     }
     for (int s = 0; s < segments; ++s) {
         uint32_t a = 2 * s;
-        m.indices.insert(m.indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+        m.indices.insert(m.indices.end(), {a, a + 2, a + 1, a + 2, a + 3, a + 1});
     }
     // Caps.
     for (int cap = 0; cap < 2; ++cap) {
@@ -91,7 +91,10 @@ Mesh Mesh::Cylinder(float radius, float topRadius, float height, int segments, C
             m.positions.push_back({std::cos(u) * r, y, std::sin(u) * r});
             m.normals.push_back(n);
             m.colors.push_back(color);
-            if (s > 0) m.indices.insert(m.indices.end(), {center, center + s, center + s + 1});
+            if (s > 0 && cap)
+                m.indices.insert(m.indices.end(), {center, center + s, center + s + 1});
+            else if (s > 0)
+                m.indices.insert(m.indices.end(), {center, center + s + 1, center + s});
         }
     }
     return m;

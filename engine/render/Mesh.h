@@ -10,6 +10,8 @@ namespace Engine {
 // Triangles in an object's own space with a normal and a colour per vertex
 // (multiplied with the material's). Shared between objects and drawn by the
 // window; a changed mesh bumps `version` so its copy on the GPU is renewed.
+// The shapes below wind every triangle alike about its outward normal, so the
+// window skips the faces turned away from the camera.
 struct Mesh {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;

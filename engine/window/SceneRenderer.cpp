@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -18,6 +19,47 @@ namespace Engine {
 namespace {
 
 constexpr int kShadowSize = 1024;
+constexpr int kCloudSize = 128;  // texels of the cloud tile
+constexpr int kCloudPeriod = 8;  // noise cells across it
+
+constexpr float kHaze = 6;  // the far ground's haze ends 1/kHaze below the horizon
+
+// Smooth noise of three octaves that repeats every kCloudPeriod cells, made
+// once: the sky reads it with one filtered fetch instead of working it out
+// for every pixel.
+std::vector<uint8_t> CloudTile() {
+    auto hash = [](int x, int y, int period) {
+        uint32_t h = static_cast<uint32_t>((x % period + period) % period) * 73856093u ^
+                     static_cast<uint32_t>((y % period + period) % period) * 19349663u ^
+                     static_cast<uint32_t>(period) * 83492791u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffu) / 65535.f;
+    };
+    auto noise = [&](float x, float y, int period) {
+        const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+        float fx = x - ix, fy = y - iy;
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        const float top = Mathf::LerpUnclamped(hash(ix, iy, period), hash(ix + 1, iy, period), fx);
+        const float bottom =
+            Mathf::LerpUnclamped(hash(ix, iy + 1, period), hash(ix + 1, iy + 1, period), fx);
+        return Mathf::LerpUnclamped(top, bottom, fy);
+    };
+    std::vector<uint8_t> tile(kCloudSize * kCloudSize);
+    for (int y = 0; y < kCloudSize; ++y)
+        for (int x = 0; x < kCloudSize; ++x) {
+            const float u = static_cast<float>(x) * kCloudPeriod / kCloudSize;
+            const float v = static_cast<float>(y) * kCloudPeriod / kCloudSize;
+            const float n = noise(u, v, kCloudPeriod) * 0.6f +
+                            noise(u * 2 + 7, v * 2 + 7, kCloudPeriod * 2) * 0.3f +
+                            noise(u * 5 + 3, v * 5 + 3, kCloudPeriod * 5) * 0.1f;
+            tile[static_cast<size_t>(y * kCloudSize + x)] =
+                static_cast<uint8_t>(std::lround(std::clamp(n, 0.f, 1.f) * 255));
+        }
+    return tile;
+}
 
 // Column-major 4x4 for GL.
 struct Mat4 {
@@ -71,6 +113,42 @@ Mat4 ModelOf(const Transform& t) {
     return r;
 }
 
+// Light, fog and pattern coordinates are worked out per vertex where they are
+// linear (or near enough on these low-poly shapes): a software rasteriser
+// pays for every pixel's arithmetic and every value carried to it.
+// Whether a pose turns the object inside out (an odd number of negative scales).
+bool Mirrors(const Mat4& m) {
+    const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+                      m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+                      m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+    return det < 0;
+}
+
+// The lowest screen height (device coordinates, -1 bottom .. 1 top) at which
+// the sky or the far ground's haze still shows, for a view along `forward`
+// whose screen edges lie `right` and `up` away; 1 when none shows. Below it the
+// clear colour is the far ground, so the sky's shader runs only above.
+float SkyBottom(Vector3 forward, Vector3 right, Vector3 up) {
+    if (up.y <= 0) return -1;  // upside down: the whole screen
+    auto above = [&](float x, float y) {
+        const Vector3 d = forward + right * x + up * y;
+        return d.y > -d.Magnitude() / kHaze;
+    };
+    float bottom = 1;
+    // The haze's edge is lowest at the screen's sides (and the middle when turned).
+    for (float x : {-1.f, 0.f, 1.f}) {
+        if (above(x, -1)) return -1;
+        if (!above(x, 1)) continue;
+        float lo = -1, hi = 1;
+        for (int i = 0; i < 20; ++i) {
+            const float mid = (lo + hi) * 0.5f;
+            (above(x, mid) ? hi : lo) = mid;
+        }
+        bottom = std::min(bottom, lo);
+    }
+    return bottom < 1 ? std::max(bottom - 0.01f, -1.f) : 1;
+}
+
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -78,83 +156,77 @@ layout(location = 2) in vec4 color;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat4 lightProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform float patternScale;
+uniform vec2 textureOffset;
+uniform int unlit;
+uniform vec3 sunDirection;
+uniform vec3 sunColor;
+uniform vec3 ambient;
 out vec4 vColor;
-out vec4 vLight;
-out vec3 vPattern;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec3 vLight;
+out vec2 vUv;
 void main() {
     vec4 world = model * vec4(position, 1.0);
-    vWorld = world.xyz;
     mat3 basis = mat3(model);
-    vNormal = transpose(inverse(basis)) * normal;
-    // The object's own axes, scaled: patterns keep their size on any box.
-    vPattern = vec3(position.x * length(basis[0]), position.y * length(basis[1]),
-                    position.z * length(basis[2]));
+    vec3 n = normalize(transpose(inverse(basis)) * normal);
+    float facing = max(dot(n, sunDirection), 0.0);
+    vAmbient = unlit == 0 ? ambient : vec3(1.0);
+    vSun = unlit == 0 ? sunColor * facing : vec3(0.0);
+    // The object's own axes, scaled: patterns keep their size on any box;
+    // cells of patternScale, moved by the offset.
+    vUv = vec2(position.x * length(basis[0]), position.z * length(basis[2])) / patternScale +
+          textureOffset;
     vColor = color;
-    vLight = lightProjection * world;
+    // The sun's view is orthographic: no division, and the slope bias here.
+    vLight = (lightProjection * world).xyz * 0.5 + 0.5;
+    vLight.z -= 0.0015 + 0.002 * (1.0 - facing);
     gl_Position = viewProjection * world;
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+// PATTERN is defined before this: each pattern is a program of its own, so a
+// pixel runs only its own pattern's arithmetic (the software rasteriser
+// would run every branch of a uniform switch).
+const char* const kLitFragment = R"(
 in vec4 vColor;
-in vec4 vLight;
-in vec3 vPattern;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vLight;
+in vec2 vUv;
 uniform vec4 baseColor;
 uniform vec4 secondColor;
-uniform int pattern;
-uniform float patternScale;
-uniform int unlit;
 uniform float time;
-uniform vec3 cameraPosition;
-uniform vec3 sunDirection;
-uniform vec3 sunColor;
-uniform vec3 ambient;
 uniform vec3 fogColor;
-uniform vec2 fog;
+uniform vec2 fog;  // start, 1 / length
 uniform sampler2DShadow shadowMap;
 out vec4 fragment;
 
+// Arithmetic only (no sine): cheap on a software rasteriser.
 float Hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-
-float Shadow(vec3 n) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, sunDirection), 0.0));
-    // Four filtered taps: a soft edge at a quarter of the cost of a wide kernel.
-    vec2 texel = vec2(0.75 / 1024.0);
-    float lit = texture(shadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias)) +
-                texture(shadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z - bias)) +
-                texture(shadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias)) +
-                texture(shadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
-    return lit * 0.25;
+    vec3 q = fract(vec3(p.xyx) * vec3(0.1031, 0.1030, 0.0973));
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
 }
 
 void main() {
     vec4 base = baseColor * vColor;
-    if (pattern == 1) {
-        float band = mod(floor(vPattern.z / patternScale), 2.0);
-        base = mix(base, secondColor * vColor, band);
-    } else if (pattern == 2) {
-        base.rgb *= 0.97 + 0.06 * Hash(floor(vPattern.xz / patternScale));
-    } else if (pattern == 3) {
-        float w = sin(vPattern.x * 0.35 + time * 1.3) * sin(vPattern.z * 0.27 - time * 0.9);
-        float glint = smoothstep(0.75, 0.95, w);
-        base.rgb = mix(base.rgb, secondColor.rgb, 0.5 + 0.5 * w) + glint * 0.25;
-    }
-    vec3 colour = base.rgb;
-    if (unlit == 0) {
-        vec3 n = normalize(vNormal);
-        float sun = max(dot(n, sunDirection), 0.0);
-        colour = base.rgb * (ambient + sunColor * sun * Shadow(n));
-    }
-    float distance = length(vWorld - cameraPosition);
-    float f = clamp((distance - fog.x) / max(fog.y - fog.x, 1.0), 0.0, 1.0);
+#if PATTERN == 1
+    float band = mod(floor(vUv.y), 2.0);
+    base = mix(base, secondColor * vColor, band);
+#elif PATTERN == 2
+    base.rgb *= 0.97 + 0.06 * Hash(floor(vUv));
+#elif PATTERN == 3
+    float w = sin(vUv.x * 0.35 + time * 1.3) * sin(vUv.y * 0.27 - time * 0.9);
+    float glint = smoothstep(0.75, 0.95, w);
+    base.rgb = mix(base.rgb, secondColor.rgb, 0.5 + 0.5 * w) + glint * 0.25;
+#endif
+    // One filtered tap (the four nearest comparisons blended); outside the
+    // map its border reads as lit.
+    vec3 colour = base.rgb * (vAmbient + vSun * texture(shadowMap, vLight));
+    // Fog by the distance along the view, which the rasteriser already has.
+    float f = clamp((1.0 / gl_FragCoord.w - fog.x) * fog.y, 0.0, 1.0);
     fragment = vec4(mix(colour, fogColor, f * f * (3.0 - 2.0 * f)), base.a);
 }
 )";
@@ -172,17 +244,20 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle over the screen; the view ray per pixel.
+// A strip across the screen from `bottom` (in device coordinates) to the top;
+// the view ray per pixel.
 const char* const kSkyVertex = R"(#version 330 core
+uniform float bottom;
 out vec2 vNdc;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : bottom);
     vNdc = p;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
+const float kHaze = 6.0;
 in vec2 vNdc;
 uniform vec3 right;
 uniform vec3 up;
@@ -192,36 +267,30 @@ uniform vec3 top;
 uniform vec3 horizon;
 uniform vec3 ground;
 uniform vec3 sunDirection;
-uniform float rotation;
+uniform vec2 turn;  // cosine and sine of the sky's rotation
+uniform sampler2D clouds;
 out vec4 fragment;
-
-float Hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x),
-               mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
-}
 
 void main() {
     vec3 d = normalize(forward + right * vNdc.x * spread.x + up * vNdc.y * spread.y);
     if (d.y < 0.0) {
-        // The ground beyond every piece, hazed into the horizon.
-        fragment = vec4(mix(horizon, ground, clamp(-d.y * 6.0, 0.0, 1.0)), 1.0);
+        // The ground beyond every piece, hazed into the horizon (below the
+        // haze the clear colour is that ground).
+        fragment = vec4(mix(horizon, ground, clamp(-d.y * kHaze, 0.0, 1.0)), 1.0);
         return;
     }
     vec3 sky = mix(horizon, top, smoothstep(0.0, 0.55, d.y));
     // Clouds on a dome that turns with the sky.
-    float c = cos(rotation), s = sin(rotation);
-    vec3 q = vec3(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
+    vec3 q = vec3(turn.x * d.x - turn.y * d.z, d.y, turn.y * d.x + turn.x * d.z);
     vec2 uv = q.xz / (q.y + 0.12) * 1.6;
-    float n = Noise(uv) * 0.6 + Noise(uv * 2.3 + 7.0) * 0.3 + Noise(uv * 5.1 + 3.0) * 0.1;
+    float n = texture(clouds, uv * (1.0 / 8.0)).r;
     float cloud = smoothstep(0.55, 0.8, n) * smoothstep(0.0, 0.12, d.y);
     sky = mix(sky, vec3(1.0), cloud * 0.85);
+    // The sun's disc and its glow without pow (costly per pixel in software).
     float sun = max(dot(d, sunDirection), 0.0);
-    sky += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    float s2 = sun * sun, s4 = s2 * s2, s12 = s4 * s4 * s4;
+    float disc = smoothstep(0.996, 0.9995, sun);
+    sky += vec3(1.0, 0.95, 0.8) * (disc * 2.0 + s12 * 0.15);
     fragment = vec4(sky, 1.0);
 }
 )";
@@ -271,9 +340,23 @@ struct SceneRenderer::GpuMesh {
 };
 
 SceneRenderer::SceneRenderer() {
-    litProgram_ = GlContext::CompileProgram(kLitVertex, kLitFragment);
     shadowProgram_ = GlContext::CompileProgram(kShadowVertex, kShadowFragment);
     skyProgram_ = GlContext::CompileProgram(kSkyVertex, kSkyFragment);
+    glUseProgram(skyProgram_);
+    glUniform1i(glGetUniformLocation(skyProgram_, "clouds"), 2);
+    const std::vector<uint8_t> tile = CloudTile();
+    glGenTextures(1, &clouds_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudSize, kCloudSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 tile.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glActiveTexture(GL_TEXTURE0);
     glGenVertexArrays(1, &emptyVao_);
 
     glGenTextures(1, &shadowMap_);
@@ -282,8 +365,10 @@ SceneRenderer::SceneRenderer() {
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farthest[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFramebuffer_);
@@ -302,14 +387,41 @@ SceneRenderer::SceneRenderer() {
 
 SceneRenderer::~SceneRenderer() {
     meshes_.clear();
+    for (const LitProgram& p : lit_) glDeleteProgram(p.id);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowMap_);
-    glDeleteProgram(litProgram_);
+    glDeleteTextures(1, &clouds_);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
+}
+
+const SceneRenderer::LitProgram& SceneRenderer::Lit(int pattern) {
+    LitProgram& p = lit_[static_cast<size_t>(pattern)];
+    if (p.id) return p;
+    const std::string fragment =
+        "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n" + kLitFragment;
+    p.id = GlContext::CompileProgram(kLitVertex, fragment.c_str());
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("model");
+    p.viewProjection = at("viewProjection");
+    p.lightProjection = at("lightProjection");
+    p.baseColor = at("baseColor");
+    p.secondColor = at("secondColor");
+    p.patternScale = at("patternScale");
+    p.textureOffset = at("textureOffset");
+    p.unlit = at("unlit");
+    p.time = at("time");
+    p.sunDirection = at("sunDirection");
+    p.sunColor = at("sunColor");
+    p.ambient = at("ambient");
+    p.fogColor = at("fogColor");
+    p.fog = at("fog");
+    glUseProgram(p.id);
+    glUniform1i(at("shadowMap"), 1);
+    return p;
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -356,12 +468,14 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     drawCalls_ = 0;
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    glClearColor(style.skyHorizon.r, style.skyHorizon.g, style.skyHorizon.b, 1);
     if (!camera) {
+        glClearColor(style.skyHorizon.r, style.skyHorizon.g, style.skyHorizon.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the scene leaves
+    // Below the sky's strip only the far ground shows where nothing is drawn.
+    glClearColor(style.farGround.r, style.farGround.g, style.farGround.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Transform& ct = camera->transform();
     const Vector3 eye = ct.position();
@@ -463,6 +577,7 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -484,39 +599,53 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
 
-    glUseProgram(litProgram_);
-    SetMat4(litProgram_, "viewProjection", viewProjection);
-    SetMat4(litProgram_, "lightProjection", lightProjection);
-    SetVec3(litProgram_, "cameraPosition", eye);
-    SetVec3(litProgram_, "sunDirection", sun);
-    SetColor3(litProgram_, "sunColor", style.sunColor);
-    SetColor3(litProgram_, "ambient", style.ambient);
-    SetColor3(litProgram_, "fogColor", style.skyHorizon);
-    glUniform2f(glGetUniformLocation(litProgram_, "fog"), style.fogStart, style.fogEnd);
-    glUniform1f(glGetUniformLocation(litProgram_, "time"), time);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glUniform1i(glGetUniformLocation(litProgram_, "shadowMap"), 1);
     glActiveTexture(GL_TEXTURE0);
-    const int modelAt = glGetUniformLocation(litProgram_, "model");
-    const int baseAt = glGetUniformLocation(litProgram_, "baseColor");
-    const int secondAt = glGetUniformLocation(litProgram_, "secondColor");
-    const int patternAt = glGetUniformLocation(litProgram_, "pattern");
-    const int scaleAt = glGetUniformLocation(litProgram_, "patternScale");
-    const int unlitAt = glGetUniformLocation(litProgram_, "unlit");
+    // The frame's uniforms go to a pattern's program the first time it draws.
+    std::array<bool, kPatterns> ready{};
+    int current = -1;
+    auto use = [&](const Material& m, const Mat4& model) {
+        const int pattern = std::clamp(static_cast<int>(m.pattern), 0, kPatterns - 1);
+        const LitProgram& p = Lit(pattern);
+        if (pattern != current) {
+            glUseProgram(p.id);
+            current = pattern;
+        }
+        if (!ready[static_cast<size_t>(pattern)]) {
+            ready[static_cast<size_t>(pattern)] = true;
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+            glUniformMatrix4fv(p.lightProjection, 1, GL_FALSE, lightProjection.m.data());
+            glUniform3f(p.sunDirection, sun.x, sun.y, sun.z);
+            glUniform3f(p.sunColor, style.sunColor.r, style.sunColor.g, style.sunColor.b);
+            glUniform3f(p.ambient, style.ambient.r, style.ambient.g, style.ambient.b);
+            glUniform3f(p.fogColor, style.skyHorizon.r, style.skyHorizon.g, style.skyHorizon.b);
+            glUniform2f(p.fog, style.fogStart, 1 / std::max(style.fogEnd - style.fogStart, 1.f));
+            glUniform1f(p.time, time);
+        }
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m.data());
+        glUniform4f(p.baseColor, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(p.secondColor, m.secondColor.r, m.secondColor.g, m.secondColor.b,
+                    m.secondColor.a);
+        glUniform1f(p.patternScale, std::max(m.patternScale, 1e-3f));
+        glUniform2f(p.textureOffset, m.textureOffset.x, m.textureOffset.y);
+        glUniform1i(p.unlit, m.unlit ? 1 : 0);
+    };
+    // Faces turned away are skipped (the shapes are closed or seen from
+    // above); a mirroring pose turns which side faces the camera.
+    glEnable(GL_CULL_FACE);
     auto draw = [&](const Item& item) {
-        const Material& m = item.renderer->material;
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, item.model.m.data());
-        glUniform4f(baseAt, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(secondAt, m.secondColor.r, m.secondColor.g, m.secondColor.b, m.secondColor.a);
-        glUniform1i(patternAt, static_cast<int>(m.pattern));
-        glUniform1f(scaleAt, std::max(m.patternScale, 1e-3f));
-        glUniform1i(unlitAt, m.unlit ? 1 : 0);
+        use(item.renderer->material, item.model);
+        glFrontFace(Mirrors(item.model) ? GL_CW : GL_CCW);
         glBindVertexArray(item.mesh->vao);
         glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     };
     for (const Item& item : opaque) draw(item);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     // The sky where nothing else is: drawn after the opaque scene at the far
     // plane, so only its own pixels run its shader.
     glDepthMask(GL_FALSE);
@@ -529,14 +658,18 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     SetColor3(skyProgram_, "horizon", style.skyHorizon);
     SetColor3(skyProgram_, "ground", style.farGround);
     SetVec3(skyProgram_, "sunDirection", sun);
-    glUniform1f(glGetUniformLocation(skyProgram_, "rotation"),
-                RenderSettings::Of(world).skybox.GetFloat("_Rotation") * Mathf::Deg2Rad);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    const float turn = RenderSettings::Of(world).skybox.GetFloat("_Rotation") * Mathf::Deg2Rad;
+    glUniform2f(glGetUniformLocation(skyProgram_, "turn"), std::cos(turn), std::sin(turn));
+    if (const float bottom = SkyBottom(forward, right * (tanHalf * aspect), up * tanHalf);
+        bottom < 1) {
+        glUniform1f(glGetUniformLocation(skyProgram_, "bottom"), bottom);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++drawCalls_;
+    }
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-
-    glUseProgram(litProgram_);
+    current = -1;
 
     // Translucent things over the opaque scene: meshes far to near, then lines.
     glEnable(GL_BLEND);
@@ -553,6 +686,7 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     glPolygonOffset(-2.f, -8.f);
     for (const Item& item : translucent) draw(item);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);  // ribbons face either way
     if (!lines.empty()) {
         std::vector<SceneVertex> v;
         for (const LineRenderer* l : lines) {
@@ -579,10 +713,9 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
             v.resize(first);
             v.insert(v.end(), tris.begin(), tris.end());
         }
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, Mat4::Identity().m.data());
-        glUniform4f(baseAt, 1, 1, 1, 1);
-        glUniform1i(patternAt, 0);
-        glUniform1i(unlitAt, 1);
+        Material plain;
+        plain.unlit = true;
+        use(plain, Mat4::Identity());
         glBindVertexArray(lineVao_);
         glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SceneVertex)),

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +40,22 @@ struct Course {
     }
 };
 
+// CPU seconds of every thread of the process: the rasteriser's own threads
+// do the pixel work, so this is the frame's cost on an idle machine's cores
+// however loaded this one is.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// One timed frame (a function of its own, so a profiler can single it out).
+[[gnu::noinline]] void RenderTimedFrame(GameWindow& window) {
+    window.Render();
+    window.Finish();
+}
+
 // One whole frame of the course in 3D with the in-game UI at 1080x1920 on
 // the GL context (Mesa's software rasteriser without a GPU), waited for until
 // its pixels are done.
@@ -49,10 +67,10 @@ void BM_RenderCourseFrame(benchmark::State& state) {
     }
     c.window.Render();  // shaders compiled before timing
     c.window.Finish();
-    for (auto _ : state) {
-        c.window.Render();
-        c.window.Finish();
-    }
+    const double cpu = ProcessCpuSeconds();
+    for (auto _ : state) RenderTimedFrame(c.window);
+    state.counters["cpuMsAllThreads"] =
+        (ProcessCpuSeconds() - cpu) * 1e3 / static_cast<double>(state.iterations());
     state.counters["uiItems"] = static_cast<double>(c.window.lastFrame().items.size());
     state.counters["drawCalls"] = static_cast<double>(c.window.sceneRenderer().drawCalls() +
                                                       c.window.drawer().drawCalls());
