@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Engine {
@@ -14,25 +15,54 @@ void FrameBuffer::Release() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = color_ = depth_ = 0;
+    if (resolved_) glDeleteFramebuffers(1, &resolved_);
+    if (resolvedColor_) glDeleteRenderbuffers(1, &resolvedColor_);
+    framebuffer_ = color_ = depth_ = resolved_ = resolvedColor_ = 0;
 }
 
-bool FrameBuffer::Resize(int width, int height) {
-    if (framebuffer_ && width == width_ && height == height_) return true;
+bool FrameBuffer::Resize(int width, int height, int samples) {
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::clamp(samples, 1, std::max(static_cast<int>(most), 1));
+    if (framebuffer_ && width == width_ && height == height_ && samples == samples_) return true;
     Release();
     width_ = width;
     height_ = height;
+    samples_ = samples;
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &color_);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width,
+                                     height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
+                                     GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples > 1) {
+        glGenFramebuffers(1, &resolved_);
+        glGenRenderbuffers(1, &resolvedColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolved_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  resolvedColor_);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    }
+    return complete;
+}
+
+void FrameBuffer::Resolve() const {
+    if (!resolved_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
 void FrameBuffer::Bind() const {
@@ -41,7 +71,7 @@ void FrameBuffer::Bind() const {
 }
 
 void FrameBuffer::BlitToWindow(int windowWidth, int windowHeight) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -54,7 +84,7 @@ PngFile::Image FrameBuffer::Read(bool fromWindow) const {
     image.height = height_;
     const size_t row = static_cast<size_t>(width_) * 4;
     image.rgba.resize(row * height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : picture());
     if (fromWindow) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());

@@ -4,8 +4,9 @@
 namespace Engine {
 
 // A picture the GL context draws into: colour and depth, the size of the
-// output. Windows show it by copying it to their own buffer; screenshots read
-// it back.
+// output, with several samples a pixel for smooth edges when asked (then
+// resolved into a plain picture once drawn). Windows show it by copying it to
+// their own buffer; screenshots read it back.
 class FrameBuffer {
 public:
     FrameBuffer() = default;
@@ -13,9 +14,13 @@ public:
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
 
-    // Creates or resizes it (the context must be current); false when GL refuses.
-    bool Resize(int width, int height);
+    // Creates or resizes it (the context must be current) with `samples` a
+    // pixel (1: none; more than GL offers: GL's most); false when GL refuses.
+    bool Resize(int width, int height, int samples = 1);
     void Bind() const;
+    // Turns the samples into the finished picture (nothing with one sample);
+    // after drawing, before showing or reading.
+    void Resolve() const;
     // Copies it to the window's back buffer.
     void BlitToWindow(int windowWidth, int windowHeight) const;
     // Reads the bound read buffer (this one, or the window's with `fromWindow`)
@@ -24,12 +29,17 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    int samples() const { return samples_; }
 
 private:
     void Release();
+    // The picture that is shown and read: the resolved one when multisampled.
+    unsigned picture() const { return resolved_ ? resolved_ : framebuffer_; }
     unsigned framebuffer_ = 0;
     unsigned color_ = 0;
     unsigned depth_ = 0;
+    unsigned resolved_ = 0, resolvedColor_ = 0;
+    int samples_ = 1;
     int width_ = 0, height_ = 0;
 };
 

@@ -135,11 +135,19 @@ GameWindow::~GameWindow() {
     if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+int GameWindow::Samples() const {
+    if (options_.samples > 0) return options_.samples;
+    const std::string& name = gl_->renderer();
+    const bool software = name.find("llvmpipe") != std::string::npos ||
+                          name.find("softpipe") != std::string::npos;
+    return software ? 1 : 4;
+}
+
 void GameWindow::Resize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     gl_->MakeCurrent();
-    if (!target_->Resize(width_, height_))
+    if (!target_->Resize(width_, height_, Samples()))
         world_.log.Error("window: no frame buffer of " + std::to_string(width_) + "x" +
                          std::to_string(height_));
     rendered_ = false;
@@ -254,6 +262,7 @@ void GameWindow::Render() {
     const bool scene3d = !extractor_.style().solids;
     if (scene3d) scene_->Draw(world_, camera, extractor_.style(), width_, height_);
     drawer_->Draw(frame_, !scene3d);
+    target_->Resolve();
     rendered_ = true;
 }
 

@@ -38,6 +38,9 @@ public:
         bool offscreen = false;
         // The sprite atlas index (see SpriteAtlas); none: sprites are plain panels.
         std::filesystem::path spriteAtlas;
+        // Samples a pixel for smooth edges (1: none); 0: 4 on a GPU, none on
+        // the software rasteriser, where they cost more than the frame's budget.
+        int samples = 0;
     };
     static constexpr int kReferenceWidth = 1080;
     static constexpr int kReferenceHeight = 1920;
@@ -83,6 +86,7 @@ public:
 
 private:
     void Resize(int width, int height);
+    int Samples() const;
     void HandleEvent(const SDL_Event& event);
     Vector2 ToScreen(int x, int y) const;
     void UpdatePause();

@@ -23,16 +23,19 @@ std::filesystem::path Content() {
     return std::filesystem::path(root ? root : GOLF_SOURCE_ROOT) / "content";
 }
 
-// The practice course with its HUD, offscreen at the 1080x1920 reference.
+// The practice course with its HUD, offscreen at the 1080x1920 reference,
+// with `samples` a pixel.
 struct Course {
     World world;
-    GameWindow window{world, GolfSceneStyle::Make(),
-                      GameWindow::Options{.width = 1080,
-                                          .height = 1920,
-                                          .offscreen = true,
-                                          .spriteAtlas = GOLF_SPRITE_ATLAS}};
+    GameWindow window;
     bool ok = false;
-    Course() {
+    explicit Course(int samples = 1)
+        : window(world, GolfSceneStyle::Make(),
+                 GameWindow::Options{.width = 1080,
+                                     .height = 1920,
+                                     .offscreen = true,
+                                     .spriteAtlas = GOLF_SPRITE_ATLAS,
+                                     .samples = samples}) {
         world.log.echoToStderr = false;
         std::string error;
         ok = window.IsOpen() && CourseView::Build(world, Content(), "PracticeRange", error);
@@ -58,9 +61,9 @@ double ProcessCpuSeconds() {
 
 // One whole frame of the course in 3D with the in-game UI at 1080x1920 on
 // the GL context (Mesa's software rasteriser without a GPU), waited for until
-// its pixels are done.
+// its pixels are done; the argument: samples a pixel (4: smoothed edges).
 void BM_RenderCourseFrame(benchmark::State& state) {
-    Course c;
+    Course c(static_cast<int>(state.range(0)));
     if (!c.ok) {
         state.SkipWithError("course did not load");
         return;
@@ -75,7 +78,7 @@ void BM_RenderCourseFrame(benchmark::State& state) {
     state.counters["drawCalls"] = static_cast<double>(c.window.sceneRenderer().drawCalls() +
                                                       c.window.drawer().drawCalls());
 }
-BENCHMARK(BM_RenderCourseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderCourseFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The extraction alone (what a frame costs before any pixel is touched).
 void BM_ExtractCourseFrame(benchmark::State& state) {

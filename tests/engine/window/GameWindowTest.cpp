@@ -224,3 +224,33 @@ TEST_F(Offscreen, AGlyphAtlasGrowsToHoldManyGlyphsInsteadOfDroppingThem) {
     EXPECT_LE(g->v1, 1.f);
     EXPECT_NEAR((g->u1 - g->u0) * atlas.side(), g->width, 0.01f);
 }
+
+// The course seen with the camera rolled: long slanted edges between the
+// ground and what lies beyond. With four samples a pixel the pixels they cross
+// blend the colours of both sides, colours the one-sample picture (each pixel
+// one side or the other) never shows.
+TEST_F(Offscreen, FourSamplesBlendTheEdgesOfShapes) {
+    {
+        World::Scope scope(world);
+        SceneExtractor::MainCamera(world)->transform().Rotate({0, 0, 20});
+    }
+    auto picture = [&](int samples) {
+        SceneStyle style;
+        style.layerColors[12] = Color{0.2f, 0.7f, 0.2f};
+        GameWindow w(world, style,
+                     GameWindow::Options{
+                         .width = 270, .height = 480, .offscreen = true, .samples = samples});
+        return w.ReadPixels();
+    };
+    const auto hard = picture(1), smooth = picture(4);
+    ASSERT_TRUE(hard && smooth);
+    auto at = [](const PngFile::Image& image, size_t i) {
+        return std::array<int, 3>{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    };
+    std::set<std::array<int, 3>> sides;
+    for (size_t i = 0; i < hard->rgba.size(); i += 4) sides.insert(at(*hard, i));
+    int blended = 0;
+    for (size_t i = 0; i < smooth->rgba.size(); i += 4) blended += !sides.count(at(*smooth, i));
+    EXPECT_GT(blended, 200);  // the edges run over hundreds of pixels
+    EXPECT_LT(blended, 270 * 480 / 20);  // only edges: the rest is drawn alike
+}
