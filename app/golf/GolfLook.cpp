@@ -40,6 +40,7 @@ constexpr Color kWater{0.184f, 0.561f, 0.847f};
 constexpr Color kOutOfBounds{0.784f, 0.784f, 0.784f};
 constexpr Color kInk{0.118f, 0.165f, 0.220f};
 constexpr float kStripeLength = 10;  // yards of each mown band
+constexpr float kAimLength = 9;
 
 Material Surface(const char* name, Color color, Material::Pattern pattern = Material::Pattern::Grain,
                  float scale = 0.6f, Color second = Color::white()) {
@@ -169,6 +170,51 @@ void DressRaft(GameObject& g, const Engine::BoxCollider& box) {
     }
     Material wood("raft");
     Give(g, std::move(planks), wood, true);
+}
+
+// The aim arrow lying on the grass ahead of the ball, pointing along +z from
+// the origin, `length` long: a dark rim, a gold fill with its left half a
+// lighter highlight, and a tail that fades out towards the ball.
+Mesh AimArrow(float length) {
+    Mesh m;
+    const Color gold{1.0f, 0.788f, 0.2f, 1}, light{1.0f, 0.88f, 0.5f, 1};
+    const Color rim{kInk.r, kInk.g, kInk.b, 0.55f};
+    auto vertex = [&](float x, float z, Color c) {
+        m.positions.push_back({x, 0, z});
+        m.normals.push_back(Vector3::up());
+        m.colors.push_back(c);
+        return static_cast<uint32_t>(m.positions.size() - 1);
+    };
+    // Wound to face up, as the window shows only faces turned to the camera.
+    auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 n = Vector3::Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        if (n.y > 0) std::swap(b, c);
+        m.indices.insert(m.indices.end(), {a, b, c});
+    };
+    auto quad = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    };
+    const float tail = length * 0.08f, solid = length * 0.4f, neck = length * 0.72f;
+    const float shaft = length * 0.04f, head = length * 0.11f;
+    // The half of the arrow on one side (-1 left, 1 right), `grow` wider all round.
+    auto half = [&](float side, float grow, Color c) {
+        const Color clear{c.r, c.g, c.b, 0};
+        const float x0 = 0, xs = side * (shaft + grow), xh = side * (head + grow * 1.6f);
+        const uint32_t t0 = vertex(x0, tail - grow, clear), t1 = vertex(xs, tail - grow, clear);
+        const uint32_t s0 = vertex(x0, solid, c), s1 = vertex(xs, solid, c);
+        const uint32_t n0 = vertex(x0, neck, c), n1 = vertex(xs, neck, c), h = vertex(xh, neck, c);
+        const uint32_t tip = vertex(x0, length + grow * 2.2f, c);
+        quad(t0, t1, s1, s0);
+        quad(s0, s1, n1, n0);
+        triangle(n0, h, tip);
+    };
+    const float edge = length * 0.012f;
+    half(-1, edge, rim);
+    half(1, edge, rim);
+    half(-1, 0, light);
+    half(1, 0, gold);
+    return m;
 }
 
 void DressBalloon(GameObject& g, float radius) {
@@ -315,6 +361,12 @@ void GolfLook::DressCourse() {
             DressTeePeg(*g);
         } else if (g->CompareTag("Respawn")) {
             if (auto* a = MakeGolfer(w, g)->GetComponent<Engine::Animator>()) golfers_.push_back(a);
+            GameObject* arrow = w.CreateGameObject("AimArrow", g);
+            arrow->transform().SetLocalPosition({0, 0.03f, 0});
+            Material aim("aim");
+            aim.transparent = true;
+            Give(*arrow, AimArrow(kAimLength), aim);
+            arrows_.push_back(arrow);
             // The sun stands over the golfer's left shoulder, a little behind.
             if (g->activeInHierarchy())
                 Engine::RenderSettings::Of(w).sunDirection =
@@ -421,4 +473,18 @@ void GolfLook::FollowBalls() {
 
 void GolfLook::LateUpdate() {
     FollowBalls();
+    AimAlongTheView();
+}
+
+void GolfLook::AimAlongTheView() {
+    Engine::Camera* camera = nullptr;
+    for (GameObject* c : world().FindGameObjectsWithTag("MainCamera"))
+        if ((camera = c->GetComponent<Engine::Camera>())) break;
+    if (!camera) return;
+    Vector3 ahead = camera->transform().forward();
+    ahead.y = 0;
+    if (ahead.SqrMagnitude() < 1e-6f) return;  // looking straight down: as it was
+    for (const auto& ref : arrows_)
+        if (GameObject* arrow = ref.Get())
+            arrow->transform().SetRotation(Quaternion::LookRotation(ahead.Normalized()));
 }

@@ -18,7 +18,8 @@ class GolfBall;
 // the golfer figure with its idle, address and swing clips, and the props
 // (rafts, balloon, goal area). Every frame it dresses new balls (a white
 // ball kept a few pixels wide far away, a soft shadow under it), plays the
-// golfer's animation at the ball's events and rings the landing spot.
+// golfer's animation at the ball's events and rings the landing spot; the aim
+// arrow on the grass ahead of the ball turns to where the camera looks.
 class GolfLook : public Engine::Cloneable<GolfLook> {
 public:
     // The landing ring's colour: the shooter's.
@@ -40,8 +41,11 @@ private:
     void DressCourse();
     void DressBall(Vantor::GolfBall& ball);
     void FollowBalls();
+    // Turns the aim arrows on the ground to where the camera looks.
+    void AimAlongTheView();
 
     std::vector<Dressed> balls_;
     std::vector<Engine::Ref<Engine::Animator>> golfers_;
+    std::vector<Engine::Ref<Engine::GameObject>> arrows_;
     Engine::Ref<Engine::GameObject> landing_;
 };

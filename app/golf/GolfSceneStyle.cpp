@@ -5,8 +5,8 @@
 Engine::SceneStyle GolfSceneStyle::Make() {
     using Engine::Color;
     Engine::SceneStyle s;
-    // The course is drawn in 3D (GolfLook gives it meshes); the flat style
-    // below stays for the marker numbers and the aim arrow.
+    // The course is drawn in 3D (GolfLook gives it meshes, the aim arrow
+    // too); the flat style below stays for the marker numbers.
     s.solids = false;
     s.skyTop = Color{0.310f, 0.639f, 0.910f};
     s.skyHorizon = Color{0.749f, 0.890f, 0.980f};
@@ -39,7 +39,6 @@ Engine::SceneStyle GolfSceneStyle::Make() {
          Color{0.85f, 0.2f, 0.2f},
          {-0.9f, 0, -0.2f},
          1.9f},
-        {"Respawn", "aim", Engine::SceneStyle::FigureKind::Aim, Color{1, 0.85f, 0.1f, 0.9f}, {}, 9.f},
         {"GolfTeePosition",
          "tee",
          Engine::SceneStyle::FigureKind::Peg,

@@ -156,6 +156,18 @@ TEST(CourseLook, APracticeDriveAtAddressInFlightAndAtRest) {
     ASSERT_NE(animator, nullptr);
     s.Frames(30);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Address"));
+    // The aim arrow lies on the grass from the ball straight up the screen.
+    {
+        EXPECT_TRUE(s.window.sceneRenderer().drawn().count("aim"));
+        GameObject* arrow = s.world.Find("AimArrow");
+        ASSERT_NE(arrow, nullptr);
+        const Camera& camera = *s.parts->camera;
+        Vector3 base = camera.WorldToScreenPoint(arrow->transform().position(), 1080, 1920);
+        Vector3 tip = camera.WorldToScreenPoint(arrow->transform().TransformPoint({0, 0, 9}),
+                                                1080, 1920);
+        EXPECT_GT(tip.y, base.y + 100) << "pointing away from the camera";
+        EXPECT_NEAR(tip.x, base.x, 10) << "along the view";
+    }
     s.Drive();
     ASSERT_EQ(s.parts->shot->phase(), PracticeShot::Phase::Flying);
     s.Frames(2);
