@@ -19,6 +19,7 @@
 #include "game/core/GolfBall.h"
 #include "game/core/GolfBallTemplate.h"
 #include "game/core/Raft.h"
+#include "game/ui/TextureMover.h"
 
 using Engine::Color;
 using Engine::GameObject;
@@ -353,6 +354,12 @@ void GolfLook::DressCourse() {
                 DressGoalArea(*g, *box);
             } else if (!box->isTrigger() || g->layer == FieldDefine::WATER) {
                 Give(*g, BoxAt(box->size(), box->center()), SurfaceOf(g->layer));
+                // Water flows down its length.
+                if (g->layer == FieldDefine::WATER) {
+                    auto* flow = g->AddComponent<TextureMover>();
+                    flow->movementDirection = TextureMover::MovementDirection::AwayFromCenter;
+                    flow->movementSpeed = 0.8f;
+                }
             }
         } else if (g->CompareTag("Balloon")) {
             auto* sphere = g->GetComponent<Engine::SphereCollider>();

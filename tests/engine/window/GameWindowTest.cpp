@@ -7,6 +7,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/window/GlyphAtlas.h"
@@ -253,4 +254,45 @@ TEST_F(Offscreen, FourSamplesBlendTheEdgesOfShapes) {
     for (size_t i = 0; i < smooth->rgba.size(); i += 4) blended += !sides.count(at(*smooth, i));
     EXPECT_GT(blended, 200);  // the edges run over hundreds of pixels
     EXPECT_LT(blended, 270 * 480 / 20);  // only edges: the rest is drawn alike
+}
+
+// A striped ground seen in 3D: its material's texture offset slides the
+// stripes, one band for each cell along v, none along u.
+TEST(SceneOffset, TheTextureOffsetSlidesTheMaterialPattern) {
+    World world;
+    world.log.echoToStderr = false;
+    World::Scope scope(world);
+    GameObject* cam = world.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({0, 6, -4});
+    cam->transform().LookAt({0, 0, 2});
+    cam->AddComponent<Camera>();
+    GameObject* ground = world.CreateGameObject("Ground");
+    auto* renderer = ground->AddComponent<MeshRenderer>();
+    renderer->mesh = Mesh::Share(Mesh::Box({40, 0.1f, 40}));
+    renderer->material.pattern = Material::Pattern::Stripes;
+    renderer->material.patternScale = 4;  // the middle of the screen: half into a band
+    renderer->material.color = Color{1, 0, 0, 1};
+    renderer->material.secondColor = Color{0, 0, 1, 1};
+    renderer->material.unlit = true;
+    SceneStyle style;
+    style.solids = false;
+    GameWindow window(world, style,
+                      GameWindow::Options{.width = 90, .height = 160, .offscreen = true});
+    ASSERT_TRUE(window.IsOpen()) << window.error();
+    struct Case {
+        Vector2 offset;
+        bool second;  // the middle shows the second colour's band
+    };
+    const Case cases[] = {{{0, 0}, false}, {{0, 1}, true}, {{0, 2}, false},
+                          {{0.5f, 1}, true}, {{3, 0}, false}, {{0, -1}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);
+        renderer->material.textureOffset = c.offset;
+        window.Render();
+        auto image = window.ReadPixels();
+        ASSERT_TRUE(image);
+        const uint8_t* p = &image->rgba[(static_cast<size_t>(80) * 90 + 45) * 4];
+        EXPECT_EQ(p[2] > p[0], c.second) << int(p[0]) << " " << int(p[2]);
+    }
 }

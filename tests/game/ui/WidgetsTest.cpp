@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/input/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +29,7 @@
 #include "game/ui/ResourceManager.h"
 #include "game/ui/RewardBoxTextAniHandler.h"
 #include "game/ui/ToggleSpriteSwap.h"
+#include "game/ui/TextureMover.h"
 #include "game/ui/UICanvasSizeManager.h"
 
 using namespace Engine;
@@ -265,4 +268,54 @@ TEST_F(WidgetsTest, APressedButtonShrinksWithItsGroupAndComesBack) {
         EXPECT_NEAR(button->transform().localScale().x, 1, 1e-4f);
         EXPECT_NEAR(badge->transform().localScale().x, 2, 1e-4f);
     }
+}
+
+// The scroller moves its renderer's material pattern along v with the
+// engine's clock: steadily inwards or outwards whatever the speed's sign, or
+// swinging within its range about its offset.
+TEST_F(WidgetsTest, TheTextureScrollerMovesTheMaterialOffsetWithTime) {
+    using Direction = TextureMover::MovementDirection;
+    struct Case {
+        Direction direction;
+        float speed;
+        float perSecond;  // the offset's v after each second (not swinging)
+    };
+    const Case steady[] = {
+        {Direction::AwayFromCenter, 2, -2},
+        {Direction::AwayFromCenter, -2, -2},
+        {Direction::TowardsCenter, -2, 2},
+        {Direction::TowardsCenter, 0.5f, 0.5f},
+    };
+    for (const Case& c : steady) {
+        SCOPED_TRACE(static_cast<int>(c.direction) * 100 + c.speed);
+        World w;
+        World::Scope s(w);
+        GameObject* water = w.CreateGameObject("Water");
+        auto* renderer = water->AddComponent<MeshRenderer>();
+        auto* mover = water->AddComponent<TextureMover>();
+        mover->movementDirection = c.direction;
+        mover->movementSpeed = c.speed;
+        for (int second = 1; second <= 3; ++second) {
+            w.RunFor(1, 0.05f);
+            const double time = w.time.time;
+            EXPECT_FLOAT_EQ(renderer->material.textureOffset.x, 0);
+            EXPECT_NEAR(renderer->material.textureOffset.y, c.perSecond * time, 1e-3);
+        }
+    }
+
+    // Swinging with the defaults: between -0.2 and 0.7, reaching both ends.
+    GameObject* water = world.CreateGameObject("Water");
+    auto* renderer = water->AddComponent<MeshRenderer>();
+    water->AddComponent<TextureMover>()->movementDirection = Direction::PingPong;
+    float low = 1, high = -1;
+    for (int i = 0; i < 400; ++i) {
+        Frame(0.02f);
+        const float v = renderer->material.textureOffset.y;
+        EXPECT_GE(v, -0.2f - 1e-4f);
+        EXPECT_LE(v, 0.7f + 1e-4f);
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    EXPECT_NEAR(low, -0.2f, 0.01f);
+    EXPECT_NEAR(high, 0.7f, 0.01f);
 }
