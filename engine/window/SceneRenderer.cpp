@@ -244,21 +244,16 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// A strip across the screen from `bottom` (in device coordinates) to the top;
-// the view ray per pixel.
+// A strip across the screen from `bottom` (in device coordinates) to the top,
+// in a grid of cells: the view ray's colour, cloud coordinates and sun are
+// worked out at the grid's corners (they change slowly across the screen) and
+// each pixel only reads the clouds and adds the sun's disc.
+constexpr int kSkyColumns = 8, kSkyRows = 32;
 const char* const kSkyVertex = R"(#version 330 core
-uniform float bottom;
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : bottom);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
+const int kColumns = 8;
+const int kRows = 32;
 const float kHaze = 6.0;
-in vec2 vNdc;
+uniform float bottom;
 uniform vec3 right;
 uniform vec3 up;
 uniform vec3 forward;
@@ -268,29 +263,45 @@ uniform vec3 horizon;
 uniform vec3 ground;
 uniform vec3 sunDirection;
 uniform vec2 turn;  // cosine and sine of the sky's rotation
+out vec3 vSky;
+out vec2 vUv;
+out float vCloud;
+out vec2 vSun;
+const ivec2 kCorners[6] =
+    ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
+void main() {
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % kColumns, cell / kColumns) + kCorners[gl_VertexID % 6];
+    vec2 p = vec2(-1.0 + 2.0 * float(at.x) / float(kColumns),
+                  mix(bottom, 1.0, float(at.y) / float(kRows)));
+    vec3 d = normalize(forward + right * p.x * spread.x + up * p.y * spread.y);
+    // Below the horizon: the ground beyond every piece, hazed into it (below
+    // the haze the clear colour is that ground).
+    vSky = d.y < 0.0 ? mix(horizon, ground, clamp(-d.y * kHaze, 0.0, 1.0))
+                     : mix(horizon, top, smoothstep(0.0, 0.55, d.y));
+    // Clouds on a dome that turns with the sky.
+    vec3 q = vec3(turn.x * d.x - turn.y * d.z, d.y, turn.y * d.x + turn.x * d.z);
+    vUv = q.xz / (max(q.y, 0.0) + 0.12) * (1.6 / 8.0);
+    vCloud = smoothstep(0.0, 0.12, d.y) * 0.85;
+    float sun = max(dot(d, sunDirection), 0.0);
+    float s2 = sun * sun, s4 = s2 * s2;
+    vSun = vec2(sun, s4 * s4 * s4 * 0.15);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vSky;
+in vec2 vUv;
+in float vCloud;
+in vec2 vSun;  // the ray's closeness to the sun, the glow around it
 uniform sampler2D clouds;
 out vec4 fragment;
 
 void main() {
-    vec3 d = normalize(forward + right * vNdc.x * spread.x + up * vNdc.y * spread.y);
-    if (d.y < 0.0) {
-        // The ground beyond every piece, hazed into the horizon (below the
-        // haze the clear colour is that ground).
-        fragment = vec4(mix(horizon, ground, clamp(-d.y * kHaze, 0.0, 1.0)), 1.0);
-        return;
-    }
-    vec3 sky = mix(horizon, top, smoothstep(0.0, 0.55, d.y));
-    // Clouds on a dome that turns with the sky.
-    vec3 q = vec3(turn.x * d.x - turn.y * d.z, d.y, turn.y * d.x + turn.x * d.z);
-    vec2 uv = q.xz / (q.y + 0.12) * 1.6;
-    float n = texture(clouds, uv * (1.0 / 8.0)).r;
-    float cloud = smoothstep(0.55, 0.8, n) * smoothstep(0.0, 0.12, d.y);
-    sky = mix(sky, vec3(1.0), cloud * 0.85);
-    // The sun's disc and its glow without pow (costly per pixel in software).
-    float sun = max(dot(d, sunDirection), 0.0);
-    float s2 = sun * sun, s4 = s2 * s2, s12 = s4 * s4 * s4;
-    float disc = smoothstep(0.996, 0.9995, sun);
-    sky += vec3(1.0, 0.95, 0.8) * (disc * 2.0 + s12 * 0.15);
+    float cloud = smoothstep(0.55, 0.8, texture(clouds, vUv).r) * vCloud;
+    vec3 sky = mix(vSky, vec3(1.0), cloud);
+    sky += vec3(1.0, 0.95, 0.8) * (smoothstep(0.996, 0.9995, vSun.x) * 2.0 + vSun.y);
     fragment = vec4(sky, 1.0);
 }
 )";
@@ -664,7 +675,7 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         bottom < 1) {
         glUniform1f(glGetUniformLocation(skyProgram_, "bottom"), bottom);
         glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
         ++drawCalls_;
     }
     glEnable(GL_CULL_FACE);
