@@ -598,9 +598,10 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         SetMat4(shadowProgram_, "lightProjection", lightProjection);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.f);
+        const int modelAt = glGetUniformLocation(shadowProgram_, "model");
         for (const Item& item : opaque) {
             if (!item.renderer->castShadows) continue;
-            SetMat4(shadowProgram_, "model", item.model);
+            glUniformMatrix4fv(modelAt, 1, GL_FALSE, item.model.m.data());
             glBindVertexArray(item.mesh->vao);
             glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
             ++drawCalls_;
