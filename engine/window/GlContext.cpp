@@ -26,14 +26,17 @@ EGLDisplay OffscreenDisplay(std::string& error) {
         if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
             display = EGL_NO_DISPLAY;
             why = "no EGL display";
-            return;
-        }
-        if (!eglBindAPI(EGL_OPENGL_API)) {
-            display = EGL_NO_DISPLAY;
-            why = "EGL cannot bind OpenGL";
         }
     });
-    if (display == EGL_NO_DISPLAY) error = why;
+    if (display == EGL_NO_DISPLAY) {
+        error = why;
+        return display;
+    }
+    // The API is chosen per thread, and contexts are made on more than one.
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        error = "EGL cannot bind OpenGL";
+        return EGL_NO_DISPLAY;
+    }
     return display;
 }
 
@@ -115,6 +118,15 @@ void GlContext::MakeCurrent() {
     } else if (eglContext_ && eglGetCurrentContext() != eglContext_) {
         eglMakeCurrent(static_cast<EGLDisplay>(eglDisplay_), EGL_NO_SURFACE, EGL_NO_SURFACE,
                        static_cast<EGLContext>(eglContext_));
+    }
+}
+
+void GlContext::Release() {
+    if (sdlContext_) {
+        if (SDL_GL_GetCurrentContext() == sdlContext_) SDL_GL_MakeCurrent(window_, nullptr);
+    } else if (eglContext_ && eglGetCurrentContext() == eglContext_) {
+        eglMakeCurrent(static_cast<EGLDisplay>(eglDisplay_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                       EGL_NO_CONTEXT);
     }
 }
 

@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<GlContext> Offscreen(std::string& error);
 
     void MakeCurrent();
+    // Leaves it current on no thread, so that another may take it.
+    void Release();
     // Shows the window's back buffer (nothing offscreen).
     void Swap();
     // Waits until everything asked of GL is drawn.
