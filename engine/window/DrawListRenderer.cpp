@@ -139,6 +139,20 @@ void DrawListRenderer::Fan(const std::vector<Vector2>& points, const std::vector
     }
 }
 
+void DrawListRenderer::LoadGlyphs(const DrawItem& item) {
+    if (item.text.empty() || item.fontSize <= 0 || item.fontSize > kMaxFontSize) return;
+    const std::string& path = item.fontPath.empty() ? fontPath : item.fontPath;
+    auto load = [&](const std::string& text, bool bold, bool italic) {
+        int style = (bold ? GlyphAtlas::kBold : 0) | (italic ? GlyphAtlas::kItalic : 0);
+        GlyphAtlas* font = FontAt(path, item.fontSize, style);
+        // A full texture is left to Text, which starts it over between draws.
+        for (size_t i = 0; font && !font->full() && i < text.size();)
+            font->Get(NextCodePoint(text, i));
+    };
+    if (item.spans.empty()) load(item.text, false, false);
+    for (const TextSpan& span : item.spans) load(span.text, span.bold, span.italic);
+}
+
 void DrawListRenderer::Text(const DrawItem& item) {
     if (item.text.empty() || item.fontSize <= 0 || item.fontSize > kMaxFontSize) return;
     const std::string& path = item.fontPath.empty() ? fontPath : item.fontPath;
@@ -157,7 +171,8 @@ void DrawListRenderer::Text(const DrawItem& item) {
         line.clear();
         bool full = false;
         for (const TextSpan& span : spans) {
-            int style = (span.bold ? GlyphAtlas::kBold : 0) | (span.italic ? GlyphAtlas::kItalic : 0);
+            int style =
+                (span.bold ? GlyphAtlas::kBold : 0) | (span.italic ? GlyphAtlas::kItalic : 0);
             GlyphAtlas* font = FontAt(path, item.fontSize, style);
             if (!font) continue;
             for (size_t i = 0; i < span.text.size();) {
@@ -237,6 +252,11 @@ void DrawListRenderer::Draw(const DrawList& list, bool clear) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     texture_ = white_;
 
+    // Glyphs new to this frame go into their textures before anything is
+    // drawn: changing a texture that a queued draw samples makes the driver
+    // finish everything queued first.
+    for (const DrawItem& item : list.items)
+        if (item.kind == DrawItem::Kind::Text) LoadGlyphs(item);
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
             case DrawItem::Kind::Polygon:

@@ -53,6 +53,7 @@ private:
     GlyphAtlas* FontAt(const std::string& path, int size, int style);
     void Use(unsigned texture);
     void Flush();
+    void LoadGlyphs(const DrawItem& item);
     void Text(const DrawItem& item);
     void Sprite(const DrawItem& item);
     void Fan(const std::vector<Vector2>& points, const std::vector<Color>& colors, Color color);
