@@ -4,16 +4,20 @@
 // the practice range, the default start (the main menu) and a game against
 // the computer. Each run is a new process; the first, untimed, warms the
 // file cache and the driver's shader cache as any earlier start would have.
+// GOLF_COLD_START_PROGRAM names another build of the program to time (say,
+// an earlier one, run in turns with this one).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -31,6 +35,7 @@ constexpr double kGoalMs = 100;
 struct Run {
     double toPicture = 0;  // ms
     double toExit = 0;     // ms
+    double cpu = 0;        // ms of processor time, every thread, user and system
     std::string error;
 };
 
@@ -52,13 +57,19 @@ bool AwaitFile(int watch, const std::string& name, Clock::time_point deadline) {
     return false;
 }
 
+const char* Program() {
+    const char* other = std::getenv("GOLF_COLD_START_PROGRAM");
+    return other && *other ? other : GOLF_PROGRAM;
+}
+
 Run Start(const std::vector<std::string>& extra, const fs::path& folder) {
     Run run;
     const fs::path picture = folder / "frame1.png";
     std::error_code ec;
     fs::remove(picture, ec);
-    std::vector<std::string> words = {GOLF_PROGRAM, "--screenshot", picture.string(), "--frames",
-                                      "1",          "--data",       (folder / "data").string()};
+    std::vector<std::string> words = {
+        Program(), "--screenshot", picture.string(),          "--frames",
+        "1",       "--data",       (folder / "data").string()};
     words.insert(words.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
@@ -76,7 +87,7 @@ Run Start(const std::vector<std::string>& extra, const fs::path& folder) {
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     const auto start = Clock::now();
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, GOLF_PROGRAM, &files, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, Program(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
         run.error = std::string("cannot start golf: ") + std::strerror(spawned);
@@ -87,7 +98,8 @@ Run Start(const std::vector<std::string>& extra, const fs::path& folder) {
     const auto pictured = Clock::now();
     close(watch);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     const auto exited = Clock::now();
     if (!arrived || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(picture)) {
         run.error = "golf wrote no picture of its first frame";
@@ -95,14 +107,18 @@ Run Start(const std::vector<std::string>& extra, const fs::path& folder) {
     }
     run.toPicture = std::chrono::duration<double, std::milli>(pictured - start).count();
     run.toExit = std::chrono::duration<double, std::milli>(exited - start).count();
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    run.cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
     return run;
 }
 
 // "ms" is the mean time to the picture, "fastest" and "slowest" its range,
 // "vsGoal" the mean over the 100 ms goal, "toExit" the mean time until the
-// process has ended.
+// process has ended, "cpu" its processor time to the end (on a machine busy
+// with other work the steadier figure).
 void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
-    const fs::path folder = fs::temp_directory_path() / ("golf-cold-start-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("golf-cold-start-" + std::to_string(getpid()));
     fs::create_directories(folder);
     Run warm = Start(extra, folder);
     if (!warm.error.empty()) {
@@ -110,7 +126,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
         fs::remove_all(folder);
         return;
     }
-    double picture = 0, exit = 0, fastest = 0, slowest = 0;
+    double picture = 0, exit = 0, cpu = 0, fastest = 0, slowest = 0;
     int runs = 0;
     for (auto _ : state) {
         Run run = Start(extra, folder);
@@ -123,6 +139,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
         fastest = runs == 0 ? run.toPicture : std::min(fastest, run.toPicture);
         slowest = std::max(slowest, run.toPicture);
         exit += run.toExit;
+        cpu += run.cpu;
         ++runs;
     }
     if (runs > 0) {
@@ -131,6 +148,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
         state.counters["slowest"] = slowest;
         state.counters["vsGoal"] = picture / runs / kGoalMs;
         state.counters["toExit"] = exit / runs;
+        state.counters["cpu"] = cpu / runs;
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
