@@ -303,7 +303,6 @@ void GameWindow::PumpEvents() {
 }
 
 void GameWindow::Render() {
-    if (!IsOpen()) return;
     World::Scope scope(world_);
     frame_.Clear();
     frame_.width = width_;
@@ -311,6 +310,8 @@ void GameWindow::Render() {
     Camera* camera = SceneExtractor::MainCamera(world_);
     extractor_.Extract(world_, camera, frame_);
     UiExtractor::Extract(world_, frame_);
+    // The first frame's extraction runs while the GL start-up may still be.
+    if (!IsOpen()) return;
     gl_->MakeCurrent();
     target_->Bind();
     const bool scene3d = !extractor_.style().solids;
