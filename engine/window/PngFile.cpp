@@ -75,7 +75,8 @@ bool WriteChunk(FILE* out, const char (&type)[5], const uint8_t* data, size_t si
 struct Band {
     int firstRow = 0, rows = 0;
     bool last = false;
-    std::vector<uint8_t> packed;
+    std::unique_ptr<uint8_t[]> packed;
+    size_t packedSize = 0;
     uLong adler = 1;
     size_t rawSize = 0;
     bool ok = false;
@@ -84,10 +85,12 @@ struct Band {
 void Squeeze(const PngFile::Image& image, int channels, Band& band) {
     const size_t width = static_cast<size_t>(image.width);
     const size_t line = 1 + width * channels;
-    std::vector<uint8_t> raw(line * band.rows);
+    // Left unset until written: these buffers are megabytes at screen size.
+    band.rawSize = line * band.rows;
+    auto raw = std::make_unique_for_overwrite<uint8_t[]>(band.rawSize);
     for (int r = 0; r < band.rows; ++r) {
         const uint8_t* from = image.rgba.data() + (band.firstRow + r) * width * 4;
-        uint8_t* to = raw.data() + r * line;
+        uint8_t* to = raw.get() + r * line;
         *to++ = 1;  // SUB
         uint8_t left[4] = {0, 0, 0, 0};
         for (size_t x = 0; x < width; ++x, from += 4, to += channels)
@@ -96,19 +99,19 @@ void Squeeze(const PngFile::Image& image, int channels, Band& band) {
                 left[c] = from[c];
             }
     }
-    band.rawSize = raw.size();
-    band.adler = adler32_z(1, raw.data(), raw.size());
+    band.adler = adler32_z(1, raw.get(), band.rawSize);
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    band.packed.resize(deflateBound(&z, raw.size()) + 16);
-    z.next_in = raw.data();
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = band.packed.data();
-    z.avail_out = static_cast<uInt>(band.packed.size());
+    const size_t room = deflateBound(&z, band.rawSize) + 16;
+    band.packed = std::make_unique_for_overwrite<uint8_t[]>(room);
+    z.next_in = raw.get();
+    z.avail_in = static_cast<uInt>(band.rawSize);
+    z.next_out = band.packed.get();
+    z.avail_out = static_cast<uInt>(room);
     int done = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
     band.ok =
         (band.last ? done == Z_STREAM_END : done == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
-    band.packed.resize(z.total_out);
+    band.packedSize = z.total_out;
     deflateEnd(&z);
 }
 
@@ -134,7 +137,7 @@ bool Compress(const PngFile::Image& image, int channels, std::vector<uint8_t>& s
     uLong adler = 1;
     for (const Band& band : bands) {
         if (!band.ok) return false;
-        stream.insert(stream.end(), band.packed.begin(), band.packed.end());
+        stream.insert(stream.end(), band.packed.get(), band.packed.get() + band.packedSize);
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawSize));
     }
     PutBig32(stream, static_cast<uint32_t>(adler));
