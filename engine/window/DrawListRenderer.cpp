@@ -91,6 +91,11 @@ DrawListRenderer::~DrawListRenderer() {
     glDeleteProgram(program_);
 }
 
+void DrawListRenderer::UseAtlas(std::unique_ptr<SpriteAtlas> atlas, std::string error) {
+    atlas_ = std::move(atlas);
+    atlasError_ = std::move(error);
+}
+
 GlyphAtlas* DrawListRenderer::FontAt(const std::string& path, int size, int style) {
     auto key = std::make_tuple(path, size, style);
     auto it = glyphs_.find(key);

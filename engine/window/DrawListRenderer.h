@@ -29,6 +29,10 @@ public:
     DrawListRenderer(const DrawListRenderer&) = delete;
     DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
+    // An atlas loaded elsewhere (on a context sharing this one's objects), or
+    // why there is none.
+    void UseAtlas(std::unique_ptr<SpriteAtlas> atlas, std::string error);
+
     // The font of text items that name none.
     std::string fontPath;
 
@@ -67,7 +71,8 @@ private:
     std::vector<uint32_t> indices_;
     std::unique_ptr<SpriteAtlas> atlas_;
     std::string atlasError_;
-    std::map<std::tuple<std::string, int, int>, std::unique_ptr<GlyphAtlas>> glyphs_;  // path, size, style
+    std::map<std::tuple<std::string, int, int>, std::unique_ptr<GlyphAtlas>>
+        glyphs_;  // path, size, style
     std::set<std::string> missing_;
     int drawCalls_ = 0;
 };

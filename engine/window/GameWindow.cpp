@@ -17,6 +17,7 @@
 #include "engine/window/FrameBuffer.h"
 #include "engine/window/GlContext.h"
 #include "engine/window/SceneRenderer.h"
+#include "engine/window/SpriteAtlas.h"
 #include "engine/window/UiExtractor.h"
 
 namespace Engine {
@@ -103,7 +104,7 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
         glStart_ = std::thread([this] { OpenOffscreen(); });
         return;
     }
-    MakeDrawers();
+    MakeDrawers(options_.spriteAtlas);
     LogStart();
     int ow = w, oh = h;
     SDL_GL_GetDrawableSize(window_, &ow, &oh);
@@ -127,16 +128,47 @@ void GameWindow::OpenOffscreen() {
         return;
     }
     gl_ = std::move(gl);
-    MakeDrawers();
+    // The sprite atlas, the largest upload, goes up on a second context of the
+    // same objects while this one makes the rest and the game draws its first
+    // scene.
+    if (!options_.spriteAtlas.empty())
+        atlasStart_ = std::thread([this, share = gl_.get()] { LoadAtlas(*share); });
+    MakeDrawers({});
     if (!target_->Resize(width_, height_))
         startLog_.push_back({true, "window: no frame buffer of " + std::to_string(width_) + "x" +
                                        std::to_string(height_)});
     gl_->Release();
 }
 
-void GameWindow::MakeDrawers() {
+// On the atlas thread.
+void GameWindow::LoadAtlas(const GlContext& share) {
+    std::string error;
+    std::unique_ptr<GlContext> context = GlContext::Offscreen(error, &share);
+    if (!context) return;  // loaded on the World's thread instead
+    auto atlas = std::make_unique<SpriteAtlas>();
+    if (atlas->Load(options_.spriteAtlas, atlasError_)) {
+        context->Finish();  // whole before another context samples it
+        atlas_ = std::move(atlas);
+    }
+    context->Release();
+    atlasLoaded_ = true;
+}
+
+void GameWindow::AwaitAtlas() const {
+    if (!atlasStart_.joinable()) return;
+    atlasStart_.join();
+    gl_->MakeCurrent();
+    if (!atlasLoaded_) {
+        atlas_ = std::make_unique<SpriteAtlas>();
+        if (!atlas_->Load(options_.spriteAtlas, atlasError_)) atlas_.reset();
+    }
+    if (!atlasError_.empty()) world_.log.Warning("window: no sprite pictures: " + atlasError_);
+    drawer_->UseAtlas(std::move(atlas_), atlasError_);
+}
+
+void GameWindow::MakeDrawers(const std::filesystem::path& spriteAtlas) {
     target_ = std::make_unique<FrameBuffer>();
-    drawer_ = std::make_unique<DrawListRenderer>(options_.spriteAtlas);
+    drawer_ = std::make_unique<DrawListRenderer>(spriteAtlas);
     scene_ = std::make_unique<SceneRenderer>();
     drawer_->fontPath = fontPath_;
     if (!drawer_->atlasError().empty())
@@ -173,6 +205,7 @@ const std::string& GameWindow::error() const {
 
 const DrawListRenderer& GameWindow::drawer() const {
     AwaitGl();
+    if (drawer_) AwaitAtlas();
     return *drawer_;
 }
 
@@ -183,7 +216,9 @@ const SceneRenderer& GameWindow::sceneRenderer() const {
 
 GameWindow::~GameWindow() {
     AwaitGl();
+    if (atlasStart_.joinable()) atlasStart_.join();
     if (gl_) gl_->MakeCurrent();
+    atlas_.reset();
     drawer_.reset();
     scene_.reset();
     target_.reset();
@@ -316,6 +351,7 @@ void GameWindow::Render() {
     target_->Bind();
     const bool scene3d = !extractor_.style().solids;
     if (scene3d) scene_->Draw(world_, camera, extractor_.style(), width_, height_);
+    AwaitAtlas();
     drawer_->Draw(frame_, !scene3d);
     rendered_ = true;
 }

@@ -20,6 +20,7 @@ class DrawListRenderer;
 class FrameBuffer;
 class GlContext;
 class SceneRenderer;
+class SpriteAtlas;
 class World;
 
 // The device screen of one World: a window (portrait, the 1080x1920 reference
@@ -28,9 +29,9 @@ class World;
 // no GPU). Each frame it feeds the mouse as
 // touch (pointer 0), Escape as the back key, closing as quit and focus loss
 // as pause to the World, steps it, and draws the scene from the main camera
-// with the UI on top. An offscreen picture's GL context, programs and sprite
-// atlas are made on a thread of their own while the caller builds its scene;
-// the first call that needs them waits for them.
+// with the UI on top. An offscreen picture's GL context and programs are
+// made on a thread of their own while the caller builds its scene, its sprite
+// atlas on another; the first call that needs them waits for them.
 class GameWindow {
 public:
     struct Options {
@@ -89,7 +90,11 @@ public:
 private:
     // The GL side of the picture: context, frame buffer, drawers.
     void OpenOffscreen();
-    void MakeDrawers();
+    void MakeDrawers(const std::filesystem::path& spriteAtlas);
+    void LoadAtlas(const GlContext& share);
+    // Hands the atlas loaded meanwhile to the drawer (loading it here when no
+    // second context could be had).
+    void AwaitAtlas() const;
     // Waits until the offscreen start-up thread is done.
     void AwaitGl() const;
     void LogStart() const;
@@ -111,6 +116,10 @@ private:
     // What the start-up said (true: an error), logged on the World's thread.
     mutable std::vector<std::pair<bool, std::string>> startLog_;
     mutable std::thread glStart_;
+    mutable std::thread atlasStart_;
+    mutable std::unique_ptr<SpriteAtlas> atlas_;  // loaded, not yet handed over
+    mutable std::string atlasError_;
+    bool atlasLoaded_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<GlContext> gl_;
     std::unique_ptr<FrameBuffer> target_;

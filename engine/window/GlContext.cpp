@@ -56,7 +56,7 @@ std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window, std::string&
     return c;
 }
 
-std::unique_ptr<GlContext> GlContext::Offscreen(std::string& error) {
+std::unique_ptr<GlContext> GlContext::Offscreen(std::string& error, const GlContext* share) {
     EGLDisplay display = OffscreenDisplay(error);
     if (display == EGL_NO_DISPLAY) return nullptr;
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
@@ -77,7 +77,8 @@ std::unique_ptr<GlContext> GlContext::Offscreen(std::string& error) {
             return nullptr;
         }
     }
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
+    EGLContext shared = share ? static_cast<EGLContext>(share->eglContext_) : EGL_NO_CONTEXT;
+    EGLContext context = eglCreateContext(display, config, shared, attributes);
     if (context == EGL_NO_CONTEXT) {
         error = "no OpenGL 3.3 core context (EGL error " + std::to_string(eglGetError()) + ")";
         return nullptr;
