@@ -176,8 +176,7 @@ void DrawListRenderer::Text(const DrawItem& item) {
         line.clear();
         bool full = false;
         for (const TextSpan& span : spans) {
-            int style =
-                (span.bold ? GlyphAtlas::kBold : 0) | (span.italic ? GlyphAtlas::kItalic : 0);
+            int style = (span.bold ? GlyphAtlas::kBold : 0) | (span.italic ? GlyphAtlas::kItalic : 0);
             GlyphAtlas* font = FontAt(path, item.fontSize, style);
             if (!font) continue;
             for (size_t i = 0; i < span.text.size();) {

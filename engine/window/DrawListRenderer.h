@@ -71,8 +71,7 @@ private:
     std::vector<uint32_t> indices_;
     std::unique_ptr<SpriteAtlas> atlas_;
     std::string atlasError_;
-    std::map<std::tuple<std::string, int, int>, std::unique_ptr<GlyphAtlas>>
-        glyphs_;  // path, size, style
+    std::map<std::tuple<std::string, int, int>, std::unique_ptr<GlyphAtlas>> glyphs_;  // path, size, style
     std::set<std::string> missing_;
     int drawCalls_ = 0;
 };
