@@ -178,10 +178,6 @@ int main(int argc, char** argv) {
     options.title = "Golf";
     options.spriteAtlas = SpriteAtlas(content);
     Engine::GameWindow window(world, GolfSceneStyle::Make(), options);
-    if (!window.IsOpen()) {
-        std::fprintf(stderr, "golf: %s\n", window.error().c_str());
-        return 1;
-    }
     if (window.offscreen() && !options.offscreen && screenshot.empty()) {
         // Nobody could watch: say so instead of playing unseen.
         std::fprintf(stderr,
@@ -246,7 +242,11 @@ int main(int argc, char** argv) {
     }
 
     int result = 0;
-    if (!screenshot.empty()) {
+    // The picture's GL side started with the window and loaded meanwhile.
+    if (!window.IsOpen()) {
+        std::fprintf(stderr, "golf: %s\n", window.error().c_str());
+        result = 1;
+    } else if (!screenshot.empty()) {
         // A picture of a given frame: the World on a fixed clock, so the same
         // command gives the same picture.
         int n = frames > 0 ? frames : 60;

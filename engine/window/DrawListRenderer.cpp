@@ -91,6 +91,11 @@ DrawListRenderer::~DrawListRenderer() {
     glDeleteProgram(program_);
 }
 
+void DrawListRenderer::UseAtlas(std::unique_ptr<SpriteAtlas> atlas, std::string error) {
+    atlas_ = std::move(atlas);
+    atlasError_ = std::move(error);
+}
+
 GlyphAtlas* DrawListRenderer::FontAt(const std::string& path, int size, int style) {
     auto key = std::make_tuple(path, size, style);
     auto it = glyphs_.find(key);
@@ -137,6 +142,20 @@ void DrawListRenderer::Fan(const std::vector<Vector2>& points, const std::vector
         if (i == 0) first = k;
         if (i >= 2) indices_.insert(indices_.end(), {first, k - 1, k});
     }
+}
+
+void DrawListRenderer::LoadGlyphs(const DrawItem& item) {
+    if (item.text.empty() || item.fontSize <= 0 || item.fontSize > kMaxFontSize) return;
+    const std::string& path = item.fontPath.empty() ? fontPath : item.fontPath;
+    auto load = [&](const std::string& text, bool bold, bool italic) {
+        int style = (bold ? GlyphAtlas::kBold : 0) | (italic ? GlyphAtlas::kItalic : 0);
+        GlyphAtlas* font = FontAt(path, item.fontSize, style);
+        // A full texture is left to Text, which starts it over between draws.
+        for (size_t i = 0; font && !font->full() && i < text.size();)
+            font->Get(NextCodePoint(text, i));
+    };
+    if (item.spans.empty()) load(item.text, false, false);
+    for (const TextSpan& span : item.spans) load(span.text, span.bold, span.italic);
 }
 
 void DrawListRenderer::Text(const DrawItem& item) {
@@ -237,6 +256,11 @@ void DrawListRenderer::Draw(const DrawList& list, bool clear) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     texture_ = white_;
 
+    // Glyphs new to this frame go into their textures before anything is
+    // drawn: changing a texture that a queued draw samples makes the driver
+    // finish everything queued first.
+    for (const DrawItem& item : list.items)
+        if (item.kind == DrawItem::Kind::Text) LoadGlyphs(item);
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
             case DrawItem::Kind::Polygon:

@@ -29,6 +29,10 @@ public:
     DrawListRenderer(const DrawListRenderer&) = delete;
     DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
+    // An atlas loaded elsewhere (on a context sharing this one's objects), or
+    // why there is none.
+    void UseAtlas(std::unique_ptr<SpriteAtlas> atlas, std::string error);
+
     // The font of text items that name none.
     std::string fontPath;
 
@@ -53,6 +57,7 @@ private:
     GlyphAtlas* FontAt(const std::string& path, int size, int style);
     void Use(unsigned texture);
     void Flush();
+    void LoadGlyphs(const DrawItem& item);
     void Text(const DrawItem& item);
     void Sprite(const DrawItem& item);
     void Fan(const std::vector<Vector2>& points, const std::vector<Color>& colors, Color color);

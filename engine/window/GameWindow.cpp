@@ -17,6 +17,7 @@
 #include "engine/window/FrameBuffer.h"
 #include "engine/window/GlContext.h"
 #include "engine/window/SceneRenderer.h"
+#include "engine/window/SpriteAtlas.h"
 #include "engine/window/UiExtractor.h"
 
 namespace Engine {
@@ -50,6 +51,7 @@ bool IsHeadlessDriver(const char* driver) {
 GameWindow::GameWindow(World& world, SceneStyle style, Options options)
     : world_(world), options_(std::move(options)), extractor_(std::move(style)) {
     if (extractor_.style().fontPath.empty()) extractor_.style().fontPath = Font::DefaultPath();
+    fontPath_ = extractor_.style().fontPath;
     int w = options_.width, h = options_.height;
     std::string why;  // no window: the reason
     if (options_.offscreen) {
@@ -97,35 +99,126 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
         // Events still flow offscreen: quit requests, and whatever a driver or
         // a test pushes.
         eventsInit_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-        std::string error;
-        gl_ = GlContext::Offscreen(error);
-        if (!gl_) {
-            error_ = "no offscreen picture: " + error;
-            world_.log.Error("window: " + error_);
-            return;
-        }
+        // The layout has its size at once; the driver loads meanwhile.
+        SetScreenSize(w, h);
+        glStart_ = std::thread([this] { OpenOffscreen(); });
+        return;
     }
-    target_ = std::make_unique<FrameBuffer>();
-    drawer_ = std::make_unique<DrawListRenderer>(options_.spriteAtlas);
-    scene_ = std::make_unique<SceneRenderer>();
-    drawer_->fontPath = extractor_.style().fontPath;
-    if (!drawer_->atlasError().empty())
-        world_.log.Warning("window: no sprite pictures: " + drawer_->atlasError());
+    MakeDrawers(options_.spriteAtlas);
+    LogStart();
     int ow = w, oh = h;
-    if (window_) SDL_GL_GetDrawableSize(window_, &ow, &oh);
+    SDL_GL_GetDrawableSize(window_, &ow, &oh);
     Resize(ow, oh);
-    if (window_) {
-        world_.log.Info("window: " + std::to_string(width_) + "x" + std::to_string(height_) +
-                        " on " + gl_->renderer());
-        float dpi = 0;
-        int display = SDL_GetWindowDisplayIndex(window_);
-        if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &dpi, nullptr, nullptr) == 0 && dpi > 0)
-            Screen::Of(world_).dpi = dpi;
+    world_.log.Info("window: " + std::to_string(width_) + "x" + std::to_string(height_) + " on " +
+                    gl_->renderer());
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        Screen::Of(world_).dpi = dpi;
+}
+
+// On the start-up thread: nothing here touches the World; what it has to say
+// is logged once it is done.
+void GameWindow::OpenOffscreen() {
+    std::string error;
+    std::unique_ptr<GlContext> gl = GlContext::Offscreen(error);
+    if (!gl) {
+        error_ = "no offscreen picture: " + error;
+        startLog_.push_back({true, "window: " + error_});
+        return;
     }
+    gl_ = std::move(gl);
+    // The sprite atlas, the largest upload, goes up on a second context of the
+    // same objects while this one makes the rest and the game draws its first
+    // scene.
+    if (!options_.spriteAtlas.empty())
+        atlasStart_ = std::thread([this, share = gl_.get()] { LoadAtlas(*share); });
+    MakeDrawers({});
+    if (!target_->Resize(width_, height_))
+        startLog_.push_back({true, "window: no frame buffer of " + std::to_string(width_) + "x" +
+                                       std::to_string(height_)});
+    gl_->Release();
+}
+
+// On the atlas thread.
+void GameWindow::LoadAtlas(const GlContext& share) {
+    std::string error;
+    std::unique_ptr<GlContext> context = GlContext::Offscreen(error, &share);
+    if (!context) return;  // loaded on the World's thread instead
+    auto atlas = std::make_unique<SpriteAtlas>();
+    if (atlas->Load(options_.spriteAtlas, atlasError_)) {
+        context->Finish();  // whole before another context samples it
+        atlas_ = std::move(atlas);
+    }
+    context->Release();
+    atlasLoaded_ = true;
+}
+
+void GameWindow::AwaitAtlas() const {
+    if (!atlasStart_.joinable()) return;
+    atlasStart_.join();
+    gl_->MakeCurrent();
+    if (!atlasLoaded_) {
+        atlas_ = std::make_unique<SpriteAtlas>();
+        if (!atlas_->Load(options_.spriteAtlas, atlasError_)) atlas_.reset();
+    }
+    if (!atlasError_.empty()) world_.log.Warning("window: no sprite pictures: " + atlasError_);
+    drawer_->UseAtlas(std::move(atlas_), atlasError_);
+}
+
+void GameWindow::MakeDrawers(const std::filesystem::path& spriteAtlas) {
+    target_ = std::make_unique<FrameBuffer>();
+    drawer_ = std::make_unique<DrawListRenderer>(spriteAtlas);
+    scene_ = std::make_unique<SceneRenderer>();
+    drawer_->fontPath = fontPath_;
+    if (!drawer_->atlasError().empty())
+        startLog_.push_back({false, "window: no sprite pictures: " + drawer_->atlasError()});
+}
+
+void GameWindow::LogStart() const {
+    for (const auto& [error, text] : startLog_) {
+        if (error)
+            world_.log.Error(text);
+        else
+            world_.log.Warning(text);
+    }
+    startLog_.clear();
+}
+
+void GameWindow::AwaitGl() const {
+    if (!glStart_.joinable()) return;
+    glStart_.join();
+    LogStart();
+    // Current on the World's thread from now on, as a window's is from the start.
+    if (gl_) gl_->MakeCurrent();
+}
+
+bool GameWindow::IsOpen() const {
+    AwaitGl();
+    return gl_ != nullptr;
+}
+
+const std::string& GameWindow::error() const {
+    AwaitGl();
+    return error_;
+}
+
+const DrawListRenderer& GameWindow::drawer() const {
+    AwaitGl();
+    if (drawer_) AwaitAtlas();
+    return *drawer_;
+}
+
+const SceneRenderer& GameWindow::sceneRenderer() const {
+    AwaitGl();
+    return *scene_;
 }
 
 GameWindow::~GameWindow() {
+    AwaitGl();
+    if (atlasStart_.joinable()) atlasStart_.join();
     if (gl_) gl_->MakeCurrent();
+    atlas_.reset();
     drawer_.reset();
     scene_.reset();
     target_.reset();
@@ -144,12 +237,16 @@ int GameWindow::Samples() const {
 }
 
 void GameWindow::Resize(int width, int height) {
-    width_ = std::max(width, 1);
-    height_ = std::max(height, 1);
+    SetScreenSize(width, height);
     gl_->MakeCurrent();
     if (!target_->Resize(width_, height_, Samples()))
         world_.log.Error("window: no frame buffer of " + std::to_string(width_) + "x" +
                          std::to_string(height_));
+}
+
+void GameWindow::SetScreenSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
     rendered_ = false;
     Screen& screen = Screen::Of(world_);
     screen.width = width_;
@@ -249,7 +346,6 @@ void GameWindow::PumpEvents() {
 }
 
 void GameWindow::Render() {
-    if (!gl_) return;
     World::Scope scope(world_);
     frame_.Clear();
     frame_.width = width_;
@@ -257,17 +353,20 @@ void GameWindow::Render() {
     Camera* camera = SceneExtractor::MainCamera(world_);
     extractor_.Extract(world_, camera, frame_);
     UiExtractor::Extract(world_, frame_);
+    // The first frame's extraction runs while the GL start-up may still be.
+    if (!IsOpen()) return;
     gl_->MakeCurrent();
     target_->Bind();
     const bool scene3d = !extractor_.style().solids;
     if (scene3d) scene_->Draw(world_, camera, extractor_.style(), width_, height_);
+    AwaitAtlas();
     drawer_->Draw(frame_, !scene3d);
     target_->Resolve();
     rendered_ = true;
 }
 
 void GameWindow::Finish() {
-    if (gl_) gl_->Finish();
+    if (IsOpen()) gl_->Finish();
 }
 
 void GameWindow::Show() {
@@ -298,7 +397,7 @@ float GameWindow::FramePeriod() const {
 }
 
 void GameWindow::Run(int maxFrames) {
-    if (!gl_) return;
+    if (!IsOpen()) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 0; (maxFrames < 0 || frame < maxFrames) && !world_.quitRequested();) {
@@ -323,7 +422,7 @@ void GameWindow::Run(int maxFrames) {
 }
 
 std::optional<PngFile::Image> GameWindow::ReadPixels() {
-    if (!gl_) return std::nullopt;
+    if (!IsOpen()) return std::nullopt;
     if (!rendered_) Render();
     gl_->MakeCurrent();
     // A window's picture is read from the window's own back buffer, where the

@@ -3,6 +3,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/window/DrawList.h"
 #include "engine/window/PngFile.h"
@@ -17,6 +20,7 @@ class DrawListRenderer;
 class FrameBuffer;
 class GlContext;
 class SceneRenderer;
+class SpriteAtlas;
 class World;
 
 // The device screen of one World: a window (portrait, the 1080x1920 reference
@@ -25,7 +29,9 @@ class World;
 // no GPU). Each frame it feeds the mouse as
 // touch (pointer 0), Escape as the back key, closing as quit and focus loss
 // as pause to the World, steps it, and draws the scene from the main camera
-// with the UI on top.
+// with the UI on top. An offscreen picture's GL context and programs are
+// made on a thread of their own while the caller builds its scene, its sprite
+// atlas on another; the first call that needs them waits for them.
 class GameWindow {
 public:
     struct Options {
@@ -51,16 +57,16 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // False (with the reason in error()) when not even an offscreen target exists.
-    bool IsOpen() const { return gl_ != nullptr; }
-    const std::string& error() const { return error_; }
+    bool IsOpen() const;
+    const std::string& error() const;
     bool offscreen() const { return window_ == nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
     SceneExtractor& extractor() { return extractor_; }
     // What draws the pictures and the 3D scene (for tests: missing sprites,
     // what was drawn).
-    const DrawListRenderer& drawer() const { return *drawer_; }
-    const SceneRenderer& sceneRenderer() const { return *scene_; }
+    const DrawListRenderer& drawer() const;
+    const SceneRenderer& sceneRenderer() const;
 
     // Handles the window's pending events (input, size, focus, close).
     void PumpEvents();
@@ -85,6 +91,17 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
 private:
+    // The GL side of the picture: context, frame buffer, drawers.
+    void OpenOffscreen();
+    void MakeDrawers(const std::filesystem::path& spriteAtlas);
+    void LoadAtlas(const GlContext& share);
+    // Hands the atlas loaded meanwhile to the drawer (loading it here when no
+    // second context could be had).
+    void AwaitAtlas() const;
+    // Waits until the offscreen start-up thread is done.
+    void AwaitGl() const;
+    void LogStart() const;
+    void SetScreenSize(int width, int height);
     void Resize(int width, int height);
     int Samples() const;
     void HandleEvent(const SDL_Event& event);
@@ -99,6 +116,14 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     DrawList frame_;
     std::string error_;
+    std::string fontPath_;
+    // What the start-up said (true: an error), logged on the World's thread.
+    mutable std::vector<std::pair<bool, std::string>> startLog_;
+    mutable std::thread glStart_;
+    mutable std::thread atlasStart_;
+    mutable std::unique_ptr<SpriteAtlas> atlas_;  // loaded, not yet handed over
+    mutable std::string atlasError_;
+    bool atlasLoaded_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<GlContext> gl_;
     std::unique_ptr<FrameBuffer> target_;

@@ -26,14 +26,17 @@ EGLDisplay OffscreenDisplay(std::string& error) {
         if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
             display = EGL_NO_DISPLAY;
             why = "no EGL display";
-            return;
-        }
-        if (!eglBindAPI(EGL_OPENGL_API)) {
-            display = EGL_NO_DISPLAY;
-            why = "EGL cannot bind OpenGL";
         }
     });
-    if (display == EGL_NO_DISPLAY) error = why;
+    if (display == EGL_NO_DISPLAY) {
+        error = why;
+        return display;
+    }
+    // The API is chosen per thread, and contexts are made on more than one.
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        error = "EGL cannot bind OpenGL";
+        return EGL_NO_DISPLAY;
+    }
     return display;
 }
 
@@ -53,7 +56,7 @@ std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window, std::string&
     return c;
 }
 
-std::unique_ptr<GlContext> GlContext::Offscreen(std::string& error) {
+std::unique_ptr<GlContext> GlContext::Offscreen(std::string& error, const GlContext* share) {
     EGLDisplay display = OffscreenDisplay(error);
     if (display == EGL_NO_DISPLAY) return nullptr;
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
@@ -74,7 +77,8 @@ std::unique_ptr<GlContext> GlContext::Offscreen(std::string& error) {
             return nullptr;
         }
     }
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
+    EGLContext shared = share ? static_cast<EGLContext>(share->eglContext_) : EGL_NO_CONTEXT;
+    EGLContext context = eglCreateContext(display, config, shared, attributes);
     if (context == EGL_NO_CONTEXT) {
         error = "no OpenGL 3.3 core context (EGL error " + std::to_string(eglGetError()) + ")";
         return nullptr;
@@ -115,6 +119,15 @@ void GlContext::MakeCurrent() {
     } else if (eglContext_ && eglGetCurrentContext() != eglContext_) {
         eglMakeCurrent(static_cast<EGLDisplay>(eglDisplay_), EGL_NO_SURFACE, EGL_NO_SURFACE,
                        static_cast<EGLContext>(eglContext_));
+    }
+}
+
+void GlContext::Release() {
+    if (sdlContext_) {
+        if (SDL_GL_GetCurrentContext() == sdlContext_) SDL_GL_MakeCurrent(window_, nullptr);
+    } else if (eglContext_ && eglGetCurrentContext() == eglContext_) {
+        eglMakeCurrent(static_cast<EGLDisplay>(eglDisplay_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                       EGL_NO_CONTEXT);
     }
 }
 

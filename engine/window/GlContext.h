@@ -17,9 +17,14 @@ public:
 
     // Null, and why in `error`, when the window cannot have a context.
     static std::unique_ptr<GlContext> ForWindow(SDL_Window* window, std::string& error);
-    static std::unique_ptr<GlContext> Offscreen(std::string& error);
+    // `share`: an offscreen context whose textures and buffers this one shares
+    // (for loading on another thread).
+    static std::unique_ptr<GlContext> Offscreen(std::string& error,
+                                                const GlContext* share = nullptr);
 
     void MakeCurrent();
+    // Leaves it current on no thread, so that another may take it.
+    void Release();
     // Shows the window's back buffer (nothing offscreen).
     void Swap();
     // Waits until everything asked of GL is drawn.

@@ -1,10 +1,13 @@
 #include "engine/window/PngFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -47,29 +50,122 @@ bool IsOpaque(const PngFile::Image& image) {
     return true;
 }
 
-// The libpng calls that may longjmp back, kept apart so that no local of the
-// caller changes between setjmp and a jump.
-bool WriteImage(png_structp png, png_infop info, FILE* out, const PngFile::Image& image,
-                bool opaque) {
-    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-    for (int y = 0; y < image.height; ++y)
-        rows[y] =
-            const_cast<png_bytep>(image.rgba.data()) + static_cast<size_t>(y) * image.width * 4;
-    if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_init_io(png, out);
-    // An opaque picture (every screenshot) goes out as RGB: a quarter less to
-    // squeeze. Level 1 with the SUB filter is several times faster than the
-    // defaults and a little larger on flat colours.
-    png_set_IHDR(png, info, image.width, image.height, 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the alpha byte
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
+void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
+    out.insert(out.end(), {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                           static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+}
+
+// One chunk: length, type, data, the CRC of type and data.
+bool WriteChunk(FILE* out, const char (&type)[5], const uint8_t* data, size_t size) {
+    std::vector<uint8_t> head;
+    PutBig32(head, static_cast<uint32_t>(size));
+    head.insert(head.end(), type, type + 4);
+    uLong crc = crc32(0, head.data() + 4, 4);
+    if (size > 0) crc = crc32_z(crc, data, size);
+    std::vector<uint8_t> tail;
+    PutBig32(tail, static_cast<uint32_t>(crc));
+    return std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
+           (size == 0 || std::fwrite(data, 1, size, out) == size) &&
+           std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+}
+
+// A band of rows, each filtered with SUB (the byte minus the one a pixel to
+// its left) and squeezed at level 1 into raw deflate blocks that end on a
+// byte boundary, so that bands squeezed apart join into one stream.
+struct Band {
+    int firstRow = 0, rows = 0;
+    bool last = false;
+    std::unique_ptr<uint8_t[]> packed;
+    size_t packedSize = 0;
+    uLong adler = 1;
+    size_t rawSize = 0;
+    bool ok = false;
+};
+
+void Squeeze(const PngFile::Image& image, int channels, Band& band) {
+    const size_t width = static_cast<size_t>(image.width);
+    const size_t line = 1 + width * channels;
+    // Left unset until written: these buffers are megabytes at screen size.
+    band.rawSize = line * band.rows;
+    auto raw = std::make_unique_for_overwrite<uint8_t[]>(band.rawSize);
+    for (int r = 0; r < band.rows; ++r) {
+        const uint8_t* from = image.rgba.data() + (band.firstRow + r) * width * 4;
+        uint8_t* to = raw.get() + r * line;
+        *to++ = 1;  // SUB
+        uint8_t left[4] = {0, 0, 0, 0};
+        for (size_t x = 0; x < width; ++x, from += 4, to += channels)
+            for (int c = 0; c < channels; ++c) {
+                to[c] = static_cast<uint8_t>(from[c] - left[c]);
+                left[c] = from[c];
+            }
+    }
+    band.adler = adler32_z(1, raw.get(), band.rawSize);
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    const size_t room = deflateBound(&z, band.rawSize) + 16;
+    band.packed = std::make_unique_for_overwrite<uint8_t[]>(room);
+    z.next_in = raw.get();
+    z.avail_in = static_cast<uInt>(band.rawSize);
+    z.next_out = band.packed.get();
+    z.avail_out = static_cast<uInt>(room);
+    int done = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
+    band.ok =
+        (band.last ? done == Z_STREAM_END : done == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
+    band.packedSize = z.total_out;
+    deflateEnd(&z);
+}
+
+// The zlib stream of the filtered rows: bands squeezed on threads of their
+// own (a screenshot is written before the first frame counts as shown).
+bool Compress(const PngFile::Image& image, int channels, std::vector<uint8_t>& stream) {
+    constexpr int kBandRows = 64;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int count = std::clamp((image.height + kBandRows - 1) / kBandRows, 1, std::min(cores, 8));
+    std::vector<Band> bands(count);
+    for (int i = 0; i < count; ++i) {
+        bands[i].firstRow = static_cast<int>(static_cast<int64_t>(image.height) * i / count);
+        bands[i].rows = static_cast<int>(static_cast<int64_t>(image.height) * (i + 1) / count) -
+                        bands[i].firstRow;
+        bands[i].last = i == count - 1;
+    }
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < count; ++i)
+        helpers.emplace_back([&, i] { Squeeze(image, channels, bands[i]); });
+    Squeeze(image, channels, bands[0]);
+    for (auto& t : helpers) t.join();
+    stream = {0x78, 0x01};  // deflate, 32 KB window, fastest
+    uLong adler = 1;
+    for (const Band& band : bands) {
+        if (!band.ok) return false;
+        stream.insert(stream.end(), band.packed.get(), band.packed.get() + band.packedSize);
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawSize));
+    }
+    PutBig32(stream, static_cast<uint32_t>(adler));
     return true;
+}
+
+// An opaque picture (every screenshot) goes out as RGB: a quarter less to
+// squeeze. Level 1 with the SUB filter is several times faster than the
+// defaults and a little larger on flat colours.
+bool WriteImage(FILE* out, const PngFile::Image& image, bool opaque, std::string& error) {
+    const int channels = opaque ? 3 : 4;
+    std::vector<uint8_t> stream;
+    if (!Compress(image, channels, stream)) {
+        error = "compression failed";
+        return false;
+    }
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBig32(header, static_cast<uint32_t>(image.width));
+    PutBig32(header, static_cast<uint32_t>(image.height));
+    // 8 bits a channel, RGB or RGBA, deflate, adaptive filters, no interlace.
+    header.insert(header.end(), {8, static_cast<uint8_t>(opaque ? 2 : 6), 0, 0, 0});
+    bool ok = std::fwrite(kSignature, 1, sizeof kSignature, out) == sizeof kSignature &&
+              WriteChunk(out, "IHDR", header.data(), header.size()) &&
+              WriteChunk(out, "IDAT", stream.data(), stream.size()) &&
+              WriteChunk(out, "IEND", nullptr, 0);
+    if (!ok) error = "write failed";
+    return ok;
 }
 
 bool ReadImage(png_structp png, png_infop info, FILE* in, PngFile::Image& image) {
@@ -122,16 +218,7 @@ bool PngFile::Write(const std::filesystem::path& file, const Image& image, std::
         return false;
     }
     std::string pngError;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        SetError(error, "out of memory");
-        return false;
-    }
-    bool ok = WriteImage(png, info, out.get(), image, IsOpaque(image));
-    png_destroy_write_struct(&png, &info);
+    bool ok = WriteImage(out.get(), image, IsOpaque(image), pngError);
     bool closed = std::fclose(out.release()) == 0;
     std::error_code ec;
     if (!ok || !closed) {

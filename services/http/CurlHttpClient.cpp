@@ -1,9 +1,11 @@
 #include "services/http/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace Services {
@@ -11,9 +13,51 @@ namespace {
 
 constexpr long kDefaultTimeoutMs = 30000;
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, with the two dozen libraries it brings, is loaded for the first
+// request rather than at every start of the program: most starts fetch nothing.
+struct Curl {
+    decltype(&(curl_easy_init)) easy_init = nullptr;
+    decltype(&(curl_easy_setopt)) easy_setopt = nullptr;
+    decltype(&(curl_easy_perform)) easy_perform = nullptr;
+    decltype(&(curl_easy_getinfo)) easy_getinfo = nullptr;
+    decltype(&(curl_easy_strerror)) easy_strerror = nullptr;
+    decltype(&(curl_easy_cleanup)) easy_cleanup = nullptr;
+    decltype(&(curl_slist_append)) slist_append = nullptr;
+    decltype(&(curl_slist_free_all)) slist_free_all = nullptr;
+    std::string error;  // why it could not be loaded; empty once it is
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F& function, std::string& error) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    if (!function) error = std::string("libcurl lacks ") + name;
+    return function != nullptr;
+}
+
+const Curl& Library() {
+    static const Curl curl = [] {
+        Curl c;
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            c.error = std::string("cannot load libcurl: ") + (why ? why : "not found");
+            return c;
+        }
+        decltype(&(curl_global_init)) globalInit = nullptr;
+        if (Find(library, "curl_global_init", globalInit, c.error) &&
+            Find(library, "curl_easy_init", c.easy_init, c.error) &&
+            Find(library, "curl_easy_setopt", c.easy_setopt, c.error) &&
+            Find(library, "curl_easy_perform", c.easy_perform, c.error) &&
+            Find(library, "curl_easy_getinfo", c.easy_getinfo, c.error) &&
+            Find(library, "curl_easy_strerror", c.easy_strerror, c.error) &&
+            Find(library, "curl_easy_cleanup", c.easy_cleanup, c.error) &&
+            Find(library, "curl_slist_append", c.slist_append, c.error) &&
+            Find(library, "curl_slist_free_all", c.slist_free_all, c.error) &&
+            globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            c.error = "curl_global_init failed";
+        return c;
+    }();
+    return curl;
 }
 
 struct Transfer {
@@ -118,9 +162,7 @@ HttpResponse Failure(HttpError error, std::string text) {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() {
-    GlobalInit();
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
     closing_ = true;
@@ -183,7 +225,9 @@ HttpResponse CurlHttpClient::Perform(const HttpRequest& request) {
             name.find(':') != std::string::npos)
             return Failure(HttpError::Other, "bad header");
 
-    CURL* curl = curl_easy_init();
+    const Curl& api = Library();
+    if (!api.error.empty()) return Failure(HttpError::Other, api.error);
+    CURL* curl = api.easy_init();
     if (!curl) return Failure(HttpError::Other, "curl_easy_init failed");
 
     HttpResponse response;
@@ -197,46 +241,46 @@ HttpResponse CurlHttpClient::Perform(const HttpRequest& request) {
         timeoutMs = std::max(1L, std::lround(request.timeoutSeconds * 1000.0f));
 
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required for use on worker threads
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(request.maxResponseBytes));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required for use on worker threads
+    api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.caFile.empty()) api.easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+    api.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                    static_cast<curl_off_t>(request.maxResponseBytes));
+    api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    api.easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
     if (request.method == "GET") {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        api.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        api.easy_setopt(curl, CURLOPT_NOBODY, 1L);
     } else {
         if (request.method != "POST")
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+            api.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(request.body.size()));
+        api.easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
     }
 
     curl_slist* headerList = nullptr;
     for (const auto& [name, value] : request.headers)
-        headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
-    if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+        headerList = api.slist_append(headerList, (name + ": " + value).c_str());
+    if (headerList) api.easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = api.easy_perform(curl);
     if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
     } else {
         response.status = 0;
@@ -247,10 +291,10 @@ HttpResponse CurlHttpClient::Perform(const HttpRequest& request) {
         else if (response.error == HttpError::TooLarge)
             response.errorText = "response too large";
         else
-            response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+            response.errorText = errorBuffer[0] ? errorBuffer : api.easy_strerror(code);
     }
-    curl_slist_free_all(headerList);
-    curl_easy_cleanup(curl);
+    api.slist_free_all(headerList);
+    api.easy_cleanup(curl);
     return response;
 }
 

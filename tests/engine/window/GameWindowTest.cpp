@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/input/Input.h"
@@ -12,9 +14,11 @@
 #include "engine/ui/Font.h"
 #include "engine/window/GlyphAtlas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/World.h"
+#include "engine/window/DrawListRenderer.h"
 #include "engine/window/GameWindow.h"
 #include "tests/common/MouseEvents.h"
 
@@ -295,4 +299,58 @@ TEST(SceneOffset, TheTextureOffsetSlidesTheMaterialPattern) {
         const uint8_t* p = &image->rgba[(static_cast<size_t>(80) * 90 + 45) * 4];
         EXPECT_EQ(p[2] > p[0], c.second) << int(p[0]) << " " << int(p[2]);
     }
+}
+
+// The picture's GL side starts on a thread of its own: the layout has its size
+// at once, a scene built meanwhile is drawn, and what the start-up found
+// wrong with the sprite atlas reaches the World's log.
+TEST(OffscreenStart, SizesTheLayoutAtOnceAndLoadsTheAtlasMeanwhile) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("window-atlas-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        size_t bytes;  // of the raw picture; the index says 4x4
+        bool loads;
+    } cases[] = {{"whole", 4 * 4 * 4, true}, {"cut short", 4 * 4 * 4 - 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream index(dir / "atlas.txt");
+            index << "picture atlas.rgba 4 4\nred 0 0 4 4\n";
+            std::ofstream raw(dir / "atlas.rgba", std::ios::binary);
+            for (size_t i = 0; i < c.bytes / 4; ++i) raw << '\xff' << '\0' << '\0' << '\xff';
+        }
+        World world;
+        world.log.echoToStderr = false;
+        world.log.StartCapture();
+        GameWindow window(
+            world, SceneStyle{},
+            GameWindow::Options{
+                .width = 90, .height = 160, .offscreen = true, .spriteAtlas = dir / "atlas.txt"});
+        EXPECT_EQ(Screen::Of(world).width, 90);
+        EXPECT_EQ(Screen::Of(world).height, 160);
+        {
+            World::Scope scope(world);
+            GameObject* canvas = CreateUiObject(world, "Hud");
+            canvas->AddComponent<Canvas>();
+            GameObject* g = CreateUiObject(world, "Panel", canvas);
+            g->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+            g->GetComponent<RectTransform>()->SetSizeDelta({0, 0});
+            g->AddComponent<Image>()->sprite = "red";
+        }
+        window.Frame(0.f);
+        ASSERT_TRUE(window.IsOpen()) << window.error();
+        EXPECT_EQ(window.drawer().atlasError().empty(), c.loads) << window.drawer().atlasError();
+        EXPECT_EQ(world.log.Contains("no sprite pictures"), !c.loads);
+        auto image = window.ReadPixels();
+        ASSERT_TRUE(image);
+        const uint8_t* p = &image->rgba[(80u * 90 + 45) * 4];
+        if (c.loads) {
+            EXPECT_GT(p[0], 200);
+            EXPECT_LT(p[1], 40);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -22,31 +22,35 @@ protected:
 };
 
 // Translucent pictures keep their alpha; opaque ones (screenshots) are stored
-// as RGB and read back opaque.
+// as RGB and read back opaque. A tall picture is squeezed in bands that join
+// into one stream.
 TEST_F(PngFiles, WritesAndReadsBackEveryPixel) {
-    for (bool opaque : {false, true}) {
-        SCOPED_TRACE(opaque ? "opaque" : "translucent");
-        PngFile::Image image;
-        image.width = 7;
-        image.height = 3;
-        for (int i = 0; i < 7 * 3; ++i)
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<uint8_t>(i * 11), static_cast<uint8_t>(255 - i),
-                               static_cast<uint8_t>(i * 3),
-                               static_cast<uint8_t>(opaque ? 255 : 128 + i)});
-        std::string error;
-        ASSERT_TRUE(PngFile::Write(dir / "a.png", image, &error)) << error;
-        EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));
-        std::ifstream raw(dir / "a.png", std::ios::binary);
-        char header[26] = {};
-        raw.read(header, sizeof header);
-        EXPECT_EQ(header[25], opaque ? 2 : 6) << "colour type: 2 RGB, 6 RGBA";
-        auto back = PngFile::Read(dir / "a.png", &error);
-        ASSERT_TRUE(back) << error;
-        EXPECT_EQ(back->width, 7);
-        EXPECT_EQ(back->height, 3);
-        EXPECT_EQ(back->rgba, image.rgba);
-    }
+    const struct { int width, height; } sizes[] = {{7, 3}, {131, 517}};
+    for (auto [width, height] : sizes)
+        for (bool opaque : {false, true}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
+                         (opaque ? " opaque" : " translucent"));
+            PngFile::Image image;
+            image.width = width;
+            image.height = height;
+            for (int i = 0; i < width * height; ++i)
+                image.rgba.insert(image.rgba.end(),
+                                  {static_cast<uint8_t>(i * 11), static_cast<uint8_t>(255 - i),
+                                   static_cast<uint8_t>(i * 3 + i / width),
+                                   static_cast<uint8_t>(opaque ? 255 : 128 + i)});
+            std::string error;
+            ASSERT_TRUE(PngFile::Write(dir / "a.png", image, &error)) << error;
+            EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));
+            std::ifstream raw(dir / "a.png", std::ios::binary);
+            char header[26] = {};
+            raw.read(header, sizeof header);
+            EXPECT_EQ(header[25], opaque ? 2 : 6) << "colour type: 2 RGB, 6 RGBA";
+            auto back = PngFile::Read(dir / "a.png", &error);
+            ASSERT_TRUE(back) << error;
+            EXPECT_EQ(back->width, width);
+            EXPECT_EQ(back->height, height);
+            EXPECT_EQ(back->rgba, image.rgba);
+        }
 }
 
 TEST_F(PngFiles, RefusesBadPicturesAndDamagedFiles) {
