@@ -134,7 +134,7 @@ void GameWindow::OpenOffscreen() {
     if (!options_.spriteAtlas.empty())
         atlasStart_ = std::thread([this, share = gl_.get()] { LoadAtlas(*share); });
     MakeDrawers({});
-    if (!target_->Resize(width_, height_))
+    if (!target_->Resize(width_, height_, Samples()))
         startLog_.push_back({true, "window: no frame buffer of " + std::to_string(width_) + "x" +
                                        std::to_string(height_)});
     gl_->Release();
