@@ -26,10 +26,12 @@
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MainScreens.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMatch.h"
@@ -278,38 +280,38 @@ UI::MapUIView* MakeChallengeCard(World& w, GameObject* panel, int index, const M
 UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& maps,
                      const std::vector<MapUIData>& challenges) {
     auto* home = root->AddComponent<UI::UIHome>();
-    Caption(w, root, "Title", "PROFILE_MATCHED", 72, {0.5f, 1}, {0, -120}, {900, 120},
+    Caption(w, root, "Title", "PROFILE_MATCHED", 64, {0.5f, 1}, {0, -90}, {900, 100},
             Color::white());
     Engine::Button* vs =
-        MakeButton(w, root, "1vs1Button", "btn_primary", {0.5f, 0.5f}, {0, 260}, {760, 220},
+        MakeButton(w, root, "1vs1Button", "btn_primary", {0.5f, 0.5f}, {0, 335}, {760, 170},
                    Call(home, [](UI::UIHome& h) { h.SetActiveMapUI(); }));
-    Label(w, &vs->gameObject(), "Text", "1 VS 1", 72, {0.5f, 0.5f}, {0, 0}, {760, 220},
+    Label(w, &vs->gameObject(), "Text", "1 VS 1", 72, {0.5f, 0.5f}, {0, 0}, {760, 170},
           Color::white());
     Engine::Button* single =
-        MakeButton(w, root, "SingleButton", "btn_confirm", {0.5f, 0.5f}, {0, 0}, {760, 220},
+        MakeButton(w, root, "SingleButton", "btn_confirm", {0.5f, 0.5f}, {0, 165}, {760, 140},
                    Call(home, [](UI::UIHome& h) { h.SetActiveSingleMapUI(); }));
-    Label(w, &single->gameObject(), "Text", "SINGLE PLAY", 64, {0.5f, 0.5f}, {0, 0}, {760, 220},
+    Label(w, &single->gameObject(), "Text", "SINGLE PLAY", 56, {0.5f, 0.5f}, {0, 0}, {760, 140},
           Color::white());
 
     // The rule: long hit on, else the drives add up.
     GameObject* rule = Engine::CreateUiObject(w, "Rule", root);
-    Place(rule, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -240}, {760, 130});
+    Place(rule, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {760, 80});
     rule->AddComponent<Engine::Image>()->sprite = "panel_card";
-    Caption(w, rule, "Caption", "PROFILE_LONGHIT", 44, {0.5f, 0.5f}, {-120, 0}, {420, 100});
+    Caption(w, rule, "Caption", "PROFILE_LONGHIT", 40, {0.5f, 0.5f}, {-120, 0}, {420, 80});
     GameObject* box = Engine::CreateUiObject(w, "LongHitToggle", rule);
-    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {250, 0}, {100, 100});
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {250, 0}, {70, 70});
     box->AddComponent<Engine::Image>()->sprite = "panel_dark";
     auto* toggle = box->AddComponent<Engine::Toggle>();
-    toggle->graphic = Picture(w, box, "Check", "btn_confirm", {0.5f, 0.5f}, {0, 0}, {70, 70});
+    toggle->graphic = Picture(w, box, "Check", "btn_confirm", {0.5f, 0.5f}, {0, 0}, {50, 50});
     toggle->SetIsOnWithoutNotify(true);  // from on to off, so the check mark hides
     toggle->SetIsOnWithoutNotify(false);
     home->toggleLongHit = toggle;
 
-    // A tip under the buttons.
+    // A tip under the title; the reward boxes fill the lower half.
     GameObject* tip = Engine::CreateUiObject(w, "Tip", root);
-    Place(tip, {0.5f, 0}, {0.5f, 0}, {0, 130}, {960, 160});
+    Place(tip, {0.5f, 1}, {0.5f, 1}, {0, -200}, {960, 100});
     tip->AddComponent<Engine::Image>()->sprite = "panel_dark";
-    auto* tipText = Label(w, tip, "Text", "", 36, {0.5f, 0.5f}, {}, {900, 140}, Color::white());
+    auto* tipText = Label(w, tip, "Text", "", 32, {0.5f, 0.5f}, {}, {900, 90}, Color::white());
     tip->AddComponent<UI::UITip>()->text = tipText;
 
     // The 1-vs-1 panel: the carousel over the whole tab.
@@ -662,6 +664,15 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     popup(UI::ErrorPopup::Build(w, popups), "errorPopup");
     UI::LoginPopup* login = UI::LoginPopup::Build(w, popups);
     popup(login, "loginPopup");
+    // The home tab's boxes, their popups here; the card reveal over everything.
+    if (parts.home) {
+        GameObject* home = &parts.home->gameObject();
+        HomeRewardPanel* rewards = HomeRewardPanel::Create(w, home, popups);
+        // Under the map panels that open over the tab.
+        if (GameObject* maps = home->Find("MultiMapPanel"))
+            rewards->gameObject().SetSiblingIndex(maps->GetSiblingIndex());
+    }
+    UI::RewardBoxScreen::Build(w, SceneWidgets::Canvas(w, "RewardCanvas", 30));
 
     // What the account shows here: the logo while it loads, its boxes, the balances.
     auto* accountScreens = ui->AddComponent<UI::MainScreens>();

@@ -331,7 +331,7 @@ void HomeRewardPanel::UpdateRewardPointBox() {
 HomeRewardPanel* HomeRewardPanel::Create(Engine::World& world, Engine::GameObject* parent,
                                          Engine::GameObject* popupParent) {
     using L = ShopLayout;
-    Engine::GameObject* root = L::Object(world, "HomeRewards", parent, {0, -560}, {1080, 760});
+    Engine::GameObject* root = L::Object(world, "HomeRewards", parent, {0, -345}, {1080, 700});
     auto* panel = root->AddComponent<HomeRewardPanel>();
     Engine::Ref<HomeRewardPanel> self(panel);
     auto tap = [self](void (HomeRewardPanel::*action)()) {

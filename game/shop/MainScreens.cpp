@@ -6,6 +6,7 @@
 #include "game/account/PlayerData.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
+#include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/shop/UISideMenuTop.h"
@@ -115,6 +116,11 @@ void MainScreens::RefreshCoin(int) {
 
 void MainScreens::UpdateBadge() {
     if (bottom) bottom->UpdateBadge();
+}
+
+void MainScreens::DrawRewardScreen(const std::vector<std::string>& itemIds, int boxType) {
+    if (!RewardBoxScreen::Draw(itemIds, boxType))
+        world().log.Warning("DrawRewardScreen: the scene has no reward box screen");
 }
 
 std::string MainScreens::PopupText(const std::string& key) {

@@ -44,6 +44,7 @@ public:
     void RefreshJewelry(int balance) override;
     void RefreshCoin(int balance) override;
     void UpdateBadge() override;
+    void DrawRewardScreen(const std::vector<std::string>& itemIds, int boxType) override;
     std::string PopupText(const std::string& key) override;
     std::string UiText(const std::string& key) override;
 

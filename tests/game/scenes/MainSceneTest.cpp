@@ -22,9 +22,13 @@
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/FreeBox.h"
+#include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/RewardBox.h"
+#include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UIMatch.h"
 #include "game/shop/UISideMenuBottom.h"
@@ -427,6 +431,42 @@ TEST_F(MainSceneTest, AFirstStartSignsInUnderTheLogoAndTheNextStartSignsInSilent
     ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
     EXPECT_EQ(player->PlayfabID(), account);
     EXPECT_FALSE(d.Login()->IsDisplayed());
+}
+
+// The home tab holds the four box slots and the free box; a box the server grants
+// there opens the card reveal, tapped through to its end.
+TEST_F(MainSceneTest, AFreeBoxOpenedOnTheHomeTabShowsItsCards) {
+    std::filesystem::create_directories(folder / "device");
+    SignedInDevice d(folder);
+    ASSERT_TRUE(d.StepUntil([&] { return d.Login() && d.Login()->IsDisplayed(); }));
+    dynamic_cast<UI::LoginPopup*>(d.Login())->OnGuestButtonClick();
+    PlayerData* player = PlayerData::Instance();
+    ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
+    auto* home = d.Screens()->GetUIComponent<UI::UIHome>("home");
+    auto* panel = home->GetComponentInChildren<HomeRewardPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->listrewardBoxs.size(), static_cast<size_t>(PlayerData::RewardBoxMax));
+    ASSERT_TRUE(panel->freeBox);
+    auto* reveal = d.Screens()->GetUIComponent<UI::RewardBoxScreen>("rewardBox");
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_FALSE(reveal->gameObject().activeSelf());
+
+    ASSERT_TRUE(player->CheckFreeBox());
+    panel->freeBox->OnReceiveButtonClick();
+    ASSERT_TRUE(d.StepUntil([&] { return reveal->gameObject().activeSelf(); }, 5));
+    ASSERT_FALSE(reveal->CardInfos().empty());
+    EXPECT_FALSE(player->CheckFreeBox());  // taken for this window
+    // Tapped through: every card, the result list, then the screen goes.
+    bool sawResult = false;
+    ASSERT_TRUE(d.StepUntil(
+        [&] {
+            if (!reveal->gameObject().activeSelf()) return true;
+            sawResult = sawResult || reveal->IsDrawResult();
+            reveal->OnTap();
+            return false;
+        },
+        30));
+    EXPECT_TRUE(sawResult);
 }
 
 }  // namespace
