@@ -35,6 +35,7 @@
 #include "game/shop/UIHome.h"
 #include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMatch.h"
+#include "game/shop/UIMyBag.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UISideMenuTop.h"
@@ -559,11 +560,9 @@ UI::UIMatch* MakeMatchScreen(World& w, GameObject* parent) {
 }  // namespace
 
 std::vector<MainScene::Tab> MainScene::DefaultTabs() {
-    auto plain = [](std::string caption) {
-        return [caption](World& w, GameObject* root) { return PlainTab(w, root, caption); };
-    };
     return {
-        {UI::UISideMenuBottom::BagIndex, "bag", "MYBAG", plain("MYBAG")},
+        {UI::UISideMenuBottom::BagIndex, "bag", "MYBAG",
+         [](World& w, GameObject* root) -> UI::UIBase* { return UI::UIMyBag::Build(w, root); }},
         {UI::UISideMenuBottom::HomeIndex, "home", "HOME", {}},
         {UI::UISideMenuBottom::ShopIndex, "shop", "SHOP",
          [](World& w, GameObject* root) -> UI::UIBase* { return UI::UIShop::Build(w, root); }},

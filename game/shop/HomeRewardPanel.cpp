@@ -17,6 +17,7 @@
 #include "game/shop/RewardPointBox.h"
 #include "game/shop/RewardedVideo.h"
 #include "game/shop/ShopLayout.h"
+#include "game/shop/UIMyBag.h"
 #include "game/ui/CommonErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MessageBoxLayout.h"
@@ -320,6 +321,10 @@ bool HomeRewardPanel::ShowPopup(const std::string& id, bool animate) {
 void HomeRewardPanel::UpdateRewardBox() {
     for (auto& box : listrewardBoxs)
         if (box) box->UpdateTick();
+}
+
+void HomeRewardPanel::RefreshBag() {
+    if (auto* bag = Vantor::UI::UIMyBag::Find()) bag->OnUpdateBag();
 }
 
 void HomeRewardPanel::UpdateRewardPointBox() {

@@ -8,6 +8,7 @@
 #include "game/shop/LogoScreen.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIHome.h"
+#include "game/shop/UIMyBag.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/shop/UISideMenuTop.h"
 #include "game/texts/LanguageManager.h"
@@ -28,6 +29,7 @@ void MainScreens::OnDestroy() {
 }
 
 void MainScreens::SetMapInfoLanguage() {
+    if (auto* bag = UIMyBag::Find()) bag->OnChangedLanguage();
     if (!home) return;
     home->OnMapUIUpdate();
     home->OnSingleMapUIUpdate();

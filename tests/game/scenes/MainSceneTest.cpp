@@ -31,6 +31,8 @@
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UIMatch.h"
+#include "game/shop/UIMyBag.h"
+#include "game/shop/ShopEnhancedScroller.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/shop/UISideMenuTop.h"
 #include "game/texts/LanguageManager.h"
@@ -433,8 +435,8 @@ TEST_F(MainSceneTest, AFirstStartSignsInUnderTheLogoAndTheNextStartSignsInSilent
     EXPECT_FALSE(d.Login()->IsDisplayed());
 }
 
-// The home tab holds the four box slots and the free box; a box the server grants
-// there opens the card reveal, tapped through to its end.
+// The bag tab holds the list; the home tab holds the four box slots and the free box, and
+// a box the server grants there opens the card reveal, tapped through to its end.
 TEST_F(MainSceneTest, AFreeBoxOpenedOnTheHomeTabShowsItsCards) {
     std::filesystem::create_directories(folder / "device");
     SignedInDevice d(folder);
@@ -442,6 +444,11 @@ TEST_F(MainSceneTest, AFreeBoxOpenedOnTheHomeTabShowsItsCards) {
     dynamic_cast<UI::LoginPopup*>(d.Login())->OnGuestButtonClick();
     PlayerData* player = PlayerData::Instance();
     ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
+    // The bag tab lists the account's items once it is loaded.
+    auto* bag = d.Screens()->GetUIComponent<UI::UIMyBag>("bag");
+    ASSERT_NE(bag, nullptr);
+    bag->OnUpdateBag();
+    EXPECT_GE(bag->bagScroller->_data.size(), 12u);  // four sections at least
     auto* home = d.Screens()->GetUIComponent<UI::UIHome>("home");
     auto* panel = home->GetComponentInChildren<HomeRewardPanel>();
     ASSERT_NE(panel, nullptr);

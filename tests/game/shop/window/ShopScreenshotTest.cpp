@@ -8,11 +8,14 @@
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
 #include "game/account/AchievManager.h"
+#include "game/account/InventoryArchive.h"
 #include "game/core/ContentRoot.h"
 #include "game/shop/DailyRewardController.h"
 #include "game/shop/ShopSocialScreens.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/UIMailBox.h"
+#include "game/shop/UIMyBag.h"
+#include "game/shop/ShopEnhancedScroller.h"
 #include "game/texts/LanguageManager.h"
 #include "tests/game/account/RewardFixture.h"
 #include "tests/game/shop/ShopCanvas.h"
@@ -107,6 +110,29 @@ TEST_P(ShopScreenshotTest, TheRewardAndSocialPopupsAsAPlayerSeesThem) {
     achievements->Show(true);
     Picture("achievements");
     SocialScreens::Unregister(*world, glue);
+}
+
+// The bag tab over the account's start-up items.
+TEST_P(ShopScreenshotTest, TheBagAsAPlayerSeesIt) {
+    Start();
+    // A few catalog items of each kind held, one of them new.
+    std::map<std::string, int> kinds;
+    InventoryArchive* archive = InventoryArchive::Instance();
+    for (const auto& [id, item] : player->dicCatalogs) {
+        if (item.bundle || ++kinds[item.itemClass] > 5) continue;
+        Services::ItemInstance held;
+        held.itemId = id;
+        held.itemClass = item.itemClass;
+        held.displayName = item.displayName;
+        held.itemInstanceId = "shot-" + id;
+        if (item.itemClass != "avatar") held.remainingUses = 3 * kinds[item.itemClass];
+        if (archive->AddItem(held) && kinds[item.itemClass] == 2) archive->AddBadge(held);
+    }
+    Vantor::UI::UIMyBag* bag = Vantor::UI::UIMyBag::Build(*world, canvas);
+    bag->Initialize();
+    bag->gameObject().SetActive(true);
+    Picture("bag");
+    EXPECT_GT(bag->bagScroller->_data.size(), 8u);
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, ShopScreenshotTest, testing::Values(Path::InProcess), PathName);
