@@ -26,14 +26,17 @@
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/DailyRewardController.h"
 #include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MainScreens.h"
 #include "game/shop/MapUIView.h"
 #include "game/shop/RewardBoxScreen.h"
+#include "game/shop/UIAchivement.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UILeaderboard.h"
+#include "game/shop/UIMailBox.h"
 #include "game/shop/UIMatch.h"
 #include "game/shop/UIMyBag.h"
 #include "game/shop/UISideMenuBottom.h"
@@ -406,18 +409,30 @@ UI::UISideMenuTop* MakeTopBar(World& w, GameObject* canvas, UI::UISideMenuBottom
         Picture(w, bar, "Picture", "profile_default_0", {0, 1}, {120, y}, {124, 124});
     top->userFlag = Picture(w, bar, "Flag", "flag_UN", {0, 1}, {175, y - 50}, {64, 44});
     top->imageRank = Picture(w, bar, "Rank", "badge_rank_1", {0, 1}, {260, y}, {90, 90});
-    top->scoreText = Label(w, bar, "Score", "0", 48, {0, 1}, {380, y}, {160, 80}, Color::white());
+    top->scoreText = Label(w, bar, "Score", "0", 48, {0, 1}, {370, y}, {140, 80}, Color::white());
+    // The mailbox and the achievements; their popups attach when the scene builds them.
+    auto corner = [&](const char* name, float x, const char* word) {
+        Engine::Button* b = MakeButton(w, bar, name, "btn_primary", {0, 1}, {x, y}, {84, 84}, [] {});
+        Label(w, &b->gameObject(), "Text", word, 26, {0.5f, 0.5f}, {}, {84, 84}, Color::white());
+        return &b->gameObject();
+    };
+    top->mailButton = corner("MailButton", 490, "MAIL");
+    top->achievementButton = corner("AchievementButton", 582, "GOALS");
+    top->achievementBadge =
+        &Picture(w, top->achievementButton.Get(), "Badge", "", {1, 1}, {-8, -8}, {30, 30}, kDanger)
+             ->gameObject();
+    top->achievementBadge->SetActive(false);
     auto wallet = [&](const char* name, const char* icon, float x,
                       Engine::Ref<Engine::Text>& text) {
         Engine::Button* b =
-            MakeButton(w, bar, name, "panel_dark", {1, 1}, {x, y}, {250, 100},
+            MakeButton(w, bar, name, "panel_dark", {1, 1}, {x, y}, {220, 100},
                        Call(top, [](UI::UISideMenuTop& t) { t.OnCoingButtonClick(); }));
         Picture(w, &b->gameObject(), "Icon", icon, {0, 0.5f}, {45, 0}, {80, 80});
-        text = Label(w, &b->gameObject(), "Amount", "0", 48, {0.5f, 0.5f}, {30, 0}, {170, 90},
+        text = Label(w, &b->gameObject(), "Amount", "0", 48, {0.5f, 0.5f}, {30, 0}, {150, 90},
                      Color::white());
     };
-    wallet("Jewelry", "Jewelry", -400, top->JewelryText);
-    wallet("Coin", "Coin", -130, top->CoinText);
+    wallet("Jewelry", "Jewelry", -342, top->JewelryText);
+    wallet("Coin", "Coin", -116, top->CoinText);
     return top;
 }
 
@@ -679,6 +694,18 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     accountScreens->top = parts.top;
     accountScreens->loginPopup = login;
     accountScreens->home = parts.home;
+    // The seven-day reward opens by itself at the end of the load; the mailbox and the
+    // achievements from their buttons on the top bar.
+    ShopSocialScreens& social = accountScreens->social;
+    social.dailyReward = DailyRewardController::Build(w, popups);
+    UIMailBox* mail = UIMailBox::Build(w, popups, parts.top->mailButton.Get());
+    popup(mail, "mailBox");
+    social.mailBox = mail;
+    UIAchivement* achievements = UIAchivement::Build(w, popups);
+    popup(achievements, "achievementPopup");
+    social.achievementBadge = parts.top->achievementBadge;
+    parts.top->achievementButton->GetComponent<Engine::Button>()->onClick.Add(
+        Call(achievements, [](UIAchivement& a) { a.Show(true); }));
     if (options.signIn) {
         parts.logo = MakeLogo(w, popups);
         parts.logo->id = "Logo";

@@ -21,11 +21,13 @@ namespace Vantor::UI {
 void MainScreens::Awake() {
     AccountScreens::Register(world(), *this);
     LanguageListener::Register(world(), *this);
+    SocialScreens::Register(world(), social);
 }
 
 void MainScreens::OnDestroy() {
     AccountScreens::Unregister(world(), *this);
     LanguageListener::Unregister(world(), *this);
+    SocialScreens::Unregister(world(), social);
 }
 
 void MainScreens::SetMapInfoLanguage() {

@@ -2,6 +2,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/account/AccountScreens.h"
+#include "game/shop/ShopSocialScreens.h"
 #include "game/texts/LanguageListener.h"
 
 namespace Vantor::UI {
@@ -25,6 +26,8 @@ public:
     Engine::Ref<UISideMenuBottom> bottom;
     Engine::Ref<UISideMenuTop> top;
     Engine::Ref<UIHome> home;
+    // What the reward, mail and achievement replies refresh here; registered while this lives.
+    ShopSocialScreens social;
 
     void Awake() override;
     void Start() override;

@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
+#include "game/account/SocialScreens.h"
+#include "engine/ui/Button.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/GameManager.h"
 #include "game/net/NetworkManager.h"
@@ -22,6 +24,7 @@
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/DailyRewardController.h"
 #include "game/shop/FreeBox.h"
 #include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
@@ -29,7 +32,9 @@
 #include "game/shop/MapUIView.h"
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardBoxScreen.h"
+#include "game/shop/UIAchivement.h"
 #include "game/shop/UIHome.h"
+#include "game/shop/UIMailBox.h"
 #include "game/shop/UIMatch.h"
 #include "game/shop/UIMyBag.h"
 #include "game/shop/ShopEnhancedScroller.h"
@@ -474,6 +479,41 @@ TEST_F(MainSceneTest, AFreeBoxOpenedOnTheHomeTabShowsItsCards) {
         },
         30));
     EXPECT_TRUE(sawResult);
+}
+
+// At the end of the load the seven-day reward opens by itself; the top bar's buttons open
+// the mailbox and the achievement list.
+TEST_F(MainSceneTest, TheSevenDayRewardOpensAfterTheLoadAndTheTopBarOpensMailAndAchievements) {
+    std::filesystem::create_directories(folder / "device");
+    SignedInDevice d(folder);
+    ASSERT_TRUE(d.StepUntil([&] { return d.Login() && d.Login()->IsDisplayed(); }));
+    dynamic_cast<UI::LoginPopup*>(d.Login())->OnGuestButtonClick();
+    PlayerData* player = PlayerData::Instance();
+    ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
+    auto* daily = d.world.FindObjectOfType<DailyRewardController>(true);
+    ASSERT_NE(daily, nullptr);
+    ASSERT_TRUE(d.StepUntil([&] { return daily->getData; }, 5));
+    EXPECT_TRUE(daily->gameObject().activeSelf());
+    EXPECT_FALSE(daily->loginReward);  // today's still open
+    daily->DailyCloseButton();
+    d.StepUntil([] { return false; }, 0.5f);
+
+    auto* top = d.Screens()->GetUIComponent<UI::UISideMenuTop>("sideMenuTop");
+    auto* mail = d.Screens()->GetPopupComponent<UIMailBox>();
+    auto* achievements = d.Screens()->GetPopupComponent<UIAchivement>();
+    ASSERT_TRUE(mail && achievements);
+    EXPECT_FALSE(mail->IsDisplayed());
+    top->mailButton->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(mail->IsDisplayed());
+    mail->Hide(false);
+    EXPECT_FALSE(achievements->IsDisplayed());
+    top->achievementButton->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(achievements->IsDisplayed());
+    // An achievement done shows the dot on its button; opening the list clears it.
+    SocialScreens::Of(d.world).SetAchievementBadge(true);
+    EXPECT_TRUE(top->achievementBadge->activeSelf());
+    achievements->Show(true);
+    EXPECT_FALSE(top->achievementBadge->activeSelf());
 }
 
 }  // namespace
