@@ -200,7 +200,7 @@ for base, nums, sizes, code, prices in DRIVER_OFFERS:
 
 # Coin packs for jewels.
 for i, (coins, gems) in enumerate([(2000, 50), (25000, 500), (60000, 1000)], start=1):
-    grant_bundle(899 + i, "currency", coins=coins, prices={"GJ": gems},
+    grant_bundle(899 + i, "currency", coins=coins, prices={"GJ": gems}, name="COINPACK%d" % i,
                  custom={"COINCARD": str(i), "imagename": "Coin%02d,Coin%02da" % (i, i)})
 
 # Golf-tee offers, 40 tees each.
