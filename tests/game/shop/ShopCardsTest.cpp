@@ -205,7 +205,7 @@ TEST_P(ShopCardsTest, ACoinPackIsBoughtForJewelsWithTheServersBalances) {
     ASSERT_TRUE(card && card->bundledItem);
     EXPECT_EQ(card->value_Result, "Bundle-0000901");
     EXPECT_EQ(card->textSellCount->text, "x25000");  // the id does not name the coins
-    EXPECT_EQ(card->textTitle->text, "SACK OF COINS");  // the pack's name, not its id
+    EXPECT_EQ(card->textTitle->text, "COIN SACK");  // the pack's name, not its id
     SetBalance("GJ", 510);
     SetBalance("GC", 100);
     card->OnClickBuy();
