@@ -600,6 +600,7 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     if (!language->IsInit())
         language->Setup(LanguageOfLocale(Services::Device::Of(w).LocaleLanguage()));
     PlayerData* player = PlayerData::Instance();
+    if (!options.shopImages.empty()) player->ShopImagesList = options.shopImages;
     // The cards show the map table's rows when the content has one.
     if (auto rows = MapDatas::Load(ContentRoot::Get(w) / GameSetting::MapTablesFile, w.log)) {
         player->mapUIDatas = rows->mapUIDatas;

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
+#include "engine/window/SpriteAtlas.h"
 #include "game/account/AchievManager.h"
 #include "game/account/InventoryArchive.h"
 #include "game/core/ContentRoot.h"
@@ -14,6 +15,10 @@
 #include "game/shop/ShopSocialScreens.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/UIMailBox.h"
+#include "game/shop/UIShop.h"
+#include "game/shop/JewelCard.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/shop/UIMyBag.h"
 #include "game/shop/ShopEnhancedScroller.h"
 #include "game/texts/LanguageManager.h"
@@ -133,6 +138,29 @@ TEST_P(ShopScreenshotTest, TheBagAsAPlayerSeesIt) {
     bag->gameObject().SetActive(true);
     Picture("bag");
     EXPECT_GT(bag->bagScroller->_data.size(), 8u);
+}
+
+// The top of the shop tab: the store packs at the store's prices.
+TEST_P(ShopScreenshotTest, TheShopsStorePacksAsAPlayerSeesThem) {
+    Start();
+    // The pictures the build packs, as the game lists them for the shop.
+    std::string picture, error;
+    int width = 0, height = 0;
+    std::unordered_map<std::string, Engine::SpriteAtlas::Entry> sprites;
+    ASSERT_TRUE(Engine::SpriteAtlas::ReadIndex(GOLF_SPRITE_ATLAS, picture, width, height, sprites,
+                                               error))
+        << error;
+    for (const auto& [name, entry] : sprites) player->ShopImagesList.push_back(name);
+    Vantor::UI::UIShop* shop = Vantor::UI::UIShop::Build(*world, canvas);
+    shop->Initialize();
+    shop->gameObject().SetActive(true);
+    Picture("shop_packs");
+    ASSERT_TRUE(shop->megaDealCard);
+    EXPECT_EQ(shop->listJewelCard.size(), 6u);
+    // A pack's picture is one the build packs, or none: "null,Jewelry06" shows the second.
+    EXPECT_TRUE(shop->megaDealCard->imageIcons[0]->gameObject().activeSelf());
+    EXPECT_FALSE(shop->listJewelCard[5]->imageIcons[0]->gameObject().activeSelf());
+    EXPECT_TRUE(shop->listJewelCard[5]->imageIcons[1]->gameObject().activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, ShopScreenshotTest, testing::Values(Path::InProcess), PathName);
