@@ -17,6 +17,6 @@ void MegaDealButton::OnDisable() {
 
 void MegaDealButton::Reset() {
     if (!rect) return;
-    Engine::Tweens::Kill(rect->gameObject());
+    Engine::Tweens::Kill(*rect);
     rect->transform().SetLocalPosition({startPos.x, startPos.y, 0});
 }
