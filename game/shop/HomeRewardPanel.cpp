@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/account/IronSourceManager.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/PlayerData.h"
 #include "game/shop/AdMoviePopup.h"
@@ -15,7 +16,6 @@
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardListPopup.h"
 #include "game/shop/RewardPointBox.h"
-#include "game/shop/RewardedVideo.h"
 #include "game/shop/ShopLayout.h"
 #include "game/shop/UIMyBag.h"
 #include "game/ui/CommonErrorPopup.h"
@@ -151,7 +151,7 @@ void HomeRewardPanel::VideoAdd() {
     p.a = [self] {
         if (HomeRewardPanel* h = self.Get()) h->UpdateVideoAddTimer();
     };
-    if (!RewardedVideo::ShowReward(world(), [] {
+    if (!IronSourceManager::Instance()->ShowReward([] {
             if (auto* d = PlayerData::InstanceOrNull()) d->AdRewardBox();
         }))
         screens.HideWaitingPopup(false);
