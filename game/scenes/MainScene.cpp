@@ -404,7 +404,7 @@ UI::UISideMenuTop* MakeTopBar(World& w, GameObject* canvas, UI::UISideMenuBottom
     auto* top = bar->AddComponent<UI::UISideMenuTop>();
     top->uISideMenuBottom = bottom;
     const float y = -(96 + 80);
-    Picture(w, bar, "Frame", "frame_picture", {0, 1}, {120, y}, {150, 150});
+    top->imagePictureFrame = Picture(w, bar, "Frame", "frame_picture", {0, 1}, {120, y}, {150, 150});
     top->imagePlayerProfile =
         Picture(w, bar, "Picture", "profile_default_0", {0, 1}, {120, y}, {124, 124});
     top->userFlag = Picture(w, bar, "Flag", "flag_UN", {0, 1}, {175, y - 50}, {64, 44});

@@ -118,6 +118,14 @@ void MainScreens::RefreshCoin(int) {
     if (top) top->UpdateCoin();
 }
 
+void MainScreens::UpdateScore(int) {
+    if (top) top->UpdateScore();
+}
+
+void MainScreens::SetUserFlag(int) {
+    if (top) top->SetUserFlag();
+}
+
 void MainScreens::UpdateBadge() {
     if (bottom) bottom->UpdateBadge();
 }

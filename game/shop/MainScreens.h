@@ -46,6 +46,8 @@ public:
     void StartLogoFadeOut() override;
     void RefreshJewelry(int balance) override;
     void RefreshCoin(int balance) override;
+    void UpdateScore(int score) override;
+    void SetUserFlag(int flag) override;
     void UpdateBadge() override;
     void DrawRewardScreen(const std::vector<std::string>& itemIds, int boxType) override;
     std::string PopupText(const std::string& key) override;

@@ -37,6 +37,8 @@ public:
     void UpdateCoin();
     void UpdateScore();
     void SetUserFlag();
+    // The picture's frame of the player's place on the grade board.
+    void UpdatePictureFrame();
     void OnSettingButtonClick();
     void OnJewelryButtonClick();
     void OnCoingButtonClick();
