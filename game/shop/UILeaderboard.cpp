@@ -12,6 +12,7 @@
 #include "game/account/ReplyReader.h"
 #include "game/shop/ProfilePopup.h"
 #include "game/shop/UISideMenuTop.h"
+#include "game/ui/InterfaceManager.h"
 #include "game/shop/ScreenLayout.h"
 
 namespace Vantor::UI {
@@ -218,7 +219,7 @@ void UILeaderboard::Fill(Board board) {
                 if (e.playerId == player->PlayfabID()) {
                     player->SetGradeRankNumber(e.position + 1);
                     // The top bar's frame follows the place.
-                    if (auto* im = InterfaceManager::InstanceOrNull())
+                    if (auto* im = Vantor::InterfaceManager::InstanceOrNull())
                         if (auto* top = im->GetUIComponent<UISideMenuTop>("sideMenuTop"))
                             top->UpdatePictureFrame();
                     break;

@@ -21,6 +21,8 @@
 #include "game/shop/LeaderBoardDataPosition.h"
 #include "game/shop/ProfilePopup.h"
 #include "game/shop/UILeaderboard.h"
+#include "game/shop/UISideMenuTop.h"
+#include "game/ui/InterfaceManager.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/LeaderboardFunctions.h"
 #include "services/http/FakeHttpClient.h"
@@ -247,10 +249,22 @@ protected:
 };
 
 TEST_F(LeaderboardTabTest, TheGradeBoardInItsThreeShapes) {
+    // The top bar's picture frame follows the player's place on the board.
+    auto* top = Engine::CreateUiObject(world, "SideMenuTop", canvas)
+                    ->AddComponent<Vantor::UI::UISideMenuTop>();
+    top->id = "sideMenuTop";
+    top->imagePictureFrame =
+        Engine::CreateUiObject(world, "Frame", &top->gameObject())->AddComponent<Engine::Image>();
+    Vantor::InterfaceManager::Instance()->RegisterUI(top);
     // Inside the top ten: one block, and the player's place picks the frame.
+    SignInAs(2);
+    GradeShape();
+    EXPECT_EQ(top->imagePictureFrame->sprite, player->GetPictureFrame(2));
     SignInAs(4);
     EXPECT_EQ(GradeShape(), Ranks(1, 11));  // the block around rank 4 adds only rank 11
     EXPECT_EQ(player->playerInfoData.gradeRankNumber, 4);
+    EXPECT_EQ(top->imagePictureFrame->sprite, player->GetPictureFrame(0));  // the plain one
+    EXPECT_NE(player->GetPictureFrame(2), player->GetPictureFrame(0));
     // Rank 16: the block around starts at 11, right after the top.
     SignInAs(16);
     EXPECT_EQ(GradeShape(), Join(Join(Ranks(1, 10), {"11 POSITION"}), Ranks(12, 21)));
