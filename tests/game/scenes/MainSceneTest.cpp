@@ -398,6 +398,12 @@ struct SignedInDevice {
     }
     InterfaceManager* Screens() { return InterfaceManager::InstanceOrNull(); }
     UI::UIPopup* Login() { return Screens() ? Screens()->GetPopup("loginPopup") : nullptr; }
+    // A first start: the guest sign-in, then the whole load.
+    bool SignInAsGuest() {
+        if (!StepUntil([&] { return Login() && Login()->IsDisplayed(); })) return false;
+        dynamic_cast<UI::LoginPopup*>(Login())->OnGuestButtonClick();
+        return StepUntil([] { return PlayerData::Instance()->IsLoadComplete(); });
+    }
 
     World world;
     World::Scope scope{world};
@@ -445,10 +451,8 @@ TEST_F(MainSceneTest, AFirstStartSignsInUnderTheLogoAndTheNextStartSignsInSilent
 TEST_F(MainSceneTest, AFreeBoxOpenedOnTheHomeTabShowsItsCards) {
     std::filesystem::create_directories(folder / "device");
     SignedInDevice d(folder);
-    ASSERT_TRUE(d.StepUntil([&] { return d.Login() && d.Login()->IsDisplayed(); }));
-    dynamic_cast<UI::LoginPopup*>(d.Login())->OnGuestButtonClick();
+    ASSERT_TRUE(d.SignInAsGuest());
     PlayerData* player = PlayerData::Instance();
-    ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
     // The bag tab lists the account's items once it is loaded.
     auto* bag = d.Screens()->GetUIComponent<UI::UIMyBag>("bag");
     ASSERT_NE(bag, nullptr);
@@ -486,10 +490,7 @@ TEST_F(MainSceneTest, AFreeBoxOpenedOnTheHomeTabShowsItsCards) {
 TEST_F(MainSceneTest, TheSevenDayRewardOpensAfterTheLoadAndTheTopBarOpensMailAndAchievements) {
     std::filesystem::create_directories(folder / "device");
     SignedInDevice d(folder);
-    ASSERT_TRUE(d.StepUntil([&] { return d.Login() && d.Login()->IsDisplayed(); }));
-    dynamic_cast<UI::LoginPopup*>(d.Login())->OnGuestButtonClick();
-    PlayerData* player = PlayerData::Instance();
-    ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
+    ASSERT_TRUE(d.SignInAsGuest());
     auto* daily = d.world.FindObjectOfType<DailyRewardController>(true);
     ASSERT_NE(daily, nullptr);
     ASSERT_TRUE(d.StepUntil([&] { return daily->getData; }, 5));
