@@ -1,17 +1,44 @@
 #include "app/golf/MainMenu.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "app/golf/VsComputerGame.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/window/SpriteAtlas.h"
 #include "game/core/ContentRoot.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
 
+namespace {
+
+// The names of the packed pictures: the content's own atlas, else the build's.
+std::vector<std::string> SpriteNames(const std::filesystem::path& content) {
+    std::filesystem::path index = content / "sprites" / "atlas.txt";
+    std::error_code ec;
+#ifdef GOLF_SPRITE_ATLAS
+    if (!std::filesystem::is_regular_file(index, ec)) index = GOLF_SPRITE_ATLAS;
+#endif
+    std::string picture, error;
+    int width = 0, height = 0;
+    std::unordered_map<std::string, Engine::SpriteAtlas::Entry> entries;
+    std::vector<std::string> names;
+    if (!Engine::SpriteAtlas::ReadIndex(index, picture, width, height, entries, error))
+        return names;
+    for (const auto& [name, entry] : entries) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
 void MainMenu::Open(Engine::World& world, const std::filesystem::path& content, bool signIn) {
     ContentRoot::Set(world, content);
     Vantor::MainScene::Options menu;
     menu.signIn = signIn;
+    menu.shopImages = SpriteNames(content);
     menu.startGame = [content](Engine::World& w, const MapUIData& row, std::string& why) {
         VsComputerGame::Options game;
         game.course = row.enterTeeName;

@@ -198,9 +198,10 @@ for base, nums, sizes, code, prices in DRIVER_OFFERS:
             grant_bundle(n, "driver", num, count=size, prices={code: price})
             n += 1
 
-# Coin packs for jewels.
-for i, (coins, gems) in enumerate([(2000, 50), (25000, 500), (60000, 1000)], start=1):
-    grant_bundle(899 + i, "currency", coins=coins, prices={"GJ": gems},
+# Coin packs for jewels, named for the shop card (the item texts translate the names).
+COIN_PACKS = [(2000, 50, "COIN POUCH"), (25000, 500, "COIN SACK"), (60000, 1000, "COIN CHEST")]
+for i, (coins, gems, name) in enumerate(COIN_PACKS, start=1):
+    grant_bundle(899 + i, "currency", coins=coins, prices={"GJ": gems}, name=name,
                  custom={"COINCARD": str(i), "imagename": "Coin%02d,Coin%02da" % (i, i)})
 
 # Golf-tee offers, 40 tees each.

@@ -12,7 +12,17 @@ void IronSourceManager::Awake() {
     SingletonComponent<IronSourceManager>::Awake();
     if (isInstance) return;
     world().log.Info("IronSource Agent Init");
-    if (!InEditor()) Services::Ads::Of(world()).Start(IRONSOURCE_APP_KEY);
+    if (InEditor()) {
+        world().DontDestroyOnLoad(&gameObject());
+        return;
+    }
+    Services::Ads& ads = Services::Ads::Of(world());
+    ads.Start(IRONSOURCE_APP_KEY);
+    // Listening from the start: a video shown in the frame the manager was made still ends.
+    Engine::Ref<IronSourceManager> self(this);
+    ads.SetListener([self](Kind kind, Event event) {
+        if (IronSourceManager* m = self.Get()) m->OnAdEvent(kind, event);
+    });
     world().DontDestroyOnLoad(&gameObject());
 }
 
@@ -21,10 +31,6 @@ void IronSourceManager::Start() {
     world().log.Info("IronSource Reward Video Init");
     isRewardVideoEnd = false;
     Services::Ads& ads = Services::Ads::Of(world());
-    Engine::Ref<IronSourceManager> self(this);
-    ads.SetListener([self](Kind kind, Event event) {
-        if (IronSourceManager* m = self.Get()) m->OnAdEvent(kind, event);
-    });
     ads.Load(Kind::Rewarded);
     ads.Load(Kind::Interstitial);
 }
@@ -69,14 +75,17 @@ void IronSourceManager::ShowReward(std::function<void(bool)> callback) {
     if (!PlayReward()) ShowNotLoaded();
 }
 
-void IronSourceManager::ShowReward(std::function<void()> callback) {
+bool IronSourceManager::ShowReward(std::function<void()> callback) {
     reward2Callback = std::move(callback);
     isRewardVideoEnd = false;
     if (InEditor()) {
         if (auto cb = std::exchange(reward2Callback, nullptr)) cb();
-        return;
+        return true;
     }
-    if (!PlayReward()) ShowNotLoaded();
+    if (PlayReward()) return true;
+    reward2Callback = nullptr;
+    ShowNotLoaded();
+    return false;
 }
 
 bool IronSourceManager::isShowReward(std::function<void(bool)> callback) {

@@ -30,7 +30,8 @@ public:
     // A rewarded video; the callback receives true once its reward is granted. Without a
     // video to show the player is told "ADVIDEO_NOTLOAD" and nobody is called back.
     void ShowReward(std::function<void(bool)> callback);
-    void ShowReward(std::function<void()> callback);
+    // The same for a reward action; false when no video could be shown.
+    bool ShowReward(std::function<void()> callback);
     // The same without the notice: false when no video is available.
     bool isShowReward(std::function<void(bool)> callback);
     // An interstitial; the callback receives true when it has closed (at once when none is

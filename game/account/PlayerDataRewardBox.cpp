@@ -401,6 +401,18 @@ void PlayerData::OnCompleteChestBox(const CloudResult& reply) {
     ReplyReader reader = ReplyReader::FromText(reply.functionResult);
     if (reader.Has("type") && !reader.Text("type").empty())
         if (auto t = reader.Integer("type")) rewardType = static_cast<int>(*t);
+    // A refused chest ("Lack of jewelry") grants nothing: no empty box to open.
+    if (const std::string result = reader.Text("result"); result != "ok") {
+        world().log.Info("OnCompleteChestBox refused : " + result);
+        AccountScreens& screens = AccountScreens::Of(world());
+        screens.HideWaitingPopup(false);
+        AccountScreens::ErrorPopup popup;
+        if (result == "Lack of jewelry") popup.message = screens.UiText("JEWELRYNOTENOUGH_POPUP_DESC");
+        if (popup.message.empty()) popup.message = result;
+        popup.animate = true;
+        screens.ShowErrorPopup(popup);
+        return;
+    }
     chestData = RewardGrantData::Read(reader.Root()["rewardbox"]);
     ApplyRewardGrantData(reader.Root()["rewardbox"], rewardType + 1);
 }

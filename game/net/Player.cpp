@@ -378,45 +378,23 @@ Engine::Routine Player::WaitForSetupMatchTeeName(ProfileSnapshot profile) {
 
 Engine::Routine Player::LoadUserPicture(ProfileSnapshot profile) {
     MatchAccount& account = MatchAccount::Of(world());
-    std::string picture;
-    if (profile.pictureURL.empty()) {
-        picture = account.GetDefaultProfilePicture(1);
-    } else if (!ProfilePictures::IsWebAddress(profile.pictureURL)) {
-        world().log.Warning("[Player] profile picture is no web address; the default is shown");
-        picture = account.GetDefaultProfilePicture(0);
-    } else {
+    std::string picture = account.GetDefaultProfilePicture(1);
+    if (!profile.pictureURL.empty()) {
         struct Pending {
             bool done = false;
-            Services::HttpResponse response;
+            std::string picture;
         };
         auto pending = std::make_shared<Pending>();
-        ProfilePictures& pictures = ProfilePictures::Of(world());
-        Services::HttpRequest request;
-        request.url = profile.pictureURL;
-        request.timeoutSeconds = ProfilePictures::TimeoutSeconds;
-        request.maxResponseBytes = ProfilePictures::MaxPictureBytes;
-        request.caFile = pictures.caFile;
-        Engine::Dispatcher& dispatcher = world().dispatcher;
-        pictures.Http().SendAsync(
-            request, [&dispatcher](std::function<void()> fn) { dispatcher.Post(std::move(fn)); },
-            [pending](Services::HttpResponse r) {
-                pending->response = std::move(r);
-                pending->done = true;
-            });
+        ProfilePictures::Fetch(world(), profile.pictureURL, account.GetDefaultProfilePicture(0),
+                               [pending](const std::string& shown) {
+                                   pending->picture = shown;
+                                   pending->done = true;
+                               });
         // A plain pointer in a named wait: the frame keeps `pending` alive.
         Pending* state = pending.get();
         Engine::WaitUntil answered{[state] { return state->done; }};
         co_await std::move(answered);
-        const Services::HttpResponse& r = pending->response;
-        if (r.Ok() && ProfilePictures::IsPicture(r.body)) {
-            // Pictures are named by their address once downloaded.
-            picture = profile.pictureURL;
-        } else {
-            world().log.Error(
-                "[Player] profile picture not loaded: " +
-                (r.errorText.empty() ? "status " + std::to_string(r.status) : r.errorText));
-            picture = account.GetDefaultProfilePicture(0);
-        }
+        picture = pending->picture;
     }
     PlayerInfo info;
     info.picture = picture;

@@ -1,6 +1,8 @@
 #include "game/net/ProfilePictures.h"
 
 #include "engine/scene/World.h"
+#include "services/http/HttpRequest.h"
+#include "services/http/HttpResponse.h"
 #include "services/http/CurlHttpClient.h"
 
 namespace Vantor {
@@ -12,6 +14,44 @@ ProfilePictures& ProfilePictures::Of(Engine::World& world) {
 Services::HttpClient& ProfilePictures::Http() {
     if (!http) http = std::make_shared<Services::CurlHttpClient>();
     return *http;
+}
+
+void ProfilePictures::Fetch(Engine::World& world, const std::string& url,
+                            const std::string& fallback,
+                            std::function<void(const std::string& picture)> done) {
+    auto answer = [url, fallback, done = std::move(done)](bool ok) {
+        if (done) done(ok ? url : fallback);
+    };
+    if (!IsWebAddress(url)) {
+        if (!url.empty()) world.log.Warning("profile picture is no web address; the default is shown");
+        return answer(false);
+    }
+    ProfilePictures& pictures = Of(world);
+    if (auto it = pictures.loaded.find(url); it != pictures.loaded.end()) return answer(it->second);
+    auto& queue = pictures.waiting[url];
+    queue.push_back(std::move(answer));
+    if (queue.size() > 1) return;  // already on its way
+    Services::HttpRequest request;
+    request.url = url;
+    request.timeoutSeconds = TimeoutSeconds;
+    request.maxResponseBytes = MaxPictureBytes;
+    request.caFile = pictures.caFile;
+    Engine::World* w = &world;
+    Engine::Dispatcher& dispatcher = world.dispatcher;
+    pictures.Http().SendAsync(
+        request, [&dispatcher](std::function<void()> fn) { dispatcher.Post(std::move(fn)); },
+        [w, url](Services::HttpResponse r) {
+            const bool ok = r.Ok() && IsPicture(r.body);
+            if (!ok)
+                w->log.Error("profile picture not loaded: " +
+                             (r.errorText.empty() ? "status " + std::to_string(r.status)
+                                                  : r.errorText));
+            ProfilePictures& p = Of(*w);
+            p.loaded[url] = ok;
+            auto callbacks = std::move(p.waiting[url]);
+            p.waiting.erase(url);
+            for (auto& cb : callbacks) cb(ok);
+        });
 }
 
 bool ProfilePictures::IsWebAddress(const std::string& url) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class World;
@@ -24,7 +26,18 @@ struct ProfilePictures {
     std::string caFile;
 
     static ProfilePictures& Of(Engine::World& world);
+
+    // By address: whether the download gave a picture, once answered; and who waits.
+    std::map<std::string, bool> loaded;
+    std::map<std::string, std::vector<std::function<void(bool)>>> waiting;
     Services::HttpClient& Http();
+
+    // The picture to show for `url`, on the World's thread: the address itself once its
+    // picture is downloaded (pictures are named by their address), `fallback` when it is no
+    // web address, the download fails or the answer is no picture. One download per address
+    // and World: later asks get the first answer.
+    static void Fetch(Engine::World& world, const std::string& url, const std::string& fallback,
+                      std::function<void(const std::string& picture)> done);
 
     // Only web addresses are fetched: another scheme is never opened.
     static bool IsWebAddress(const std::string& url);

@@ -26,13 +26,19 @@
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/DailyRewardController.h"
+#include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MainScreens.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/RewardBoxScreen.h"
+#include "game/shop/UIAchivement.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UILeaderboard.h"
+#include "game/shop/UIMailBox.h"
 #include "game/shop/UIMatch.h"
+#include "game/shop/UIMyBag.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UISideMenuTop.h"
@@ -278,38 +284,38 @@ UI::MapUIView* MakeChallengeCard(World& w, GameObject* panel, int index, const M
 UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& maps,
                      const std::vector<MapUIData>& challenges) {
     auto* home = root->AddComponent<UI::UIHome>();
-    Caption(w, root, "Title", "PROFILE_MATCHED", 72, {0.5f, 1}, {0, -120}, {900, 120},
+    Caption(w, root, "Title", "PROFILE_MATCHED", 64, {0.5f, 1}, {0, -90}, {900, 100},
             Color::white());
     Engine::Button* vs =
-        MakeButton(w, root, "1vs1Button", "btn_primary", {0.5f, 0.5f}, {0, 260}, {760, 220},
+        MakeButton(w, root, "1vs1Button", "btn_primary", {0.5f, 0.5f}, {0, 335}, {760, 170},
                    Call(home, [](UI::UIHome& h) { h.SetActiveMapUI(); }));
-    Label(w, &vs->gameObject(), "Text", "1 VS 1", 72, {0.5f, 0.5f}, {0, 0}, {760, 220},
+    Label(w, &vs->gameObject(), "Text", "1 VS 1", 72, {0.5f, 0.5f}, {0, 0}, {760, 170},
           Color::white());
     Engine::Button* single =
-        MakeButton(w, root, "SingleButton", "btn_confirm", {0.5f, 0.5f}, {0, 0}, {760, 220},
+        MakeButton(w, root, "SingleButton", "btn_confirm", {0.5f, 0.5f}, {0, 165}, {760, 140},
                    Call(home, [](UI::UIHome& h) { h.SetActiveSingleMapUI(); }));
-    Label(w, &single->gameObject(), "Text", "SINGLE PLAY", 64, {0.5f, 0.5f}, {0, 0}, {760, 220},
+    Label(w, &single->gameObject(), "Text", "SINGLE PLAY", 56, {0.5f, 0.5f}, {0, 0}, {760, 140},
           Color::white());
 
     // The rule: long hit on, else the drives add up.
     GameObject* rule = Engine::CreateUiObject(w, "Rule", root);
-    Place(rule, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -240}, {760, 130});
+    Place(rule, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {760, 80});
     rule->AddComponent<Engine::Image>()->sprite = "panel_card";
-    Caption(w, rule, "Caption", "PROFILE_LONGHIT", 44, {0.5f, 0.5f}, {-120, 0}, {420, 100});
+    Caption(w, rule, "Caption", "PROFILE_LONGHIT", 40, {0.5f, 0.5f}, {-120, 0}, {420, 80});
     GameObject* box = Engine::CreateUiObject(w, "LongHitToggle", rule);
-    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {250, 0}, {100, 100});
+    Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {250, 0}, {70, 70});
     box->AddComponent<Engine::Image>()->sprite = "panel_dark";
     auto* toggle = box->AddComponent<Engine::Toggle>();
-    toggle->graphic = Picture(w, box, "Check", "btn_confirm", {0.5f, 0.5f}, {0, 0}, {70, 70});
+    toggle->graphic = Picture(w, box, "Check", "btn_confirm", {0.5f, 0.5f}, {0, 0}, {50, 50});
     toggle->SetIsOnWithoutNotify(true);  // from on to off, so the check mark hides
     toggle->SetIsOnWithoutNotify(false);
     home->toggleLongHit = toggle;
 
-    // A tip under the buttons.
+    // A tip under the title; the reward boxes fill the lower half.
     GameObject* tip = Engine::CreateUiObject(w, "Tip", root);
-    Place(tip, {0.5f, 0}, {0.5f, 0}, {0, 130}, {960, 160});
+    Place(tip, {0.5f, 1}, {0.5f, 1}, {0, -200}, {960, 100});
     tip->AddComponent<Engine::Image>()->sprite = "panel_dark";
-    auto* tipText = Label(w, tip, "Text", "", 36, {0.5f, 0.5f}, {}, {900, 140}, Color::white());
+    auto* tipText = Label(w, tip, "Text", "", 32, {0.5f, 0.5f}, {}, {900, 90}, Color::white());
     tip->AddComponent<UI::UITip>()->text = tipText;
 
     // The 1-vs-1 panel: the carousel over the whole tab.
@@ -398,23 +404,35 @@ UI::UISideMenuTop* MakeTopBar(World& w, GameObject* canvas, UI::UISideMenuBottom
     auto* top = bar->AddComponent<UI::UISideMenuTop>();
     top->uISideMenuBottom = bottom;
     const float y = -(96 + 80);
-    Picture(w, bar, "Frame", "frame_picture", {0, 1}, {120, y}, {150, 150});
+    top->imagePictureFrame = Picture(w, bar, "Frame", "frame_picture", {0, 1}, {120, y}, {150, 150});
     top->imagePlayerProfile =
         Picture(w, bar, "Picture", "profile_default_0", {0, 1}, {120, y}, {124, 124});
     top->userFlag = Picture(w, bar, "Flag", "flag_UN", {0, 1}, {175, y - 50}, {64, 44});
     top->imageRank = Picture(w, bar, "Rank", "badge_rank_1", {0, 1}, {260, y}, {90, 90});
-    top->scoreText = Label(w, bar, "Score", "0", 48, {0, 1}, {380, y}, {160, 80}, Color::white());
+    top->scoreText = Label(w, bar, "Score", "0", 48, {0, 1}, {370, y}, {140, 80}, Color::white());
+    // The mailbox and the achievements; their popups attach when the scene builds them.
+    auto corner = [&](const char* name, float x, const char* word) {
+        Engine::Button* b = MakeButton(w, bar, name, "btn_primary", {0, 1}, {x, y}, {84, 84}, [] {});
+        Label(w, &b->gameObject(), "Text", word, 26, {0.5f, 0.5f}, {}, {84, 84}, Color::white());
+        return &b->gameObject();
+    };
+    top->mailButton = corner("MailButton", 490, "MAIL");
+    top->achievementButton = corner("AchievementButton", 582, "GOALS");
+    top->achievementBadge =
+        &Picture(w, top->achievementButton.Get(), "Badge", "", {1, 1}, {-8, -8}, {30, 30}, kDanger)
+             ->gameObject();
+    top->achievementBadge->SetActive(false);
     auto wallet = [&](const char* name, const char* icon, float x,
                       Engine::Ref<Engine::Text>& text) {
         Engine::Button* b =
-            MakeButton(w, bar, name, "panel_dark", {1, 1}, {x, y}, {250, 100},
+            MakeButton(w, bar, name, "panel_dark", {1, 1}, {x, y}, {220, 100},
                        Call(top, [](UI::UISideMenuTop& t) { t.OnCoingButtonClick(); }));
         Picture(w, &b->gameObject(), "Icon", icon, {0, 0.5f}, {45, 0}, {80, 80});
-        text = Label(w, &b->gameObject(), "Amount", "0", 48, {0.5f, 0.5f}, {30, 0}, {170, 90},
+        text = Label(w, &b->gameObject(), "Amount", "0", 48, {0.5f, 0.5f}, {30, 0}, {150, 90},
                      Color::white());
     };
-    wallet("Jewelry", "Jewelry", -400, top->JewelryText);
-    wallet("Coin", "Coin", -130, top->CoinText);
+    wallet("Jewelry", "Jewelry", -342, top->JewelryText);
+    wallet("Coin", "Coin", -116, top->CoinText);
     return top;
 }
 
@@ -557,11 +575,9 @@ UI::UIMatch* MakeMatchScreen(World& w, GameObject* parent) {
 }  // namespace
 
 std::vector<MainScene::Tab> MainScene::DefaultTabs() {
-    auto plain = [](std::string caption) {
-        return [caption](World& w, GameObject* root) { return PlainTab(w, root, caption); };
-    };
     return {
-        {UI::UISideMenuBottom::BagIndex, "bag", "MYBAG", plain("MYBAG")},
+        {UI::UISideMenuBottom::BagIndex, "bag", "MYBAG",
+         [](World& w, GameObject* root) -> UI::UIBase* { return UI::UIMyBag::Build(w, root); }},
         {UI::UISideMenuBottom::HomeIndex, "home", "HOME", {}},
         {UI::UISideMenuBottom::ShopIndex, "shop", "SHOP",
          [](World& w, GameObject* root) -> UI::UIBase* { return UI::UIShop::Build(w, root); }},
@@ -584,6 +600,7 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     if (!language->IsInit())
         language->Setup(LanguageOfLocale(Services::Device::Of(w).LocaleLanguage()));
     PlayerData* player = PlayerData::Instance();
+    if (!options.shopImages.empty()) player->ShopImagesList = options.shopImages;
     // The cards show the map table's rows when the content has one.
     if (auto rows = MapDatas::Load(ContentRoot::Get(w) / GameSetting::MapTablesFile, w.log)) {
         player->mapUIDatas = rows->mapUIDatas;
@@ -662,6 +679,15 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     popup(UI::ErrorPopup::Build(w, popups), "errorPopup");
     UI::LoginPopup* login = UI::LoginPopup::Build(w, popups);
     popup(login, "loginPopup");
+    // The home tab's boxes, their popups here; the card reveal over everything.
+    if (parts.home) {
+        GameObject* home = &parts.home->gameObject();
+        HomeRewardPanel* rewards = HomeRewardPanel::Create(w, home, popups);
+        // Under the map panels that open over the tab.
+        if (GameObject* maps = home->Find("MultiMapPanel"))
+            rewards->gameObject().SetSiblingIndex(maps->GetSiblingIndex());
+    }
+    UI::RewardBoxScreen::Build(w, SceneWidgets::Canvas(w, "RewardCanvas", 30));
 
     // What the account shows here: the logo while it loads, its boxes, the balances.
     auto* accountScreens = ui->AddComponent<UI::MainScreens>();
@@ -669,6 +695,18 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     accountScreens->top = parts.top;
     accountScreens->loginPopup = login;
     accountScreens->home = parts.home;
+    // The seven-day reward opens by itself at the end of the load; the mailbox and the
+    // achievements from their buttons on the top bar.
+    ShopSocialScreens& social = accountScreens->social;
+    social.dailyReward = DailyRewardController::Build(w, popups);
+    UIMailBox* mail = UIMailBox::Build(w, popups, parts.top->mailButton.Get());
+    popup(mail, "mailBox");
+    social.mailBox = mail;
+    UIAchivement* achievements = UIAchivement::Build(w, popups);
+    popup(achievements, "achievementPopup");
+    social.achievementBadge = parts.top->achievementBadge;
+    parts.top->achievementButton->GetComponent<Engine::Button>()->onClick.Add(
+        Call(achievements, [](UIAchivement& a) { a.Show(true); }));
     if (options.signIn) {
         parts.logo = MakeLogo(w, popups);
         parts.logo->id = "Logo";

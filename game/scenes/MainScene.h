@@ -49,6 +49,9 @@ public:
         // The account signs in and loads under the logo before the tabs come up
         // (the back-end client is PlayerData's); without it the tabs come at once.
         bool signIn = false;
+        // The pictures the game has, by sprite name: the shop shows a catalog picture only
+        // when it is one of them.
+        std::vector<std::string> shopImages;
     };
 
     struct Parts {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/account/IronSourceManager.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/PlayerData.h"
 #include "game/shop/AdMoviePopup.h"
@@ -15,8 +16,8 @@
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardListPopup.h"
 #include "game/shop/RewardPointBox.h"
-#include "game/shop/RewardedVideo.h"
 #include "game/shop/ShopLayout.h"
+#include "game/shop/UIMyBag.h"
 #include "game/ui/CommonErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/MessageBoxLayout.h"
@@ -150,7 +151,7 @@ void HomeRewardPanel::VideoAdd() {
     p.a = [self] {
         if (HomeRewardPanel* h = self.Get()) h->UpdateVideoAddTimer();
     };
-    if (!RewardedVideo::ShowReward(world(), [] {
+    if (!IronSourceManager::Instance()->ShowReward([] {
             if (auto* d = PlayerData::InstanceOrNull()) d->AdRewardBox();
         }))
         screens.HideWaitingPopup(false);
@@ -322,6 +323,10 @@ void HomeRewardPanel::UpdateRewardBox() {
         if (box) box->UpdateTick();
 }
 
+void HomeRewardPanel::RefreshBag() {
+    if (auto* bag = Vantor::UI::UIMyBag::Find()) bag->OnUpdateBag();
+}
+
 void HomeRewardPanel::UpdateRewardPointBox() {
     if (rewardPointBox) rewardPointBox->UpdateTick();
 }
@@ -331,7 +336,7 @@ void HomeRewardPanel::UpdateRewardPointBox() {
 HomeRewardPanel* HomeRewardPanel::Create(Engine::World& world, Engine::GameObject* parent,
                                          Engine::GameObject* popupParent) {
     using L = ShopLayout;
-    Engine::GameObject* root = L::Object(world, "HomeRewards", parent, {0, -560}, {1080, 760});
+    Engine::GameObject* root = L::Object(world, "HomeRewards", parent, {0, -345}, {1080, 700});
     auto* panel = root->AddComponent<HomeRewardPanel>();
     Engine::Ref<HomeRewardPanel> self(panel);
     auto tap = [self](void (HomeRewardPanel::*action)()) {

@@ -86,6 +86,7 @@ public:
     void UpdateRewardBox() override;
     void UpdateRewardPointBox() override;
     void UpdateMovieShare(int iJewelry, int iCoin) override;
+    void RefreshBag() override;
 
     // What a video's reward holds, summed over the catalog items (bundles) given.
     struct VideoReward {

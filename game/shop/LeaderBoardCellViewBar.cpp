@@ -29,6 +29,10 @@ Engine::Image* LeaderBoardCellViewBar::Picture(const char* name) const {
     return g ? g->GetComponent<Engine::Image>() : nullptr;
 }
 
+void LeaderBoardCellViewBar::RefreshCellView() {
+    if (auto* p = Picture("Portrait"); p && _DataBar) p->sprite = _DataBar->portrait;
+}
+
 void LeaderBoardCellViewBar::SetData(int dataIndex, std::shared_ptr<LeaderBoardData> data) {
     if (_DataBar) _DataBar->selectedChanged = nullptr;
     LeaderBoardCellView::SetData(dataIndex, data);

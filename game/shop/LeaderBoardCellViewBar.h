@@ -27,6 +27,8 @@ public:
     std::string countryCode;  // the code last applied
 
     void SetData(int dataIndex, std::shared_ptr<LeaderBoardData> data) override;
+    // The row's picture again (its download may have ended since the fill).
+    void RefreshCellView() override;
     void RefreshCountryCode();
     void OnSelected();
     void OnDestroy() override;

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
+#include "game/net/ProfilePictures.h"
 #include "game/shop/LeaderBoardCellViewBar.h"
 #include "game/shop/LeaderBoardCellViewPosition.h"
 #include "game/shop/LeaderBoardDataPosition.h"
@@ -63,9 +64,21 @@ void LeaderBoardEnhancedScroller::AddData(const std::vector<Entry>& refLeaderboa
         row->type = leaderBoardType == Type::distance ? Type::distance : Type::rookie;
         row->username = e.displayName;
         row->score = std::to_string(e.statValue);
-        // Pictures by address are not fetched: every row shows the default picture.
+        // The default picture until the player's own has been downloaded.
         if (player && !player->defualtProfilePictures.empty())
             row->portrait = player->defualtProfilePictures[0];
+        if (!e.avatarUrl.empty()) {
+            Engine::Ref<LeaderBoardEnhancedScroller> self(this);
+            std::weak_ptr<LeaderBoardDataBar> shown = row;
+            Vantor::ProfilePictures::Fetch(world(), e.avatarUrl, row->portrait,
+                                           [self, shown](const std::string& picture) {
+                                               auto r = shown.lock();
+                                               if (!r || r->portrait == picture) return;
+                                               r->portrait = picture;
+                                               if (self && self->scroller)
+                                                   self->scroller->RefreshActiveCellViews();
+                                           });
+        }
         _data.push_back(row);
         _leaderboardData.push_back(e);
     }

@@ -6,7 +6,9 @@
 #include "game/account/PlayerData.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
+#include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIHome.h"
+#include "game/shop/UIMyBag.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/shop/UISideMenuTop.h"
 #include "game/texts/LanguageManager.h"
@@ -19,14 +21,17 @@ namespace Vantor::UI {
 void MainScreens::Awake() {
     AccountScreens::Register(world(), *this);
     LanguageListener::Register(world(), *this);
+    SocialScreens::Register(world(), social);
 }
 
 void MainScreens::OnDestroy() {
     AccountScreens::Unregister(world(), *this);
     LanguageListener::Unregister(world(), *this);
+    SocialScreens::Unregister(world(), social);
 }
 
 void MainScreens::SetMapInfoLanguage() {
+    if (auto* bag = UIMyBag::Find()) bag->OnChangedLanguage();
     if (!home) return;
     home->OnMapUIUpdate();
     home->OnSingleMapUIUpdate();
@@ -113,8 +118,21 @@ void MainScreens::RefreshCoin(int) {
     if (top) top->UpdateCoin();
 }
 
+void MainScreens::UpdateScore(int) {
+    if (top) top->UpdateScore();
+}
+
+void MainScreens::SetUserFlag(int) {
+    if (top) top->SetUserFlag();
+}
+
 void MainScreens::UpdateBadge() {
     if (bottom) bottom->UpdateBadge();
+}
+
+void MainScreens::DrawRewardScreen(const std::vector<std::string>& itemIds, int boxType) {
+    if (!RewardBoxScreen::Draw(itemIds, boxType))
+        world().log.Warning("DrawRewardScreen: the scene has no reward box screen");
 }
 
 std::string MainScreens::PopupText(const std::string& key) {

@@ -2,6 +2,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/account/AccountScreens.h"
+#include "game/shop/ShopSocialScreens.h"
 #include "game/texts/LanguageListener.h"
 
 namespace Vantor::UI {
@@ -25,6 +26,8 @@ public:
     Engine::Ref<UISideMenuBottom> bottom;
     Engine::Ref<UISideMenuTop> top;
     Engine::Ref<UIHome> home;
+    // What the reward, mail and achievement replies refresh here; registered while this lives.
+    ShopSocialScreens social;
 
     void Awake() override;
     void Start() override;
@@ -43,7 +46,10 @@ public:
     void StartLogoFadeOut() override;
     void RefreshJewelry(int balance) override;
     void RefreshCoin(int balance) override;
+    void UpdateScore(int score) override;
+    void SetUserFlag(int flag) override;
     void UpdateBadge() override;
+    void DrawRewardScreen(const std::vector<std::string>& itemIds, int boxType) override;
     std::string PopupText(const std::string& key) override;
     std::string UiText(const std::string& key) override;
 

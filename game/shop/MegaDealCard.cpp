@@ -131,7 +131,9 @@ void MegaDealCard::Show() {
         if (i < imageIcons.size() && imageIcons[i]) {
             std::string name = PackContent::FirstImage(item);
             if (name.empty()) name = PackContent::FirstImage(c.shown);
-            if (auto sprite = player->GetImageSprite(name)) imageIcons[i]->sprite = *sprite;
+            const auto sprite = player->GetImageSprite(name);
+            if (sprite) imageIcons[i]->sprite = *sprite;
+            imageIcons[i]->gameObject().SetActive(sprite.has_value());  // no blank picture
         }
         if (c.amount > 1 && i < textCounts.size() && textCounts[i])
             textCounts[i]->text = "x" + std::to_string(c.amount);

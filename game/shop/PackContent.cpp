@@ -7,16 +7,12 @@
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char by) {
+std::vector<std::string> PackContent::Split(const std::string& text, char by) {
     std::vector<std::string> parts;
     std::stringstream in(text);
     for (std::string part; std::getline(in, part, by);) parts.push_back(part);
     return parts;
 }
-
-}  // namespace
 
 const Services::CatalogItem* PackContent::ItemOfKey(const std::string& key, bool grantedItem) {
     PlayerData* player = PlayerData::Instance();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/account/ItemDefine.h"
 #include "services/backend/BackendRecords.h"
@@ -19,4 +20,6 @@ struct PackContent {
     static PackContent Of(const Services::CatalogItem& item);
     // The item's first picture name ("imagename" is a comma-separated list); empty: none.
     static std::string FirstImage(const Services::CatalogItem* item);
+    // The pieces of `text` between the `by` characters (none for an empty text).
+    static std::vector<std::string> Split(const std::string& text, char by);
 };

@@ -6,13 +6,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/account/IronSourceManager.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/BoxState.h"
 #include "game/account/PlayerData.h"
 #include "game/account/ServerTime.h"
 #include "game/shop/BoxCountdown.h"
 #include "game/shop/FourRewardPopup.h"
-#include "game/shop/RewardedVideo.h"
 #include "game/shop/ShopLayout.h"
 #include "game/ui/ResourceManager.h"
 #include "game/ui/UIPopup.h"
@@ -259,7 +259,7 @@ void RewardBox::OnPurchaseClickOK() {
 
 void RewardBox::OnShowAdVideo() {
     Engine::Ref<RewardBox> self(this);
-    RewardedVideo::ShowReward(world(), [self] {
+    IronSourceManager::Instance()->ShowReward([self] {
         if (RewardBox* b = self.Get()) b->OnAdVideoComplete(true);
     });
 }

@@ -8,8 +8,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/account/PlayerData.h"
+#include "game/net/ProfilePictures.h"
 #include "game/account/ReplyReader.h"
 #include "game/shop/ProfilePopup.h"
+#include "game/shop/UISideMenuTop.h"
+#include "game/ui/InterfaceManager.h"
 #include "game/shop/ScreenLayout.h"
 
 namespace Vantor::UI {
@@ -215,6 +218,10 @@ void UILeaderboard::Fill(Board board) {
             for (const Entry& e : *LeaderboardAroundPlayer)
                 if (e.playerId == player->PlayfabID()) {
                     player->SetGradeRankNumber(e.position + 1);
+                    // The top bar's frame follows the place.
+                    if (auto* im = Vantor::InterfaceManager::InstanceOrNull())
+                        if (auto* top = im->GetUIComponent<UISideMenuTop>("sideMenuTop"))
+                            top->UpdatePictureFrame();
                     break;
                 }
     }
@@ -284,6 +291,15 @@ void UILeaderboard::OnCompleteFriendSelect(const Services::UserDataResult& reply
             if (profilePopup->countryCode.empty()) profilePopup->countryCode = info.countryCode;
             profilePopup->SetOtherPlayerProfile(info, selectedFirendPlayFabId, driverId, level,
                                                 state);
+            // The player's own picture replaces the default once it has been downloaded.
+            Engine::Ref<ProfilePopup> popup(profilePopup.Get());
+            const std::string shownId = selectedFirendPlayFabId;
+            ProfilePictures::Fetch(world(), selectFriend->avatarUrl, info.picture,
+                                   [popup, shownId](const std::string& picture) {
+                                       if (popup && popup->selectedPlayfabId == shownId &&
+                                           popup->imagePicture)
+                                           popup->imagePicture->sprite = picture;
+                                   });
         }
     }
     selectFriend.reset();

@@ -17,7 +17,11 @@
 #include "game/shop/CommonCard.h"
 #include "game/shop/CommonPopup.h"
 #include "game/shop/GolfTeePopup.h"
+#include "game/shop/JewelCard.h"
+#include "game/shop/MegaDealCard.h"
+#include "game/shop/MegaDealPopup.h"
 #include "game/shop/ShopLayout.h"
+#include "game/shop/ShopMessageBox.h"
 #include "game/shop/VideoBallCard.h"
 #include "game/ui/InterfaceManager.h"
 
@@ -41,7 +45,9 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
     root->AddComponent<Engine::Image>()->color = {1, 1, 1, 0};
     constexpr float RowHeight = 365;
     constexpr int Rows = 8;  // the card rows and the chest row
-    const float height = RowHeight * Rows + 60;
+    constexpr float PackHeight = 800;  // the mega deal above the rows
+    constexpr int JewelRows = 2;
+    const float height = PackHeight + RowHeight * (Rows + JewelRows) + 60;
     Engine::GameObject* page =
         L::Object(world, "Cards", root, {0, (1920 - height) / 2}, {1080, height});
     auto* scroll = root->AddComponent<Engine::ScrollRect>();
@@ -59,7 +65,31 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
     shop->golfTeePopup = tees;
     const float xs[] = {-340, 0, 340};
     int row = 0;
-    auto y = [&] { return height / 2 - 30 - RowHeight * (static_cast<float>(row) + 0.5f); };
+    auto y = [&] {
+        return height / 2 - 30 - PackHeight - RowHeight * (static_cast<float>(row) + 0.5f);
+    };
+
+    // The store packs: the mega deal's four slots, then the six jewel packs.
+    auto* purchased =
+        ShopMessageBox::Build(world, parent, "PackPurchased", "SHOP_PURCHASED_POPUP_DESC");
+    const std::vector<std::string> dealSlots = {"MEGADEAL-1", "MEGADEAL-2", "MEGADEAL-3",
+                                                "MEGADEAL-4"};
+    auto* dealPopup = MegaDealPopup::Build(world, parent, dealSlots.size());
+    auto* deal = MegaDealCard::Build(world, page, "MEGA DEAL", dealSlots.size());
+    deal->gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
+        {0, height / 2 - 30 - PackHeight / 2});
+    deal->buyKeyGoogle = "MEGADEAL-g";
+    deal->listKeys = dealSlots;
+    deal->megaDealPopup = dealPopup;
+    deal->uIPurchasedPopup = purchased;
+    shop->megaDealCard = deal;
+    for (int i = 0; i < 6; ++i) {
+        auto* jewels = JewelCard::Build(world, page, {xs[i % 3], y()},
+                                        "JEWELRYCARD-" + std::to_string(i + 1) + "_g");
+        jewels->uIPurchasedPopup = purchased;
+        shop->listJewelCard.emplace_back(jewels);
+        if (i % 3 == 2) ++row;
+    }
     // A row of three cards of one kind on the keys "{prefix}{n}{suffix}".
     auto cards = [&](auto kind, const std::string& prefix, int first, const char* suffix,
                      const char* buySuffix, CommonPopup* opens,
@@ -89,8 +119,22 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
             ChestCard::Build(world, page, xs[i], y(), i + 1, chestPrices[i], chestPopup));
     shop->videoBallCard = VideoBallCard::Build(world, page, xs[2], y(), shop);
     ++row;
-    if (auto* im = InterfaceManager::InstanceOrNull()) im->RegisterUI(shop);
+    if (auto* im = InterfaceManager::InstanceOrNull()) {
+        im->RegisterUI(shop);
+        im->RegisterPopup(dealPopup);
+        im->RegisterPopup(purchased);
+    }
+    // Wired: the packs show (and refresh) from now on.
+    deal->gameObject().SetActive(true);
+    for (auto& jewels : shop->listJewelCard) jewels->gameObject().SetActive(true);
     return shop;
+}
+
+void UIShop::UpdateScreen(bool value) {
+    if (!value) return;
+    if (megaDealCard && megaDealCard->gameObject().activeInHierarchy()) megaDealCard->Show();
+    for (auto& jewels : listJewelCard)
+        if (jewels && jewels->gameObject().activeInHierarchy()) jewels->Show();
 }
 
 UIShop* UIShop::Find() {

@@ -22,6 +22,13 @@ void UISideMenuTop::Refresh() {
     PlayerData* player = PlayerData::Instance();
     if (imagePlayerProfile)
         imagePlayerProfile->sprite = ProfileLook::Picture(player->playerInfoData.picture);
+    UpdatePictureFrame();
+}
+
+void UISideMenuTop::UpdatePictureFrame() {
+    if (!imagePictureFrame) return;
+    const std::string frame = PlayerData::Instance()->GetMyPictureFrame();
+    imagePictureFrame->sprite = frame.empty() ? std::string("frame_picture") : frame;
 }
 
 void UISideMenuTop::UpdateJewelry() {

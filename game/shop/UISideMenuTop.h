@@ -4,6 +4,7 @@
 #include "game/core/UIBase.h"
 
 namespace Engine {
+class GameObject;
 class Image;
 class Text;
 }  // namespace Engine
@@ -24,6 +25,9 @@ public:
     Engine::Ref<UISideMenuBottom> uISideMenuBottom;
     Engine::Ref<Engine::Image> imagePlayerProfile, imageRank, imagePictureFrame, userFlag;
     Engine::Ref<Engine::Text> scoreText;
+    // The mailbox's and the achievement list's buttons; the mailbox puts its new-mail dot
+    // on its own, the achievements' dot is `achievementBadge`.
+    Engine::Ref<Engine::GameObject> mailButton, achievementButton, achievementBadge;
     Engine::Event<> onScoreChanged;
 
     void Initialize() override;
@@ -33,6 +37,8 @@ public:
     void UpdateCoin();
     void UpdateScore();
     void SetUserFlag();
+    // The picture's frame of the player's place on the grade board.
+    void UpdatePictureFrame();
     void OnSettingButtonClick();
     void OnJewelryButtonClick();
     void OnCoingButtonClick();

@@ -6,10 +6,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/account/IronSourceManager.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/ReplyReader.h"
 #include "game/shop/CommonCard.h"
-#include "game/shop/RewardedVideo.h"
 #include "game/shop/ShopLayout.h"
 #include "game/shop/ShopMessageBox.h"
 #include "game/shop/UIShop.h"
@@ -47,7 +47,7 @@ void VideoBallCard::ActiveVideoButton(bool available) {
 
 void VideoBallCard::GetVideoBallButton() {
     Engine::Ref<VideoBallCard> self(this);
-    RewardedVideo::ShowReward(world(), [self] {
+    IronSourceManager::Instance()->ShowReward([self] {
         if (self) self->CompleteVideoBall(true);
     });
 }

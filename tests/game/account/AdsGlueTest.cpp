@@ -102,6 +102,10 @@ TEST_F(AdsGlueTest, WithoutAVideoThePlayerIsToldAndNobodyIsCalledBack) {
     EXPECT_FALSE(screens.notices[0].showRefuse);
     EXPECT_FALSE(manager->isShowReward([&](bool) { called = true; }));
     EXPECT_EQ(screens.notices.size(), 1u);  // no notice from the quiet form
+    // The reward-action form says it showed nothing, so its caller drops its busy popup.
+    EXPECT_FALSE(manager->ShowReward([&] { called = true; }));
+    EXPECT_EQ(screens.notices.size(), 2u);
+    EXPECT_FALSE(manager->reward2Callback);
     world.RunFor(40.f);
     EXPECT_FALSE(called);
 

@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
+#include "game/account/SocialScreens.h"
+#include "engine/ui/Button.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/GameManager.h"
 #include "game/net/NetworkManager.h"
@@ -22,11 +24,20 @@
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/DailyRewardController.h"
+#include "game/shop/FreeBox.h"
+#include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/RewardBox.h"
+#include "game/shop/RewardBoxScreen.h"
+#include "game/shop/UIAchivement.h"
 #include "game/shop/UIHome.h"
+#include "game/shop/UIMailBox.h"
 #include "game/shop/UIMatch.h"
+#include "game/shop/UIMyBag.h"
+#include "game/shop/ShopEnhancedScroller.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/shop/UISideMenuTop.h"
 #include "game/texts/LanguageManager.h"
@@ -387,6 +398,12 @@ struct SignedInDevice {
     }
     InterfaceManager* Screens() { return InterfaceManager::InstanceOrNull(); }
     UI::UIPopup* Login() { return Screens() ? Screens()->GetPopup("loginPopup") : nullptr; }
+    // A first start: the guest sign-in, then the whole load.
+    bool SignInAsGuest() {
+        if (!StepUntil([&] { return Login() && Login()->IsDisplayed(); })) return false;
+        dynamic_cast<UI::LoginPopup*>(Login())->OnGuestButtonClick();
+        return StepUntil([] { return PlayerData::Instance()->IsLoadComplete(); });
+    }
 
     World world;
     World::Scope scope{world};
@@ -427,6 +444,77 @@ TEST_F(MainSceneTest, AFirstStartSignsInUnderTheLogoAndTheNextStartSignsInSilent
     ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
     EXPECT_EQ(player->PlayfabID(), account);
     EXPECT_FALSE(d.Login()->IsDisplayed());
+}
+
+// The bag tab holds the list; the home tab holds the four box slots and the free box, and
+// a box the server grants there opens the card reveal, tapped through to its end.
+TEST_F(MainSceneTest, AFreeBoxOpenedOnTheHomeTabShowsItsCards) {
+    std::filesystem::create_directories(folder / "device");
+    SignedInDevice d(folder);
+    ASSERT_TRUE(d.SignInAsGuest());
+    PlayerData* player = PlayerData::Instance();
+    // The bag tab lists the account's items once it is loaded.
+    auto* bag = d.Screens()->GetUIComponent<UI::UIMyBag>("bag");
+    ASSERT_NE(bag, nullptr);
+    bag->OnUpdateBag();
+    EXPECT_GE(bag->bagScroller->_data.size(), 12u);  // four sections at least
+    auto* home = d.Screens()->GetUIComponent<UI::UIHome>("home");
+    auto* panel = home->GetComponentInChildren<HomeRewardPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->listrewardBoxs.size(), static_cast<size_t>(PlayerData::RewardBoxMax));
+    ASSERT_TRUE(panel->freeBox);
+    auto* reveal = d.Screens()->GetUIComponent<UI::RewardBoxScreen>("rewardBox");
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_FALSE(reveal->gameObject().activeSelf());
+
+    ASSERT_TRUE(player->CheckFreeBox());
+    panel->freeBox->OnReceiveButtonClick();
+    ASSERT_TRUE(d.StepUntil([&] { return reveal->gameObject().activeSelf(); }, 5));
+    ASSERT_FALSE(reveal->CardInfos().empty());
+    EXPECT_FALSE(player->CheckFreeBox());  // taken for this window
+    // Tapped through: every card, the result list, then the screen goes.
+    bool sawResult = false;
+    ASSERT_TRUE(d.StepUntil(
+        [&] {
+            if (!reveal->gameObject().activeSelf()) return true;
+            sawResult = sawResult || reveal->IsDrawResult();
+            reveal->OnTap();
+            return false;
+        },
+        30));
+    EXPECT_TRUE(sawResult);
+}
+
+// At the end of the load the seven-day reward opens by itself; the top bar's buttons open
+// the mailbox and the achievement list.
+TEST_F(MainSceneTest, TheSevenDayRewardOpensAfterTheLoadAndTheTopBarOpensMailAndAchievements) {
+    std::filesystem::create_directories(folder / "device");
+    SignedInDevice d(folder);
+    ASSERT_TRUE(d.SignInAsGuest());
+    auto* daily = d.world.FindObjectOfType<DailyRewardController>(true);
+    ASSERT_NE(daily, nullptr);
+    ASSERT_TRUE(d.StepUntil([&] { return daily->getData; }, 5));
+    EXPECT_TRUE(daily->gameObject().activeSelf());
+    EXPECT_FALSE(daily->loginReward);  // today's still open
+    daily->DailyCloseButton();
+    d.StepUntil([] { return false; }, 0.5f);
+
+    auto* top = d.Screens()->GetUIComponent<UI::UISideMenuTop>("sideMenuTop");
+    auto* mail = d.Screens()->GetPopupComponent<UIMailBox>();
+    auto* achievements = d.Screens()->GetPopupComponent<UIAchivement>();
+    ASSERT_TRUE(mail && achievements);
+    EXPECT_FALSE(mail->IsDisplayed());
+    top->mailButton->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(mail->IsDisplayed());
+    mail->Hide(false);
+    EXPECT_FALSE(achievements->IsDisplayed());
+    top->achievementButton->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(achievements->IsDisplayed());
+    // An achievement done shows the dot on its button; opening the list clears it.
+    SocialScreens::Of(d.world).SetAchievementBadge(true);
+    EXPECT_TRUE(top->achievementBadge->activeSelf());
+    achievements->Show(true);
+    EXPECT_FALSE(top->achievementBadge->activeSelf());
 }
 
 }  // namespace

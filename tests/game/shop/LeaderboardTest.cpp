@@ -14,14 +14,18 @@
 #include "engine/ui/Toggle.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
+#include "game/net/ProfilePictures.h"
 #include "game/shop/FriendMatchPopup.h"
 #include "game/shop/LeaderBoardCellViewBar.h"
 #include "game/shop/LeaderBoardCellViewPosition.h"
 #include "game/shop/LeaderBoardDataPosition.h"
 #include "game/shop/ProfilePopup.h"
 #include "game/shop/UILeaderboard.h"
+#include "game/shop/UISideMenuTop.h"
+#include "game/ui/InterfaceManager.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/LeaderboardFunctions.h"
+#include "services/http/FakeHttpClient.h"
 #include "tests/common/BackendPaths.h"
 
 namespace {
@@ -141,6 +145,40 @@ TEST_F(LeaderboardListTest, CellsShowTheRowsOwnRowDistanceAndBadges) {
         EXPECT_FALSE(cell->Part(badge)->activeSelf());
 }
 
+// A row's picture by address comes through the HTTP layer once, for every row that shows
+// it; one that cannot be shown, or is no web address, leaves the default picture.
+TEST_F(LeaderboardListTest, RowPicturesAreDownloadedWithTheDefaultOnFailure) {
+    constexpr const char* kGood = "https://pictures.example/good.png";
+    constexpr const char* kGone = "https://pictures.example/gone.png";
+    auto http = std::make_shared<Services::FakeHttpClient>();
+    http->Answer(kGood, Services::FakeHttpClient::Succeed(std::string("\x89PNG\r\n\x1a\n", 8) + "px"));
+    http->Answer(kGone, Services::FakeHttpClient::Status(404));
+    http->Answer("https://pictures.example/page.png", Services::FakeHttpClient::Succeed("<html/>"));
+    Vantor::ProfilePictures::Of(world).http = http;
+    std::vector<Entry> rows = Block(0, 5);
+    rows[0].avatarUrl = kGood;
+    rows[1].avatarUrl = kGone;
+    rows[2].avatarUrl = "file:///etc/passwd";
+    rows[3].avatarUrl = kGood;  // the same picture again
+    rows[4].avatarUrl = "https://pictures.example/page.png";
+    http->Hold(true);
+    list->AddData(rows, Type::rookie, true, false);
+    world.Step(1.f / 60);
+    auto portrait = [&](int i) {
+        auto* cell = static_cast<LeaderBoardCellViewBar*>(list->scroller->GetCellViewAtDataIndex(i));
+        return cell ? cell->Picture("Portrait")->sprite : std::string("(no cell)");
+    };
+    EXPECT_EQ(portrait(0), "profile_default_0");  // until the download ends
+    http->ReleaseHeld();
+    for (int i = 0; i < 3; ++i) world.Step(1.f / 60);
+    const std::vector<std::string> expected = {kGood, "profile_default_0", "profile_default_0",
+                                               kGood, "profile_default_0"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(portrait(i), expected[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(http->CountFor(kGood), 1u);
+    EXPECT_EQ(http->CountFor("file:*"), 0u);
+    EXPECT_EQ(http->RequestCount(), 3u);
+}
+
 TEST_F(ScreenFixture, WinRateAndTheMatchButtonByPresence) {
     EXPECT_EQ(Vantor::UI::ProfilePopup::WinRate(0, 0), "0%");
     EXPECT_EQ(Vantor::UI::ProfilePopup::WinRate(2, 1), "67%");
@@ -211,10 +249,22 @@ protected:
 };
 
 TEST_F(LeaderboardTabTest, TheGradeBoardInItsThreeShapes) {
+    // The top bar's picture frame follows the player's place on the board.
+    auto* top = Engine::CreateUiObject(world, "SideMenuTop", canvas)
+                    ->AddComponent<Vantor::UI::UISideMenuTop>();
+    top->id = "sideMenuTop";
+    top->imagePictureFrame =
+        Engine::CreateUiObject(world, "Frame", &top->gameObject())->AddComponent<Engine::Image>();
+    Vantor::InterfaceManager::Instance()->RegisterUI(top);
     // Inside the top ten: one block, and the player's place picks the frame.
+    SignInAs(2);
+    GradeShape();
+    EXPECT_EQ(top->imagePictureFrame->sprite, player->GetPictureFrame(2));
     SignInAs(4);
     EXPECT_EQ(GradeShape(), Ranks(1, 11));  // the block around rank 4 adds only rank 11
     EXPECT_EQ(player->playerInfoData.gradeRankNumber, 4);
+    EXPECT_EQ(top->imagePictureFrame->sprite, player->GetPictureFrame(0));  // the plain one
+    EXPECT_NE(player->GetPictureFrame(2), player->GetPictureFrame(0));
     // Rank 16: the block around starts at 11, right after the top.
     SignInAs(16);
     EXPECT_EQ(GradeShape(), Join(Join(Ranks(1, 10), {"11 POSITION"}), Ranks(12, 21)));
@@ -289,6 +339,19 @@ TEST_F(LeaderboardTabTest, AChosenRowShowsTheServersFiguresAndAFriendsMatchButto
     tab->FriendSelect(2, LeaderBoardDataBar{}, other);
     ASSERT_TRUE(world.RunUntil([&] { return popup->matchOnButtonObj->activeSelf(); }, 5.f));
     EXPECT_FALSE(popup->confirmButtonObj->activeSelf());
+
+    // A player with a picture by address: the default first, then the downloaded one.
+    auto http = std::make_shared<Services::FakeHttpClient>();
+    http->Answer("https://pictures.example/*",
+                 Services::FakeHttpClient::Succeed(std::string("\xFF\xD8\xFF", 3) + "jpeg"));
+    Vantor::ProfilePictures::Of(world).http = http;
+    Entry pictured = other;
+    pictured.avatarUrl = "https://pictures.example/friend.jpg";
+    popup->Hide(false);
+    tab->FriendSelect(2, LeaderBoardDataBar{}, pictured);
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return popup->imagePicture->sprite == pictured.avatarUrl; }, 5.f));
+    EXPECT_EQ(http->RequestCount(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the store stand-in and the embedded back-end, on the virtual clock.
 #include <algorithm>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/shop/MegaDealButton.h"
 #include "tests/game/shop/StorePackFixture.h"
 
 namespace {
@@ -118,3 +121,31 @@ TEST_F(MegaDealCardTest, AFailedCounterSaveStillEndsThePurchase) {
 }
 
 }  // namespace
+
+// The mega deal button slides in over 1.5 s each time it shows and waits at its start while
+// hidden.
+TEST(MegaDealButtonTest, SlidesInWhenShownAndBackWhenHidden) {
+    Engine::World world;
+    Engine::World::Scope scope{world};
+    Engine::GameObject* canvas = Engine::CreateUiObject(world, "Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    Engine::GameObject* g = Engine::CreateUiObject(world, "MegaDealButton", canvas);
+    g->SetActive(false);
+    auto* rt = g->GetComponent<Engine::RectTransform>();
+    auto* button = g->AddComponent<MegaDealButton>();
+    button->rect = rt;
+    button->startPos = {-600, 0};
+    button->endPos = {0, 0};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        g->SetActive(true);
+        for (int i = 0; i < 45; ++i) world.Step(1.f / 60);  // half way
+        const float x = rt->anchoredPosition().x;
+        EXPECT_GT(x, -600);
+        EXPECT_LT(x, 0);
+        for (int i = 0; i < 60; ++i) world.Step(1.f / 60);
+        EXPECT_NEAR(rt->anchoredPosition().x, 0, 0.5f);
+        g->SetActive(false);
+        EXPECT_NEAR(rt->anchoredPosition().x, -600, 0.5f);
+    }
+}

@@ -205,6 +205,7 @@ TEST_P(ShopCardsTest, ACoinPackIsBoughtForJewelsWithTheServersBalances) {
     ASSERT_TRUE(card && card->bundledItem);
     EXPECT_EQ(card->value_Result, "Bundle-0000901");
     EXPECT_EQ(card->textSellCount->text, "x25000");  // the id does not name the coins
+    EXPECT_EQ(card->textTitle->text, "COIN SACK");  // the pack's name, not its id
     SetBalance("GJ", 510);
     SetBalance("GC", 100);
     card->OnClickBuy();
@@ -413,6 +414,26 @@ TEST_P(ShopCardsTest, AChestIsBoughtForJewelsWhenTheyReachItsPrice) {
     // The 80 are paid; the box may hold jewels of its own.
     EXPECT_EQ(player->GetJewelry(), ServerBalance("GJ"));
     EXPECT_LT(player->GetJewelry(), 80);
+}
+
+// The mirror may hold more jewels than the server (spent on another device): the server
+// refuses, nothing opens and the player is told why.
+TEST_P(ShopCardsTest, AChestTheServerRefusesOpensNoEmptyBox) {
+    StartShop();
+    ChestCard& card = *shop->listChestCard[0].Get();
+    auto& popup = *card.chestPopup.Get();
+    SetBalance("GJ", 79);
+    player->SetJewelry(500);
+    screens.cards.clear();
+    screens.cardBoxType = -1;
+    card.ShowChestPopup();
+    popup.OnClickBuy();
+    popup.uIBuyPopup->OnClickYes();
+    ASSERT_TRUE(Step([&] { return !screens.errorPopups.empty(); }));
+    EXPECT_EQ(screens.errorPopups.back().message, "ui:JEWELRYNOTENOUGH_POPUP_DESC");
+    EXPECT_FALSE(screens.waitingShown);
+    EXPECT_EQ(screens.cardBoxType, -1);  // no reveal
+    EXPECT_EQ(ServerBalance("GJ"), 79);
 }
 
 TEST_P(ShopCardsTest, OnlyTheTopChestShowsTheSpecialBackground) {

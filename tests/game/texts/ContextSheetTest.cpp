@@ -11,7 +11,7 @@ TEST(ContextSheet, TablesHaveTheirRowCountsAndRealFirstRows) {
     EXPECT_EQ(ContextSheet::popup.Length(), 68u);
     EXPECT_EQ(ContextSheet::uI.Length(), 264u);
     EXPECT_EQ(ContextSheet::achievement.Length(), 37u);
-    EXPECT_EQ(ContextSheet::item.Length(), 59u);
+    EXPECT_EQ(ContextSheet::item.Length(), 62u);
 
     EXPECT_EQ(ContextSheet::popup[0].key, "ACOUNT_NOT_FOUND");
     EXPECT_EQ(ContextSheet::uI[0].key, "TUTORIAL_1");
@@ -177,7 +177,7 @@ TEST(ContextSheet, IndexPastTheEndGivesAnEmptyRow) {
     EXPECT_TRUE(past.key.empty());
     EXPECT_TRUE(past.englishName.empty());
     EXPECT_TRUE(ContextSheet::uI[100000].english.empty());
-    EXPECT_EQ(ContextSheet::item.ToArray().size(), 59u);
+    EXPECT_EQ(ContextSheet::item.ToArray().size(), 62u);
 }
 
 TEST(ContextSheet, RandomRowStaysInTheTable) {

@@ -145,7 +145,7 @@ TEST(LanguageTexts, CellsByPosition) {
               "Welcome to Vantor! Tap to start");
     EXPECT_EQ(LanguageTexts::GetItemLanguage(SystemLanguage::English, 58), "LEGEND");
     // Past the end: empty rather than a read outside the table.
-    EXPECT_EQ(LanguageTexts::GetItemLanguage(SystemLanguage::English, 59), "");
+    EXPECT_EQ(LanguageTexts::GetItemLanguage(SystemLanguage::English, 62), "");
 }
 
 TEST(LanguageTexts, LanguageNames) {

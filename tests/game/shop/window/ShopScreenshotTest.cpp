@@ -7,12 +7,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
+#include "engine/window/SpriteAtlas.h"
 #include "game/account/AchievManager.h"
+#include "game/account/InventoryArchive.h"
 #include "game/core/ContentRoot.h"
 #include "game/shop/DailyRewardController.h"
 #include "game/shop/ShopSocialScreens.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/UIMailBox.h"
+#include "game/shop/UIShop.h"
+#include "game/shop/JewelCard.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/shop/UIMyBag.h"
+#include "game/shop/ShopEnhancedScroller.h"
 #include "game/texts/LanguageManager.h"
 #include "tests/game/account/RewardFixture.h"
 #include "tests/game/shop/ShopCanvas.h"
@@ -107,6 +115,52 @@ TEST_P(ShopScreenshotTest, TheRewardAndSocialPopupsAsAPlayerSeesThem) {
     achievements->Show(true);
     Picture("achievements");
     SocialScreens::Unregister(*world, glue);
+}
+
+// The bag tab over the account's start-up items.
+TEST_P(ShopScreenshotTest, TheBagAsAPlayerSeesIt) {
+    Start();
+    // A few catalog items of each kind held, one of them new.
+    std::map<std::string, int> kinds;
+    InventoryArchive* archive = InventoryArchive::Instance();
+    for (const auto& [id, item] : player->dicCatalogs) {
+        if (item.bundle || ++kinds[item.itemClass] > 5) continue;
+        Services::ItemInstance held;
+        held.itemId = id;
+        held.itemClass = item.itemClass;
+        held.displayName = item.displayName;
+        held.itemInstanceId = "shot-" + id;
+        if (item.itemClass != "avatar") held.remainingUses = 3 * kinds[item.itemClass];
+        if (archive->AddItem(held) && kinds[item.itemClass] == 2) archive->AddBadge(held);
+    }
+    Vantor::UI::UIMyBag* bag = Vantor::UI::UIMyBag::Build(*world, canvas);
+    bag->Initialize();
+    bag->gameObject().SetActive(true);
+    Picture("bag");
+    EXPECT_GT(bag->bagScroller->_data.size(), 8u);
+}
+
+// The top of the shop tab: the store packs at the store's prices.
+TEST_P(ShopScreenshotTest, TheShopsStorePacksAsAPlayerSeesThem) {
+    Start();
+    // The pictures the build packs, as the game lists them for the shop.
+    std::string picture, error;
+    int width = 0, height = 0;
+    std::unordered_map<std::string, Engine::SpriteAtlas::Entry> sprites;
+    ASSERT_TRUE(Engine::SpriteAtlas::ReadIndex(GOLF_SPRITE_ATLAS, picture, width, height, sprites,
+                                               error))
+        << error;
+    for (const auto& [name, entry] : sprites) player->ShopImagesList.push_back(name);
+    Vantor::UI::UIShop* shop = Vantor::UI::UIShop::Build(*world, canvas);
+    shop->Initialize();
+    shop->gameObject().SetActive(true);
+    Picture("shop_packs");
+    ASSERT_TRUE(shop->megaDealCard);
+    EXPECT_EQ(shop->listJewelCard.size(), 6u);
+    // A pack's picture is one the build packs, or none: "null,Jewelry06" shows the second.
+    EXPECT_TRUE(shop->megaDealCard->imageIcons[0]->gameObject().activeSelf());
+    EXPECT_FALSE(shop->listJewelCard[5]->imageIcons[0]->gameObject().activeSelf());
+    EXPECT_TRUE(shop->listJewelCard[5]->imageIcons[1]->gameObject().activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, ShopScreenshotTest, testing::Values(Path::InProcess), PathName);

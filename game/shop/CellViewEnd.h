@@ -1,0 +1,5 @@
+#pragma once
+#include "game/ui/CellView.h"
+
+// The closing row of a bag section.
+class CellViewEnd : public Engine::Cloneable<CellViewEnd, Vantor::UI::CellView> {};
