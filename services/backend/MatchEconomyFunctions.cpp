@@ -242,13 +242,13 @@ bool AddRewardBox(CloudContext& ctx, int kind, std::map<std::string, std::string
     return added;
 }
 
-// Whether the opponent account already claimed this very game as won.
-bool OpponentClaimedWin(CloudContext& ctx, const json& pending) {
+// Whether the opponent account already closed this very game in the given state.
+bool OpponentClosedAs(CloudContext& ctx, const json& pending, const char* state) {
     const std::string otherId = pending.value("other", "");
     if (otherId.empty() || otherId == ctx.PlayerId()) return false;
     json theirs = RecordOf(ctx, otherId, kPending);
     return theirs.is_object() && theirs.value("other", "") == ctx.PlayerId() &&
-           theirs.value("state", "") == "won" &&
+           theirs.value("state", "") == state &&
            SameGame(theirs, pending.value("map", ""), pending.value("allIn", false)) &&
            std::llabs(theirs.value("opened", int64_t{0}) - pending.value("opened", int64_t{0})) <
                kReplayWindowMs;
@@ -287,9 +287,11 @@ json GetReward(CloudContext& ctx, const json& args) {
         Refuse("this game's reward was already claimed");
     }
     const MapRow row = MapOf(ctx, map);
-    // Between two accounts one game has one winner: the first claim stands,
-    // a second claim of the same game as won counts as lost.
-    if (win && OpponentClaimedWin(ctx, pending)) win = false;
+    // Between two accounts one game has one outcome: the first claim stands,
+    // a claim as won after the opponent's win or draw counts as lost.
+    if (win &&
+        (OpponentClosedAs(ctx, pending, "won") || OpponentClosedAs(ctx, pending, "returned")))
+        win = false;
     MatchFigures f = LoadFigures(ctx, ctx.PlayerId());
     const int other =
         OpponentScore(ctx, pending.value("other", ""), pending.value("otherScore", 0));
@@ -333,6 +335,8 @@ json ReturnEntryFee(CloudContext& ctx, const json& args) {
         return pending["reply"];
     // A draw: the game may already have been reported as not won, never as won.
     if (state != "open" && state != "lost") Refuse("this game's fee cannot be returned");
+    // One game has one outcome: a game the opponent account already claimed as won was no draw.
+    if (OpponentClosedAs(ctx, pending, "won")) Refuse("the opponent won this game");
     const int fee = pending.value("fee", 0);
     if (fee > 0) ctx.AddCurrency("GC", fee);
     const MatchFigures before = FiguresFrom(pending.value("before", json::object()));

@@ -175,6 +175,59 @@ TEST_P(MatchEconomyTest, TheAllInStakeIsTheSmallerBalance) {
               "0");
 }
 
+TEST_P(MatchEconomyTest, BetweenTwoAccountsTheFirstClaimOfAGameStands) {
+    StartService();
+    service->Content().SetInitialBalance("GC", 1000);
+    int pair = 0;
+    struct Players {
+        BackendClient& one;
+        BackendClient& two;
+    };
+    auto meet = [&](bool allIn) {
+        ++pair;
+        Players p{SignedInClient("device-claim-one-" + std::to_string(pair)),
+                  SignedInClient("device-claim-two-" + std::to_string(pair))};
+        Opponent(p.one, p.two.PlayerId(), 0, allIn);
+        Opponent(p.two, p.one.PlayerId(), 0, allIn);
+        Call(p.one, "PayToEntryFee_0422", Game(allIn));
+        Call(p.two, "PayToEntryFee_0422", Game(allIn));
+        return p;
+    };
+    // A real draw: both report it not won and both fees come back.
+    {
+        Players p = meet(false);
+        for (BackendClient* c : {&p.one, &p.two}) {
+            Call(*c, "GetReward_0617", Claim(false));
+            Call(*c, "ReturnEntryFee", Game());
+            EXPECT_EQ(Balances(*c)["GC"], 1000);
+        }
+    }
+    for (bool allIn : {false, true}) {
+        const int stake = allIn ? 1000 : 100;
+        // Won by one: the other's device cannot call it a draw, before or after reporting it lost.
+        {
+            Players p = meet(allIn);
+            ASSERT_EQ(Call(p.one, "GetReward_0617", Claim(true, allIn))["result"], "ok");
+            EXPECT_NE(Refusal(p.two, "ReturnEntryFee", Game(allIn)), "") << allIn;
+            Call(p.two, "GetReward_0617", Claim(false, allIn));
+            EXPECT_NE(Refusal(p.two, "ReturnEntryFee", Game(allIn)), "") << allIn;
+            EXPECT_EQ(Balances(p.two)["GC"], 1000 - stake) << allIn;
+            EXPECT_EQ(Balances(p.one)["GC"], allIn ? 2000 : 1100) << allIn;
+        }
+        // Called a draw by one: the other's claim of a win counts as lost.
+        {
+            Players p = meet(allIn);
+            Call(p.two, "GetReward_0617", Claim(false, allIn));
+            Call(p.two, "ReturnEntryFee", Game(allIn));
+            json late = Call(p.one, "GetReward_0617", Claim(true, allIn));
+            EXPECT_EQ(late["coin"], "0") << allIn;
+            EXPECT_EQ(late["win"], "0") << allIn;
+            EXPECT_EQ(Balances(p.two)["GC"], 1000) << allIn;
+            EXPECT_EQ(Balances(p.one)["GC"], 1000 - stake) << allIn;
+        }
+    }
+}
+
 TEST_P(MatchEconomyTest, TheDistanceBoardKeepsMaximaAndRefusesTheImplausible) {
     StartService();
     BackendClient& c = SignedInClient("device-distance");
