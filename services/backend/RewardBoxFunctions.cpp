@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "services/backend/CloudArgs.h"
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudReply.h"
 #include "services/backend/RewardBoxInfoFunction.h"
@@ -264,8 +265,18 @@ json AddRewardPoint(CloudContext& ctx, const json& args) {
     const int max = RuleInt(ctx, "RewardPoint", "max", 10);
     const int perMatch = RuleInt(ctx, "RewardPoint", "perMatch", 3);
     const int before = std::clamp(ToInt(ctx.ReadOnlyValue(kPoints)), 0, max);
-    const int after = std::min(max, before + std::min(fairways, perMatch));
-    ctx.SetReadOnlyValue(kPoints, std::to_string(after));
+    // Points come with a paid game whose outcome the server settled, once per
+    // game: a retry, or a call without such a game, adds nothing.
+    json game = CloudArgs::Record(ctx, "Match-Pending");
+    const std::string state = game.is_object() ? game.value("state", "") : "";
+    const bool settled = state == "won" || state == "lost" || state == "returned";
+    int after = before;
+    if (settled && !game.value("pointsAdded", false)) {
+        after = std::min(max, before + std::min(fairways, perMatch));
+        ctx.SetReadOnlyValue(kPoints, std::to_string(after));
+        game["pointsAdded"] = true;
+        CloudArgs::SetRecord(ctx, "Match-Pending", game);
+    }
     json reply = PointReply(ctx, "ok");
     reply["added"] = after - before;
     return reply;

@@ -76,6 +76,14 @@ protected:
         ASSERT_TRUE(Step([&] { return done; }));
     }
     void PutBox(int type) { CallTest("TestPutBox", {{"type", type}}); }
+    // A paid game on PalmPoint claimed as lost: the server counts match points
+    // only after one.
+    void PlayPaidGame() {
+        CallTest("TestGive", {{"code", "GC"}, {"amount", 100}}, false);
+        CallTest("PayToEntryFee_0422", {{"MapName", "PalmPoint"}, {"IsAllIn", false}}, false);
+        CallTest("GetReward_0617", {{"Win", false}, {"MapName", "PalmPoint"}, {"IsAllIn", false}},
+                 false);
+    }
 
     // The slot widget's reply handler: clear the pending action, apply, remember the result.
     PlayerData::ReplyCallback SlotCallback() {
@@ -230,12 +238,14 @@ TEST_P(RewardBoxTest, AdCutsShortenTheTimerUpToTheCap) {
 TEST_P(RewardBoxTest, PointsAreCollectedOnlyOutsideTheWaitAndCapped) {
     Start();
     for (int match = 1; match <= 3; ++match) {
+        PlayPaidGame();
         player->AddRewardPoint(5);  // three a match at most
         ASSERT_TRUE(Step([&] { return rewardScreens.pointRefreshes == match; }));
         Advance(seconds(31));
     }
     EXPECT_EQ(player->RewardPoint, 9);
     EXPECT_FALSE(player->IsRewardPointBox());
+    PlayPaidGame();
     player->AddRewardPoint(2);
     ASSERT_TRUE(Step([&] { return rewardScreens.pointRefreshes == 4; }));
     EXPECT_EQ(player->RewardPoint, 10);

@@ -154,6 +154,7 @@ TEST_P(RewardBoxWidgetTest, PointBoxAtNineAndTenPoints) {
     Start();
     RewardPointBox& box = *panel->rewardPointBox.Get();
     for (int match = 0; match < 3; ++match) {
+        PlayPaidGame();
         player->AddRewardPoint(3);
         ASSERT_TRUE(Step([&] { return player->RewardPoint == 3 * (match + 1); }));
         deviceNow += seconds(31);
@@ -166,6 +167,7 @@ TEST_P(RewardBoxWidgetTest, PointBoxAtNineAndTenPoints) {
     box.OnReceiveButtonClick();  // too few points: a notice, nothing sent
     EXPECT_EQ(player->SendCount("GetRewardBox_0115"), 0);
 
+    PlayPaidGame();
     player->AddRewardPoint(3);
     ASSERT_TRUE(Step([&] { return player->RewardPoint == 10; }));
     box.OnReceiveButtonClick();

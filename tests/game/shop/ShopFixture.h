@@ -58,6 +58,13 @@ protected:
         return out.value_or(json());
     }
     void PutBox(int type) { Call("TestPutBox", {{"type", type}}, true); }
+    // A paid game on PalmPoint claimed as lost: the server counts match points
+    // only after one.
+    void PlayPaidGame() {
+        Call("TestGive", {{"code", "GC"}, {"amount", 100}});
+        Call("PayToEntryFee_0422", {{"MapName", "PalmPoint"}, {"IsAllIn", false}});
+        Call("GetReward_0617", {{"Win", false}, {"MapName", "PalmPoint"}, {"IsAllIn", false}});
+    }
     void GiveJewels(int amount) {
         player->SetJewelry(Call("TestGive", {{"code", "GJ"}, {"amount", amount}})["balance"]);
     }

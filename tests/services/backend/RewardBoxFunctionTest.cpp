@@ -177,17 +177,23 @@ TEST_P(RewardBoxFunctionTest, AnAdCutShortensTheCountdownUpToTheCap) {
 
 TEST_P(RewardBoxFunctionTest, ThePointBoxFillsToTenAndOpensAfterItsWait) {
     StartPlayer();
+    // Without a finished paid game there is nothing to count.
+    EXPECT_EQ(Call("AddRewardPoint_0115", {{"FairwayCount", 3}})["added"], 0);
     for (int match = 0; match < 3; ++match) {
+        PlayPaidGame(match == 1);
         json r = Call("AddRewardPoint_0115", {{"FairwayCount", 100}});  // three a match at most
         ASSERT_EQ(r["result"], "ok");
         EXPECT_EQ(r["added"], 3);
         PastReplayWindow();
+        // The same game's points again (a retry, or a forged call) add none.
+        EXPECT_EQ(Call("AddRewardPoint_0115", {{"FairwayCount", 3}})["added"], 0);
     }
     EXPECT_EQ(ReadOnly("RewardPointBox"), "9");
     json nine = Call("GetRewardBox_0115", json::object());
     EXPECT_EQ(nine["result"], "failed");
     EXPECT_TRUE(nine["rewardbox"]["ItemGrantResults"].empty());
 
+    PlayPaidGame();
     json last = Call("AddRewardPoint_0115", {{"FairwayCount", 2}});
     EXPECT_EQ(last["added"], 1);  // capped at ten
     EXPECT_EQ(last["userData"]["Data"]["RewardPointBox"]["Value"], "10");
@@ -202,6 +208,7 @@ TEST_P(RewardBoxFunctionTest, ThePointBoxFillsToTenAndOpensAfterItsWait) {
     PastReplayWindow();
     EXPECT_EQ(Call("AddRewardPoint_0115", {{"FairwayCount", 1}})["result"], "errortime");
     now += minutes(240);
+    PlayPaidGame();
     EXPECT_EQ(Call("AddRewardPoint_0115", {{"FairwayCount", 1}})["added"], 1);
 }
 

@@ -43,6 +43,18 @@ protected:
         return json::parse(r.value->functionResult);
     }
 
+    // A paid 1-vs-1 game on PalmPoint (fee 100) played to its end and claimed:
+    // what the server wants to have seen before it hands out match points.
+    void PlayPaidGame(bool win = false) {
+        Give("GC", 100);
+        const json game{{"MapName", "PalmPoint"}, {"IsAllIn", false}};
+        ASSERT_EQ(Call("PayToEntryFee_0422", game)["result"], "ok");
+        json claim = game;
+        claim["Win"] = win;
+        claim["catalogversion"] = "v1";
+        ASSERT_EQ(Call("GetReward_0617", claim)["result"], "ok");
+    }
+
     void Give(const std::string& code, int amount) {
         ASSERT_EQ(Call("TestGive", {{"code", code}, {"amount", amount}})["result"], "ok");
     }
