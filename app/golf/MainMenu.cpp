@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/golf/BallTrail.h"
+#include "app/golf/CourseView.h"
+#include "app/golf/GolfLook.h"
 #include "app/golf/VsComputerGame.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/window/SpriteAtlas.h"
 #include "game/core/ContentRoot.h"
 #include "game/net/NetworkManager.h"
+#include "game/scenes/ChallengeScenes.h"
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
 
@@ -39,7 +43,19 @@ void MainMenu::Open(Engine::World& world, const std::filesystem::path& content, 
     Vantor::MainScene::Options menu;
     menu.signIn = signIn;
     menu.shopImages = SpriteNames(content);
+    // The challenge cards play the challenges' own scenes.
+    Vantor::CourseScene::Options look;
+    look.dressBall = [](Engine::GameObject& ball) { ball.AddComponent<BallTrail>(); };
+    look.dress = [](Engine::World& w, const Vantor::CourseScene::Parts&) {
+        w.CreateGameObject("GolfLook")->AddComponent<GolfLook>();
+    };
+    look.clipSeconds = CourseView::ClipSeconds(world);
+    std::string error;
+    if (!Vantor::ChallengeScenes::Register(world, content, error, look))
+        world.log.Error("No challenge scenes: " + error);
     menu.startGame = [content](Engine::World& w, const MapUIData& row, std::string& why) {
+        if (row.gameType == EGameType::Singleplay)
+            return Vantor::ChallengeScenes::StartSinglePlay(w, row, why);
         VsComputerGame::Options game;
         game.course = row.enterTeeName;
         game.fromMainScene = true;

@@ -7,6 +7,7 @@
 #include "game/account/AccountConnection.h"
 #include "game/account/AccountFriendMatch.h"
 #include "game/account/AccountMatchAccount.h"
+#include "game/account/AccountSingleplay.h"
 #include "game/account/AccountScreens.h"
 #include "game/account/AccountShop.h"
 #include "game/account/AchievManager.h"
@@ -54,6 +55,7 @@ void PlayerData::Awake() {
     // The match reads the catalog, the equipped items and the held items through these.
     AccountMatchAccount::Install(world());
     FriendMatchAccount::Install(world(), std::make_unique<AccountFriendMatch>());
+    AccountSingleplay::Install(world());
 }
 
 void PlayerData::Update() {

@@ -154,6 +154,10 @@ GameObject* CourseScene::MakeGolfer(World& w, bool computer) {
     return g;
 }
 
+GameObject* CourseScene::BallTemplate(World& w) {
+    return w.Statics<Templates>().ball;
+}
+
 bool CourseScene::IsCourseName(const std::string& name) {
     return !name.empty() && name.size() < 100 &&
            std::all_of(name.begin(), name.end(),

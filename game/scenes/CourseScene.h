@@ -147,6 +147,8 @@ public:
     static Engine::GameObject* MakeAIPlayer(Engine::World& world, const Opponent& opponent);
     // A golfer as the connection manager spawns it: this device's or the computer's.
     static Engine::GameObject* MakeGolfer(Engine::World& world, bool computer = false);
+    // The ball template the golfers of the device's next game are given.
+    static Engine::GameObject* BallTemplate(Engine::World& world);
     // The computer's participant, spawned into the running local game.
     static AIPlayer* JoinComputer(Engine::World& world, NetworkManager& net,
                                   const Opponent& opponent, std::string& error);

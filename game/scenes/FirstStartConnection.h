@@ -1,9 +1,10 @@
 #pragma once
 #include "game/account/AccountConnection.h"
 
-// The connection manager's part in sign-in while the game has no tutorial
-// scene: a first start goes from the consent straight to the sign-in choice,
-// and the search figures of the title data are kept for the match search.
+// The connection manager's part in sign-in: a first start plays the tutorial
+// (the sign-in choice follows its return to the main scene, or comes at once
+// when it cannot start), and the search figures of the title data are kept for
+// the match search.
 class FirstStartConnection : public AccountConnection {
 public:
     void StartTutorial() override;
