@@ -204,14 +204,14 @@ TutorialController* ChallengeScenes::BuildTutorial(World& w, const CourseScene::
         if (i == 6) c->lastScriptText = text;
     }
     const Color hint{1, 0.85f, 0.1f, 1};
-    c->animSwipeFinger = image(canvas, "SwipeFinger", "img_finger", {0, -200}, {140, 140}, hint);
+    c->animSwipeFinger = image(canvas, "SwipeFinger", "img_center_circle", {0, -200}, {140, 140}, hint);
     c->swipeArrow = image(canvas, "SwipeArrow", "img_arrow", {0, -60}, {500, 60}, hint);
-    c->animPullFinger = image(canvas, "PullFinger", "img_finger", {0, -420}, {140, 140}, hint);
+    c->animPullFinger = image(canvas, "PullFinger", "img_center_circle", {0, -420}, {140, 140}, hint);
     c->pullArrow = image(canvas, "PullArrow", "img_arrow", {0, -560}, {60, 260}, hint);
     c->animBallButtonFinger =
-        image(canvas, "BallButtonFinger", "img_finger", {380, -700}, {140, 140}, hint);
+        image(canvas, "BallButtonFinger", "img_center_circle", {380, -700}, {140, 140}, hint);
     c->ballListFX = image(canvas, "BallListFX", "img_ring", {420, -820}, {220, 220}, hint);
-    c->animBallItemFinger = image(canvas, "BallItemFinger", "img_finger", {0, -420}, {140, 140}, hint);
+    c->animBallItemFinger = image(canvas, "BallItemFinger", "img_center_circle", {0, -420}, {140, 140}, hint);
     for (auto* g : {c->animSwipeFinger.Get(), c->swipeArrow.Get(), c->animPullFinger.Get(),
                     c->pullArrow.Get(), c->animBallButtonFinger.Get(), c->ballListFX.Get(),
                     c->animBallItemFinger.Get()})

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "game/core/BalloonControl.h"
+#include "game/core/GameManager.h"
+#include "game/core/GoalArea.h"
+#include "game/core/GolfBall.h"
+#include "game/core/Golfer.h"
+#include "game/core/InputControl.h"
+#include "game/core/MapUIData.h"
+#include "game/core/TurnInfo.h"
+#include "game/modes/MovingBalloonMode.h"
+#include "game/modes/SingleplayMode.h"
+#include "game/net/NetworkManager.h"
+#include "game/scenes/ChallengeScenes.h"
+#include "game/shop/ShotOutResultPopup.h"
+#include "game/shop/SingleEndPopup.h"
+#include "game/ui/ErrorPopup.h"
+#include "game/ui/InterfaceManager.h"
+#include "game/ui/UIRuleContextPopup.h"
+#include "tests/common/RecordingMatchAccount.h"
+#include "tests/common/RecordingSingleplayAccount.h"
+#include "tests/common/SourceTree.h"
+
+using namespace Vantor;
+using Engine::World;
+
+namespace {
+
+// A device with the challenge scenes of the game's content and accounts that record what
+// the challenges ask.
+struct ChallengeGame : ::testing::Test {
+    World world{World::Options{.name = "challenge", .seed = 5}};
+    World::Scope scope{world};
+    RecordingSingleplayAccount* account = nullptr;
+    RecordingMatchAccount* match = nullptr;
+
+    void SetUp() override {
+        world.log.echoToStderr = false;
+        world.log.StartCapture();
+        auto a = std::make_unique<RecordingSingleplayAccount>();
+        account = a.get();
+        SingleplayAccount::Install(world, std::move(a));
+        auto m = std::make_unique<RecordingMatchAccount>();
+        match = m.get();
+        MatchAccount::Install(world, std::move(m));
+        std::string error;
+        ASSERT_TRUE(ChallengeScenes::Register(world, SourceContent(), error)) << error;
+    }
+
+    GameManager* Manager() { return world.FindObjectOfType<GameManager>(true); }
+    EGameState State() {
+        GameManager* gm = Manager();
+        return gm ? gm->GameState() : EGameState::None;
+    }
+    SingleplayMode* RunningMode() { return dynamic_cast<SingleplayMode*>(GameManager::GameMode()); }
+    Golfer* Own() { return Manager() ? Manager()->CurrentGolfer() : nullptr; }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        return world.RunUntil(done, seconds, 0.02f);
+    }
+    template <class T>
+    T* Popup(const char* id) {
+        auto* im = InterfaceManager::Instance();
+        return im ? im->GetPopupComponent<T>(id) : nullptr;
+    }
+
+    // Starts a challenge as its home card does and waits for the first shot; the rule
+    // popup of the first play is started by hand.
+    void Start(const std::string& map) {
+        MapUIData row;
+        row.gameType = EGameType::Singleplay;
+        row.modeType = EModeType::Singleplay;
+        row.enterSceneName = ChallengeScenes::SceneName(map);
+        row.enterTeeName = map;
+        std::string error;
+        ASSERT_TRUE(ChallengeScenes::StartSinglePlay(world, row, error)) << error;
+        auto rules = [&] { return Popup<UI::UIRuleContextPopup>("shotout"); };
+        ASSERT_TRUE(RunUntil(
+            [&] { return State() == EGameState::Ready || (rules() && rules()->IsDisplayed()); },
+            30.f));
+        if (State() != EGameState::Ready) {
+            rules()->OnStartButtonClick();
+            ASSERT_EQ(State(), EGameState::Ready);
+        }
+        ASSERT_NE(RunningMode(), nullptr);
+    }
+
+    // A scripted drive of the current golfer: straight down the course, or out to the side.
+    bool Drive(float forward, float side = 0.5f, float up = 20.f) {
+        Golfer* g = Own();
+        if (!g || !g->Ball) return false;
+        ShootingInfoSnapshot s;
+        s.flightType = EBallFlightType::Fade;
+        s.velocityX = side;
+        s.velocityY = up;
+        s.velocityZ = forward;
+        g->Ball->scriptedShot = s;
+        g->InputEvent()->pullingPower = {0, 0, 0.8f};
+        g->StartShooting();
+        return State() == EGameState::Shooting;
+    }
+    void Run(float seconds) { world.RunUntil([] { return false; }, seconds, 0.02f); }
+    // Waits until the next shot may be played, or the game has ended.
+    bool NextTurn() {
+        return RunUntil([&] { return State() == EGameState::Ready || State() == EGameState::End; },
+                        60.f);
+    }
+};
+
+TEST_F(ChallengeGame, AWarmUpCountsItsFieldInShotsAndAsksForTheirCoinsAfterTheLock) {
+    Start("EasyWarmUp");
+    const float drives[][2] = {{40, 0.5f}, {40, 60}, {38, -0.5f}, {42, 0}};
+    for (const auto& d : drives) {
+        ASSERT_TRUE(Drive(d[0], d[1]));
+        ASSERT_TRUE(NextTurn());
+    }
+    EXPECT_EQ(State(), EGameState::End);
+    ASSERT_NE(Own(), nullptr);
+    EXPECT_EQ(Own()->TurnInfo().IsFields, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(account->calls, (std::vector<std::string>{"coin EasyWarmUp -1", "coin EasyWarmUp 3"}));
+    EXPECT_TRUE(match->Called("ReportAchievement EasyWarmUp 100"));
+
+    // The coins arrive: after the replay the end popup counts them up from 0.
+    ASSERT_EQ(account->coinReplies.size(), 1u);
+    account->coinReplies[0]("ok", 35);
+    auto* end = Popup<UI::SingleEndPopup>("singleEnd");
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return end->IsDisplayed(); }, 30.f));
+    EXPECT_TRUE(end->showAdButtonObj->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return end->GetMessage() != "0"; }, 1.f));
+    EXPECT_LT(std::stoi(end->GetMessage()), 35);
+    ASSERT_TRUE(RunUntil([&] { return !end->isUpdateRewardCoin; }, 1.5f));
+    EXPECT_EQ(end->GetMessage(), "35");
+
+    // Another play is ready at once: the rules were shown on the first.
+    end->OnRestartButtonClick();
+    ASSERT_TRUE(RunUntil([&] { return State() == EGameState::Ready; }, 30.f));
+    EXPECT_FALSE(Popup<UI::UIRuleContextPopup>("shotout")->IsDisplayed());
+    EXPECT_EQ(RunningMode()->showAdVideoCount, 2);
+    EXPECT_TRUE(Own()->TurnInfo().IsFields.empty());
+}
+
+// The ball's collider, as the props' triggers meet it.
+Engine::Collider& BallCollider(Golfer* g) {
+    return *g->Ball->GetComponent<Engine::Collider>();
+}
+
+TEST_F(ChallengeGame, ABalloonHitEndsTheTurnTwoAndAHalfSecondsLaterAndTheBallsRestIsNotCountedAgain) {
+    Start("MovingBalloon");
+    auto* balloon = world.FindObjectOfType<BalloonControl>();
+    ASSERT_NE(balloon, nullptr);
+    // A long high drive that is still flying when the hit's turn ends.
+    ASSERT_TRUE(Drive(30, 0.5f, 50));
+    Run(0.4f);
+    ASSERT_EQ(State(), EGameState::Shooting);
+    const float hit = world.time.time;
+    balloon->OnTriggerEnter(BallCollider(Own()));
+    EXPECT_FALSE(balloon->gameObject().activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !Own()->TurnInfo().IsFields.empty(); }, 5.f));
+    EXPECT_NEAR(world.time.time - hit, MovingBalloonMode::HitTurnEndSeconds, 0.05f);
+    EXPECT_EQ(Manager()->RoundCount(), 1);
+    ASSERT_TRUE(NextTurn());
+    // The ball's rest came too, and counted nothing.
+    EXPECT_EQ(Own()->TurnInfo().IsFields, (std::vector<bool>{true}));
+    EXPECT_EQ(Manager()->RoundCount(), 1);
+    EXPECT_TRUE(balloon->gameObject().activeSelf()) << "shown again on a new path";
+
+    // Three misses end the game: one success asked for after the lock.
+    for (int shot = 2; shot <= 4; ++shot) {
+        ASSERT_TRUE(Drive(40));
+        ASSERT_TRUE(NextTurn());
+    }
+    EXPECT_EQ(State(), EGameState::End);
+    EXPECT_EQ(account->calls,
+              (std::vector<std::string>{"box MovingBalloonBox -1", "box MovingBalloonBox 1"}));
+}
+
+TEST_F(ChallengeGame, ADesertBallCountsOnlyWhenItRestsInsideTheGoalArea) {
+    Start("DesertHighway");
+    auto* goal = world.FindObjectOfType<GoalArea>();
+    ASSERT_NE(goal, nullptr);
+    // In and out again before it stops: a miss. In and staying: a success.
+    for (bool staysIn : {false, true}) {
+        SCOPED_TRACE(staysIn);
+        ASSERT_TRUE(Drive(40));
+        goal->OnTriggerEnter(BallCollider(Own()));
+        if (!staysIn) goal->OnTriggerExit(BallCollider(Own()));
+        ASSERT_TRUE(NextTurn());
+        EXPECT_EQ(Own()->TurnInfo().IsFields.back(), staysIn);
+    }
+    // The measured distance counts whatever the surface.
+    EXPECT_GT(Own()->TurnInfo().totalDistance, 0);
+}
+
+TEST_F(ChallengeGame, TheRewardRepliesDecideWhereTheBoxChallengeGoes) {
+    struct Case {
+        const char* name;
+        const char* result;  // none: no reply comes
+        int playsBefore;     // the mode's plays in a row when this one started
+        const char* error;   // the error box's message, if any
+        bool resultPopup;    // else back to the main scene
+    };
+    const Case cases[] = {
+        {"granted, plays left", "ok", 0, nullptr, true},
+        {"granted, the fourth play", "ok", 3, nullptr, false},
+        {"refused", "nope", 0, "Sorry...\n Reward Failed", true},
+        {"abnormal", "errortime", 0, "Your abnormal game play. Return to main scene", false},
+        {"no reply", nullptr, 0, "Reward Failed", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account->calls.clear();
+        account->boxReplies.clear();
+        Start("CrossTheRiver");
+        SingleplayMode* mode = RunningMode();
+        mode->showAdVideoCount += c.playsBefore;
+        for (int shot = 1; shot <= 4; ++shot) {
+            ASSERT_TRUE(Drive(40));
+            ASSERT_TRUE(NextTurn());
+        }
+        ASSERT_EQ(State(), EGameState::End);
+        ASSERT_EQ(account->boxReplies.size(), 1u);
+        if (c.result) account->boxReplies[0](c.result, {});
+        auto* error = Popup<UI::ErrorPopup>("errorPopup");
+        if (c.error) {
+            ASSERT_TRUE(RunUntil([&] { return error->IsDisplayed(); }, 10.f));
+            EXPECT_EQ(error->GetMessage(), c.error);
+            error->OnConfirmButtonClick();
+        }
+        auto* result = Popup<UI::ShotOutResultPopup>("shotOutResult");
+        const bool main = RunUntil(
+            [&] { return world.sceneManager().GetActiveScene().name() == NetworkManager::MainSceneName; },
+            c.resultPopup ? 5.f : 30.f);
+        if (c.resultPopup) {
+            EXPECT_FALSE(main);
+            ASSERT_NE(result, nullptr);
+            EXPECT_TRUE(result->IsDisplayed());
+            EXPECT_EQ(result->teeName, "CrossTheRiver");
+            result->OnExitButtonClick();
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return world.sceneManager().GetActiveScene().name() == NetworkManager::MainSceneName;
+                },
+                10.f));
+        } else {
+            EXPECT_TRUE(main);
+        }
+        ASSERT_TRUE(RunUntil([&] { return NetworkManager::Instance()->NetworkState() == ENetworkState::None; }, 5.f));
+    }
+}
+
+}  // namespace
