@@ -12,6 +12,7 @@
 #include "game/core/UIController.h"
 #include "game/modes/SingleplayAccount.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/ReturnMainPopup.h"
 #include "game/ui/UIAvatar.h"
 #include "game/ui/UIBallList.h"
 #include "game/ui/UIPopup.h"
@@ -336,7 +337,9 @@ void TutorialController::ReturnToMainScenePopup() {
         if (TutorialController* c = self.Get()) c->SetTutorialReward();
     };
     question->Show(true);
-    question->SetMessage(UI::UIPopup::PopupText("TUTORIAL_QUIT"));
+    const std::string text = UI::UIPopup::PopupText("TUTORIAL_QUIT");
+    if (auto* leave = dynamic_cast<ReturnMainPopup*>(question)) leave->message = text;
+    question->SetMessage(text);
 }
 
 void TutorialController::Update() {

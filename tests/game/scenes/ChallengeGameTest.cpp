@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "game/account/PlayerData.h"
 #include "game/core/BalloonControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GoalArea.h"
@@ -15,11 +18,17 @@
 #include "game/core/TurnInfo.h"
 #include "game/modes/MovingBalloonMode.h"
 #include "game/modes/SingleplayMode.h"
+#include "game/modes/TutorialController.h"
+#include "game/core/CameraController.h"
+#include "game/core/TutorialGolfer.h"
+#include "game/ui/UIBallList.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenes/ChallengeScenes.h"
 #include "game/shop/ShotOutResultPopup.h"
 #include "game/shop/SingleEndPopup.h"
+#include "game/texts/LanguageManager.h"
 #include "game/ui/ErrorPopup.h"
+#include "game/ui/ReturnMainPopup.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRuleContextPopup.h"
 #include "tests/common/RecordingMatchAccount.h"
@@ -42,6 +51,9 @@ struct ChallengeGame : ::testing::Test {
     void SetUp() override {
         world.log.echoToStderr = false;
         world.log.StartCapture();
+        LanguageManager::Instance()->Setup(SystemLanguage::English);
+        // The account mirror first: it installs its own answers, which the recorders replace.
+        PlayerData::Instance();
         auto a = std::make_unique<RecordingSingleplayAccount>();
         account = a.get();
         SingleplayAccount::Install(world, std::move(a));
@@ -251,6 +263,137 @@ TEST_F(ChallengeGame, TheRewardRepliesDecideWhereTheBoxChallengeGoes) {
         }
         ASSERT_TRUE(RunUntil([&] { return NetworkManager::Instance()->NetworkState() == ENetworkState::None; }, 5.f));
     }
+}
+
+// The tutorial as a first start plays it, driven by touches, camera swings and drives.
+struct Tutorial : ChallengeGame {
+    TutorialController* c = nullptr;
+    using Step = TutorialController::EStep;
+
+    void StartTutorial() {
+        std::string error;
+        ASSERT_TRUE(ChallengeScenes::StartTutorial(world, error)) << error;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                c = world.FindObjectOfType<TutorialController>();
+                return c && c->currentStep == Step::Step1;
+            },
+            30.f));
+    }
+    // A touch on the touch area, once the bubble's opening has let touches through.
+    void Touch() {
+        Run(0.35f);
+        c->OnTouch();
+    }
+    // After its opening.
+    bool BubbleShown(int index) {
+        Run(0.35f);
+        Engine::GameObject* b = c->listScriptes[static_cast<size_t>(index)].Get();
+        return b->activeSelf() && b->transform().localScale().x > 0;
+    }
+    void Swing(float yaw) {
+        Engine::Transform& t = c->cameraCtrl->transform();
+        const Engine::Vector3 e = t.eulerAngles();
+        t.SetEulerAngles({e.x, yaw, e.z});
+    }
+    bool InMain() {
+        return world.sceneManager().GetActiveScene().name() == NetworkManager::MainSceneName;
+    }
+    bool Controllable() { return Own() && Own()->InputEvent()->bUsable; }
+    TutorialGolfer* Golfer() { return dynamic_cast<TutorialGolfer*>(Own()); }
+};
+
+TEST_F(Tutorial, EveryStepInTurnEndsInTheMainSceneWithTheTutorialComplete) {
+    StartTutorial();
+    ASSERT_NE(Golfer(), nullptr);
+    EXPECT_TRUE(BubbleShown(0));
+    EXPECT_FALSE(Controllable());
+
+    // Two bubbles, then the aim: touches no longer move the script on.
+    Touch();
+    EXPECT_EQ(c->currentStep, Step::Step2);
+    EXPECT_TRUE(BubbleShown(1));
+    EXPECT_FALSE(BubbleShown(0));
+    Touch();
+    EXPECT_TRUE(Controllable());
+    EXPECT_TRUE(TutorialController::IsShown(c->animSwipeFinger));
+    Touch();
+    EXPECT_EQ(c->currentStep, Step::Step2);
+
+    // Swung one way only: the hint asks for the other.
+    Swing(12);
+    Run(0.5f);
+    EXPECT_EQ(c->currentStep, Step::Step2);
+    EXPECT_TRUE(c->IsHintShown());
+    EXPECT_EQ(c->HintText(), "Drag to the opposite side");
+    Swing(-12);
+    ASSERT_TRUE(RunUntil([&] { return c->currentStep == Step::Step3; }, 2.f));
+    EXPECT_FALSE(Controllable());
+    EXPECT_FALSE(TutorialController::IsShown(c->animSwipeFinger));
+
+    // Pull and release: a shot out of bounds repeats the step with its hint.
+    Touch();
+    EXPECT_EQ(c->currentStep, Step::Step4);
+    EXPECT_TRUE(Golfer()->IsUsableBall);
+    EXPECT_EQ(State(), EGameState::Ready);
+    Run(0.1f);
+    EXPECT_EQ(c->HintText(), "Pull down the ball and set the power.");
+    ASSERT_TRUE(Drive(40, 60));
+    ASSERT_TRUE(NextTurn());
+    Run(0.1f);
+    EXPECT_EQ(c->currentStep, Step::Step4);
+    EXPECT_EQ(c->HintText(), "Please hit it on the fairway");
+    ASSERT_TRUE(Drive(40));
+    ASSERT_TRUE(RunUntil([&] { return c->currentStep == Step::Step5; }, 30.f));
+    EXPECT_TRUE(BubbleShown(4));
+    EXPECT_FALSE(Golfer()->IsUsePulling);
+
+    // The special ball: no pulling until it is chosen, none again with the default ball.
+    Touch();
+    EXPECT_EQ(c->currentStep, Step::Step6);
+    Run(0.1f);
+    EXPECT_FALSE(Golfer()->IsUsePulling);
+    EXPECT_TRUE(TutorialController::IsShown(c->animBallButtonFinger));
+    c->ballList->Show();
+    Run(0.1f);
+    EXPECT_EQ(c->HintText(), "Select a FOCUS ball");
+    c->ballList->SetSelectedBallCard(c->listItemId[1]);
+    Run(0.1f);
+    EXPECT_TRUE(Golfer()->IsUsePulling);
+    EXPECT_EQ(c->HintText(), "Hit the ball");
+    c->ballList->Show();
+    c->ballList->SetSelectedBallCard(c->listItemId[0]);
+    Run(0.1f);
+    EXPECT_FALSE(Golfer()->IsUsePulling);
+    c->ballList->Show();
+    c->ballList->SetSelectedBallCard(c->listItemId[1]);
+    Run(0.1f);
+    ASSERT_TRUE(Drive(40));
+    ASSERT_TRUE(RunUntil([&] { return c->currentStep == Step::Step7; }, 30.f));
+    EXPECT_TRUE(BubbleShown(6));
+    EXPECT_EQ(c->lastScriptText->text, "Great job! Here is a reward box to get you started.");
+
+    EXPECT_FALSE(account->tutorialComplete);
+    Touch();
+    EXPECT_TRUE(account->tutorialComplete);
+    ASSERT_TRUE(RunUntil([&] { return InMain(); }, 10.f));
+}
+
+TEST_F(Tutorial, LeavingByTheBackKeyCountsAsFinishingAndATakenBoxChangesTheLastWords) {
+    account->tutorialBox = false;
+    StartTutorial();
+    world.GetSystem<Engine::Input>().PressBackKey();
+    Run(0.1f);
+    auto* question = InterfaceManager::Instance()->GetPopup("returnMain");
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->IsDisplayed());
+    EXPECT_EQ(dynamic_cast<ReturnMainPopup*>(question)->message, "Skip the Tutorial?");
+    // The last bubble, had it been reached.
+    c->OnStep7();
+    EXPECT_EQ(c->lastScriptText->text, "Now you're ready to go!");
+    question->OnClickYes();
+    EXPECT_TRUE(account->tutorialComplete);
+    ASSERT_TRUE(RunUntil([&] { return InMain(); }, 10.f));
 }
 
 }  // namespace
