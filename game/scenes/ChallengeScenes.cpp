@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/account/IronSourceManager.h"
 #include "game/account/PlayerData.h"
 #include "game/core/CameraController.h"
 #include "game/core/ContentRoot.h"
@@ -109,6 +110,8 @@ bool ChallengeScenes::Register(World& world, const std::filesystem::path& conten
     }
     CourseScene::Device device = CourseScene::Prepare(world, scenes.front());
     device.net->SetTutorialGolferPrefab("TutorialGolfer", MakeTutorialGolfer);
+    // The result popups' videos: loaded from the start, kept for the whole run.
+    IronSourceManager::Instance();
 
     Challenges& c = world.Statics<Challenges>();
     for (const auto& m : c.modes)

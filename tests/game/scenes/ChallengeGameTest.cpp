@@ -23,7 +23,11 @@
 #include "game/core/TutorialGolfer.h"
 #include "game/ui/UIBallList.h"
 #include "game/net/NetworkManager.h"
+#include "game/core/ContentRoot.h"
 #include "game/scenes/ChallengeScenes.h"
+#include "game/scenes/MainScene.h"
+#include "game/shop/MapUIView.h"
+#include "game/shop/UIHome.h"
 #include "game/shop/ShotOutResultPopup.h"
 #include "game/shop/SingleEndPopup.h"
 #include "game/texts/LanguageManager.h"
@@ -34,6 +38,7 @@
 #include "tests/common/RecordingMatchAccount.h"
 #include "tests/common/RecordingSingleplayAccount.h"
 #include "tests/common/SourceTree.h"
+#include "tests/common/TempFolder.h"
 
 using namespace Vantor;
 using Engine::World;
@@ -394,6 +399,71 @@ TEST_F(Tutorial, LeavingByTheBackKeyCountsAsFinishingAndATakenBoxChangesTheLastW
     question->OnClickYes();
     EXPECT_TRUE(account->tutorialComplete);
     ASSERT_TRUE(RunUntil([&] { return InMain(); }, 10.f));
+}
+
+// From the home tab's challenge card into the challenge, another try after a video from
+// its result popup, and back to the home tab.
+TEST(ChallengeFromHome, ACardStartsItsChallengeAndItsResultPopupRestartsOrLeadsBack) {
+    const std::filesystem::path folder = MakeTempFolder();
+    World world(World::Options{"device", folder.string()});
+    World::Scope scope(world);
+    world.log.echoToStderr = false;
+    world.log.StartCapture();
+    LanguageManager::Instance()->Setup(SystemLanguage::English);
+    ContentRoot::Set(world, SourceContent());
+    PlayerData::Instance();
+    auto recorder = std::make_unique<RecordingSingleplayAccount>();
+    RecordingSingleplayAccount* account = recorder.get();
+    SingleplayAccount::Install(world, std::move(recorder));
+    std::string error;
+    ASSERT_TRUE(ChallengeScenes::Register(world, SourceContent(), error)) << error;
+    MainScene::Options options;
+    options.startGame = [](World& w, const MapUIData& row, std::string& why) {
+        return row.gameType == EGameType::Singleplay && ChallengeScenes::StartSinglePlay(w, row, why);
+    };
+    MainScene::Register(world, options);
+    world.sceneManager().LoadScene(NetworkManager::MainSceneName);
+    auto run = [&](const std::function<bool()>& done, float seconds) {
+        return world.RunUntil(done, seconds, 1.f / 60.f);
+    };
+    auto scene = [&] { return world.sceneManager().GetActiveScene().name(); };
+    auto state = [] {
+        return GameManager::Instance() ? GameManager::Instance()->GameState() : EGameState::None;
+    };
+    run([] { return false; }, 0.1f);
+    auto* home = InterfaceManager::Instance()->GetUIComponent<UI::UIHome>("home");
+    ASSERT_NE(home, nullptr);
+    ASSERT_GE(home->singleUIViews.size(), 2u);
+    home->singleUIViews[1]->OnClick();  // the moving balloon
+    auto rules = [&] { return InterfaceManager::Instance()->GetPopupComponent<UI::UIRuleContextPopup>("shotout"); };
+    ASSERT_TRUE(run([&] { return scene() == "MovingBalloon_00" && rules() && rules()->IsDisplayed(); }, 30.f));
+    EXPECT_EQ(rules()->GetMessage(), "Hit the balloon!");
+    rules()->OnStartButtonClick();
+
+    // Four shots run out of time: a game without a success.
+    auto playOut = [&] {
+        for (int shot = 0; shot < 4; ++shot) {
+            ASSERT_TRUE(run([&] { return state() == EGameState::Ready; }, 10.f));
+            // As the turn timer ends a turn.
+            GameManager::Instance()->SetGameState(EGameState::TimesUp);
+            GameManager::Instance()->OnTimeOut();
+        }
+        ASSERT_TRUE(run([&] { return state() == EGameState::End && !account->boxReplies.empty(); }, 10.f));
+        account->boxReplies.back()("ok", {});
+    };
+    playOut();
+    auto result = [] { return InterfaceManager::Instance()->GetPopupComponent<UI::ShotOutResultPopup>("shotOutResult"); };
+    ASSERT_TRUE(run([&] { return result() && result()->IsDisplayed(); }, 10.f));
+    result()->OnTryAgainButtonClick();
+    ASSERT_TRUE(run([&] { return state() == EGameState::Ready; }, 30.f));
+    EXPECT_EQ(scene(), "MovingBalloon_00");
+    EXPECT_FALSE(rules()->IsDisplayed());
+
+    playOut();
+    ASSERT_TRUE(run([&] { return result() && result()->IsDisplayed(); }, 10.f));
+    EXPECT_EQ(std::count(account->calls.begin(), account->calls.end(), "box MovingBalloonBox 0"), 2);
+    result()->OnExitButtonClick();
+    ASSERT_TRUE(run([&] { return scene() == NetworkManager::MainSceneName; }, 10.f));
 }
 
 }  // namespace
