@@ -23,8 +23,8 @@ SingleEndPopup* SingleEndPopup::Build(Engine::World& world, Engine::GameObject* 
     popup->animRectTr = panel->GetComponent<Engine::RectTransform>();
     Engine::Text* title = ShopLayout::Label(world, "Title", panel, {0, 250}, {820, 100}, 56);
     title->text = UIPopup::UIText("SHOTOUT_GAMEOVER");
-    ShopLayout::Picture(world, "Coin", panel, {-130, 40}, {140, 140}, "Coin");
-    popup->messageText = ShopLayout::Label(world, "CoinValue", panel, {70, 40}, {300, 120}, 80,
+    ShopLayout::Picture(world, "Coin", panel, {-130, 110}, {140, 140}, "Coin");
+    popup->messageText = ShopLayout::Label(world, "CoinValue", panel, {70, 110}, {300, 120}, 80,
                                            ShopLayout::TextDark);
     popup->coinValueRectTr = popup->messageText->GetComponent<Engine::RectTransform>();
     Engine::Ref<SingleEndPopup> self(popup);
@@ -33,11 +33,13 @@ SingleEndPopup* SingleEndPopup::Build(Engine::World& world, Engine::GameObject* 
             if (self) (self.Get()->*click)();
         };
     };
-    popup->exitButtonRectTr = MessageBoxLayout::Button(world, panel, "Exit", -270, "BTN_EXIT",
-                                                       on(&SingleEndPopup::OnExitButtonClick));
+    // Another play above; leaving and the video's play side by side below.
     MessageBoxLayout::Button(world, panel, "Restart", 0, "BTN_TRY_AGAING",
-                             on(&SingleEndPopup::OnRestartButtonClick));
-    Engine::RectTransform* ad = MessageBoxLayout::Button(world, panel, "Video", 270, "REWARDVIDEO_GET",
+                             on(&SingleEndPopup::OnRestartButtonClick))
+        ->SetAnchoredPositionY(MessageBoxLayout::ButtonY + 140);
+    popup->exitButtonRectTr = MessageBoxLayout::Button(world, panel, "Exit", -200, "BTN_EXIT",
+                                                       on(&SingleEndPopup::OnExitButtonClick));
+    Engine::RectTransform* ad = MessageBoxLayout::Button(world, panel, "Video", 200, "REWARDVIDEO_GET",
                                                          on(&SingleEndPopup::OnADButtonClick));
     popup->showAdButtonObj = &ad->gameObject();
     root->SetActive(false);
