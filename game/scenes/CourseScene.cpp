@@ -111,12 +111,14 @@ InterfaceManager* MakeScreens(World& w, UI::GameHUD*& hud, int dots) {
     auto* turn = w.CreateGameObject("Turn", ui)->AddComponent<UI::UIPopup>();
     turn->messageText = SceneWidgets::Label(w, &turn->gameObject(), "Message", "", 64);
     popup(turn, "turn");
-    popup(UI::NoticePopup::Build(w, ui), "noticePopup");
-    popup(UI::ErrorPopup::Build(w, ui), "errorPopup");
+    // The message boxes over everything else of the course, so they are seen.
+    GameObject* boxes = SceneWidgets::Canvas(w, "MessageCanvas", 40);
+    popup(UI::NoticePopup::Build(w, boxes), "noticePopup");
+    popup(UI::ErrorPopup::Build(w, boxes), "errorPopup");
     auto* distance = w.CreateGameObject("Distance", ui)->AddComponent<UI::UIPopup>();
     distance->messageText = SceneWidgets::Label(w, &distance->gameObject(), "Yards", "", 96);
     popup(distance, "distance");
-    popup(UI::UIRuleContextPopup::Build(w, ui), "shotout");
+    popup(UI::UIRuleContextPopup::Build(w, boxes), "shotout");
     popup(w.CreateGameObject("ReturnMain", ui)->AddComponent<ReturnMainPopup>(), "returnMain");
     return im;
 }

@@ -23,12 +23,14 @@
 #include "game/net/NetworkManager.h"
 #include "game/scenes/AccountSetup.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/MapUIView.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMatch.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/UIRuleContextPopup.h"
 #include "tests/common/MouseEvents.h"
 #include "tests/common/SourceTree.h"
 
@@ -141,6 +143,29 @@ TEST_F(MainMenuWindow, FromTheHomeTabThroughTheMatchScreenIntoTheCourse) {
 }
 
 }  // namespace
+
+// A challenge card starts its challenge on its own course: the rules first, then the shot.
+TEST_F(MainMenuWindow, AChallengeCardStartsTheChallengeOnItsCourse) {
+    auto* screens = Vantor::InterfaceManager::InstanceOrNull();
+    ASSERT_TRUE(screens);
+    auto* home = screens->GetUIComponent<Vantor::UI::UIHome>("home");
+    ASSERT_TRUE(home && home->singleUIViews.size() > 1);
+    home->singleUIViews[1]->OnClick();  // the moving balloon
+    auto rules = [] {
+        auto* im = Vantor::InterfaceManager::InstanceOrNull();
+        return im ? im->GetPopupComponent<Vantor::UI::UIRuleContextPopup>("shotout") : nullptr;
+    };
+    for (int i = 0; i < 600 && !(rules() && rules()->IsDisplayed()); ++i) window.Frame(dt);
+    ASSERT_TRUE(rules() && rules()->IsDisplayed());
+    EXPECT_EQ(world.sceneManager().GetActiveScene().name(), "MovingBalloon_00");
+    for (int i = 0; i < 30; ++i) window.Frame(dt);
+    Keep(window, "challenge-rules.png");
+    rules()->OnStartButtonClick();
+    for (int i = 0; i < 60; ++i) window.Frame(dt);
+    EXPECT_EQ(Vantor::GameManager::Instance()->GameState(), EGameState::Ready);
+    Keep(window, "challenge-course.png");
+    if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
+}
 
 // The shop and leaderboard tabs hold their own screens, drawn between the bars.
 TEST_F(MainMenuWindow, TheShopAndLeaderboardTabsShowTheirScreens) {
