@@ -7,7 +7,10 @@
 #include "engine/ui/Text.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
+#include "game/scenes/AccountSetup.h"
+#include "game/shop/RewardBoxScreen.h"
 #include "game/core/BalloonControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GoalArea.h"
@@ -45,6 +48,11 @@ using Engine::World;
 
 namespace {
 
+// The ball's collider, as the props' triggers meet it.
+Engine::Collider& BallCollider(Golfer* g) {
+    return *g->Ball->GetComponent<Engine::Collider>();
+}
+
 // A device with the challenge scenes of the game's content and accounts that record what
 // the challenges ask.
 struct ChallengeGame : ::testing::Test {
@@ -57,6 +65,12 @@ struct ChallengeGame : ::testing::Test {
         world.log.echoToStderr = false;
         world.log.StartCapture();
         LanguageManager::Instance()->Setup(SystemLanguage::English);
+        InstallAccounts();
+        std::string error;
+        ASSERT_TRUE(ChallengeScenes::Register(world, SourceContent(), error)) << error;
+    }
+
+    virtual void InstallAccounts() {
         // The account mirror first: it installs its own answers, which the recorders replace.
         PlayerData::Instance();
         auto a = std::make_unique<RecordingSingleplayAccount>();
@@ -65,8 +79,6 @@ struct ChallengeGame : ::testing::Test {
         auto m = std::make_unique<RecordingMatchAccount>();
         match = m.get();
         MatchAccount::Install(world, std::move(m));
-        std::string error;
-        ASSERT_TRUE(ChallengeScenes::Register(world, SourceContent(), error)) << error;
     }
 
     GameManager* Manager() { return world.FindObjectOfType<GameManager>(true); }
@@ -159,11 +171,6 @@ TEST_F(ChallengeGame, AWarmUpCountsItsFieldInShotsAndAsksForTheirCoinsAfterTheLo
     EXPECT_FALSE(Popup<UI::UIRuleContextPopup>("shotout")->IsDisplayed());
     EXPECT_EQ(RunningMode()->showAdVideoCount, 2);
     EXPECT_TRUE(Own()->TurnInfo().IsFields.empty());
-}
-
-// The ball's collider, as the props' triggers meet it.
-Engine::Collider& BallCollider(Golfer* g) {
-    return *g->Ball->GetComponent<Engine::Collider>();
 }
 
 TEST_F(ChallengeGame, ABalloonHitEndsTheTurnTwoAndAHalfSecondsLaterAndTheBallsRestIsNotCountedAgain) {
@@ -268,6 +275,44 @@ TEST_F(ChallengeGame, TheRewardRepliesDecideWhereTheBoxChallengeGoes) {
         }
         ASSERT_TRUE(RunUntil([&] { return NetworkManager::Instance()->NetworkState() == ENetworkState::None; }, 5.f));
     }
+}
+
+// A challenge against the embedded back-end, signed in as a guest: the server locks the
+// challenge and grants the box of the play's successes.
+struct ChallengeWithAccount : ChallengeGame {
+    std::unique_ptr<BackendConnection> backend;
+    void InstallAccounts() override {
+        std::string error;
+        backend = AccountSetup::Start(world, SourceContent(), error);
+        ASSERT_TRUE(backend) << error;
+    }
+    void TearDown() override {
+        if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
+    }
+};
+
+TEST_F(ChallengeWithAccount, TheServerLocksTheChallengeAndGrantsTheBoxOfItsSuccesses) {
+    PlayerData* player = PlayerData::Instance();
+    ASSERT_TRUE(player->IsDesertHighwayBox());
+    Start("DesertHighway");
+    auto* goal = world.FindObjectOfType<GoalArea>();
+    ASSERT_NE(goal, nullptr);
+    for (int shot = 0; shot < 4; ++shot) {
+        ASSERT_TRUE(Drive(40));
+        if (shot % 2 == 0) goal->OnTriggerEnter(BallCollider(Own()));
+        ASSERT_TRUE(NextTurn());
+    }
+    ASSERT_EQ(State(), EGameState::End);
+    SingleplayMode* mode = RunningMode();
+    ASSERT_TRUE(RunUntil([&] { return mode->isReciveRewardComplete; }, 30.f));
+    EXPECT_FALSE(mode->listRewardItem.empty());
+    // Locked from now on, as the home card and the result popup count down to.
+    EXPECT_FALSE(player->IsDesertHighwayBox());
+    EXPECT_GT(player->GetDesertHighwayBoxUpdateTime(), player->GetDateTime());
+    auto* cards = InterfaceManager::Instance()->GetUIComponent<UI::RewardBoxScreen>("rewardBox");
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return cards->gameObject().activeInHierarchy(); }, 30.f));
+    EXPECT_EQ(cards->CardInfos().size(), mode->listRewardItem.size());
 }
 
 // The tutorial as a first start plays it, driven by touches, camera swings and drives.
