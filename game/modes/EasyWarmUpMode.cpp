@@ -2,7 +2,6 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/Golfer.h"
-#include "game/core/MatchAvatar.h"
 #include "game/core/MatchHUD.h"
 #include "game/core/TurnInfo.h"
 
@@ -26,11 +25,7 @@ void EasyWarmUpMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldT
 
 Engine::Routine EasyWarmUpMode::SetupNextTurn(float waitTime) {
     co_await Mode::SetupNextTurn(waitTime);
-    if (!gameManager) co_return;
-    gameManager->UpdateWindInfo();
-    if (gameHUD)
-        if (UI::MatchAvatar* avatar = gameHUD->Avatar()) avatar->OnUpdate(EBallFlightType::None, false);
-    gameManager->SetGameReady();
+    OpenNextTurn(true);
 }
 
 }  // namespace Vantor

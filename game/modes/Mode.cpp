@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/core/CameraController.h"
 #include "game/core/DrawBallPath.h"
+#include "game/core/MatchAvatar.h"
 #include "game/core/MatchHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
@@ -116,6 +117,14 @@ void Mode::ClearShot(Golfer* golfer) {
     if (!golfer) return;
     if (GolfBall* ball = golfer->Ball.Get()) ball->SetDisableTrail();
     if (CameraController* cam = golfer->CameraCtrl()) cam->SetResetTransform();
+}
+
+void Mode::OpenNextTurn(bool newWind) {
+    if (!gameManager) return;
+    if (newWind) gameManager->UpdateWindInfo();
+    if (gameHUD)
+        if (UI::MatchAvatar* avatar = gameHUD->Avatar()) avatar->OnUpdate(EBallFlightType::None, false);
+    gameManager->SetGameReady();
 }
 
 Engine::Routine Mode::SetupNextTurn(float waitTime) {

@@ -77,6 +77,9 @@ protected:
 
     // The sound fades, the ball's trail goes out, the shot camera goes back.
     static void ClearShot(Golfer* golfer);
+    // The next shot opens on one device's own game: a new wind when asked, the caddie at
+    // rest, the game ready.
+    void OpenNextTurn(bool newWind);
 
 public:
     // What a copy made by Instantiate takes over from its template.

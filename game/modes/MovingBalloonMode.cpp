@@ -4,8 +4,6 @@
 #include "game/core/BalloonControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/Golfer.h"
-#include "game/core/MatchAvatar.h"
-#include "game/core/MatchHUD.h"
 
 namespace Vantor {
 
@@ -70,10 +68,8 @@ Engine::Routine MovingBalloonMode::SetupNextTurn(float waitTime) {
         isHitBalloon = false;
         ShowBalloonOnNewPath();
     }
-    if (gameHUD)
-        if (UI::MatchAvatar* avatar = gameHUD->Avatar()) avatar->OnUpdate(EBallFlightType::None, false);
     if (balloonCtrl) balloonCtrl->UpdateTurn();
-    if (gameManager) gameManager->SetGameReady();
+    OpenNextTurn(false);
 }
 
 }  // namespace Vantor

@@ -4,8 +4,6 @@
 #include "game/core/EffectManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Golfer.h"
-#include "game/core/MatchAvatar.h"
-#include "game/core/MatchHUD.h"
 #include "game/modes/TutorialController.h"
 
 namespace Vantor {
@@ -56,11 +54,7 @@ Engine::Routine TutorialMode::SetupNextTurn(float waitTime) {
     if (controller) controller->SetActiveUpdate(false);
     co_await Mode::SetupNextTurn(waitTime);
     if (controller) controller->SetActiveUpdate(true);
-    if (!gameManager) co_return;
-    gameManager->UpdateWindInfo();
-    if (gameHUD)
-        if (UI::MatchAvatar* avatar = gameHUD->Avatar()) avatar->OnUpdate(EBallFlightType::None, false);
-    gameManager->SetGameReady();
+    OpenNextTurn(true);
 }
 
 }  // namespace Vantor
