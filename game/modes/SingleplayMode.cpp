@@ -250,7 +250,9 @@ void SingleplayMode::GetRewardComplete() {
     if (MapName() == kWarmUp) {
         int coin = 0;
         if (!listRewardItem.empty()) coin = std::atoi(listRewardItem.front().c_str());
-        screens.ShowSingleEnd(coin, showAdVideoCount >= maxShowAdVideoCount);
+        // A scene without the end popup goes on to the result, so the game never stalls.
+        if (!screens.ShowSingleEnd(coin, showAdVideoCount >= maxShowAdVideoCount))
+            OnOpenRewardComplete();
         return;
     }
     Engine::Ref<SingleplayMode> self(this);

@@ -224,6 +224,8 @@ TutorialController* ChallengeScenes::BuildTutorial(World& w, const CourseScene::
     auto* hintPopup = hintRoot->AddComponent<UI::UIPopup>();
     hintPopup->messageText = SceneWidgets::Label(w, hintRoot, "Message", "", 48);
     hintPopup->id = "tutorialHint";
+    // A hint is no dialog: the back key passes it by.
+    hintPopup->isForceHide = false;
     c->messagePopup = hintPopup;
     // The skip button asks whether to leave.
     Engine::Image* skip = SceneWidgets::Panel(w, canvas, "Skip", "btn_primary", Color::white());
