@@ -201,6 +201,8 @@ TEST_F(ChallengeGame, ABalloonHitEndsTheTurnTwoAndAHalfSecondsLaterAndTheBallsRe
     EXPECT_EQ(State(), EGameState::End);
     EXPECT_EQ(account->calls,
               (std::vector<std::string>{"box MovingBalloonBox -1", "box MovingBalloonBox 1"}));
+    // One success is short of the challenge's achievement.
+    EXPECT_FALSE(match->Called("ReportAchievement MovingBalloon 100"));
 }
 
 TEST_F(ChallengeGame, ADesertBallCountsOnlyWhenItRestsInsideTheGoalArea) {
