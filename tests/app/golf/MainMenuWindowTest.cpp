@@ -9,6 +9,7 @@
 
 #include "app/golf/GolfSceneStyle.h"
 #include "app/golf/MainMenu.h"
+#include "engine/files/DataFolder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -22,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenes/AccountSetup.h"
+#include "game/modes/TutorialController.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/MapUIView.h"
 #include "game/shop/UIHome.h"
@@ -31,6 +33,7 @@
 #include "game/shop/UISideMenuBottom.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRuleContextPopup.h"
+#include "services/device/DesktopDevice.h"
 #include "tests/common/MouseEvents.h"
 #include "tests/common/SourceTree.h"
 
@@ -165,6 +168,61 @@ TEST_F(MainMenuWindow, AChallengeCardStartsTheChallengeOnItsCourse) {
     EXPECT_EQ(Vantor::GameManager::Instance()->GameState(), EGameState::Ready);
     Keep(window, "challenge-course.png");
     if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
+}
+
+// A first start as the app makes it: the tutorial before sign-in, and on its way back the
+// sign-in choice over the main menu.
+TEST(FirstStartWindow, TheTutorialComesFirstAndTheSignInFollowsIt) {
+    World world;
+    world.log.echoToStderr = false;
+    GameWindow window{world, GolfSceneStyle::Make(),
+                      GameWindow::Options{.width = 540,
+                                          .height = 960,
+                                          .offscreen = true,
+                                          .spriteAtlas = GOLF_SPRITE_ATLAS}};
+    ASSERT_TRUE(window.IsOpen()) << window.error();
+    World::Scope scope(world);
+    std::unique_ptr<BackendConnection> backend;
+    {
+        Services::BackendServiceSettings settings;
+        settings.contentFolder = (SourceContent() / "backend").string();
+        settings.dataFile = world.dataFolder().Path("backend.sqlite").string();
+        std::string error;
+        backend = BackendConnection::Embedded(world, settings, &error);
+        ASSERT_TRUE(backend && backend->service->IsReady()) << error;
+        auto device = std::make_unique<Services::DesktopDevice>(world);
+        device->versionCode = Vantor::AccountSetup::kVersionCode;
+        Services::Device::Install(world, std::move(device));
+        PlayerData::Instance()->SetBackend(backend->client);
+        MainMenu::Open(world, SourceContent(), true);
+    }
+    const float dt = 1.f / 60;
+    auto tutorial = [&] { return world.FindObjectOfType<Vantor::TutorialController>(); };
+    for (int i = 0; i < 900 && !(tutorial() && tutorial()->currentStep != Vantor::TutorialController::EStep::None); ++i)
+        window.Frame(dt);
+    ASSERT_TRUE(tutorial());
+    EXPECT_EQ(world.sceneManager().GetActiveScene().name(), "EasyWarmUp_00");
+    for (int i = 0; i < 30; ++i) window.Frame(dt);
+    Keep(window, "first-start-tutorial.png");
+    // Skipped: the question's yes counts as finishing it.
+    {
+        tutorial()->ReturnToMainScenePopup();
+        auto* question = Vantor::InterfaceManager::Instance()->GetPopup("returnMain");
+        ASSERT_TRUE(question && question->IsDisplayed());
+        question->OnClickYes();
+    }
+    EXPECT_TRUE(PlayerData::Instance()->IsTutorialComplete);
+    auto login = [] {
+        auto* im = Vantor::InterfaceManager::InstanceOrNull();
+        auto* popup = im ? im->GetPopup("loginPopup") : nullptr;
+        return popup && popup->IsDisplayed();
+    };
+    for (int i = 0; i < 600 && !login(); ++i) window.Frame(dt);
+    ASSERT_TRUE(login());
+    EXPECT_EQ(world.sceneManager().GetActiveScene().name(), Vantor::NetworkManager::MainSceneName);
+    for (int i = 0; i < 30; ++i) window.Frame(dt);
+    Keep(window, "first-start-sign-in.png");
+    PlayerData::Instance()->backend.reset();
 }
 
 // The shop and leaderboard tabs hold their own screens, drawn between the bars.
