@@ -112,6 +112,11 @@ struct ChallengeGame : ::testing::Test {
             [&] { return State() == EGameState::Ready || (rules() && rules()->IsDisplayed()); },
             30.f));
         if (State() != EGameState::Ready) {
+            // The turn's clock waits for the rules to be read.
+            const float timer = Manager()->Timer();
+            Run(2.f);
+            ASSERT_NE(State(), EGameState::Ready);
+            ASSERT_EQ(Manager()->Timer(), timer);
             rules()->OnStartButtonClick();
             ASSERT_EQ(State(), EGameState::Ready);
         }
