@@ -824,8 +824,16 @@ void PlayerData::OnCompletePlayfabData() {
     ++loadCompleteCount;
     GetHotTimeReward();
     AchievManager::Instance()->Setup();
-    // A first start's tutorial gift; nobody waits for its reply.
-    if (IsTutorialBox()) GetTutorialBox(nullptr);
+    // A first start's tutorial gift, which the tutorial's last words promise: its cards
+    // open once granted.
+    if (IsTutorialBox()) {
+        Engine::Ref<PlayerData> self(this);
+        GetTutorialBox([self](const std::string& result,
+                              const std::optional<std::vector<std::string>>& ids) {
+            if (PlayerData* p = self.Get(); p && result == "ok" && ids && !ids->empty())
+                AccountScreens::Of(p->world()).DrawRewardScreen(*ids, 1);
+        });
+    }
     if (!IsGuest()) {
         AchievManager::Instance()->ReportAchievement(kLinkedAccountAchievement, nullptr);
         if (loginType == ELoginType::Facebook && !IsFBReward) GetFacebookReward();

@@ -72,10 +72,15 @@ TEST_P(StartupLoadTest, FillsTheMirrorInStepOrderAndCompletesOnce) {
     // A new account's tutorial box is claimed at the end, once; the next load leaves it.
     ASSERT_TRUE(Step([&] { return !player->IsTutorialBox(); }));
     EXPECT_EQ(player->SendCount("GetRewardBox"), 1);
+    // Its cards are shown as granted.
+    EXPECT_FALSE(screens.cards.empty());
+    EXPECT_EQ(screens.cardBoxType, 1);
+    screens.cards.clear();
     player->LoadPlayfabUserData();
     ASSERT_TRUE(Step([&] { return player->LoadCompleteCount() == 2; }));
     StepSeconds(1.f);
     EXPECT_EQ(player->SendCount("GetRewardBox"), 1);
+    EXPECT_TRUE(screens.cards.empty());
 }
 
 TEST_P(StartupLoadTest, ProgressShowsTheFirstUnfinishedStep) {
