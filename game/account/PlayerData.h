@@ -596,6 +596,12 @@ public:
     uint32_t GetTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD; }
     bool IsTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD != 0; }
 
+    // ---- the match result screen ----
+    // Games won since the app started (the home screen offers the newbie pack after one).
+    int todayWin = 0;
+    // The coins cover the entry fee of another game on the current map.
+    bool IsRematch() const;
+
 private:
     void SendTitleData();
     void SendUserData();
