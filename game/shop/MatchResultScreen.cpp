@@ -31,8 +31,8 @@ using Engine::Vector2;
 namespace {
 
 constexpr int kFlyingCoins = 6;
-constexpr Vector2 kPotAt{0, -130};
-constexpr float kColumnX = 250, kPictureY = 330;
+constexpr Vector2 kPotAt{0, -250};
+constexpr float kColumnX = 250, kPictureY = 360;
 
 std::string UiText(const char* key, const char* fallback) {
     auto* lm = LanguageManager::InstanceOrNull();
@@ -64,9 +64,10 @@ bool IsAllIn() {
 
 GameObject* Bubble(Engine::World& w, GameObject* root, const char* name, const std::string& text) {
     GameObject* g = Engine::CreateUiObject(w, name, root);
-    ShopWidgets::Place(g, {kColumnX, kPictureY + 250}, {420, 130});
+    // Where the opponent's winner badge is, which a lost game's bubble replaces.
+    ShopWidgets::Place(g, {kColumnX, kPictureY + 160}, {420, 110});
     g->AddComponent<Engine::Image>()->sprite = "panel_card";
-    ShopWidgets::Label(w, g, "Text", text, {0, 0}, {400, 120}, 36);
+    ShopWidgets::Label(w, g, "Text", text, {0, 0}, {400, 100}, 36);
     return g;
 }
 
@@ -122,13 +123,13 @@ MatchResultScreen* MatchResultScreen::Build(Engine::World& w, GameObject* parent
         ShopWidgets::Label(w, winner, "Text", "WIN", {0, 0}, {240, 80}, 48)->color =
             Engine::Color::white();
         c.winnerImageObj = winner;
-        c.nameText = ShopWidgets::Label(w, col, "Name", "", {0, kPictureY - 170}, {420, 70}, 44);
+        c.nameText = ShopWidgets::Label(w, col, "Name", "", {0, kPictureY - 160}, {420, 70}, 44);
         c.trophyImage = ShopWidgets::Picture(w, col, "Trophy", "badge_rank_1",
-                                             {-110, kPictureY - 270}, {100, 100});
-        c.scoreText = ShopWidgets::Label(w, col, "Score", "0", {50, kPictureY - 270}, {220, 90}, 60);
-        c.ruleText = ShopWidgets::Label(w, col, "Rule", TOTAL, {0, kPictureY - 380}, {420, 60}, 36);
+                                             {-110, kPictureY - 260}, {100, 100});
+        c.scoreText = ShopWidgets::Label(w, col, "Score", "0", {50, kPictureY - 260}, {220, 90}, 60);
+        c.ruleText = ShopWidgets::Label(w, col, "Rule", TOTAL, {0, kPictureY - 360}, {420, 60}, 36);
         c.distanceText =
-            ShopWidgets::Label(w, col, "Distance", "0", {0, kPictureY - 450}, {420, 80}, 56);
+            ShopWidgets::Label(w, col, "Distance", "0", {0, kPictureY - 425}, {420, 80}, 56);
         // The coins arrive on the picture from the pot below the columns.
         GameObject* coins = Engine::CreateUiObject(w, "CoinFX", col);
         ShopWidgets::Place(coins, {0, 0}, {440, 1200});
@@ -142,14 +143,14 @@ MatchResultScreen* MatchResultScreen::Build(Engine::World& w, GameObject* parent
     }
 
     GameObject* draw = Engine::CreateUiObject(w, "Draw", panel);
-    ShopWidgets::Place(draw, {0, 560 - 200}, {240, 100});
+    ShopWidgets::Place(draw, {0, kPictureY + 160}, {240, 100});
     draw->AddComponent<Engine::Image>()->sprite = "btn_warning";
     ShopWidgets::Label(w, draw, "Text", "DRAW", {0, 0}, {220, 90}, 52)->color =
         Engine::Color::white();
     s->drawImage = draw;
 
     GameObject* line = Engine::CreateUiObject(w, "LineEffect", panel);
-    ShopWidgets::Place(line, {0, kPotAt.y + 90}, {820, 10});
+    ShopWidgets::Place(line, {0, kPotAt.y + 100}, {820, 10});
     line->AddComponent<Engine::Image>()->color = ShopWidgets::Gold;
     s->lineEffectObj = line;
     ShopWidgets::Picture(w, panel, "PotCoin", "Coin", kPotAt + Vector2{-110, 0}, {90, 90});
@@ -157,16 +158,16 @@ MatchResultScreen* MatchResultScreen::Build(Engine::World& w, GameObject* parent
         ShopWidgets::Label(w, panel, "Pot", "0", kPotAt + Vector2{40, 0}, {240, 100}, 64);
 
     s->rewardChestImage =
-        ShopWidgets::Picture(w, panel, "Chest", "box_common", {0, -360}, {220, 220});
+        ShopWidgets::Picture(w, panel, "Chest", "box_common", {0, -420}, {200, 200});
     GameObject* full = Engine::CreateUiObject(w, "ChestFull", panel);
-    ShopWidgets::Place(full, {0, -500}, {820, 70});
+    ShopWidgets::Place(full, {0, -540}, {820, 60});
     ShopWidgets::Label(w, full, "Text", UiText("REWARD_BOX_FULL", "Your reward box slots are full"),
                        {0, 0}, {820, 70}, 36)
         ->color = {0.898f, 0.282f, 0.302f, 1};
     s->rewardChestFullMessageObj = full;
 
     GameObject* bottom = Engine::CreateUiObject(w, "BottomButtons", panel);
-    ShopWidgets::Place(bottom, {0, -640}, {900, 140});
+    ShopWidgets::Place(bottom, {0, -655}, {900, 140});
     GameObject* back = ShopWidgets::Button(w, bottom, "Back", "btn_primary",
                                            UiText("BTN_REWARD_BACK", "BACK"), {-220, 0},
                                            {380, 130}, act(&MatchResultScreen::OnBackButtonClick));
@@ -184,6 +185,11 @@ MatchResultScreen* MatchResultScreen::Build(Engine::World& w, GameObject* parent
 
 void MatchResultScreen::Initialize() {
     UIRewardScreen::Initialize();
+    // Without a card's title (a game not started from a card) the map's own name.
+    if (NetworkManager* net = NetworkManager::Instance()) {
+        if (mapTitleText) mapTitleText->text = net->MatchMapName();
+        if (allInMapTitleText) allInMapTitleText->text = net->MatchMapName();
+    }
     if (IsAllIn()) {
         if (allInMapTitleText && PlayerData::Instance()->SelectedMapInfo) {
             allInMapTitleText->text = PlayerData::Instance()->SelectedMapInfo->titleName;
