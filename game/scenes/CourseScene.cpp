@@ -117,7 +117,7 @@ InterfaceManager* MakeScreens(World& w, UI::GameHUD*& hud, int dots) {
     distance->messageText = SceneWidgets::Label(w, &distance->gameObject(), "Yards", "", 96);
     popup(distance, "distance");
     popup(UI::UIRuleContextPopup::Build(w, ui), "shotout");
-    popup(w.CreateGameObject("ReturnMain", ui)->AddComponent<ReturnMainPopup>(), "returnMain");
+    popup(ReturnMainPopup::Build(w, SceneWidgets::Canvas(w, "QuestionCanvas", 40)), "returnMain");
     return im;
 }
 
