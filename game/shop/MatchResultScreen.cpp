@@ -190,12 +190,17 @@ void MatchResultScreen::Initialize() {
         if (mapTitleText) mapTitleText->text = net->MatchMapName();
         if (allInMapTitleText) allInMapTitleText->text = net->MatchMapName();
     }
+    // Without an account (a game played on its own) the screen has no card title, frames,
+    // refund or ads.
+    const PlayerData* account = PlayerData::InstanceOrNull();
+    const std::optional<SelectedMapInfo> none;
+    const std::optional<SelectedMapInfo>& selected = account ? account->SelectedMapInfo : none;
     if (IsAllIn()) {
-        if (allInMapTitleText && PlayerData::Instance()->SelectedMapInfo) {
-            allInMapTitleText->text = PlayerData::Instance()->SelectedMapInfo->titleName;
-            allInMapTitleText->color = PlayerData::Instance()->SelectedMapInfo->titleColor;
+        if (allInMapTitleText && selected) {
+            allInMapTitleText->text = selected->titleName;
+            allInMapTitleText->color = selected->titleColor;
         }
-    } else if (const auto& map = PlayerData::Instance()->SelectedMapInfo) {
+    } else if (const auto& map = selected) {
         if (mapTitleText) {
             mapTitleText->text = map->titleName;
             mapTitleText->color = map->titleColor;
@@ -214,7 +219,7 @@ void MatchResultScreen::Initialize() {
 void MatchResultScreen::FillProfiles() {
     NetworkManager* net = NetworkManager::Instance();
     if (!net) return;
-    const PlayerData* account = PlayerData::Instance();
+    const PlayerData* account = PlayerData::InstanceOrNull();
     const bool longHit = net->MatchRuleType() == ERuleType::LongHit;
     for (int i = 0; i < net->ConnectPlayerCount(); ++i) {
         Player* p = net->GetPlayerByID(i);
@@ -223,10 +228,12 @@ void MatchResultScreen::FillProfiles() {
         const PlayerInfo& info = p->Info();
         if (c.nameText) c.nameText->text = info.name;
         if (c.pictureImage) c.pictureImage->sprite = ProfileLook::Picture(info.picture);
-        if (c.pictureFrame) c.pictureFrame->sprite = account->GetPictureFrame(info.gradeRankNumber);
+        if (c.pictureFrame && account)
+            c.pictureFrame->sprite = account->GetPictureFrame(info.gradeRankNumber);
         if (c.trophyImage)
-            c.trophyImage->sprite =
-                info.rankSprite.empty() ? account->GetRankImage(info.score) : info.rankSprite;
+            c.trophyImage->sprite = !info.rankSprite.empty() ? info.rankSprite
+                                    : account ? account->GetRankImage(info.score)
+                                              : ProfileLook::RankSprite(info.score);
         if (c.ruleText) c.ruleText->text = longHit ? BEST : TOTAL;
     }
 }
@@ -282,11 +289,11 @@ void MatchResultScreen::OnUpdateScreen(int score1, int score2, bool isDropPlayer
     if (own) own->Info().score = score1;
     if (other) other->Info().score = score2;
 
-    PlayerData* account = PlayerData::Instance();
+    PlayerData* account = PlayerData::InstanceOrNull();
     if (draw) {
         std::string map;
         if (GolfTeeManager* tees = GolfTeeManager::InstanceOrNull()) map = tees->CurrentTeeName;
-        account->OnReturnEntryFee(map, allIn);
+        if (account) account->OnReturnEntryFee(map, allIn);
         SetActive(drawImage, true);
         StartExitTimer();
     } else {
@@ -301,7 +308,7 @@ void MatchResultScreen::OnUpdateScreen(int score1, int score2, bool isDropPlayer
             SetActive(rematchButtonObj, false);
         else
             StartExitTimer();
-        if (myWin && account->todayWin == 0) account->todayWin = 1;
+        if (myWin && account && account->todayWin == 0) account->todayWin = 1;
         SetActive(playerUIProp[static_cast<size_t>(WinnerSlot())].winnerImageObj, true);
     }
 
@@ -323,7 +330,8 @@ void MatchResultScreen::OnUpdateScreen(int score1, int score2, bool isDropPlayer
 }
 
 void MatchResultScreen::SetResultCoinCheck() {
-    if (myWin || PlayerData::Instance()->IsRematch()) return;
+    const PlayerData* account = PlayerData::InstanceOrNull();
+    if (myWin || !account || account->IsRematch()) return;
     NetworkManager* net = NetworkManager::Instance();
     if (Player* own = net ? net->GetOwnerPlayer() : nullptr) {
         if (net->IsServer())
@@ -459,7 +467,9 @@ Engine::Routine MatchResultScreen::UpdateRewardCoin() {
 
 void MatchResultScreen::SetActiveBottomButtons() {
     Engine::Ref<Engine::GameObject> buttons = bottomButtonObj;
-    PlayerData::Instance()->OnShowinterstitial([buttons](bool) {
+    PlayerData* account = PlayerData::InstanceOrNull();
+    if (!account) return SetActive(buttons, true);
+    account->OnShowinterstitial([buttons](bool) {
         if (buttons) buttons->SetActive(true);
     });
 }
