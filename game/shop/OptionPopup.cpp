@@ -176,20 +176,29 @@ OptionPopup* OptionPopup::Build(Engine::World& w, GameObject* parent) {
 void OptionPopup::Initialize() {
     UIPopup::Initialize();
     if (couponPopup) couponPopup->Initialize();
+    ShowToggles();
+    if (googleButtonObj) googleButtonObj->SetActive(true);
+    if (appleButtonObj) appleButtonObj->SetActive(false);
+}
+
+// Again at every show: the settings may load after the scene's popups are set up.
+void OptionPopup::ShowToggles() {
     if (GameSetting* settings = GameSetting::InstanceOrNull()) {
         ShowToggle(imageSoundToggle, settings->IsUsableSound());
         ShowToggle(imageViberationToggle, settings->IsUsableVibration());
         ShowToggle(imageQulityToggle, settings->IsUsableQulity());
     }
-    if (googleButtonObj) googleButtonObj->SetActive(true);
-    if (appleButtonObj) appleButtonObj->SetActive(false);
 }
 
 void OptionPopup::ShowToggle(const Engine::Ref<Engine::Image>& image, bool on) {
-    if (image) image->sprite = toggleSprites[on ? 0 : 1];
+    if (!image) return;
+    image->sprite = toggleSprites[on ? 0 : 1];
+    if (auto* state = ShopWidgets::Find<Engine::Text>(image->gameObject(), "Text"))
+        state->text = on ? "ON" : "OFF";
 }
 
 void OptionPopup::Show(bool bPlayAnim) {
+    ShowToggles();
     if (PlayerData* player = PlayerData::InstanceOrNull()) {
         if (playFabIdText) playFabIdText->text = "Player ID : " + player->PlayfabID();
         if (versionText) versionText->text = "Version : " + player->GetVersionUI();

@@ -73,6 +73,7 @@ public:
     std::string PrivacyURL(const std::string& region) const;
 
 private:
+    void ShowToggles();
     void ShowToggle(const Engine::Ref<Engine::Image>& image, bool on);
     void ClaimCouponGift(const std::string& itemId);
     std::string couponMailId;

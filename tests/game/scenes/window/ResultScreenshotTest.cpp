@@ -1,5 +1,6 @@
 // The result screen of a won and of a lost game against the computer, drawn offscreen over the
-// course; the pictures go to GOLF_RESULT_SCREENSHOTS when it is set.
+// course, and the main scene's options; the pictures go to GOLF_RESULT_SCREENSHOTS when it is
+// set.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,13 +9,43 @@
 #include <set>
 
 #include "engine/window/GameWindow.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/ContentRoot.h"
+#include "game/net/NetworkManager.h"
+#include "game/scenes/MainScene.h"
 #include "game/shop/MatchResultScreen.h"
+#include "game/shop/OptionPopup.h"
+#include "game/texts/LanguageManager.h"
+#include "tests/common/TempFolder.h"
 #include "game/ui/InterfaceManager.h"
 #include "tests/common/HeadlessComputerGame.h"
 
 namespace {
 
 struct ResultScreenshot : ::testing::TestWithParam<bool>, HeadlessComputerGame {};
+
+// Draws a few frames, checks the picture is not blank and keeps it when asked.
+void Picture(Engine::GameWindow& window, const std::string& name) {
+    for (int i = 0; i < 3; ++i) window.Frame(1.f / 60.f);
+    auto image = window.ReadPixels();
+    ASSERT_TRUE(image);
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < image->height; y += 6)
+        for (int x = 0; x < image->width; x += 6) {
+            const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
+            colours.insert({p[0], p[1], p[2]});
+        }
+    EXPECT_GE(colours.size(), 12u) << name;
+    if (const char* dir = std::getenv("GOLF_RESULT_SCREENSHOTS")) {
+        std::string error;
+        EXPECT_TRUE(window.SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error))
+            << error;
+    }
+}
+
+Engine::GameWindow::Options Offscreen() {
+    return {.width = 540, .height = 960, .offscreen = true, .spriteAtlas = GOLF_SPRITE_ATLAS};
+}
 
 TEST_P(ResultScreenshot, TheResultAsAPlayerSeesIt) {
     const bool humanPlays = GetParam();
@@ -38,28 +69,26 @@ TEST_P(ResultScreenshot, TheResultAsAPlayerSeesIt) {
         0.02f));
     EXPECT_EQ(screen->myWin, humanPlays) << Manager()->GetOwnerGolfer()->TurnInfo().totalDistance << " to " << Manager()->GetOtherGolfer()->TurnInfo().totalDistance;
 
-    Engine::GameWindow window(world, Engine::SceneStyle{},
-                              Engine::GameWindow::Options{.width = 540,
-                                                          .height = 960,
-                                                          .offscreen = true,
-                                                          .spriteAtlas = GOLF_SPRITE_ATLAS});
+    Engine::GameWindow window(world, Engine::SceneStyle{}, Offscreen());
     ASSERT_TRUE(window.IsOpen()) << window.error();
-    for (int i = 0; i < 3; ++i) window.Frame(1.f / 60.f);
-    auto image = window.ReadPixels();
-    ASSERT_TRUE(image);
-    std::set<std::array<int, 3>> colours;
-    for (int y = 0; y < image->height; y += 6)
-        for (int x = 0; x < image->width; x += 6) {
-            const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
-            colours.insert({p[0], p[1], p[2]});
-        }
-    EXPECT_GE(colours.size(), 12u);
-    if (const char* dir = std::getenv("GOLF_RESULT_SCREENSHOTS")) {
-        std::string error;
-        EXPECT_TRUE(window.SaveScreenshot(
-            std::filesystem::path(dir) / (humanPlays ? "result_win.png" : "result_loss.png"), &error))
-            << error;
-    }
+    Picture(window, humanPlays ? "result_win" : "result_loss");
+}
+
+TEST(OptionsScreenshot, TheOptionsAsAPlayerSeesThem) {
+    Engine::World world(Engine::World::Options{"device", MakeTempFolder().string()});
+    world.log.echoToStderr = false;
+    Engine::World::Scope scope(world);
+    LanguageManager::Instance()->Setup(SystemLanguage::English);
+    ContentRoot::Set(world, SourceContent());
+    Vantor::MainScene::Register(world, {});
+    world.sceneManager().LoadScene(Vantor::NetworkManager::MainSceneName);
+    world.RunFrames(2);
+    auto* options = Vantor::InterfaceManager::Instance()->GetPopupComponent<Vantor::UI::OptionPopup>();
+    ASSERT_NE(options, nullptr);
+    options->Show(false);
+    Engine::GameWindow window(world, Engine::SceneStyle{}, Offscreen());
+    ASSERT_TRUE(window.IsOpen()) << window.error();
+    Picture(window, "options");
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ResultScreenshot, testing::Values(true, false),
