@@ -211,25 +211,25 @@ void OptionPopup::Hide(bool bAnimation) {
     UIPopup::Hide(bAnimation);
 }
 
-void OptionPopup::OnSoundToggleClick() {
+void OptionPopup::Flip(bool (GameSetting::*isOn)() const, void (GameSetting::*set)(bool),
+                       const Engine::Ref<Engine::Image>& image) {
     GameSetting* settings = GameSetting::Instance();
-    const bool on = !settings->IsUsableSound();
-    settings->SetSoundSetting(on);
-    ShowToggle(imageSoundToggle, on);
+    const bool on = !(settings->*isOn)();
+    (settings->*set)(on);
+    ShowToggle(image, on);
+}
+
+void OptionPopup::OnSoundToggleClick() {
+    Flip(&GameSetting::IsUsableSound, &GameSetting::SetSoundSetting, imageSoundToggle);
 }
 
 void OptionPopup::OnVibrationToggleClick() {
-    GameSetting* settings = GameSetting::Instance();
-    const bool on = !settings->IsUsableVibration();
-    settings->SetVibrationSetting(on);
-    ShowToggle(imageViberationToggle, on);
+    Flip(&GameSetting::IsUsableVibration, &GameSetting::SetVibrationSetting,
+         imageViberationToggle);
 }
 
 void OptionPopup::OnQulityToggleClick() {
-    GameSetting* settings = GameSetting::Instance();
-    const bool on = !settings->IsUsableQulity();
-    settings->SetQulitySetting(on);
-    ShowToggle(imageQulityToggle, on);
+    Flip(&GameSetting::IsUsableQulity, &GameSetting::SetQulitySetting, imageQulityToggle);
 }
 
 void OptionPopup::OnLanguageButtonClick() {

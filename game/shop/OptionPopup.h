@@ -15,6 +15,10 @@ class World;
 class LanguagePopup;
 class UIAchivement;
 
+namespace Vantor {
+class GameSetting;
+}
+
 namespace Vantor::UI {
 
 // The settings of the main scene: sound, vibration and quality switches kept in the local
@@ -73,6 +77,9 @@ public:
     std::string PrivacyURL(const std::string& region) const;
 
 private:
+    // Switches a setting and its image over.
+    void Flip(bool (GameSetting::*isOn)() const, void (GameSetting::*set)(bool),
+              const Engine::Ref<Engine::Image>& image);
     void ShowToggles();
     void ShowToggle(const Engine::Ref<Engine::Image>& image, bool on);
     void ClaimCouponGift(const std::string& itemId);

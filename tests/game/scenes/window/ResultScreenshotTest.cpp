@@ -3,13 +3,8 @@
 // set.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
-#include "engine/window/GameWindow.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/window/GameWindow.h"
 #include "game/core/ContentRoot.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenes/MainScene.h"
@@ -17,6 +12,7 @@
 #include "game/shop/OptionPopup.h"
 #include "game/texts/LanguageManager.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/WindowPicture.h"
 #include "game/ui/InterfaceManager.h"
 #include "tests/common/HeadlessComputerGame.h"
 
@@ -24,23 +20,8 @@ namespace {
 
 struct ResultScreenshot : ::testing::TestWithParam<bool>, HeadlessComputerGame {};
 
-// Draws a few frames, checks the picture is not blank and keeps it when asked.
 void Picture(Engine::GameWindow& window, const std::string& name) {
-    for (int i = 0; i < 3; ++i) window.Frame(1.f / 60.f);
-    auto image = window.ReadPixels();
-    ASSERT_TRUE(image);
-    std::set<std::array<int, 3>> colours;
-    for (int y = 0; y < image->height; y += 6)
-        for (int x = 0; x < image->width; x += 6) {
-            const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
-            colours.insert({p[0], p[1], p[2]});
-        }
-    EXPECT_GE(colours.size(), 12u) << name;
-    if (const char* dir = std::getenv("GOLF_RESULT_SCREENSHOTS")) {
-        std::string error;
-        EXPECT_TRUE(window.SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error))
-            << error;
-    }
+    CheckPicture(window, name, "GOLF_RESULT_SCREENSHOTS", 3);
 }
 
 Engine::GameWindow::Options Offscreen() {
