@@ -406,7 +406,8 @@ void CourseScene::MakeSounds(World& world,
                              const std::function<float(const std::string&)>& clipSeconds) {
     static const char* const names[] = {"BallFairwayLand", "BallRoughLand", "BallBunkerLand",
                                         "BallGrassDetect", "BallRoadLand",  "BallWaterDrop",
-                                        "OBCrowd",         "PerfectScream", "ShotoutSuccess"};
+                                        "OBCrowd",         "PerfectScream", "ShotoutSuccess",
+                                        "GameRewardScreen", "CoinDrop"};
     GameObject* g = world.CreateGameObject("SoundManager");
     g->AddComponent<Engine::AudioSource>();
     auto* loop = world.CreateGameObject("LoopSource", g)->AddComponent<Engine::AudioSource>();
