@@ -96,4 +96,29 @@ TEST_F(MatchResult, TheScreenCountsToTheBackEndsRatingsAndEndsOnItsButtons) {
         10.f, 0.05f));
 }
 
+// Equal totals, as the mode gives them to the screen: nobody wins, the pot goes to both, no
+// chest, the entry fee is asked back and the computer leaves after a while.
+TEST_F(MatchResult, ADrawShowsNoWinnerAndAsksTheFeeBack) {
+    MatchResultScreen* screen = PlayGame();
+    ASSERT_NE(screen, nullptr);
+    Engine::World::Scope scope(world);
+    const int refunds = player->SendCount("ReturnEntryFee");
+    screen->gameObject().SetActive(false);
+    screen->SetMyWin(false, true);
+    screen->isRewardFull = false;
+    screen->isRewardShow = false;
+    screen->gameObject().SetActive(true);
+    screen->OnUpdateScreen(ratingBefore, computerBefore, false);
+    EXPECT_EQ(player->SendCount("ReturnEntryFee"), refunds + 1);
+    EXPECT_TRUE(Shown(screen->drawImage));
+    for (const auto& column : screen->playerUIProp) EXPECT_FALSE(Shown(column.winnerImageObj));
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return Shown(screen->playerUIProp[0].coinFX) && Shown(screen->playerUIProp[1].coinFX); },
+        10.f, 0.02f));
+    ASSERT_TRUE(world.RunUntil([&] { return Shown(screen->bottomButtonObj); }, 15.f, 0.02f));
+    EXPECT_FALSE(screen->rewardChestImage->gameObject().activeSelf());
+    ASSERT_TRUE(world.RunUntil([&] { return Shown(screen->speechBubbleObj); }, 10.f, 0.05f));
+    EXPECT_FALSE(Shown(screen->rematchButtonObj));
+}
+
 }  // namespace
