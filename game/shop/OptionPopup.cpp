@@ -168,6 +168,10 @@ OptionPopup* OptionPopup::Build(Engine::World& w, GameObject* parent) {
                                     l->gameObject().SetActive(false);
                                 }
                             });
+    ShopWidgets::Button(w, languagePanel, "Close", "btn_close", "", {340, 420}, {120, 120},
+                        [languageRoot = Engine::Ref<GameObject>(languageRoot)] {
+                            if (languageRoot) languageRoot->SetActive(false);
+                        });
     languageRoot->SetActive(false);
     popup->languagePopup = languages;
     return popup;
@@ -199,6 +203,9 @@ void OptionPopup::ShowToggle(const Engine::Ref<Engine::Image>& image, bool on) {
 
 void OptionPopup::Show(bool bPlayAnim) {
     ShowToggles();
+    // The choices left open last time stay closed.
+    if (languagePopup) languagePopup->gameObject().SetActive(false);
+    if (couponPopup && couponPopup->IsDisplayed()) couponPopup->Hide(false);
     if (PlayerData* player = PlayerData::InstanceOrNull()) {
         if (playFabIdText) playFabIdText->text = "Player ID : " + player->PlayfabID();
         if (versionText) versionText->text = "Version : " + player->GetVersionUI();
