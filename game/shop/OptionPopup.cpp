@@ -185,13 +185,13 @@ void OptionPopup::Initialize() {
     if (appleButtonObj) appleButtonObj->SetActive(false);
 }
 
-// Again at every show: the settings may load after the scene's popups are set up.
+// Again at every show: the settings may change elsewhere (a first start's quality choice).
 void OptionPopup::ShowToggles() {
-    if (GameSetting* settings = GameSetting::InstanceOrNull()) {
-        ShowToggle(imageSoundToggle, settings->IsUsableSound());
-        ShowToggle(imageViberationToggle, settings->IsUsableVibration());
-        ShowToggle(imageQulityToggle, settings->IsUsableQulity());
-    }
+    // The settings load with their component: asking for it reads the file.
+    GameSetting* settings = GameSetting::Instance();
+    ShowToggle(imageSoundToggle, settings->IsUsableSound());
+    ShowToggle(imageViberationToggle, settings->IsUsableVibration());
+    ShowToggle(imageQulityToggle, settings->IsUsableQulity());
 }
 
 void OptionPopup::ShowToggle(const Engine::Ref<Engine::Image>& image, bool on) {
