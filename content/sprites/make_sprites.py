@@ -119,6 +119,15 @@ def frames():
 <circle cx="64" cy="64" r="56" fill="#FFFFFF" {outline()}/>
 <path d="M74 36 L46 64 L74 92" fill="none" stroke="{INK}" stroke-width="12"
  stroke-linecap="round" stroke-linejoin="round"/>''')
+    # A gear: eight teeth round a ring.
+    teeth = " ".join(
+        f'<rect x="56" y="10" width="16" height="26" rx="4" fill="#FFFFFF" '
+        f'transform="rotate({a} 64 64)"/>' for a in range(0, 360, 45))
+    svg("btn_settings", 128, 128, f'''
+<circle cx="64" cy="64" r="56" fill="#2E7DF6" {outline()}/>
+{teeth}
+<circle cx="64" cy="64" r="26" fill="#FFFFFF"/>
+<circle cx="64" cy="64" r="11" fill="#2E7DF6"/>''')
     grades = ["#FFFFFF", "#00FCFF", "#FF6C00", "#FF00FF", "#F9D300"]
     for i, c in enumerate(grades, 1):
         svg(f"frame_grade_t{i}", 160, 160, f'''

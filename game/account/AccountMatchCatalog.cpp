@@ -33,3 +33,8 @@ bool AccountMatchCatalog::IsLogined() const {
     const PlayerData* pd = PlayerData::InstanceOrNull();
     return pd && pd->backend && pd->backend->IsSignedIn();
 }
+
+int AccountMatchCatalog::GetEntryFee(const std::string& mapName) const {
+    const PlayerData* pd = PlayerData::InstanceOrNull();
+    return pd ? pd->GetEntryFee(mapName) : 0;
+}

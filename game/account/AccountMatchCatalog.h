@@ -11,4 +11,6 @@ public:
     float GetCatalogCustomDataFloat(const std::string& itemId,
                                     const std::string& key) const override;
     bool IsLogined() const override;
+    // The fee of the map's row (0 for a map without one).
+    int GetEntryFee(const std::string& mapName) const override;
 };

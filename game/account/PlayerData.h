@@ -596,6 +596,19 @@ public:
     uint32_t GetTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD; }
     bool IsTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD != 0; }
 
+    // ---- the match result screen, the review question and the coupon entry ----
+    // Games won since the app started (the home screen offers the newbie pack after one).
+    int todayWin = 0;
+    // The coins cover the entry fee of another game on the current map.
+    bool IsRematch() const;
+    // Games played since the review question was last asked.
+    int playGameCount = 0;
+    // The back-end's answer to a coupon code: 0 granted, 1 or 2 taken already, 3 no such
+    // code, -1 no answer; the gift as "GC-500" or "ITEM-{display name}-{amount}", and the
+    // mail that holds it until it is claimed.
+    void UseCoupon(const std::string& code,
+                   std::function<void(int, std::string, std::string)> resultCallback);
+
 private:
     void SendTitleData();
     void SendUserData();

@@ -333,13 +333,16 @@ void TutorialController::ReturnToMainScenePopup() {
     UI::UIPopup* question = im ? im->GetPopup("returnMain") : nullptr;
     if (!question) return;
     Engine::Ref<TutorialController> self(this);
-    question->onClickAction = [self] {
+    auto quit = [self] {
         if (TutorialController* c = self.Get()) c->SetTutorialReward();
     };
+    if (auto* leave = dynamic_cast<ReturnMainPopup*>(question)) {
+        leave->Show(quit);
+        return;
+    }
+    question->onClickAction = quit;
     question->Show(true);
-    const std::string text = UI::UIPopup::PopupText("TUTORIAL_QUIT");
-    if (auto* leave = dynamic_cast<ReturnMainPopup*>(question)) leave->message = text;
-    question->SetMessage(text);
+    question->SetMessage(UI::UIPopup::PopupText("TUTORIAL_QUIT"));
 }
 
 void TutorialController::Update() {

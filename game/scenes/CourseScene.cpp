@@ -36,6 +36,7 @@
 #include "game/net/Player.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ShotLogMode.h"
+#include "game/shop/MatchResultScreen.h"
 #include "game/ui/CountDownPopup.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/GameHUD.h"
@@ -47,7 +48,6 @@
 #include "game/ui/UIEmoticon.h"
 #include "game/ui/UIRuleContextPopup.h"
 #include "game/ui/UILoading.h"
-#include "game/ui/UIRewardScreen.h"
 
 using Engine::Color;
 using Engine::GameObject;
@@ -99,7 +99,7 @@ InterfaceManager* MakeScreens(World& w, UI::GameHUD*& hud, int dots) {
     screen(UI::UIEmoticon::Build(w, over), "emoticon");
     screen(UI::UIBallList::Build(w, over), "ballList");
     screen(w.CreateGameObject("Loading", ui)->AddComponent<UI::UILoading>(), "loading");
-    screen(w.CreateGameObject("Reward", ui)->AddComponent<UI::UIRewardScreen>(), "reward");
+    screen(UI::MatchResultScreen::Build(w, SceneWidgets::Canvas(w, "RewardCanvas", 30)), "reward");
     auto popup = [&](auto* p, const char* id) {
         p->id = id;
         p->gameObject().SetActive(false);
@@ -119,7 +119,7 @@ InterfaceManager* MakeScreens(World& w, UI::GameHUD*& hud, int dots) {
     distance->messageText = SceneWidgets::Label(w, &distance->gameObject(), "Yards", "", 96);
     popup(distance, "distance");
     popup(UI::UIRuleContextPopup::Build(w, boxes), "shotout");
-    popup(w.CreateGameObject("ReturnMain", ui)->AddComponent<ReturnMainPopup>(), "returnMain");
+    popup(ReturnMainPopup::Build(w, SceneWidgets::Canvas(w, "QuestionCanvas", 40)), "returnMain");
     return im;
 }
 
@@ -412,7 +412,8 @@ void CourseScene::MakeSounds(World& world,
                              const std::function<float(const std::string&)>& clipSeconds) {
     static const char* const names[] = {"BallFairwayLand", "BallRoughLand", "BallBunkerLand",
                                         "BallGrassDetect", "BallRoadLand",  "BallWaterDrop",
-                                        "OBCrowd",         "PerfectScream", "ShotoutSuccess"};
+                                        "OBCrowd",         "PerfectScream", "ShotoutSuccess",
+                                        "GameRewardScreen", "CoinDrop"};
     GameObject* g = world.CreateGameObject("SoundManager");
     g->AddComponent<Engine::AudioSource>();
     auto* loop = world.CreateGameObject("LoopSource", g)->AddComponent<Engine::AudioSource>();

@@ -33,6 +33,9 @@
 #include "game/shop/MainScreens.h"
 #include "game/shop/MapUIView.h"
 #include "game/shop/RewardBoxScreen.h"
+#include "game/shop/OptionPopup.h"
+#include "game/shop/PrivacyPolicyPopup.h"
+#include "game/shop/ReviewPopup.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UILeaderboard.h"
@@ -49,6 +52,7 @@
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
+#include "game/ui/RewardPopup.h"
 #include "game/ui/UILoading.h"
 #include "services/device/Device.h"
 
@@ -433,6 +437,11 @@ UI::UISideMenuTop* MakeTopBar(World& w, GameObject* canvas, UI::UISideMenuBottom
     };
     wallet("Jewelry", "Jewelry", -342, top->JewelryText);
     wallet("Coin", "Coin", -116, top->CoinText);
+    // The settings, just below the bar's right end.
+    top->optionImage =
+        MakeButton(w, bar, "Setting", "btn_settings", {1, 1}, {-100, -kTopBarHeight - 70},
+                   {120, 120}, Call(top, [](UI::UISideMenuTop& t) { t.OnSettingButtonClick(); }))
+            ->GetComponent<Engine::Image>();
     return top;
 }
 
@@ -688,12 +697,24 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
             rewards->gameObject().SetSiblingIndex(maps->GetSiblingIndex());
     }
     UI::RewardBoxScreen::Build(w, SceneWidgets::Canvas(w, "RewardCanvas", 30));
+    // The settings with the popups they open, the consent of a first start and the review
+    // question after games.
+    auto* settings = UI::OptionPopup::Build(w, popups);
+    popup(settings, "optionPopup");
+    popup(UI::RewardPopup::Build(w, popups), "rewardPopup");
+    parts.top->settingPopup = settings;
+    auto* privacy = PrivacyPolicyPopup::Build(w, popups);
+    popup(privacy, "Privacy");
+    auto* review = ReviewPopup::Build(w, popups);
+    popup(review, "reviewPopup");
 
     // What the account shows here: the logo while it loads, its boxes, the balances.
     auto* accountScreens = ui->AddComponent<UI::MainScreens>();
     accountScreens->bottom = parts.bottom;
     accountScreens->top = parts.top;
     accountScreens->loginPopup = login;
+    accountScreens->privacyPopup = privacy;
+    accountScreens->reviewPopup = review;
     accountScreens->home = parts.home;
     // The seven-day reward opens by itself at the end of the load; the mailbox and the
     // achievements from their buttons on the top bar.
@@ -704,6 +725,7 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     social.mailBox = mail;
     UIAchivement* achievements = UIAchivement::Build(w, popups);
     popup(achievements, "achievementPopup");
+    settings->achievementPopup = achievements;
     social.achievementBadge = parts.top->achievementBadge;
     parts.top->achievementButton->GetComponent<Engine::Button>()->onClick.Add(
         Call(achievements, [](UIAchivement& a) { a.Show(true); }));

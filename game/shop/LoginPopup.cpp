@@ -38,17 +38,33 @@ LoginPopup* LoginPopup::Build(Engine::World& world, Engine::GameObject* parent) 
     return popup;
 }
 
+void LoginPopup::Show(bool bPlayAnim) {
+    bLogined = false;
+    UIPopup::Show(bPlayAnim);
+}
+
+void LoginPopup::Hide(bool bAnimation) {
+    const bool chose = bLogined || !IsDisplayed();
+    bLogined = true;
+    UIPopup::Hide(bAnimation);
+    if (!chose)
+        if (auto* login = LoginManager::InstanceOrNull()) login->DoGuestLogin();
+}
+
 void LoginPopup::OnGuestButtonClick() {
+    bLogined = true;
     Hide(false);
     if (auto* login = LoginManager::InstanceOrNull()) login->DoGuestLogin();
 }
 
 void LoginPopup::OnFacebookButtonClick() {
+    bLogined = true;
     Hide(false);
     if (auto* login = LoginManager::InstanceOrNull()) login->DoFacebookLogin();
 }
 
 void LoginPopup::OnGoogleButtonClick() {
+    bLogined = true;
     Hide(false);
     if (auto* login = LoginManager::InstanceOrNull()) login->DoGoogleLogin();
 }

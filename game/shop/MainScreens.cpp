@@ -7,6 +7,8 @@
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/RewardBoxScreen.h"
+#include "game/shop/PrivacyPolicyPopup.h"
+#include "game/shop/ReviewPopup.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UIMyBag.h"
 #include "game/shop/UISideMenuBottom.h"
@@ -47,6 +49,7 @@ void MainScreens::Start() {
     if (!player || !player->IsLoadComplete()) return;
     if (logo) logo->gameObject().SetActive(false);
     Playable();
+    if (reviewPopup) reviewPopup->ShouldActiveReivewPopup(*player);
 }
 
 void MainScreens::Playable() {
@@ -81,14 +84,13 @@ bool MainScreens::IsNoticePopupShown() {
     return notice && notice->IsDisplayed();
 }
 
-// The consent question: the terms and the privacy policy, agreed with one button.
+// The consent question: the terms and the privacy policy, each switched on.
 bool MainScreens::ShowPrivacyPopup(const std::string& id, const std::string& region,
                                    std::function<void()> onComplete) {
     world().log.Info("Privacy " + id + " " + region);
-    NoticePopup notice;
-    notice.message = UiText("OPTION_SERVICE") + "\n" + UiText("OPTION_PRIVACY");
-    notice.onConfirm = std::move(onComplete);
-    return ShowNoticePopup(notice);
+    if (!privacyPopup) return false;
+    privacyPopup->Show(region, std::move(onComplete));
+    return true;
 }
 
 bool MainScreens::ShowLoginPopup() {

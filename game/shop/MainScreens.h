@@ -5,6 +5,9 @@
 #include "game/shop/ShopSocialScreens.h"
 #include "game/texts/LanguageListener.h"
 
+class PrivacyPolicyPopup;
+class ReviewPopup;
+
 namespace Vantor::UI {
 
 class LoginPopup;
@@ -23,6 +26,8 @@ class MainScreens : public Engine::Component, public AccountScreens, public Lang
 public:
     Engine::Ref<LogoScreen> logo;
     Engine::Ref<LoginPopup> loginPopup;
+    Engine::Ref<PrivacyPolicyPopup> privacyPopup;
+    Engine::Ref<ReviewPopup> reviewPopup;
     Engine::Ref<UISideMenuBottom> bottom;
     Engine::Ref<UISideMenuTop> top;
     Engine::Ref<UIHome> home;

@@ -2,6 +2,7 @@
 
 #include "services/backend/AchievementFunctions.h"
 #include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/CouponFunctions.h"
 #include "services/backend/DailyRewardFunctions.h"
 #include "services/backend/LeaderboardFunctions.h"
 #include "services/backend/MailFunctions.h"
@@ -27,6 +28,7 @@ void RegisterBuiltInCloudFunctions(CloudFunctionRegistry& registry) {
     RegisterAchievementFunctions(registry);
     RegisterMailFunctions(registry);
     RegisterDailyRewardFunctions(registry);
+    RegisterCouponFunctions(registry);
 }
 
 }  // namespace Services

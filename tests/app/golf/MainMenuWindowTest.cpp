@@ -24,6 +24,7 @@
 #include "game/net/NetworkManager.h"
 #include "game/scenes/AccountSetup.h"
 #include "game/modes/TutorialController.h"
+#include "game/ui/ReturnMainPopup.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/MapUIView.h"
 #include "game/shop/UIHome.h"
@@ -209,7 +210,7 @@ TEST(FirstStartWindow, TheTutorialComesFirstAndTheSignInFollowsIt) {
         tutorial()->ReturnToMainScenePopup();
         auto* question = Vantor::InterfaceManager::Instance()->GetPopup("returnMain");
         ASSERT_TRUE(question && question->IsDisplayed());
-        question->OnClickYes();
+        dynamic_cast<ReturnMainPopup&>(*question).OnReturnMain();  // its yes button
     }
     EXPECT_TRUE(PlayerData::Instance()->IsTutorialComplete);
     auto login = [] {

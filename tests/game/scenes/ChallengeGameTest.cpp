@@ -444,11 +444,12 @@ TEST_F(Tutorial, LeavingByTheBackKeyCountsAsFinishingAndATakenBoxChangesTheLastW
     auto* question = InterfaceManager::Instance()->GetPopup("returnMain");
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->IsDisplayed());
-    EXPECT_EQ(dynamic_cast<ReturnMainPopup*>(question)->message, "Skip the Tutorial?");
+    ASSERT_TRUE(question->messageText);
+    EXPECT_EQ(question->messageText->text, "Skip the Tutorial?");
     // The last bubble, had it been reached.
     c->OnStep7();
     EXPECT_EQ(c->lastScriptText->text, "Now you're ready to go!");
-    question->OnClickYes();
+    dynamic_cast<ReturnMainPopup*>(question)->OnReturnMain();  // its yes button
     EXPECT_TRUE(account->tutorialComplete);
     ASSERT_TRUE(RunUntil([&] { return InMain(); }, 10.f));
 }

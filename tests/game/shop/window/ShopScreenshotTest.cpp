@@ -24,6 +24,7 @@
 #include "game/texts/LanguageManager.h"
 #include "tests/game/account/RewardFixture.h"
 #include "tests/game/shop/ShopCanvas.h"
+#include "tests/common/WindowPicture.h"
 
 namespace AccountTest {
 namespace {
@@ -43,22 +44,7 @@ protected:
     void Mail(std::vector<std::string> args) { ASSERT_EQ(SendMail(std::move(args)), 0); }
     // Draws some frames, checks the picture is not blank and keeps it when asked.
     void Picture(const std::string& name) {
-        for (int i = 0; i < 30; ++i) window->Frame(1.f / 60.f);
-        auto image = window->ReadPixels();
-        ASSERT_TRUE(image);
-        std::set<std::array<int, 3>> colours;
-        for (int y = 0; y < image->height; y += 6)
-            for (int x = 0; x < image->width; x += 6) {
-                const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
-                colours.insert({p[0], p[1], p[2]});
-            }
-        EXPECT_GE(colours.size(), 12u) << name;
-        if (const char* dir = std::getenv("GOLF_SHOP_SCREENSHOTS")) {
-            std::string error;
-            EXPECT_TRUE(
-                window->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"), &error))
-                << error;
-        }
+        CheckPicture(*window, name, "GOLF_SHOP_SCREENSHOTS", 30);
     }
     void TearDown() override {
         window.reset();  // before the World whose fonts it draws with
