@@ -11,4 +11,7 @@ public:
     float GetCatalogCustomDataFloat(const std::string& itemId,
                                     const std::string& key) const override;
     bool IsLogined() const override;
+    void SetSelectItemId(const std::string& itemId, bool isSendPacket) override;
+    std::string GetPictureFrame(int gradeRankNumber) const override;
+    std::string GetFlagSprite(const std::string& countryCode) const override;
 };
