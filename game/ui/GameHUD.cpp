@@ -401,8 +401,10 @@ GameHUD* GameHUD::Build(Engine::World& w, GameObject* parent, UIAvatar* avatar, 
         hud->profileList[slot] =
             BuildProfile(w, root, slot, dots, slot == 0 ? hud->myTurnImage : hud->enemyTurnImage);
 
-    // The wind between and below the panels: an arrow on a disc with its strength.
-    GameObject* wind = HudWidgets::Node(w, root, "Wind", {0.5f, 1}, {0, -96 - 236 - 110}, {180, 180});
+    // The wind under the opponent's panel, clear of the distance boards down the middle of
+    // the course: an arrow on a disc with its strength.
+    GameObject* wind =
+        HudWidgets::Node(w, root, "Wind", {1, 1}, {-48 - 90, -96 - 236 - 110}, {180, 180});
     HudWidgets::Picture(w, wind, "Disc", "img_timer_fill", {0, 12}, {150, 150},
                         {kInk.r, kInk.g, kInk.b, 0.45f});
     Engine::Image* arrow =
