@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -120,4 +121,22 @@ TEST_F(InMatchScreens, AUsedUpBallLeavesBothDevicesLists) {
     World::Scope s(client.world);
     EXPECT_EQ(clientList->GetListOtherItemId(),
               (std::vector<std::string>{"ball_default", "ball_wind"}));
+}
+
+TEST_F(InMatchScreens, TheShowButtonGrowsUnderTheFingerOnTheOwnTurnOnly) {
+    for (Device* d : {&host, &client}) {
+        SCOPED_TRACE(d->world.name());
+        World::Scope s(d->world);
+        auto* list = ScreenOf<UI::UIBallList>(*d);
+        ASSERT_NE(list, nullptr);
+        EventSystem* events = EventSystem::Current(d->world);
+        if (!events) events = d->world.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+        const Vector2 at = list->showButtonRectTr->ScreenRect().center();
+        events->PointerDown(0, at);
+        Steps(12);  // longer than the 0.1 s growth
+        const bool mine = d->Manager()->IsMyTurn();
+        EXPECT_FLOAT_EQ(list->showButtonRectTr->transform().localScale().x, mine ? 1.2f : 1.f)
+            << (mine ? "own turn" : "other's turn");
+        events->PointerUp(0, at + Vector2{2000, 2000});  // lifted away: no click
+    }
 }
