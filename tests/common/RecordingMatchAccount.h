@@ -13,7 +13,6 @@ class RecordingMatchAccount : public MatchAccount {
 public:
     std::vector<std::string> calls;
     std::optional<std::string> presence = "PlayGame";
-
     bool Called(const std::string& line) const {
         return std::find(calls.begin(), calls.end(), line) != calls.end();
     }
