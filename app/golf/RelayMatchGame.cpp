@@ -74,8 +74,7 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
 
     World::Scope scope(world);
     MatchMakingAccount::Install(
-        world, std::make_unique<LobbyAccount>(options.name, options.score, options.course,
-                                              SceneName, MatchVersion));
+        world, std::make_unique<LobbyAccount>(options.score, options.course, SceneName, MatchVersion));
     NetworkManager* net = CourseScene::Prepare(world, scene).net;
     MatchLobbyScene::Register(world);
     world.sceneManager().LoadScene(NetworkManager::MainSceneName);

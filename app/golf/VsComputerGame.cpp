@@ -29,13 +29,15 @@ Engine::Text* BoardLine(World& w, GameObject* hud, const char* name, float y, En
     return CourseView::MakeLabel(w, &panel->gameObject(), std::string(name) + "Text", "", fontSize);
 }
 
-// The board on the 1080x1920 reference, around the HUD: the turn under the
-// wind, each side's drives in a strip at the bottom, the result in the middle,
+// The board on the 1080x1920 reference, around the HUD: the turn below the
+// nearest distance board (which stands at a share of the screen's height, whatever
+// its shape), each side's drives in a strip at the bottom, the result in the middle,
 // and after a game started from the main scene the way back to it.
 void MakeBoard(World& w, bool fromMainScene) {
     GameObject* board = CourseView::MakeCanvas(w, "Board", 0);
     auto* view = board->AddComponent<VsComputerBoard>();
-    view->turn = BoardLine(w, board, "Turn", -600, {760, 80}, 38, Color{0, 0, 0, 0.45f});
+    view->turn = BoardLine(w, board, "Turn", 0, {760, 80}, 38, Color{0, 0, 0, 0.45f},
+                           {0.5f, 0.63f});
     view->human = BoardLine(w, board, "Human", 150, {660, 60}, 30, Color{0.1f, 0.3f, 0.12f, 0.7f},
                             {0.5f, 0});
     view->computer = BoardLine(w, board, "Computer", 84, {660, 60}, 30,

@@ -1,5 +1,6 @@
 #include "game/account/AccountMatchCatalog.h"
 
+#include "game/account/FlagSprites.h"
 #include "game/account/PlayerData.h"
 
 std::optional<std::string> AccountMatchCatalog::GetCatalogDisplayName(
@@ -37,4 +38,17 @@ bool AccountMatchCatalog::IsLogined() const {
 int AccountMatchCatalog::GetEntryFee(const std::string& mapName) const {
     const PlayerData* pd = PlayerData::InstanceOrNull();
     return pd ? pd->GetEntryFee(mapName) : 0;
+}
+
+void AccountMatchCatalog::SetSelectItemId(const std::string& itemId, bool isSendPacket) {
+    if (PlayerData* pd = PlayerData::InstanceOrNull()) pd->SetSelectItemId(itemId, isSendPacket);
+}
+
+std::string AccountMatchCatalog::GetPictureFrame(int gradeRankNumber) const {
+    const PlayerData* pd = PlayerData::InstanceOrNull();
+    return pd ? pd->GetPictureFrame(gradeRankNumber) : MatchCatalog::GetPictureFrame(gradeRankNumber);
+}
+
+std::string AccountMatchCatalog::GetFlagSprite(const std::string& countryCode) const {
+    return FlagSprites::OfCode(countryCode);
 }

@@ -13,4 +13,7 @@ public:
     bool IsLogined() const override;
     // The fee of the map's row (0 for a map without one).
     int GetEntryFee(const std::string& mapName) const override;
+    void SetSelectItemId(const std::string& itemId, bool isSendPacket) override;
+    std::string GetPictureFrame(int gradeRankNumber) const override;
+    std::string GetFlagSprite(const std::string& countryCode) const override;
 };

@@ -7,4 +7,10 @@ public:
     int GetItemUpgradeLevel(const std::string& itemId) const override;
     float GetItemUpgradeLevelDistance(const std::string& itemId) const override;
     float GetItemUpgradeLevelDistance(const std::string& itemId, int level) const override;
+
+    std::optional<HeldItem> GetItem(int category, const std::string& itemId) const override;
+    std::vector<HeldItem> GetAllTypeItems(int category) const override;
+    bool IsExpireTimeItem(const std::string& itemId) const override;
+    bool ConsumeItemBall(const std::string& itemId, int count,
+                         std::function<void(const std::string&)> done) override;
 };

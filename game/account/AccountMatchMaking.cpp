@@ -28,15 +28,3 @@ int AccountMatchMaking::GetScore() const {
 int AccountMatchMaking::GetCoin() const {
     return Account(world_).Coin;
 }
-
-MatchMakingAccount::Profile AccountMatchMaking::GetProfile() const {
-    const PlayerInfo& own = Account(world_).playerInfoData;
-    Profile p;
-    p.pictureURL = own.pictureURL;
-    p.name = own.name;
-    p.playfabId = own.playfabId;
-    p.score = own.score;
-    p.gradeRankNumber = own.gradeRankNumber;
-    p.countryCode = own.countryCode;
-    return p;
-}

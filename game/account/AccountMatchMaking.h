@@ -6,7 +6,7 @@ class World;
 }
 
 // The connection manager's view of the account mirror: PlayerData's maintenance check,
-// match version, rating, coins and profile.
+// match version, rating and coins.
 class AccountMatchMaking : public MatchMakingAccount {
 public:
     explicit AccountMatchMaking(Engine::World& world) : world_(world) {}
@@ -17,7 +17,6 @@ public:
     std::string MatchVersion() const override;
     int GetScore() const override;
     int GetCoin() const override;
-    Profile GetProfile() const override;
 
 private:
     Engine::World& world_;

@@ -48,6 +48,7 @@ void PlayerData::Awake() {
     if (isInstance) return;
     if (!utcNow) utcNow = [] { return std::chrono::system_clock::now(); };
     LoadPlayerData();
+    LoadMapUIDatas();
     if (!defualtProfilePictures.empty()) playerInfoData.picture = defualtProfilePictures[0];
     listTitleKeys = {GetVersion(), "PurchaseRewardBoxCost", "AdMovieBoxCoolTime",
                      "GameMovieShareURL", "CommonData"};

@@ -494,11 +494,11 @@ public:
     std::vector<std::function<void()>> presenceWaiting;
     void SendPlayerState();
     int CurrentEntryFee = 0;
-    // Rows, badges and frames the scenes would set; these are the game's own.
-    static std::vector<MapUIData> DefaultMapUIDatas();
-    static std::vector<MapUIData> DefaultSingleMapUIData();
-    std::vector<MapUIData> mapUIDatas = DefaultMapUIDatas();
-    std::vector<MapUIData> singleMapUIData = DefaultSingleMapUIData();
+    // The map card rows of the content's map table, read when the account starts.
+    void LoadMapUIDatas();
+    std::vector<MapUIData> mapUIDatas;
+    std::vector<MapUIData> singleMapUIData;
+    // Badges and frames the scenes would set; these are the game's own.
     // Ascending scores, row 0 the lowest badge.
     std::vector<RankInfo> rankInfoArr{{"badge_rank_1", 0.f},
                                       {"badge_rank_2", 300.f},

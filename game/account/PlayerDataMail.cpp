@@ -35,6 +35,28 @@ void TellClaimFailed(Engine::World& world, const char* message) {
     screens.ShowErrorPopup(popup);
 }
 
+// A gift claim of the mailbox. Its reply forgets the claim's kept arguments; a claim that
+// granted nothing (a script error, or a reply without `needed`) is logged and told to the
+// player under `failure` instead of leaving the busy popup up; otherwise `granted` reads it.
+void SendGiftClaim(PlayerData& player, const char* function, Engine::JsonValue args,
+                   const char* failure, const char* needed, void (*forget)(PlayerData&),
+                   std::function<void(PlayerData&, const ReplyReader&)> granted) {
+    player.SendRewardFunction(
+        function, std::move(args), PlayerData::ErrorStyle::ReportAndRetry,
+        [failure, needed, forget, granted = std::move(granted)](
+            PlayerData& p, const PlayerData::CloudResult& reply) {
+            forget(p);
+            ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+            if (reply.error || (needed && !reader.Has(needed))) {
+                if (reply.error)
+                    p.world().log.Error(std::string(failure) + " : " + reply.error->message);
+                TellClaimFailed(p.world(), failure);
+                return;
+            }
+            granted(p, reader);
+        });
+}
+
 }  // namespace
 
 std::optional<Services::InventoryResult> PlayerData::ReadInventoryResult(
@@ -126,30 +148,23 @@ void PlayerData::ReciveCurrency(const std::string& type, const std::string& amou
     Engine::JsonValue args = Engine::JsonValue::MakeObject();
     args.Set("Type", type);
     args.Set("Amount", amount);
-    SendRewardFunction(
-        "ReciveCurrency", args, ErrorStyle::ReportAndRetry,
-        [](PlayerData& player, const CloudResult& reply) {
-            PlayerData* p = &player;
-            p->tempReciveType.clear();
-            p->tempAmount.clear();
-            ReplyReader reader = ReplyReader::FromText(reply.functionResult);
-            if (reply.error || !reader.Has("type")) {
-                if (reply.error)
-                    p->world().log.Error("Add Virtaul Currency Failed : " + reply.error->message);
-                // Nothing was granted: the player is told instead of waiting on the busy popup.
-                TellClaimFailed(p->world(), "Receive Currency Failed");
-                return;
-            }
-            const std::string type = reader.Text("type");
-            const int64_t n = reader.Integer("amount").value_or(0);
-            const int amount =
-                static_cast<int>(std::clamp<int64_t>(n, 0, std::numeric_limits<int>::max()));
-            p->world().log.Info("Add Virtaul Currency : " + type + " : " + std::to_string(amount));
-            if (type == "GC") p->AddCoin(amount);
-            if (type == "GJ") p->AddJewelry(amount);
-            if (auto cb = std::exchange(p->onAddCurrencyResult, nullptr))
-                cb(type, std::to_string(amount));
-        });
+    auto forget = [](PlayerData& p) {
+        p.tempReciveType.clear();
+        p.tempAmount.clear();
+    };
+    SendGiftClaim(*this, "ReciveCurrency", std::move(args), "Receive Currency Failed", "type",
+                  forget, [](PlayerData& p, const ReplyReader& reader) {
+                      const std::string type = reader.Text("type");
+                      const int64_t n = reader.Integer("amount").value_or(0);
+                      const int amount = static_cast<int>(
+                          std::clamp<int64_t>(n, 0, std::numeric_limits<int>::max()));
+                      p.world().log.Info("Add Virtaul Currency : " + type + " : " +
+                                         std::to_string(amount));
+                      if (type == "GC") p.AddCoin(amount);
+                      if (type == "GJ") p.AddJewelry(amount);
+                      if (auto cb = std::exchange(p.onAddCurrencyResult, nullptr))
+                          cb(type, std::to_string(amount));
+                  });
 }
 
 void PlayerData::ReciveItem(
@@ -162,31 +177,25 @@ void PlayerData::ReciveItem(
     args.Set("ItemId", itemId);
     args.Set("Amount", amount);
     args.Set("CatalogVersion", PlayfabCatalogVersion);
-    SendRewardFunction(
-        "ReciveItem", args, ErrorStyle::ReportAndRetry,
-        [](PlayerData& player, const CloudResult& reply) {
-            PlayerData* p = &player;
-            p->tempReciveItemItemId.clear();
-            p->tempReciveItemAmount.clear();
-            AccountScreens& screens = AccountScreens::Of(p->world());
-            if (reply.error) {
-                p->world().log.Error("Grant Item Failed : " + reply.error->stackTrace);
-                TellClaimFailed(p->world(), "Grant Item Failed");
-                return;
-            }
-            screens.HideWaitingPopup(false);
-            ReplyReader reader = ReplyReader::FromText(reply.functionResult);
+    auto forget = [](PlayerData& p) {
+        p.tempReciveItemItemId.clear();
+        p.tempReciveItemAmount.clear();
+    };
+    SendGiftClaim(
+        *this, "ReciveItem", std::move(args), "Grant Item Failed", nullptr, forget,
+        [](PlayerData& p, const ReplyReader& reader) {
+            AccountScreens::Of(p.world()).HideWaitingPopup(false);
             if (auto inventory = reader.Record("getInventory"))
-                if (auto read = ReadInventoryResult(*inventory)) p->ApplyInventoryReply(*read);
-            const std::string amount =
+                if (auto read = ReadInventoryResult(*inventory)) p.ApplyInventoryReply(*read);
+            const std::string received =
                 reader.Has("ReciveAmount") ? reader.Text("ReciveAmount") : "1";
             if (auto granted = reader.Record("ItemGrantResults")) {
                 std::vector<Services::ItemInstance> items;
                 for (const auto& record : granted->Elements())
                     if (record.IsObject()) items.push_back(RewardGrantData::ReadInstance(record));
-                if (p->onGrantItemResult) p->onGrantItemResult(std::move(items), amount);
+                if (p.onGrantItemResult) p.onGrantItemResult(std::move(items), received);
             }
-            AccountShop::Of(p->world()).UpdateBag();
+            AccountShop::Of(p.world()).UpdateBag();
         });
 }
 

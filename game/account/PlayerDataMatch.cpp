@@ -8,8 +8,10 @@
 #include "game/account/AccountScreens.h"
 #include "game/account/PlayerData.h"
 #include "game/account/RewardGrantData.h"
+#include "game/core/ContentRoot.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
+#include "game/core/MapDatas.h"
 #include "game/core/MatchAccount.h"
 
 namespace {
@@ -33,57 +35,15 @@ Engine::JsonValue GameArguments(const std::string& mapName, bool isAllIn) {
 constexpr int kScoreAchievement = 200;
 constexpr int kStreakAchievement = 5;
 
-MapUIData Row(const char* name, int score, int fee, int reward, EEntryfeeCheck check,
-              EGameType type, EModeType mode, std::string scene, int courseMin, int courseMax) {
-    MapUIData r;
-    r.name = name;
-    r.entryrestrictionspoint = score;
-    r.coursemin = courseMin;
-    r.coursemax = courseMax;
-    r.reward = reward;
-    r.entryfee = fee;
-    r.entryfeeCheck = check;
-    r.gameType = type;
-    r.modeType = mode;
-    r.enterSceneName = std::move(scene);
-    r.enterTeeName = name;
-    return r;
-}
-
 }  // namespace
 
-// The 1-vs-1 rows carry the fees of the server's map table "MatchMapTable".
-std::vector<MapUIData> PlayerData::DefaultMapUIDatas() {
-    using C = EEntryfeeCheck;
-    const auto map = [](const char* name, int score, int fee, int reward, int min, int max) {
-        return Row(name, score, fee, reward, C::Score, EGameType::Multiplay, EModeType::Multiplay,
-                   std::string(name) + "_00", min, max);
-    };
-    return {
-        Row("Quick Match", 0, 0, 0, C::None, EGameType::QuickMatch, EModeType::Multiplay, "", 0, 0),
-        map("PalmPoint", 0, 100, 200, 200, 300),
-        map("Discovery", 100, 300, 600, 220, 320),
-        map("AngelMounds", 200, 500, 1000, 240, 340),
-        map("ClimbersCliff", 300, 1000, 2000, 250, 360),
-        map("MiddleWater", 400, 2000, 4000, 260, 380),
-        map("SurfinUSA", 500, 3000, 6000, 280, 400),
-        map("RoyalCreek", 600, 5000, 10000, 300, 420),
-        map("EagleRidge", 800, 10000, 20000, 320, 450),
-        map("SunsetBay", 1000, 20000, 40000, 340, 480),
-        map("ChampionsValley", 1200, 50000, 100000, 360, 520),
-        Row("All In", 0, 0, 0, C::EntryFee, EGameType::Multiplay, EModeType::Multiplay, "", 0, 0),
-    };
-}
-
-std::vector<MapUIData> PlayerData::DefaultSingleMapUIData() {
-    using C = EEntryfeeCheck;
-    const auto challenge = [](const char* name, C check) {
-        return Row(name, 0, 0, 0, check, EGameType::Singleplay, EModeType::Singleplay,
-                   std::string(name) + "_00", 0, 0);
-    };
-    return {challenge("EasyWarmUp", C::EasyWarmUp), challenge("MovingBalloon", C::MovingBalloon),
-            challenge("CrossTheRiver", C::CrossTheRiver),
-            challenge("DesertHighway", C::DesertHighway)};
+// The content's map table: its 1-vs-1 rows carry the fees of the server's map table
+// "MatchMapTable". Without the table no card is shown and no map is drawn.
+void PlayerData::LoadMapUIDatas() {
+    std::optional<MapDatas> rows =
+        MapDatas::Load(ContentRoot::Get(world()) / Vantor::GameSetting::MapTablesFile, world().log);
+    mapUIDatas = rows ? rows->mapUIDatas : std::vector<MapUIData>{};
+    singleMapUIData = rows ? rows->singleMapUIData : std::vector<MapUIData>{};
 }
 
 // ---- match economy ----
@@ -398,8 +358,10 @@ std::string PlayerData::GetEnterSceneName(const std::string& teeName) const {
 std::string PlayerData::DrawMap(const std::function<bool(const MapUIData&)>& candidate) {
     std::vector<const MapUIData*> rows;
     for (const auto& row : mapUIDatas)
-        if (!row.name.empty() && row.enterTeeName != "All In" &&
-            row.enterTeeName != "Quick Match" && candidate(row))
+        // The open rows (the quick match, the practice range) and "All In" are no 1-vs-1
+        // map the server keeps fees for.
+        if (!row.name.empty() && row.entryfeeCheck != EEntryfeeCheck::None &&
+            row.enterTeeName != "All In" && row.enterTeeName != "Quick Match" && candidate(row))
             rows.push_back(&row);
     // Nobody can enter any map: the callers get no name and say so.
     if (rows.empty()) {

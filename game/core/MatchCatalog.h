@@ -44,8 +44,6 @@ public:
     virtual bool IsLogined() const { return false; }
 
     // For the in-match screens (HUD, ball list, caddie panel).
-    // The account's default driver id; empty when unknown.
-    virtual std::string GetDefaultDriverId() const { return {}; }
     // Equips an item (its category from the catalog), saved to the back-end when asked.
     virtual void SetSelectItemId(const std::string& itemId, bool isSendPacket) {
         (void)itemId, (void)isSendPacket;
@@ -55,8 +53,9 @@ public:
         (void)gradeRankNumber;
         return "frame_picture";
     }
-    // The player's best and total of a game go to the distance leaderboard (rule by number).
-    virtual void UpdateDistanceLeaderboard(int ruleType, float bestDist, float totalDist) {
-        (void)ruleType, (void)bestDist, (void)totalDist;
+    // The flag picture of a two-letter country code; the plain flag for an unknown country.
+    virtual std::string GetFlagSprite(const std::string& countryCode) const {
+        (void)countryCode;
+        return "flag_UN";
     }
 };

@@ -6,8 +6,8 @@
 #include "services/common/Registered.h"
 
 // What the connection manager asks of the account mirror (PlayerData) to start and pair
-// games: the maintenance check, the match version, the player's rating, coins and profile,
-// the map rows with their entry rules, and the friend-invitation refresh. Without an
+// games: the maintenance check, the match version, the player's rating and coins, the
+// map rows with their entry rules, and the friend-invitation refresh. Without an
 // account there is no back-end to be in maintenance: the check passes, the version is
 // empty, the rating and coins are 0 and no map row exists.
 class MatchMakingAccount : public Services::Registered<MatchMakingAccount> {
@@ -24,15 +24,6 @@ public:
         std::string enterSceneName;      // the course scene to load
         std::string enterTeeName;        // the name callers look the row up by
     };
-    // Who this player is, as the match profile carries it.
-    struct Profile {
-        std::string pictureURL;
-        std::string name;
-        std::string playfabId;
-        int score = 0;
-        int gradeRankNumber = 0;
-        std::string countryCode;
-    };
 
     // Runs `passed` once the back-end says neither maintenance nor an update stops the
     // game; otherwise the account shows its notice and `passed` never runs.
@@ -42,7 +33,6 @@ public:
     virtual std::string MatchVersion() const { return {}; }
     virtual int GetScore() const { return 0; }
     virtual int GetCoin() const { return 0; }
-    virtual Profile GetProfile() const { return {}; }
     virtual std::vector<MapUIData> MapUIDatas() const { return {}; }
     // The friend-invitation poll stops once a game is paired.
     virtual void StopUpdateSharedGroupData() {}

@@ -100,7 +100,7 @@ void NetworkManager::StartFriendMatch() {
     isDisconnectPlayer = false;
     SetupStart(EGameType::Multiplay, EModeType::Multiplay, "", "");
     MatchMakingAccount& account = MatchMakingAccount::Of(world());
-    matchNameFilter = account.GetProfile().playfabId + "-FriendMatch";
+    matchNameFilter = MatchAccount::Of(world()).GetPlayerInfoData().playfabId + "-FriendMatch";
     Engine::Ref<NetworkManager> self(this);
     account.GetMaintanenceTitleData([self] {
         if (NetworkManager* n = self.Get()) n->CreateFriendMatchRoom();

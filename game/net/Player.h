@@ -72,6 +72,9 @@ public:
     const PlayerInfo& Info() const { return playerInfo; }
     std::string PlayFabID() const override { return playerInfo.playfabId; }
     int Score() const override { return playerInfo.score; }
+    std::string ProfilePicture() const override { return playerInfo.picture; }
+    std::string CountryCode() const override { return playerInfo.countryCode; }
+    int GradeRankNumber() const override { return playerInfo.gradeRankNumber; }
     Golfer* MyGolfer() const { return myGolfer.Get(); }
     UI::UIBallList* BallItemList() const { return ballItemList.Get(); }
 

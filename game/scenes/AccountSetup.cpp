@@ -9,6 +9,7 @@
 #include "game/account/FaceBookLogManager.h"
 #include "game/account/IronSourceManager.h"
 #include "game/account/PlayerData.h"
+#include "game/core/ContentRoot.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/LocalBackendTransport.h"
 #include "services/backend/SigningKeys.h"
@@ -65,6 +66,7 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
                                                        const std::filesystem::path& content,
                                                        std::string& error, float maxSeconds) {
     Engine::World::Scope scope(world);
+    ContentRoot::Set(world, content);  // the account reads its map rows there
     auto device = std::make_unique<Services::DesktopDevice>(world);
     device->versionCode = kVersionCode;
     const std::string deviceId = device->deviceId;

@@ -19,7 +19,6 @@
 #include "game/account/PlayerData.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/GameSetting.h"
-#include "game/core/MapDatas.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenes/ComputerMatchSearch.h"
 #include "game/scenes/FirstStartConnection.h"
@@ -608,13 +607,9 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     LanguageManager* language = LanguageManager::Instance();
     if (!language->IsInit())
         language->Setup(LanguageOfLocale(Services::Device::Of(w).LocaleLanguage()));
+    // The cards show the map table's rows (the account reads them when it starts).
     PlayerData* player = PlayerData::Instance();
     if (!options.shopImages.empty()) player->ShopImagesList = options.shopImages;
-    // The cards show the map table's rows when the content has one.
-    if (auto rows = MapDatas::Load(ContentRoot::Get(w) / GameSetting::MapTablesFile, w.log)) {
-        player->mapUIDatas = rows->mapUIDatas;
-        player->singleMapUIData = rows->singleMapUIData;
-    }
     const std::vector<MapUIData>& maps = player->mapUIDatas;
     const std::vector<MapUIData>& challenges = player->singleMapUIData;
 

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/account/PlayerData.h"
-#include "game/shop/FlagSprites.h"
+#include "game/account/FlagSprites.h"
 #include "game/shop/ProfilePopup.h"
 #include "game/shop/ScreenLayout.h"
 #include "game/ui/InterfaceManager.h"

@@ -15,7 +15,7 @@
 #include "game/account/ItemDefine.h"
 #include "game/account/PlayerData.h"
 #include "game/core/EPlayerState.h"
-#include "game/shop/FlagSprites.h"
+#include "game/account/FlagSprites.h"
 #include "game/shop/ScreenLayout.h"
 #include "game/texts/LanguageManager.h"
 

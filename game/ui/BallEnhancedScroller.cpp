@@ -17,6 +17,7 @@ namespace Vantor::UI {
 
 namespace {
 constexpr int kBallCategory = 2;
+constexpr float kListTop = 110;  // the list's top edge below the panel's, under the title
 }
 
 void BallEnhancedScroller::Start() {
@@ -119,6 +120,13 @@ void BallEnhancedScroller::SetBackgroundResize() {
         moveY = h * 0.5f + ParkedY;
     }
     backgroundRectTr->SetAnchoredPosition({0, -moveY});
+    // The list shows one row, two once there are more (the panel's extra height); further
+    // rows scroll.
+    if (auto* view = scroller ? scroller->GetComponent<Engine::RectTransform>() : nullptr) {
+        const float shown = (_data.size() <= 1 ? 1.f : 2.f) * RowHeight();
+        view->SetSizeDelta({view->sizeDelta().x, shown});
+        view->SetAnchoredPosition({0, -kListTop - shown / 2});
+    }
 }
 
 void BallEnhancedScroller::Show() {
@@ -210,7 +218,7 @@ BallEnhancedScroller* BallEnhancedScroller::Build(Engine::World& w, Engine::Game
     titleRt->SetAnchors({0.5f, 1}, {0.5f, 1});
     titleRt->SetAnchoredPosition({0, -60});
 
-    Engine::GameObject* view = HudWidgets::Node(w, bar, "List", {0.5f, 1}, {0, -110 - rowHeight / 2},
+    Engine::GameObject* view = HudWidgets::Node(w, bar, "List", {0.5f, 1}, {0, -kListTop - rowHeight / 2},
                                                 {placeWidth * 3, rowHeight});
     auto* scroll = view->AddComponent<Engine::ScrollRect>();
     scroll->horizontal = false;

@@ -1,7 +1,6 @@
 #include "game/ui/GameHUD.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/render/Animator.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
+#include "game/core/MatchAccount.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/MatchConnection.h"
 #include "game/core/MatchInventory.h"
@@ -160,9 +160,8 @@ void GameHUD::OnUpdateDistanceUI(int bestDist, int totalDist) {
     GameManager* gm = GameManager::Instance();
     const MatchConnection& net = MatchConnection::Of(world());
     if (gm && gm->IsMyTurn() && !net.IsSinglePlay() && !net.IsTestPlay())
-        MatchCatalog::Of(world()).UpdateDistanceLeaderboard(static_cast<int>(net.MatchRuleType()),
-                                                            static_cast<float>(bestDist),
-                                                            static_cast<float>(totalDist));
+        MatchAccount::Of(world()).UpdateDistanceLeaderboard(
+            net.MatchRuleType(), static_cast<float>(bestDist), static_cast<float>(totalDist));
 }
 
 void GameHUD::OnUpdateDistanceUI(int profileIndex, const std::string& strDistValue1,
@@ -239,14 +238,10 @@ void GameHUD::SetupProfileUI() {
         if (!who) continue;
         ProfileAttribute& p = profileList[slot];
         std::string picture = who->ProfilePicture();
-        if (p.pictureImage) p.pictureImage->sprite = picture.empty() ? "profile_default_0" : picture;
-        if (p.playerFlag) {
-            std::string code = who->CountryCode();
-            bool known = code.size() == 2 && std::isupper(static_cast<unsigned char>(code[0])) &&
-                         std::isupper(static_cast<unsigned char>(code[1]));
-            std::string flag = known ? "flag_" + code : "flag_UN";
-            p.playerFlag->sprite = flag;
-        }
+        if (p.pictureImage)
+            p.pictureImage->sprite =
+                picture.empty() ? MatchAccount::Of(world()).GetDefaultProfilePicture(0) : picture;
+        if (p.playerFlag) p.playerFlag->sprite = catalog.GetFlagSprite(who->CountryCode());
         if (p.pictureFrame) p.pictureFrame->sprite = catalog.GetPictureFrame(who->GradeRankNumber());
     }
     DrawDot(drawIndex, 0, ECountColor::Yellow);
@@ -273,7 +268,7 @@ GameHUD::UsedDriverInfo GameHUD::MakeDriverInfo(const std::string& driverId,
     if (!name) return info;
     info.displayName = *name;
     std::string image = catalog.GetCatalogCustomData(driverId, "imagename");
-    info.imageSprite = image.empty() ? catalog.GetDefaultDriverId() : image;
+    info.imageSprite = image.empty() ? MatchAccount::Of(world()).GetDefaultDriverId() : image;
     std::string grade = catalog.GetCatalogCustomData(driverId, "grade");
     // The grade's name in the current language, else its English name.
     LanguageManager* lm = LanguageManager::InstanceOrNull();
@@ -287,7 +282,7 @@ void GameHUD::SetMyPlayerDriverInfo() {
     std::string id = MatchCatalog::Of(world()).GetSelectCatalogItem(kDriverCategory);
     if (id.empty()) {
         world().log.Warning("Find Not Driver ID");
-        id = MatchCatalog::Of(world()).GetDefaultDriverId();
+        id = MatchAccount::Of(world()).GetDefaultDriverId();
     }
     // The held instance's upgrade level ("ul"); 1 when not held.
     int level = MatchInventory::Of(world()).GetItemUpgradeLevel(id);
@@ -406,8 +401,10 @@ GameHUD* GameHUD::Build(Engine::World& w, GameObject* parent, UIAvatar* avatar, 
         hud->profileList[slot] =
             BuildProfile(w, root, slot, dots, slot == 0 ? hud->myTurnImage : hud->enemyTurnImage);
 
-    // The wind between and below the panels: an arrow on a disc with its strength.
-    GameObject* wind = HudWidgets::Node(w, root, "Wind", {0.5f, 1}, {0, -96 - 236 - 110}, {180, 180});
+    // The wind under the opponent's panel, clear of the distance boards down the middle of
+    // the course: an arrow on a disc with its strength.
+    GameObject* wind =
+        HudWidgets::Node(w, root, "Wind", {1, 1}, {-48 - 90, -96 - 236 - 110}, {180, 180});
     HudWidgets::Picture(w, wind, "Disc", "img_timer_fill", {0, 12}, {150, 150},
                         {kInk.r, kInk.g, kInk.b, 0.45f});
     Engine::Image* arrow =

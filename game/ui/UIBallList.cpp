@@ -16,6 +16,7 @@
 #include "game/core/MatchParticipant.h"
 #include "game/ui/BallCellView.h"
 #include "game/ui/BallEnhancedScroller.h"
+#include "game/ui/BallListShowButton.h"
 #include "game/ui/HudWidgets.h"
 
 namespace Vantor::UI {
@@ -273,6 +274,7 @@ UIBallList* UIBallList::Build(Engine::World& w, Engine::GameObject* parent) {
     list->showButton = show->GetComponent<Engine::Button>();
     list->showButton->onClick.Clear();
     list->showButton->onClick.Add([list] { list->ShowButtonReleased(); });
+    show->gameObject().AddComponent<BallListShowButton>()->ballList = list;
     list->showButtonRectTr = show->GetComponent<Engine::RectTransform>();
     list->ballButtonImage =
         HudWidgets::Picture(w, &show->gameObject(), "Ball", "img_ball", {0, 0}, {120, 120});

@@ -11,7 +11,7 @@ namespace Services::CloudArgs {
 using nlohmann::json;
 
 void Refuse(const std::string& message) {
-    throw ScriptFailure{"CloudScriptException", message};
+    throw ScriptFailure{"InvalidArguments", message};
 }
 
 std::string Text(const json& args, const char* key, bool required) {

@@ -13,8 +13,9 @@ class CloudContext;
 
 namespace CloudArgs {
 
-// A refusal of the function: nothing it wrote is kept, the device gets a
-// script error with the message.
+// A refusal of the function (a forged or malformed argument, a request the player's state
+// does not allow): nothing it wrote is kept, the device gets the script error
+// "InvalidArguments" with the message and does not retry.
 [[noreturn]] void Refuse(const std::string& message);
 
 // Argument reads. A missing or mistyped required member refuses the call.

@@ -18,10 +18,6 @@ int64_t ToMs(TimePoint t) {
 constexpr int kDefaultReplaySeconds = 30;
 }  // namespace
 
-void Refuse(const std::string& why) {
-    throw ScriptFailure{"InvalidArguments", why};
-}
-
 std::optional<int64_t> Integer(const json& args, const char* key) {
     auto it = args.find(key);
     if (it == args.end()) return std::nullopt;

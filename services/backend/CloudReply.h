@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "services/backend/CloudArgs.h"
 #include "services/backend/CloudFunctionRegistry.h"
 
 namespace Services {
@@ -23,9 +24,8 @@ namespace CloudReply {
 
 using nlohmann::json;
 
-// A request the server will not take (a forged or malformed argument): the
-// function gives up, so nothing it wrote is kept and the device does not retry.
-[[noreturn]] void Refuse(const std::string& why);
+// A request the server will not take: the function gives up, so nothing it wrote is kept.
+using CloudArgs::Refuse;
 
 // A whole number given as a JSON integer or as its decimal text; none otherwise.
 std::optional<int64_t> Integer(const json& args, const char* key);

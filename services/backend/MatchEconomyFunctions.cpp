@@ -7,6 +7,7 @@
 #include "services/backend/CloudArgs.h"
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/RewardBoxFunctions.h"
 #include "services/backend/TimeText.h"
 #include "services/backend/TitleContent.h"
 
@@ -218,28 +219,17 @@ json PayToEntryFee(CloudContext& ctx, const json& args) {
     return reply;
 }
 
-// A won game puts a box of the map's kind into the first empty open slot.
-bool AddRewardBox(CloudContext& ctx, int kind, std::map<std::string, std::string>& slots,
-                  std::map<std::string, std::string>& types) {
-    bool added = false;
+// The reward box slots as the device reads them back after a game.
+void EchoSlots(CloudContext& ctx, std::map<std::string, std::string>& slots,
+               std::map<std::string, std::string>& types) {
     for (int n = 1; n <= kBoxSlots; ++n) {
         const std::string s = Num(n);
-        auto state = ctx.ReadOnlyValue("RewardBox-" + s);
-        auto purchase = ctx.ReadOnlyValue("RewardBoxPurchase-" + s);
-        if (!added && kind > 0 && state && *state == "none" &&
-            std::atoi(purchase.value_or("0").c_str()) >= 0) {
-            ctx.SetReadOnlyValue("RewardBox-" + s, "unlock");
-            ctx.SetReadOnlyValue("RewardBox-" + s + "-Type", Num(kind));
-            ctx.SetReadOnlyValue("RewardBox-" + s + "-AddBoxTime", TimeText::Format(ctx.Now()));
-            state = "unlock";
-            added = true;
-        }
-        if (state) slots["RewardBox-" + s] = *state;
-        if (purchase) slots["RewardBoxPurchase-" + s] = *purchase;
+        if (auto state = ctx.ReadOnlyValue("RewardBox-" + s)) slots["RewardBox-" + s] = *state;
+        if (auto purchase = ctx.ReadOnlyValue("RewardBoxPurchase-" + s))
+            slots["RewardBoxPurchase-" + s] = *purchase;
         if (auto type = ctx.ReadOnlyValue("RewardBox-" + s + "-Type"))
             types["RewardBox-" + s + "-Type"] = *type;
     }
-    return added;
 }
 
 // Whether the opponent account already closed this very game in the given state.
@@ -308,12 +298,13 @@ json GetReward(CloudContext& ctx, const json& args) {
         f.win += 1;
         f.lose = std::max(0, f.lose - 1);  // the loss counted when paying
         f.streak = f.prevStreak + 1;
-        if (AddRewardBox(ctx, row.box, slots, types)) reply["action"] = "Add";
+        // A won game puts a box of the map's kind into the first empty open slot.
+        if (row.box > 0 && PutRewardBox(ctx, row.box) >= 0) reply["action"] = "Add";
     } else {
         otherScore = std::min(kMaxRating, other + WinStep(other, f.score));
         f.score = std::max(0, f.score - LossStep(f.score, other));
-        AddRewardBox(ctx, 0, slots, types);
     }
+    EchoSlots(ctx, slots, types);
     SaveFigures(ctx, f);
     reply["userData"] = Echo(slots);
     reply["userDataBoxType"] = Echo(types);

@@ -17,20 +17,13 @@
 namespace InstantPairing {
 
 struct OneMapAccount : MatchMakingAccount {
-    OneMapAccount(std::string id, std::string map, std::string scene)
-        : playfabId(std::move(id)), mapName(std::move(map)), sceneName(std::move(scene)) {}
-    std::string playfabId, mapName, sceneName;
+    OneMapAccount(std::string map, std::string scene)
+        : mapName(std::move(map)), sceneName(std::move(scene)) {}
+    std::string mapName, sceneName;
     void GetMaintanenceTitleData(std::function<void()> passed) override { passed(); }
     std::string MatchVersion() const override { return "7"; }
     int GetScore() const override { return 1000; }
     int GetCoin() const override { return 500; }
-    Profile GetProfile() const override {
-        Profile p;
-        p.name = playfabId;
-        p.playfabId = playfabId;
-        p.score = 1000;
-        return p;
-    }
     std::vector<MapUIData> MapUIDatas() const override {
         return {{mapName, 0, 0, sceneName, mapName}};
     }
@@ -47,10 +40,9 @@ public:
 };
 
 // Installs the account's search view and the main scene, and opens it.
-inline void Install(Engine::World& w, const std::string& id, const std::string& map,
-                    const std::string& scene) {
+inline void Install(Engine::World& w, const std::string& map, const std::string& scene) {
     Engine::World::Scope s(w);
-    MatchMakingAccount::Install(w, std::make_unique<OneMapAccount>(id, map, scene));
+    MatchMakingAccount::Install(w, std::make_unique<OneMapAccount>(map, scene));
     w.sceneManager().Register(Vantor::NetworkManager::MainSceneName,
                               [](Engine::World& world, Engine::Scene&) {
                                   auto* im = world.CreateGameObject("UI")

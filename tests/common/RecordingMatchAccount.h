@@ -13,7 +13,6 @@ class RecordingMatchAccount : public MatchAccount {
 public:
     std::vector<std::string> calls;
     std::optional<std::string> presence = "PlayGame";
-
     bool Called(const std::string& line) const {
         return std::find(calls.begin(), calls.end(), line) != calls.end();
     }
@@ -53,6 +52,11 @@ public:
         calls.push_back("GetSyncData " + playfabId);
     }
     void SetPlayedGame() override { calls.push_back("SetPlayedGame"); }
+    void UpdateDistanceLeaderboard(ERuleType rule, float bestDist, float totalDist) override {
+        calls.push_back("UpdateDistanceLeaderboard " + std::to_string(static_cast<int>(rule)) +
+                        " " + std::to_string(static_cast<int>(bestDist)) + " " +
+                        std::to_string(static_cast<int>(totalDist)));
+    }
     void ConsumeItemGolfTee(const std::string& teeId, int count) override {
         calls.push_back("ConsumeItemGolfTee " + teeId + " " + std::to_string(count));
     }

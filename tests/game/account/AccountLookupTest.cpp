@@ -2,6 +2,8 @@
 // and the map rows a player may enter.
 #include <set>
 
+#include "game/core/ContentRoot.h"
+#include "tests/common/SourceTree.h"
 #include "tests/game/account/AccountFixture.h"
 
 namespace AccountTest {
@@ -13,6 +15,7 @@ protected:
         world.log.echoToStderr = false;
         world.log.StartCapture();
         AccountScreens::Register(world, screens);
+        ContentRoot::Set(world, SourceContent());  // the map rows of the content's table
         player = PlayerData::Instance();
     }
     FakeScreens screens;
@@ -94,7 +97,8 @@ TEST_F(AccountLookupTest, ARandomMapIsOneThePlayersMayEnter) {
         return seen;
     };
     using Names = std::set<std::string>;
-    // Requirements met exactly still qualify.
+    // Requirements met exactly still qualify; the free practice range and the quick match
+    // are no 1-vs-1 map.
     EXPECT_EQ(draws([&] { return player->GetEnterTeeName(0, 100); }), Names{"PalmPoint"});
     EXPECT_EQ(draws([&] { return player->GetEnterTeeName(100, 300); }),
               (Names{"PalmPoint", "Discovery"}));

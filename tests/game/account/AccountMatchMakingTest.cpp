@@ -41,7 +41,6 @@ TEST_P(AccountMatchMakingTest, TheSearchReadsTheAccountAndWaitsForTheMaintenance
     EXPECT_EQ(account.GetScore(), 1234);
     EXPECT_EQ(account.GetCoin(), 300);
     EXPECT_EQ(account.MatchVersion(), "3");
-    EXPECT_EQ(account.GetProfile().name, "Mia");
 
     // Under maintenance the search does not start; the account shows its notice.
     service->Content().SetTitleData("Maintanence", "true");

@@ -4,6 +4,10 @@
 #include "game/core/MatchAccount.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/MatchInventory.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/BallEnhancedScroller.h"
+#include "game/ui/BallData.h"
+#include "game/ui/UIBallList.h"
 #include "services/backend/TitleContent.h"
 #include "tests/game/account/AccountFixture.h"
 #include "tests/game/account/RewardTestFunctions.h"
@@ -277,6 +281,82 @@ TEST_P(ItemEconomyTest, TheMatchReadsTheAccountThroughItsInterfaces) {
         const auto* t = InventoryArchive::Instance()->GetItem(E::golftee, tee);
         return t && t->remainingUses == uses - 1;
     }));
+}
+
+TEST_P(ItemEconomyTest, TheInMatchScreensListTheHeldBallsAndDrawFramesAndFlags) {
+    Connect();
+    service->Content().SetInitialBalance("GJ", 100000);
+    LoadRichAccount("screens-player");
+    BuyAndApply("Bundle-0000200", "GC", 3500);     // ten SNIPER balls
+    BuyAndApply("Bundle-0001200", "GJ", 100000);  // HOTCHILI balls for 30 days
+    const std::string counted = "Ball-T2-0010000", timed = "Ball-T3-0020001";
+    const std::string notHeld = "Ball-T3-0020004";
+
+    MatchInventory& inventory = MatchInventory::Of(*world);
+    auto listed = [&] {
+        std::map<std::string, MatchInventory::HeldItem> byId;
+        for (const MatchInventory::HeldItem& b : inventory.GetAllTypeItems(2)) byId[b.itemId] = b;
+        return byId;
+    };
+    auto balls = listed();
+    ASSERT_TRUE(balls.count(counted));
+    EXPECT_EQ(balls[counted].displayName, "SNIPER");
+    EXPECT_EQ(balls[counted].remainingUses, 10);
+    ASSERT_TRUE(balls.count(timed));
+    EXPECT_EQ(balls[timed].displayName, "HOTCHILI");
+    EXPECT_FALSE(balls.count(notHeld));
+    EXPECT_TRUE(inventory.IsExpireTimeItem(counted));
+    EXPECT_FALSE(inventory.IsExpireTimeItem(timed));
+    EXPECT_EQ(inventory.GetItem(2, counted)->remainingUses, 10);
+    EXPECT_EQ(inventory.GetItem(2, notHeld), std::nullopt);
+    EXPECT_EQ(inventory.GetItem(3, counted), std::nullopt);  // not a driver
+
+    // The own picker shows both, the counted one with its uses, the timed one unlimited.
+    Vantor::UI::UIBallList* screen =
+        Vantor::UI::UIBallList::Build(*world, Engine::CreateUiObject(*world, "Canvas"));
+    Vantor::UI::BallEnhancedScroller& mine = *screen->myScroller;
+    auto shown = [&] {
+        mine.LoadMyData();
+        std::map<std::string, int> counts;
+        for (const auto& row : mine._data)
+            for (const auto& ball : static_cast<const Vantor::UI::RowBallData&>(*row).listGroup)
+                counts[ball.id] = ball.count;
+        return counts;
+    };
+    EXPECT_EQ(shown(), (std::map<std::string, int>{{counted, 10}, {timed, 0}}));
+
+    // A use goes through the back-end; a ball not held is refused without a call back.
+    std::vector<std::string> used;
+    ASSERT_TRUE(
+        inventory.ConsumeItemBall(counted, 1, [&](const std::string& id) { used.push_back(id); }));
+    ASSERT_TRUE(Step([&] { return !used.empty(); }));
+    EXPECT_EQ(used, std::vector<std::string>{counted});
+    EXPECT_EQ(inventory.GetItem(2, counted)->remainingUses, 9);
+    EXPECT_FALSE(
+        inventory.ConsumeItemBall(notHeld, 1, [&](const std::string& id) { used.push_back(id); }));
+
+    // Picking a ball equips it; past its 30 days the timed ball counts its own uses.
+    MatchCatalog& catalog = MatchCatalog::Of(*world);
+    catalog.SetSelectItemId(counted, false);
+    EXPECT_EQ(catalog.GetSelectCatalogItem(2), counted);
+    const int timedUses = inventory.GetItem(2, timed)->remainingUses.value_or(0);
+    deviceNow += std::chrono::hours(24 * 31);
+    EXPECT_TRUE(inventory.IsExpireTimeItem(timed));
+    EXPECT_EQ(shown(), (std::map<std::string, int>{{counted, 9}, {timed, timedUses}}));
+
+    // Grade ranks 1 to 3 have frames of their own; a country outside the flags, the plain one.
+    struct FrameCase {
+        int rank;
+        const char* frame;
+    } frames[] = {{0, "frame_picture"}, {1, "frame_grade_t5"}, {3, "frame_grade_t3"},
+                  {4, "frame_picture"}};
+    for (const auto& c : frames) EXPECT_EQ(catalog.GetPictureFrame(c.rank), c.frame) << c.rank;
+    struct FlagCase {
+        const char* code;
+        const char* flag;
+    } flags[] = {{"KR", "flag_KR"}, {"UK", "flag_GB"}, {"MX", "flag_UN"}, {"", "flag_UN"},
+                 {"zz", "flag_UN"}};
+    for (const auto& c : flags) EXPECT_EQ(catalog.GetFlagSprite(c.code), c.flag) << c.code;
 }
 
 TEST_P(ItemEconomyTest, TheShopListIsAskedForWhenDueAndNotBefore) {

@@ -26,7 +26,6 @@ struct SearchAccount : MatchMakingAccount {
     int score = 1000;
     int coin = 500;
     std::string version = kVersion;
-    std::string playfabId;
     bool maintenance = false;
     int maintenanceChecks = 0;
     std::vector<MapUIData> rows = {
@@ -42,13 +41,6 @@ struct SearchAccount : MatchMakingAccount {
     std::string MatchVersion() const override { return version; }
     int GetScore() const override { return score; }
     int GetCoin() const override { return coin; }
-    Profile GetProfile() const override {
-        Profile p;
-        p.name = playfabId + " name";
-        p.playfabId = playfabId;
-        p.score = score;
-        return p;
-    }
     std::vector<MapUIData> MapUIDatas() const override { return rows; }
 };
 
@@ -306,7 +298,7 @@ struct RelayDevice {
         World& w = device.world;
         World::Scope s(w);
         auto a = std::make_unique<SearchAccount>();
-        a->playfabId = name + "-id";
+        device.Account().playerInfo.playfabId = name + "-id";
         account = a.get();
         MatchMakingAccount::Install(w, std::move(a));
         device.net->SetRelayLink([relay] { return relay->CreateLink(); });

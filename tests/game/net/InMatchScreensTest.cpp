@@ -3,12 +3,15 @@
 #include <memory>
 #include <optional>
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/MatchInventory.h"
+#include "game/net/NetworkManager.h"
 #include "game/ui/BallEnhancedScroller.h"
+#include "game/ui/GameHUD.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIBallList.h"
 #include "game/ui/UIEmoticon.h"
@@ -120,4 +123,37 @@ TEST_F(InMatchScreens, AUsedUpBallLeavesBothDevicesLists) {
     World::Scope s(client.world);
     EXPECT_EQ(clientList->GetListOtherItemId(),
               (std::vector<std::string>{"ball_default", "ball_wind"}));
+}
+
+TEST_F(InMatchScreens, TheShowButtonGrowsUnderTheFingerOnTheOwnTurnOnly) {
+    for (Device* d : {&host, &client}) {
+        SCOPED_TRACE(d->world.name());
+        World::Scope s(d->world);
+        auto* list = ScreenOf<UI::UIBallList>(*d);
+        ASSERT_NE(list, nullptr);
+        EventSystem* events = EventSystem::Current(d->world);
+        if (!events) events = d->world.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+        const Vector2 at = list->showButtonRectTr->ScreenRect().center();
+        events->PointerDown(0, at);
+        Steps(12);  // longer than the 0.1 s growth
+        const bool mine = d->Manager()->IsMyTurn();
+        EXPECT_FLOAT_EQ(list->showButtonRectTr->transform().localScale().x, mine ? 1.2f : 1.f)
+            << (mine ? "own turn" : "other's turn");
+        events->PointerUp(0, at + Vector2{2000, 2000});  // lifted away: no click
+    }
+}
+
+TEST_F(InMatchScreens, OnlyTheOwnTurnsFiguresGoToTheDistanceLeaderboard) {
+    for (Device* d : {&host, &client}) {
+        SCOPED_TRACE(d->world.name());
+        World::Scope s(d->world);
+        d->HUD()->OnUpdateDistanceUI(250, 480);
+        const bool mine = d->Manager()->IsMyTurn();
+        const std::string sent =
+            "UpdateDistanceLeaderboard " +
+            std::to_string(static_cast<int>(NetworkManager::Instance()->MatchRuleType())) +
+            " 250 480";
+        EXPECT_EQ(d->Account().Called(sent), mine) << (mine ? "own turn" : "other's turn");
+        EXPECT_EQ(d->HUD()->profileList[mine ? 0 : 1].textDistanceValue2->text, "480");
+    }
 }

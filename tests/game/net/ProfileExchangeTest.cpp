@@ -4,6 +4,7 @@
 
 #include "engine/net/MessageEnvelope.h"
 #include "engine/net/NetworkConnection.h"
+#include "engine/ui/Image.h"
 #include "game/core/EmoticonBubbles.h"
 #include "game/core/MatchCatalog.h"
 #include "game/ui/GameHUD.h"
@@ -69,6 +70,8 @@ struct ItemCatalog : MatchCatalog {
     std::string GetCatalogCustomData(const std::string& id, const std::string& key) const override {
         return key == "imagename" && id.starts_with("ball_") ? "img_" + id : std::string();
     }
+    std::string GetPictureFrame(int rank) const override { return "frame_" + std::to_string(rank); }
+    std::string GetFlagSprite(const std::string& code) const override { return "flag_" + code; }
 };
 
 constexpr const char* kHostPicture = "https://pictures.example/host.png";
@@ -189,6 +192,17 @@ TEST_F(Exchange, BothDevicesTakeTheOthersProfileAndItemsAndTheGameStarts) {
         EXPECT_EQ(list->listOtherItemId, s.otherBalls);
         EXPECT_EQ(list->GetCurrentItemId(false), s.otherBall);
         UI::GameHUD* hud = s.d.HUD();
+        // Own panel first: the host's player is ranked third in Korea, the client's unranked.
+        const bool isHost = &s.d == &host;
+        const std::string pictures[] = {"profile_default_0", isHost ? kClientPicture : kHostPicture};
+        const std::string flags[] = {isHost ? "flag_KR" : "flag_US", isHost ? "flag_US" : "flag_KR"};
+        const std::string frames[] = {isHost ? "frame_3" : "frame_0", isHost ? "frame_0" : "frame_3"};
+        for (int slot = 0; slot < 2; ++slot) {
+            const UI::GameHUD::ProfileAttribute& panel = hud->profileList[slot];
+            EXPECT_EQ(panel.pictureImage->sprite, pictures[slot]) << slot;
+            EXPECT_EQ(panel.playerFlag->sprite, flags[slot]) << slot;
+            EXPECT_EQ(panel.pictureFrame->sprite, frames[slot]) << slot;
+        }
         ASSERT_TRUE(hud->yourUsedDriverInfo);
         EXPECT_EQ(hud->yourUsedDriverInfo->driverId, s.otherDriver);
         EXPECT_EQ(hud->yourUsedDriverInfo->upgradeLevel, s.otherLevel);

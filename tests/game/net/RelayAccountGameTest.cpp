@@ -50,7 +50,7 @@ struct AccountPlayer {
         if (!options.course) return;
         options.relay = [relay] { return relay->CreateLink(); };
         net = CourseScene::Prepare(world, options).net;
-        InstantPairing::Install(world, name, kMap, kScene);
+        InstantPairing::Install(world, kMap, kScene);
         coinsBefore = PlayerData::Instance()->Coin;
         ratingBefore = PlayerData::Instance()->playerInfoData.score;
     }

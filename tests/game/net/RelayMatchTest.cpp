@@ -30,7 +30,7 @@ struct RelayPlayer {
         device.Account().playerInfo.playfabId = name + "-id";
         device.net->SetRelayLink([relay] { return relay->CreateLink(); });
         device.net->localClock = [this] { return localNow; };
-        InstantPairing::Install(w, name, kMap, kCourse);
+        InstantPairing::Install(w, kMap, kCourse);
     }
     NetworkManager& Net() { return *device.net; }
     bool InCourse() {

@@ -78,6 +78,8 @@ TEST_F(BallList, RowsOfThreeSizeAndParkThePanel) {
     EXPECT_FLOAT_EQ(mine->backgroundRectTr->sizeDelta().y, 796.5f);
     EXPECT_FLOAT_EQ(mine->moveY, 335);
     EXPECT_FLOAT_EQ(mine->backgroundRectTr->anchoredPosition().y, -335);
+    auto listHeight = [&] { return mine->scroller->GetComponent<RectTransform>()->sizeDelta().y; };
+    EXPECT_FLOAT_EQ(listHeight(), RowHeight());
 
     // A used-up counted ball is left out; the default ball stays whatever its uses.
     inventory->balls = {{"ball_default", "Ball", 0}, {"ball_wind", "WIND", 3},
@@ -89,6 +91,7 @@ TEST_F(BallList, RowsOfThreeSizeAndParkThePanel) {
     EXPECT_FLOAT_EQ(mine->backgroundRectTr->sizeDelta().y, h + 796.5f);
     EXPECT_FLOAT_EQ(mine->moveY, h / 2 + 335);
     EXPECT_FLOAT_EQ(mine->backgroundRectTr->anchoredPosition().y, -(h / 2 + 335));
+    EXPECT_FLOAT_EQ(listHeight(), 2 * h);  // the taller panel shows a second row
     EXPECT_EQ(mine->SelectedBallId, "ball_default");  // nothing equipped
 }
 

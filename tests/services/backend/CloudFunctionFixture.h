@@ -23,6 +23,8 @@ protected:
         auto r = Run<CloudFunctionResult>(
             [&](auto ok, auto err) { c.ExecuteCloudFunction(name, args.dump(), true, ok, err); });
         EXPECT_TRUE(r.Ok()) << name;
+        // Every function refuses alike.
+        if (r.Ok() && r.value->error) EXPECT_EQ(r.value->error->error, "InvalidArguments") << name;
         return r.Ok() && r.value->error ? r.value->error->message : std::string();
     }
 

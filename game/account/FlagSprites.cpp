@@ -1,4 +1,4 @@
-#include "game/shop/FlagSprites.h"
+#include "game/account/FlagSprites.h"
 
 #include <algorithm>
 #include <array>
