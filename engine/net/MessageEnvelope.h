@@ -52,11 +52,17 @@ public:
                               uint32_t netId, const std::decay_t<P>&... args) {
         size_t start = out.Size();
         {
-            WireWrite s{out};
-            s(uint16_t{0}, static_cast<uint16_t>(kind));
-            s(messageId, netId);
-            s(args...);
+            // Header and both ids in one run: one room check for the most
+            // they can take, the slack given back.
+            constexpr size_t most = HeaderSize + 2 * WireBytes::MaxPackedSize;
+            uint8_t* header = out.Grow(most);
+            uint8_t* p = header + HeaderSize;
+            p += WireBytes::PutPacked(p, messageId);
+            p += WireBytes::PutPacked(p, netId);
+            WireBytes::PutU16(header + 2, static_cast<uint16_t>(kind));
+            out.Truncate(start + static_cast<size_t>(p - header));
         }
+        WireWrite{out}(args...);
         return Finish(out, start);
     }
 
