@@ -106,6 +106,29 @@ TEST(MessageEnvelope, ShotRecordTravelsIn29Bytes) {
     EXPECT_EQ(back.forceX, 0.25f);
 }
 
+// Arguments encoded in place frame the same bytes as arguments encoded apart,
+// for ids of every packed width and wherever the message starts in the writer
+// (at its front, after other messages, past its inline room).
+TEST(MessageEnvelope, ArgumentsEncodedInPlaceFrameTheSameBytes) {
+    const uint32_t ids[] = {0, 240, 241, 2287, 2288, 67823, 67824, (1u << 24) - 1, 1u << 24,
+                            0xFFFFFFFFu};
+    const size_t leads[] = {0, 3, 126};
+    for (uint32_t id : ids)
+        for (size_t lead : leads) {
+            SCOPED_TRACE(testing::Message() << "id " << id << " after " << lead << " bytes");
+            NetworkWriter w;
+            Bytes before(lead, 0xAB);
+            w.WriteBytes(before.data(), before.size());
+            bool written = MessageEnvelope::WriteCallArgs<int, float>(w, MessageType::Rpc, id,
+                                                                      id ^ 0x5A5A5A5Au, 300, 0.5f);
+            ASSERT_TRUE(written);
+            Bytes expected = before;
+            Bytes call = Call(MessageType::Rpc, id, id ^ 0x5A5A5A5Au, 300, 0.5f);
+            expected.insert(expected.end(), call.begin(), call.end());
+            EXPECT_EQ(w.Data(), expected);
+        }
+}
+
 TEST(MessageEnvelope, SeveralMessagesShareAPacket) {
     Bytes packet = Call(MessageType::Command, 7, 1, 1);
     Bytes second = Call(MessageType::Rpc, 8, 2, std::string("x"));
