@@ -51,12 +51,37 @@ public:
     static bool WriteCallArgs(NetworkWriter& out, MessageType kind, uint32_t messageId,
                               uint32_t netId, const std::decay_t<P>&... args) {
         size_t start = out.Size();
-        {
-            WireWrite s{out};
-            s(uint16_t{0}, static_cast<uint16_t>(kind));
-            s(messageId, netId);
-            s(args...);
+        if constexpr (((FixedRunBytes<std::decay_t<P>>() > 0) && ...)) {
+            // Arguments that always take the same room: the whole message is
+            // one run, one room check for the most it can take (the slack
+            // given back) and its length known before it is written.
+            constexpr size_t argBytes = (size_t{0} + ... + FixedRunBytes<std::decay_t<P>>());
+            constexpr size_t most = HeaderSize + 2 * WireBytes::MaxPackedSize + argBytes;
+            static_assert(most - HeaderSize <= MaxPayload);
+            uint8_t* header = out.Grow(most);
+            uint8_t* p = header + HeaderSize;
+            p += WireBytes::PutPacked(p, messageId);
+            p += WireBytes::PutPacked(p, netId);
+            WirePut put(p);
+            put(args...);
+            p = put.End();
+            WireBytes::PutU16(header, static_cast<uint16_t>(p - header - HeaderSize));
+            WireBytes::PutU16(header + 2, static_cast<uint16_t>(kind));
+            out.Truncate(start + static_cast<size_t>(p - header));
+            return out.Ok();
         }
+        {
+            // Header and both ids in one run: one room check for the most
+            // they can take, the slack given back.
+            constexpr size_t most = HeaderSize + 2 * WireBytes::MaxPackedSize;
+            uint8_t* header = out.Grow(most);
+            uint8_t* p = header + HeaderSize;
+            p += WireBytes::PutPacked(p, messageId);
+            p += WireBytes::PutPacked(p, netId);
+            WireBytes::PutU16(header + 2, static_cast<uint16_t>(kind));
+            out.Truncate(start + static_cast<size_t>(p - header));
+        }
+        WireWrite{out}(args...);
         return Finish(out, start);
     }
 

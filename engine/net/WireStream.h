@@ -246,6 +246,78 @@ constexpr size_t WireSize(const T& record) {
     return m.Bytes();
 }
 
+// Adds up a record's fixed-width fields and notes any other kind of field
+// (a packed integer, a string, a record that writes itself).
+class WireFixedMeasure {
+public:
+    template <class... T>
+    constexpr void operator()(const T&... v) {
+        (One(v), ...);
+    }
+    size_t bytes = 0;
+    bool variable = false;
+
+private:
+    template <class T>
+    constexpr void One(const T& v) {
+        if constexpr (FixedWireType<T>)
+            bytes += FixedWire<T>::size;
+        else if constexpr (WireRecord<T>)
+            const_cast<T&>(v).Wire(*this);
+        else
+            variable = true;
+    }
+};
+
+template <class T>
+constexpr size_t MeasureFixedRecord() {
+    T record{};
+    WireFixedMeasure m;
+    record.Wire(m);
+    return m.variable ? 0 : m.bytes;
+}
+// A record whose field list can be measured at compile time.
+template <class T>
+concept ConstantWireRecord = WireRecord<T> && std::is_default_constructible_v<T> &&
+                             requires { typename std::integral_constant<size_t, MeasureFixedRecord<T>()>; };
+
+// Bytes of a value that always takes the same room (a fixed-width value, or a
+// record of nothing else); 0 for any other.
+template <class T>
+consteval size_t FixedRunBytes() {
+    if constexpr (FixedWireType<T>)
+        return FixedWire<T>::size;
+    else if constexpr (ConstantWireRecord<T>)
+        return MeasureFixedRecord<T>();
+    else
+        return 0;
+}
+
+// Fills in values of FixedRunBytes at a cursor whose room is already checked.
+class WirePut {
+public:
+    explicit WirePut(uint8_t* at) : at_(at) {}
+    template <class... T>
+    void operator()(const T&... v) {
+        (One(v), ...);
+    }
+    uint8_t* End() const { return at_; }
+
+private:
+    template <class T>
+    void One(const T& v) {
+        static_assert(FixedRunBytes<T>() > 0);
+        if constexpr (FixedWireType<T>) {
+            FixedWire<T>::Put(at_, v);
+            at_ += FixedWire<T>::size;
+        } else {
+            const_cast<T&>(v).Wire(*this);
+        }
+    }
+
+    uint8_t* at_;
+};
+
 // Gives a record with a field list the Serialize/Deserialize pair its callers use.
 template <class T>
 struct WireFields {

@@ -106,6 +106,62 @@ TEST(MessageEnvelope, ShotRecordTravelsIn29Bytes) {
     EXPECT_EQ(back.forceX, 0.25f);
 }
 
+// A record of fixed-width fields only, one nested: its message is written in one run.
+struct Aim : WireFields<Aim> {
+    ShotRecord::Flight flight = ShotRecord::Flight::Hook;
+    Vector2 at{-1.5f, 2.25f};
+    template <class S>
+    constexpr void Wire(S& s) {
+        s(flight, at);
+    }
+};
+struct AimedShot : WireFields<AimedShot> {
+    bool perfect = true;
+    Aim aim;
+    float force = 7.5f;
+    template <class S>
+    constexpr void Wire(S& s) {
+        s(perfect, aim, force);
+    }
+};
+
+static_assert(FixedRunBytes<AimedShot>() == 17);
+static_assert(FixedRunBytes<std::string>() == 0 && FixedRunBytes<int>() == 0);
+
+// Arguments encoded in place frame the same bytes as arguments encoded apart,
+// fixed-width or not, for ids of every packed width and wherever the message
+// starts in the writer (at its front, after other messages, past its inline room).
+TEST(MessageEnvelope, ArgumentsEncodedInPlaceFrameTheSameBytes) {
+    const uint32_t ids[] = {0, 240, 241, 2287, 2288, 67823, 67824, (1u << 24) - 1, 1u << 24,
+                            0xFFFFFFFFu};
+    const size_t leads[] = {0, 3, 126};
+    for (uint32_t id : ids)
+        for (size_t lead : leads) {
+            SCOPED_TRACE(testing::Message() << "id " << id << " after " << lead << " bytes");
+            const uint32_t netId = id ^ 0x5A5A5A5Au;
+            auto framed = [&](auto write, const Bytes& call) {
+                NetworkWriter w;
+                Bytes before(lead, 0xAB);
+                w.WriteBytes(before.data(), before.size());
+                EXPECT_TRUE(write(w));
+                Bytes expected = before;
+                expected.insert(expected.end(), call.begin(), call.end());
+                EXPECT_EQ(w.Data(), expected);
+            };
+            framed([&](NetworkWriter& w) {
+                return MessageEnvelope::WriteCallArgs<int, float>(w, MessageType::Rpc, id, netId,
+                                                                  300, 0.5f);
+            }, Call(MessageType::Rpc, id, netId, 300, 0.5f));
+            framed([&](NetworkWriter& w) {
+                return MessageEnvelope::WriteCallArgs<AimedShot, bool>(w, MessageType::Command, id,
+                                                                       netId, AimedShot{}, true);
+            }, Call(MessageType::Command, id, netId, AimedShot{}, true));
+            framed([&](NetworkWriter& w) {
+                return MessageEnvelope::WriteCallArgs<>(w, MessageType::Rpc, id, netId);
+            }, Call(MessageType::Rpc, id, netId));
+        }
+}
+
 TEST(MessageEnvelope, SeveralMessagesShareAPacket) {
     Bytes packet = Call(MessageType::Command, 7, 1, 1);
     Bytes second = Call(MessageType::Rpc, 8, 2, std::string("x"));
