@@ -40,3 +40,11 @@ MatchMakingAccount::Profile AccountMatchMaking::GetProfile() const {
     p.countryCode = own.countryCode;
     return p;
 }
+
+std::vector<MatchMakingAccount::MapUIData> AccountMatchMaking::MapUIDatas() const {
+    std::vector<MapUIData> rows;
+    for (const ::MapUIData& row : Account(world_).mapUIDatas)
+        rows.push_back({row.name, row.entryrestrictionspoint, row.entryfee, row.enterSceneName,
+                        row.enterTeeName});
+    return rows;
+}

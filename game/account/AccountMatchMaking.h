@@ -6,7 +6,7 @@ class World;
 }
 
 // The connection manager's view of the account mirror: PlayerData's maintenance check,
-// match version, rating, coins and profile.
+// match version, rating, coins, profile and 1-vs-1 map rows.
 class AccountMatchMaking : public MatchMakingAccount {
 public:
     explicit AccountMatchMaking(Engine::World& world) : world_(world) {}
@@ -18,6 +18,7 @@ public:
     int GetScore() const override;
     int GetCoin() const override;
     Profile GetProfile() const override;
+    std::vector<MapUIData> MapUIDatas() const override;
 
 private:
     Engine::World& world_;

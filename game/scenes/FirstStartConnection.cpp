@@ -5,8 +5,3 @@
 void FirstStartConnection::StartTutorial() {
     if (auto* login = LoginManager::InstanceOrNull()) login->ShowLoginPopup();
 }
-
-void FirstStartConnection::SetMatchProprtes(int count, float interval) {
-    aiMatchCount = count;
-    matchSearchIntervalTime = interval;
-}

@@ -1,14 +1,10 @@
 #pragma once
-#include "game/account/AccountConnection.h"
+#include "game/account/AccountNetworkConnection.h"
 
 // The connection manager's part in sign-in while the game has no tutorial
-// scene: a first start goes from the consent straight to the sign-in choice,
-// and the search figures of the title data are kept for the match search.
-class FirstStartConnection : public AccountConnection {
+// scene: a first start goes from the consent straight to the sign-in choice;
+// the search figures of the title data reach the connection manager.
+class FirstStartConnection : public AccountNetworkConnection {
 public:
     void StartTutorial() override;
-    void SetMatchProprtes(int aiMatchCount, float matchSearchIntervalTime) override;
-
-    int aiMatchCount = 5;
-    float matchSearchIntervalTime = 4.f;
 };

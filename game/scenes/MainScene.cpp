@@ -1,5 +1,7 @@
 #include "game/scenes/MainScene.h"
 
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -13,7 +15,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/account/AccountConnection.h"
+#include "game/account/AccountMatchMaking.h"
+#include "game/account/AccountNetworkConnection.h"
 #include "game/account/LoginInfo.h"
 #include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
@@ -21,9 +24,9 @@
 #include "game/core/GameSetting.h"
 #include "game/core/MapDatas.h"
 #include "game/net/NetworkManager.h"
-#include "game/scenes/ComputerMatchSearch.h"
 #include "game/scenes/FirstStartConnection.h"
 #include "game/scenes/IntroScene.h"
+#include "game/scenes/MatchCourses.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/DailyRewardController.h"
@@ -84,8 +87,7 @@ constexpr Vector2 kMapCardSize{640, 900};
 constexpr float kMapCardSpacing = 700;
 
 struct Statics {
-    MainScene::Options options;
-    bool registered = false;
+    bool gamesPrepared = false;
 };
 
 std::string Text(const std::string& key) {
@@ -590,7 +592,12 @@ void MainScene::Register(World& world, const Options& options) {
     world.sceneManager().Register(NetworkManager::MainSceneName,
                                   [options](World& w, Engine::Scene&) { Build(w, options); });
     IntroScene::Register(world);
-    if (options.signIn) AccountConnection::Install(world, std::make_unique<FirstStartConnection>());
+    // The connection manager reads the account, and the account reaches it.
+    AccountMatchMaking::Install(world);
+    if (options.signIn)
+        AccountConnection::Install(world, std::make_unique<FirstStartConnection>());
+    else
+        AccountNetworkConnection::Install(world);
 }
 
 MainScene::Parts MainScene::Build(World& w, const Options& options) {
@@ -613,9 +620,12 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     parts.screens = ui->AddComponent<InterfaceManager>();
     parts.screens->type = InterfaceManager::EInterfaceType::Main;
     w.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
-    auto* search = w.CreateGameObject("MatchSearch")->AddComponent<ComputerMatchSearch>();
-    search->startGame = options.startGame;
-    search->searchSeconds = options.searchSeconds;
+    // The games of the map rows, once for the device.
+    if (!std::exchange(w.Statics<Statics>().gamesPrepared, true)) {
+        std::vector<MapUIData> rows = maps;
+        rows.insert(rows.end(), challenges.begin(), challenges.end());
+        MatchCourses::Prepare(w, ContentRoot::Get(w), rows, options.course);
+    }
 
     // The sky, and the tab screens side by side between the bars.
     GameObject* canvas = SceneWidgets::Canvas(w, "MainCanvas", 0);

@@ -12,9 +12,9 @@
 #include "engine/ui/Tweens.h"
 #include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
+#include "game/net/NetworkManager.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/MapUIView.h"
-#include "game/shop/MatchEntry.h"
 #include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
@@ -36,6 +36,13 @@ std::string PopupText(const char* key) {
 
 const char* OnOff(const Engine::Ref<Engine::Toggle>& t) {
     return t && t->isOn() ? "True" : "False";
+}
+
+// Every game starts through the connection manager; a scene without one starts none.
+NetworkManager* Connection(Engine::World& w) {
+    NetworkManager* net = NetworkManager::Instance();
+    if (!net) w.log.Error("[UIHome] No connection manager: no game starts from the home screen");
+    return net;
 }
 
 bool IsShown(const Engine::Ref<Engine::Canvas>& canvas) {
@@ -177,11 +184,12 @@ void UIHome::On1vs1(int selectedIndex) {
     world().log.Info(Engine::Format("{0},{1},{2},{3},{4}", static_cast<int>(row.gameType),
                                     static_cast<int>(row.modeType), ToString(rule),
                                     row.enterSceneName, row.enterTeeName));
-    MatchEntry& entry = MatchEntry::Of(world());
+    NetworkManager* net = Connection(world());
+    if (!net) return;
     if (row.gameType == EGameType::QuickMatch)
-        entry.StartQuickMatch(EGameType::QuickMatch, row.modeType, rule);
+        net->StartQuickMatch(EGameType::QuickMatch, row.modeType, rule);
     else
-        entry.StartMatch(row.gameType, row.modeType, rule, row.enterSceneName, row.enterTeeName);
+        net->StartMatch(row.gameType, row.modeType, rule, row.enterSceneName, row.enterTeeName);
 }
 
 void UIHome::OnSingle(int selectedIndex) {
@@ -207,8 +215,9 @@ void UIHome::OnSingle(int selectedIndex) {
             break;
     }
     if (auto* im = InterfaceManager::InstanceOrNull()) im->ShowLoading();
-    MatchEntry::Of(world()).StartSinglePlay(row.gameType, row.modeType, ERuleType::None,
-                                            row.enterSceneName, row.enterTeeName);
+    if (NetworkManager* net = Connection(world()))
+        net->StartSinglePlay(row.gameType, row.modeType, ERuleType::None, row.enterSceneName,
+                             row.enterTeeName);
 }
 
 void UIHome::ShowLockPopup(int selectedIndex) {
