@@ -596,6 +596,10 @@ public:
     uint32_t GetTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD; }
     bool IsTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD != 0; }
 
+    // ---- the home screen's newbie-pack offer ----
+    // 1 after a won match (the result screen sets it), 2 once the offer has been shown.
+    int todayWin = 0;
+
 private:
     void SendTitleData();
     void SendUserData();

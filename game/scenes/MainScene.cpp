@@ -37,6 +37,7 @@
 #include "game/shop/MapUIView.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIAchivement.h"
+#include "game/shop/MenuEnhancedScroller.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMailBox.h"
@@ -313,6 +314,56 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     toggle->SetIsOnWithoutNotify(false);
     home->toggleLongHit = toggle;
 
+    // The mode menu under the rule: a card sets the rule or enters its 1-vs-1 row.
+    PlayerData* player = PlayerData::Instance();
+    if (player->proMenuUIDatas.empty())
+        player->proMenuUIDatas = {{Text("PROFILE_LONGHIT"), ToString(ERuleType::LongHit), "btn_primary"},
+                                  {Text("GAME_UI_TOTAL"), ToString(ERuleType::AddOn), "btn_confirm"},
+                                  {Text("MULTIPLAY_MAPUI_INDEX_0"), "Quick Match", "btn_warning"},
+                                  {"ALL IN", "All In", "btn_danger"}};
+    UI::MenuEnhancedScroller* modes =
+        UI::MenuEnhancedScroller::Build(w, root, {0, -405}, {960, 170}, {300, 150});
+    modes->gameObject().tag = kHoldsTabs;
+    modes->onRunMode = [ref = Engine::Ref<UI::UIHome>(home)](const UI::MenuData& d) {
+        if (ref) ref->OnRunMode(d.runMode);
+    };
+
+    // The Facebook link, unless the account signed in with it.
+    Engine::Button* facebook =
+        MakeButton(w, root, "FacebookLink", "btn_primary", {1, 1}, {-150, -110}, {240, 100},
+                   Call(home, [](UI::UIHome& h) { h.OnClickFacebookLink(); }));
+    Caption(w, &facebook->gameObject(), "Text", "OPTION_FACEBOOK", 36, {0.5f, 0.5f}, {0, 0},
+            {240, 100}, Color::white());
+    home->fbLoginButton = &facebook->gameObject();
+
+    // The newbie-pack offer after a won match: to the shop, where the packs are sold.
+    GameObject* offers = Fill(w, root, "Offers");
+    offers->AddComponent<Engine::Image>()->color = Color{0, 0, 0, 0.5f};
+    GameObject* newBie = Engine::CreateUiObject(w, "NewBieOffer", offers);
+    Place(newBie, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 560});
+    newBie->AddComponent<Engine::Image>()->sprite = "popup_panel";
+    Caption(w, newBie, "Title", "NEWBIE_PACK", 64, {0.5f, 1}, {0, -110}, {760, 120});
+    Caption(w, newBie, "Sale", "SHOP_NEWBIEPACK_DISCOUNT", 44, {0.5f, 0.5f}, {0, 20}, {760, 100},
+            kDanger);
+    Engine::Ref<GameObject> offersRef(offers);
+    Engine::Button* toShop = MakeButton(w, newBie, "Shop", "btn_confirm", {0.5f, 0}, {0, 110},
+                                        {420, 130}, [offersRef] {
+                                            if (!offersRef) return;
+                                            offersRef->SetActive(false);
+                                            if (auto* im = InterfaceManager::InstanceOrNull())
+                                                if (auto* bar = im->GetUIComponent<UI::UISideMenuBottom>(
+                                                        "sideMenuBottom"))
+                                                    bar->OnShopButtonClick();
+                                        });
+    Caption(w, &toShop->gameObject(), "Text", "SHOP", 52, {0.5f, 0.5f}, {0, 0}, {420, 130},
+            Color::white());
+    MakeButton(w, newBie, "Close", "btn_close", {1, 1}, {-60, -60}, {100, 100}, [offersRef] {
+        if (offersRef) offersRef->SetActive(false);
+    });
+    offers->SetActive(false);
+    home->popupParent = offers;
+    home->newBiePopup = newBie;
+
     // A tip under the title; the reward boxes fill the lower half.
     GameObject* tip = Engine::CreateUiObject(w, "Tip", root);
     Place(tip, {0.5f, 1}, {0.5f, 1}, {0, -200}, {960, 100});
@@ -364,6 +415,7 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
         home->singleUIViews.emplace_back(MakeChallengeCard(w, singlePanel, i, challenges[i], home));
     MakeButton(w, singlePanel, "Close", "btn_close", {1, 1}, {-110, -90}, {120, 120},
                Call(home, [](UI::UIHome& h) { h.SetHideChildeScreen(); }));
+    offers->transform().SetAsLastSibling();  // over the panels
     return home;
 }
 

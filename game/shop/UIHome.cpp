@@ -53,6 +53,7 @@ bool IsShown(const Engine::Ref<Engine::Canvas>& canvas) {
 
 void UIHome::Initialize() {
     UIBase::Initialize();
+    InitFBButton();
     OnMapUIUpdate();
     if (multiMapUICanvas) multiMapUICanvas->SetEnabled(false);
     if (singleMapUICanvas) singleMapUICanvas->SetEnabled(false);
@@ -60,6 +61,30 @@ void UIHome::Initialize() {
 
 void UIHome::OnEnable() {
     OnSingleMapUIUpdate();
+    ShowNewBieOffer();
+}
+
+void UIHome::ShowNewBieOffer() {
+    PlayerData* player = PlayerData::InstanceOrNull();
+    if (!player || player->todayWin != 1 || (player->isBuyNewBie && player->isBuyNewBie2)) return;
+    if (popupParent) popupParent->SetActive(true);
+    if (megaDealPopup) megaDealPopup->SetActive(false);
+    if (newBiePopup) newBiePopup->SetActive(true);
+    player->todayWin = 2;
+}
+
+void UIHome::OnRunMode(const std::string& runMode) {
+    if (runMode == ToString(ERuleType::LongHit) || runMode == ToString(ERuleType::AddOn)) {
+        if (toggleLongHit) toggleLongHit->SetIsOn(runMode == ToString(ERuleType::LongHit));
+        return;
+    }
+    const std::vector<MapUIData>& rows = PlayerData::Instance()->mapUIDatas;
+    for (size_t i = 0; i < rows.size() && i < mapUIViews.size(); ++i)
+        if (rows[i].name == runMode && mapUIViews[i]) {
+            mapUIViews[i]->OnClick();
+            return;
+        }
+    world().log.Warning("[UIHome] No mode " + runMode);
 }
 
 void UIHome::UpdateScreen(bool value) {

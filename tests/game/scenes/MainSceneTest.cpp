@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
 #include "game/account/SocialScreens.h"
@@ -34,6 +35,7 @@
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIAchivement.h"
+#include "game/shop/MenuCellView.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UIMailBox.h"
 #include "game/shop/UIMatch.h"
@@ -238,6 +240,76 @@ TEST_F(MainSceneTest, AChallengeCardCountsDownItsLock) {
     d.Step(1);
     EXPECT_FALSE(card->isLock);
     EXPECT_TRUE(card->gameObjectEntryfee->activeSelf());
+}
+
+// The mode menu's cards act: the two rules set the toggle, a 1-vs-1 row's card
+// enters that row as its map card does.
+TEST_F(MainSceneTest, TheModeMenuSetsTheRuleOrEntersItsRow) {
+    Device d(folder);
+    auto card = [&](const std::string& runMode) -> UI::MenuCellView* {
+        for (UI::MenuCellView* c : d.world.FindObjectsOfType<UI::MenuCellView>())
+            if (c->_data.runMode == runMode) return c;
+        ADD_FAILURE() << "no mode card " << runMode;
+        return nullptr;
+    };
+    Engine::Toggle* longHit = d.Home()->toggleLongHit.Get();
+    ASSERT_FALSE(longHit->isOn());
+    struct Case {
+        const char* runMode;
+        bool longHitAfter;
+    };
+    for (const Case& c : {Case{"LongHit", true}, Case{"LongHit", true}, Case{"AddOn", false}}) {
+        SCOPED_TRACE(c.runMode);
+        ASSERT_TRUE(card(c.runMode));
+        card(c.runMode)->OnSelected();
+        EXPECT_EQ(longHit->isOn(), c.longHitAfter);
+    }
+    card("Quick Match")->OnSelected();
+    d.Seconds(0.35f);
+    EXPECT_TRUE(d.Match()->gameObject().activeSelf());
+    EXPECT_TRUE(NetworkManager::Instance()->IsQuickMatch());
+}
+
+// After a won match the home tab offers the newbie packs once, unless both are bought;
+// the Facebook link shows unless the account signed in with it.
+TEST_F(MainSceneTest, TheNewbieOfferShowsOnceAfterAWinAndTheFacebookLinkUnlessLinked) {
+    Device d(folder);
+    PlayerData* player = PlayerData::Instance();
+    struct Case {
+        int todayWin;
+        bool bought1, bought2;
+        bool offered;
+        int todayWinAfter;
+    };
+    const Case cases[] = {
+        {1, false, false, true, 2}, {1, true, false, true, 2}, {1, true, true, false, 1},
+        {0, false, false, false, 0}, {2, false, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.todayWin << c.bought1 << c.bought2);
+        d.Home()->popupParent->SetActive(false);
+        player->todayWin = c.todayWin;
+        player->isBuyNewBie = c.bought1;
+        player->isBuyNewBie2 = c.bought2;
+        d.Home()->gameObject().SetActive(false);
+        d.Home()->gameObject().SetActive(true);
+        EXPECT_EQ(d.Home()->popupParent->activeSelf(), c.offered);
+        EXPECT_EQ(player->todayWin, c.todayWinAfter);
+    }
+    // The offer leads to the shop tab.
+    player->todayWin = 1;
+    player->isBuyNewBie = false;
+    d.Home()->ShowNewBieOffer();
+    auto* toShop = d.Home()->newBiePopup->Find("Shop")->GetComponent<Engine::Button>();
+    toShop->onClick.Invoke();
+    d.Seconds(0.4f);
+    EXPECT_FALSE(d.Home()->popupParent->activeSelf());
+    EXPECT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::ShopIndex);
+
+    EXPECT_TRUE(d.Home()->fbLoginButton->activeSelf());
+    player->loginType = ELoginType::Facebook;
+    d.Home()->InitFBButton();
+    EXPECT_FALSE(d.Home()->fbLoginButton->activeSelf());
 }
 
 // A change of language relabels the cards and the tabs, and the chosen map's
