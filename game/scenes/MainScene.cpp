@@ -34,6 +34,7 @@
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MainScreens.h"
+#include "game/shop/MainShopScreens.h"
 #include "game/shop/MapUIView.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIAchivement.h"
@@ -541,6 +542,12 @@ void MakeTabButton(World& w, UI::UISideMenuBottom* bottom, int position, int but
         Engine::Image* badge = Picture(w, g, "Badge", "", {1, 1}, {-30, -20}, {36, 36}, kDanger);
         bottom->bagBadge = &badge->gameObject();
     }
+    if (position == UI::UISideMenuBottom::ShopIndex) {
+        // The day's free shop video, still to be taken.
+        Engine::Image* marker = Picture(w, g, "VideoMarker", "", {1, 1}, {-30, -20}, {36, 36}, kCoin);
+        marker->gameObject().SetActive(false);
+        bottom->dailyShopPopup = &marker->gameObject();
+    }
 }
 
 UI::UIMatch* MakeMatchScreen(World& w, GameObject* parent) {
@@ -769,6 +776,9 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     social.achievementBadge = parts.top->achievementBadge;
     parts.top->achievementButton->GetComponent<Engine::Button>()->onClick.Add(
         Call(achievements, [](UIAchivement& a) { a.Show(true); }));
+    auto* shopScreens = ui->AddComponent<UI::MainShopScreens>();
+    shopScreens->bottom = parts.bottom;
+    shopScreens->shop = dynamic_cast<UI::UIShop*>(parts.bottom->ScreenAt(UI::UISideMenuBottom::ShopIndex));
     if (options.signIn) {
         parts.logo = MakeLogo(w, popups);
         parts.logo->id = "Logo";

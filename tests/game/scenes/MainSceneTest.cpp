@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/account/AccountShop.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
 #include "game/account/SocialScreens.h"
@@ -310,6 +311,42 @@ TEST_F(MainSceneTest, TheNewbieOfferShowsOnceAfterAWinAndTheFacebookLinkUnlessLi
     player->loginType = ELoginType::Facebook;
     d.Home()->InitFBButton();
     EXPECT_FALSE(d.Home()->fbLoginButton->activeSelf());
+}
+
+// The shop video marker on the tab bar follows the day's free video once its state
+// is known: shown while it is still to be taken, hidden in the shop itself.
+TEST_F(MainSceneTest, TheShopVideoMarkerFollowsTheDaysVideo) {
+    Device d(folder);
+    PlayerData* player = PlayerData::Instance();
+    UISideMenuBottom* bar = d.Bar();
+    Engine::GameObject* marker = bar->dailyShopPopup.Get();
+    ASSERT_TRUE(marker);
+    // The account tells the screens when it has read the state.
+    AccountShop::Of(d.world).ShowShopVideo(true);
+    EXPECT_TRUE(marker->activeSelf());
+    // Not read yet: the tabs leave it as it is.
+    bar->OnLeaderboardButtonClick();
+    bar->OnShopButtonClick();
+    EXPECT_TRUE(marker->activeSelf());
+    struct Case {
+        const char* what;
+        bool taken;
+        void (UISideMenuBottom::*click)();
+        bool shown;
+    };
+    const Case cases[] = {
+        {"home, open", false, &UISideMenuBottom::OnHomeButtonClickForce, true},
+        {"shop, open", false, &UISideMenuBottom::OnShopButtonClick, false},
+        {"leaderboard, open", false, &UISideMenuBottom::OnLeaderboardButtonClick, true},
+        {"bag, taken", true, &UISideMenuBottom::OnBagButtonClick, false},
+    };
+    player->isReadDataShopVideoReward = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->isShopReward = c.taken;
+        (bar->*c.click)();
+        EXPECT_EQ(marker->activeSelf(), c.shown);
+    }
 }
 
 // A change of language relabels the cards and the tabs, and the chosen map's
