@@ -42,6 +42,16 @@ TEST_P(AccountMatchMakingTest, TheSearchReadsTheAccountAndWaitsForTheMaintenance
     EXPECT_EQ(account.GetCoin(), 300);
     EXPECT_EQ(account.MatchVersion(), "3");
     EXPECT_EQ(account.GetProfile().name, "Mia");
+    // The 1-vs-1 rows with their entry rules, for the map a search may enter.
+    const auto rows = account.MapUIDatas();
+    ASSERT_EQ(rows.size(), player->mapUIDatas.size());
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(rows[2].enterTeeName, player->mapUIDatas[2].enterTeeName);
+    EXPECT_EQ(rows[2].enterSceneName, player->mapUIDatas[2].enterSceneName);
+    EXPECT_EQ(rows[2].entryfee, player->mapUIDatas[2].entryfee);
+    EXPECT_EQ(rows[2].entryrestrictionspoint, player->mapUIDatas[2].entryrestrictionspoint);
+    // Nothing runs yet: a friend's invitation may be taken.
+    EXPECT_TRUE(AccountConnection::Of(*world).IsNetworkIdle());
 
     // Under maintenance the search does not start; the account shows its notice.
     service->Content().SetTitleData("Maintanence", "true");
