@@ -512,7 +512,8 @@ TEST_F(MainSceneTest, BackingOutOfTheSearchStartsNoGame) {
 
 // Two players, each on a World of their own, meet through the in-process relay:
 // one taps a map, the other the quick-match card, and both stand in that map's
-// course with each other; each match-making screen showed the other.
+// course with each other; each match-making screen showed the other, and the
+// quick one the map it was given.
 TEST_F(MainSceneTest, TwoPlayersMeetThroughTheRelayFromTheirHomeTabs) {
     double now = 0;
     Services::RelayServiceSettings settings;
@@ -531,7 +532,7 @@ TEST_F(MainSceneTest, TwoPlayersMeetThroughTheRelayFromTheirHomeTabs) {
     a.Tap("PracticeRange");
     for (int i = 0; i < 60; ++i) step();
     b.Tap("");
-    std::string seenByA, seenByB;
+    std::string seenByA, seenByB, bannerOfB;
     auto inCourse = [](PlayingDevice& d) {
         return d.Scene() == "PracticeRange_00" && d.Net()->IsCourseActive() &&
                d.Net()->ConnectPlayerCount() == 2;
@@ -541,12 +542,17 @@ TEST_F(MainSceneTest, TwoPlayersMeetThroughTheRelayFromTheirHomeTabs) {
         if (UI::UIMatch* m = a.Match(); m && m->profiles[1].nameText)
             if (!m->profiles[1].nameText->text.empty()) seenByA = m->profiles[1].nameText->text;
         if (UI::UIMatch* m = b.Match(); m && m->profiles[1].nameText)
-            if (!m->profiles[1].nameText->text.empty()) seenByB = m->profiles[1].nameText->text;
+            if (!m->profiles[1].nameText->text.empty()) {
+                seenByB = m->profiles[1].nameText->text;
+                bannerOfB = m->mapTitleText->text;
+            }
     }
     EXPECT_TRUE(inCourse(a)) << a.Scene();
     EXPECT_TRUE(inCourse(b)) << b.Scene();
     EXPECT_EQ(seenByA, "Bob");
     EXPECT_EQ(seenByB, "Alice");
+    // The quick search took Alice's map: its banner replaced the quick-match one.
+    EXPECT_EQ(bannerOfB, "Practice Range");
     EXPECT_EQ(a.Net()->GameType(), EGameType::Multiplay);
     EXPECT_EQ(b.Net()->GameType(), EGameType::Multiplay);
     EXPECT_NE(a.Net()->IsServer(), b.Net()->IsServer());
