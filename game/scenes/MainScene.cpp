@@ -315,20 +315,6 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     toggle->SetIsOnWithoutNotify(false);
     home->toggleLongHit = toggle;
 
-    // The mode menu under the rule: a card sets the rule or enters its 1-vs-1 row.
-    PlayerData* player = PlayerData::Instance();
-    if (player->proMenuUIDatas.empty())
-        player->proMenuUIDatas = {{Text("PROFILE_LONGHIT"), ToString(ERuleType::LongHit), "btn_primary"},
-                                  {Text("GAME_UI_TOTAL"), ToString(ERuleType::AddOn), "btn_confirm"},
-                                  {Text("MULTIPLAY_MAPUI_INDEX_0"), "Quick Match", "btn_warning"},
-                                  {"ALL IN", "All In", "btn_danger"}};
-    UI::MenuEnhancedScroller* modes =
-        UI::MenuEnhancedScroller::Build(w, root, {0, -405}, {960, 170}, {300, 150});
-    modes->gameObject().tag = kHoldsTabs;
-    modes->onRunMode = [ref = Engine::Ref<UI::UIHome>(home)](const UI::MenuData& d) {
-        if (ref) ref->OnRunMode(d.runMode);
-    };
-
     // The Facebook link, unless the account signed in with it.
     Engine::Button* facebook =
         MakeButton(w, root, "FacebookLink", "btn_primary", {1, 1}, {-150, -110}, {240, 100},
@@ -406,6 +392,21 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     home->multiCarouselView = carousel;
     MakeButton(w, multi, "Close", "btn_close", {1, 1}, {-110, -90}, {120, 120},
                Call(home, [](UI::UIHome& h) { h.SetHideChildeScreen(); }));
+
+    // The mode menu under the cards: a card sets the rule or enters its 1-vs-1 row.
+    PlayerData* player = PlayerData::Instance();
+    if (player->proMenuUIDatas.empty())
+        player->proMenuUIDatas = {{Text("PROFILE_LONGHIT"), ToString(ERuleType::LongHit), "btn_primary"},
+                                  {Text("GAME_UI_TOTAL"), ToString(ERuleType::AddOn), "btn_confirm"},
+                                  {Text("MULTIPLAY_MAPUI_INDEX_0"), "Quick Match", "btn_warning"},
+                                  {"ALL IN", "All In", "btn_danger"}};
+    UI::MenuEnhancedScroller* modes =
+        UI::MenuEnhancedScroller::Build(w, multi, {0, -575}, {960, 170}, {300, 150});
+    modes->gameObject().tag = kHoldsTabs;
+    modes->onRunMode = [ref = Engine::Ref<UI::UIHome>(home)](const UI::MenuData& d) {
+        if (ref) ref->OnRunMode(d.runMode);
+    };
+
 
     // The challenge panel.
     GameObject* singlePanel = Fill(w, root, "SingleMapPanel");
