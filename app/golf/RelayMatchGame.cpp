@@ -14,6 +14,7 @@
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/scenes/AccountSetup.h"
+#include "game/shop/MapUIView.h"
 #include "game/shop/UIHome.h"
 #include "game/ui/InterfaceManager.h"
 
@@ -72,14 +73,17 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
             home = screens->GetUIComponent<UI::UIHome>("home");
     }
     const int card = CardOf(options.map);
-    if (!home || card < 0) {
+    if (!home || card < 0 || card >= static_cast<int>(home->mapUIViews.size()) ||
+        !home->mapUIViews[card]) {
         error = home ? "the home tab has no card for '" + options.map + "'"
                      : "the main menu did not come up";
         return nullptr;
     }
+    // The screens set themselves up over the first frames.
+    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
     // As a player would: the 1-vs-1 maps, then the card.
     home->SetActiveMapUI();
-    home->On1vs1(card);
+    home->mapUIViews[card]->OnClick();
     GameObject* follow = world.CreateGameObject("SearchReport");
     world.DontDestroyOnLoad(follow);
     auto* report = follow->AddComponent<SearchReport>();
