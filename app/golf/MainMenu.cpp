@@ -1,12 +1,13 @@
 #include "app/golf/MainMenu.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "app/golf/BallTrail.h"
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfLook.h"
-#include "app/golf/VsComputerGame.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/window/SpriteAtlas.h"
@@ -15,6 +16,7 @@
 #include "game/scenes/ChallengeScenes.h"
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
+#include "services/relay/LocalRelay.h"
 
 namespace {
 
@@ -38,29 +40,26 @@ std::vector<std::string> SpriteNames(const std::filesystem::path& content) {
 
 }  // namespace
 
-void MainMenu::Open(Engine::World& world, const std::filesystem::path& content, bool signIn) {
+void MainMenu::Open(Engine::World& world, const std::filesystem::path& content, bool signIn,
+                    const Services::RelaySettings& relay) {
     ContentRoot::Set(world, content);
     Vantor::MainScene::Options menu;
     menu.signIn = signIn;
     menu.shopImages = SpriteNames(content);
-    // The challenge cards play the challenges' own scenes.
-    Vantor::CourseScene::Options look;
-    look.dressBall = [](Engine::GameObject& ball) { ball.AddComponent<BallTrail>(); };
-    look.dress = [](Engine::World& w, const Vantor::CourseScene::Parts&) {
+    Vantor::CourseScene::Options& course = menu.course;
+    course.dressBall = [](Engine::GameObject& ball) { ball.AddComponent<BallTrail>(); };
+    course.dress = [](Engine::World& w, const Vantor::CourseScene::Parts&) {
         w.CreateGameObject("GolfLook")->AddComponent<GolfLook>();
     };
-    look.clipSeconds = CourseView::ClipSeconds(world);
+    course.clipSeconds = CourseView::ClipSeconds(world);
+    std::shared_ptr<Services::LocalRelay> embedded;
+    if (relay.mode == Services::RelaySettings::Mode::Embedded)
+        embedded = std::make_shared<Services::LocalRelay>();
+    course.relay = [relay, embedded] { return Services::CreateRelayLink(relay, embedded); };
+    // The challenge cards play the challenges' own scenes, dressed alike.
     std::string error;
-    if (!Vantor::ChallengeScenes::Register(world, content, error, look))
+    if (!Vantor::ChallengeScenes::Register(world, content, error, course))
         world.log.Error("No challenge scenes: " + error);
-    menu.startGame = [content](Engine::World& w, const MapUIData& row, std::string& why) {
-        if (row.gameType == EGameType::Singleplay)
-            return Vantor::ChallengeScenes::StartSinglePlay(w, row, why);
-        VsComputerGame::Options game;
-        game.course = row.enterTeeName;
-        game.fromMainScene = true;
-        return VsComputerGame::Start(w, content, game, why) != nullptr;
-    };
     Vantor::MainScene::Register(world, menu);
     world.sceneManager().LoadScene(signIn ? Vantor::IntroScene::Name
                                           : Vantor::NetworkManager::MainSceneName);

@@ -1,18 +1,22 @@
 #pragma once
 #include <filesystem>
 
+#include "services/relay/RelaySettings.h"
+
 namespace Engine {
 class World;
 }
 
-// The app's main scene: the game's main menu whose map cards start a game
-// against the computer on the card's course, with the window's look, and lead
+// The app's main scene: the game's main menu, whose map cards search a 1-vs-1
+// game through the relay match-making service (the computer stands in when
+// nobody is found) and lead into the map's course with the window's look, and
 // back to the menu when it ends.
 class MainMenu {
 public:
     // Registers the intro and main scenes in `world` (in its scope) and loads
     // the main scene, or the intro when the account signs in (PlayerData's
     // back-end client set): the logo, the sign-in and the load come first.
+    // The relay is one embedded in this process unless `relay` names a server's.
     static void Open(Engine::World& world, const std::filesystem::path& content,
-                     bool signIn = false);
+                     bool signIn = false, const Services::RelaySettings& relay = {});
 };

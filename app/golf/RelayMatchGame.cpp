@@ -1,10 +1,7 @@
 #include "app/golf/RelayMatchGame.h"
 
-#include "app/golf/BallTrail.h"
-#include "app/golf/CourseView.h"
-#include "app/golf/GolfLook.h"
-#include "app/golf/LobbyAccount.h"
-#include "engine/scene/Scene.h"
+#include "app/golf/MainMenu.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
@@ -17,10 +14,9 @@
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/scenes/AccountSetup.h"
-#include "game/scenes/CourseScene.h"
-#include "game/scenes/MatchLobbyScene.h"
-#include "services/relay/IRelayLink.h"
-#include "services/relay/LocalRelay.h"
+#include "game/shop/MapUIView.h"
+#include "game/shop/UIHome.h"
+#include "game/ui/InterfaceManager.h"
 
 using namespace Vantor;
 using Engine::GameObject;
@@ -35,6 +31,19 @@ public:
     }
 };
 
+namespace {
+
+// The home tab's card of `map`, or the quick-match card for none; -1 when there is none.
+int CardOf(const std::string& map) {
+    const std::vector<MapUIData>& rows = PlayerData::Instance()->mapUIDatas;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (map.empty() ? rows[i].gameType == EGameType::QuickMatch : rows[i].enterTeeName == map)
+            return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
 RelayMatchGame::RelayMatchGame(World& world, Options options)
     : world_(world), options_(std::move(options)) {}
 
@@ -47,48 +56,42 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
                                                       const Options& options, std::string& error) {
     std::unique_ptr<BackendConnection> account = AccountSetup::Start(world, content, error);
     if (!account) return nullptr;
-    {
-        // The guest plays under the name it was given; the profile carries it to the opponent.
-        Engine::World::Scope scope(world);
-        PlayerData::Instance()->playerInfoData.name = options.name;
-    }
-    CourseScene::Options scene;
-    scene.scene = SceneName;
-    scene.map = options.course;
-    scene.course = CourseScene::LoadCourse(content, options.course, error);
-    if (!scene.course) return nullptr;
-    scene.turnTime = options.turnSeconds;
-    scene.dressBall = [](GameObject& ball) { ball.AddComponent<BallTrail>(); };
-    scene.dress = [](World& w, const CourseScene::Parts&) {
-        w.CreateGameObject("GolfLook")->AddComponent<GolfLook>();
-    };
-    scene.clipSeconds = CourseView::ClipSeconds(world);
-
     std::unique_ptr<RelayMatchGame> game(new RelayMatchGame(world, options));
     game->account_ = std::move(account);
-    if (options.relay.mode == Services::RelaySettings::Mode::Embedded)
-        game->embedded_ = std::make_shared<Services::LocalRelay>();
-    scene.relay = [settings = options.relay, embedded = game->embedded_] {
-        return Services::CreateRelayLink(settings, embedded);
-    };
 
     World::Scope scope(world);
-    MatchMakingAccount::Install(
-        world, std::make_unique<LobbyAccount>(options.score, options.course, SceneName, MatchVersion));
-    NetworkManager* net = CourseScene::Prepare(world, scene).net;
-    MatchLobbyScene::Register(world);
-    world.sceneManager().LoadScene(NetworkManager::MainSceneName);
-    for (int i = 0; i < 10 && world.sceneManager().GetActiveScene().name() !=
-                                  NetworkManager::MainSceneName;
-         ++i)
+    // The guest plays under the name and rating it was given; the profile carries
+    // them to the opponent.
+    PlayerData* player = PlayerData::Instance();
+    player->playerInfoData.name = options.name;
+    player->playerInfoData.score = options.score;
+    MainMenu::Open(world, content, false, options.relay);
+    UI::UIHome* home = nullptr;
+    for (int i = 0; i < 30 && !home; ++i) {
         world.Step(world.time.fixedDeltaTime);
-    net->StartQuickMatch(EGameType::QuickMatch, EModeType::Multiplay, ERuleType::AddOn);
+        if (auto* screens = InterfaceManager::InstanceOrNull())
+            home = screens->GetUIComponent<UI::UIHome>("home");
+    }
+    const int card = CardOf(options.map);
+    if (!home || card < 0 || card >= static_cast<int>(home->mapUIViews.size()) ||
+        !home->mapUIViews[card]) {
+        error = home ? "the home tab has no card for '" + options.map + "'"
+                     : "the main menu did not come up";
+        return nullptr;
+    }
+    // The screens set themselves up over the first frames.
+    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
+    // As a player would: the 1-vs-1 maps, then the card.
+    home->SetActiveMapUI();
+    home->mapUIViews[card]->OnClick();
     GameObject* follow = world.CreateGameObject("SearchReport");
     world.DontDestroyOnLoad(follow);
     auto* report = follow->AddComponent<SearchReport>();
     report->game = game.get();
     game->reporter_ = report;
-    game->Say("searching for a quick match as " + options.name);
+    game->Say("searching for " + (options.map.empty() ? std::string("a quick match")
+                                                      : "a match on " + options.map) +
+              " as " + options.name);
     return game;
 }
 

@@ -11,38 +11,34 @@
 namespace Engine {
 class World;
 }
-namespace Services {
-class LocalRelay;
-}
 namespace Vantor {
 class NetworkManager;
 }
 class SearchReport;
 class BackendConnection;
 
-// A 1-vs-1 quick match found through the relay match-making service, played with a
-// guest account on the embedded back-end: the lobby as
-// the main scene with its match-making screen, the course scene of the match, and
-// the search started once the lobby is up. The relay is the embedded one or a
-// golf-server's; nobody found means a game against the computer.
+// A 1-vs-1 match found through the relay match-making service, played with a guest
+// account on the embedded back-end: the main menu comes up and its home tab's
+// quick-match card (or the card of a chosen map) is tapped at once, the search runs
+// behind the match-making screen and leads into the map's course scene. The relay
+// is the embedded one or a golf-server's; nobody found means a game against the
+// computer.
 class RelayMatchGame {
 public:
     struct Options {
-        std::string course = "PracticeRange";
+        // The map card to tap by its map name; empty: the quick-match card.
+        std::string map;
         std::string name = "Player";
         int score = 1000;
-        float turnSeconds = 30;
         Services::RelaySettings relay;
         // Said once at each step of the search (searching, paired, in the course).
         std::function<void(const std::string&)> report;
         // Plays this device's shots by script to the game's end and says the result.
         bool playOut = false;
     };
-    static constexpr const char* SceneName = "Match";
-    static constexpr const char* MatchVersion = "1";
-
-    // Builds the device and starts the search (steps the World until the lobby is
-    // up). Nothing, and why in `error`, when the course cannot be loaded.
+    // Builds the device and starts the search (steps the World until the main menu
+    // is up). Nothing, and why in `error`, when the account does not load or the
+    // menu has no such card.
     static std::unique_ptr<RelayMatchGame> Start(Engine::World& world,
                                                  const std::filesystem::path& content,
                                                  const Options& options, std::string& error);
@@ -65,7 +61,6 @@ private:
     Options options_;
     // The guest account the match reads its items from; it goes before the World.
     std::unique_ptr<BackendConnection> account_;
-    std::shared_ptr<Services::LocalRelay> embedded_;
     Engine::Ref<SearchReport> reporter_;
     bool paired_ = false;
     bool inCourse_ = false;

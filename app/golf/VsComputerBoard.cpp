@@ -73,16 +73,10 @@ void VsComputerBoard::Update() {
             panel && panel->activeSelf() != ended)
             panel->SetActive(ended);
     }
-    if (Engine::GameObject* home = homeButton.Get(); home && home->activeSelf() != ended)
-        home->SetActive(ended);
 }
 
 void VsComputerBoard::Leave() {
-    Vantor::GameManager* gm = Vantor::GameManager::Instance();
-    if (leavesToMain && gm)
-        gm->ReturnToMainScene();
-    else
-        world().Quit();
+    world().Quit();
 }
 
 void VsComputerBoard::FollowScreenSize() {

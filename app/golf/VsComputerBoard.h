@@ -11,16 +11,13 @@ class Text;
 
 // The board of a game against the computer: whose turn it is, each side's
 // drives in yards with its running total, and the result once the game ends.
-// The back key leaves the game: back to the main scene when the game was
-// entered from it (its home button shows with the result), else out of the app.
+// The back key leaves the game, and the app.
 class VsComputerBoard : public Engine::Cloneable<VsComputerBoard> {
 public:
     Engine::Ref<Engine::Text> turn;
     Engine::Ref<Engine::Text> human;
     Engine::Ref<Engine::Text> computer;
     Engine::Ref<Engine::Text> result;
-    Engine::Ref<Engine::GameObject> homeButton;
-    bool leavesToMain = false;
 
     void Update() override;
     struct Drive {

@@ -5,7 +5,6 @@
 #include "app/golf/GolfLook.h"
 #include "app/golf/VsComputerBoard.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AIGolfer.h"
@@ -31,9 +30,8 @@ Engine::Text* BoardLine(World& w, GameObject* hud, const char* name, float y, En
 
 // The board on the 1080x1920 reference, around the HUD: the turn below the
 // nearest distance board (which stands at a share of the screen's height, whatever
-// its shape), each side's drives in a strip at the bottom, the result in the middle,
-// and after a game started from the main scene the way back to it.
-void MakeBoard(World& w, bool fromMainScene) {
+// its shape), each side's drives in a strip at the bottom, the result in the middle.
+void MakeBoard(World& w) {
     GameObject* board = CourseView::MakeCanvas(w, "Board", 0);
     auto* view = board->AddComponent<VsComputerBoard>();
     view->turn = BoardLine(w, board, "Turn", 0, {760, 80}, 38, Color{0, 0, 0, 0.45f},
@@ -43,18 +41,6 @@ void MakeBoard(World& w, bool fromMainScene) {
     view->computer = BoardLine(w, board, "Computer", 84, {660, 60}, 30,
                                Color{0.3f, 0.12f, 0.1f, 0.7f}, {0.5f, 0});
     view->result = BoardLine(w, board, "Result", -860, {900, 140}, 44, Color{0, 0, 0, 0.55f});
-    view->leavesToMain = fromMainScene;
-    if (!fromMainScene) return;
-    Engine::Image* home = CourseView::MakePanel(w, board, "Home", "btn_primary", Color::white(),
-                                                {0.5f, 1}, {0.5f, 1}, {0, -1080}, {520, 150});
-    home->raycastTarget = true;
-    CourseView::MakeLabel(w, &home->gameObject(), "HomeText", "HOME", 56);
-    Engine::Ref<VsComputerBoard> ref(view);
-    home->gameObject().AddComponent<Engine::Button>()->onClick.Add([ref] {
-        if (ref) ref->Leave();
-    });
-    view->homeButton = &home->gameObject();
-    home->gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -62,12 +48,8 @@ void MakeBoard(World& w, bool fromMainScene) {
 std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
                                                       const std::filesystem::path& content,
                                                       const Options& options, std::string& error) {
-    // A game from the main scene plays on the account signed in there.
-    std::unique_ptr<BackendConnection> account;
-    if (!options.fromMainScene) {
-        account = AccountSetup::Start(world, content, error);
-        if (!account) return nullptr;
-    }
+    std::unique_ptr<BackendConnection> account = AccountSetup::Start(world, content, error);
+    if (!account) return nullptr;
     CourseScene::Options scene;
     scene.scene = "VsComputer";
     scene.map = options.course;
@@ -78,16 +60,14 @@ std::unique_ptr<VsComputerGame> VsComputerGame::Start(World& world,
     // A dot per shot of each golfer (the mode plays four in all unless told).
     scene.dots = (options.shots > 0 ? options.shots + 1 : 4) / 2;
     scene.dressBall = [](GameObject& ball) { ball.AddComponent<BallTrail>(); };
-    scene.dress = [fromMain = options.fromMainScene](World& w, const CourseScene::Parts&) {
-        MakeBoard(w, fromMain);
+    scene.dress = [](World& w, const CourseScene::Parts&) {
+        MakeBoard(w);
         w.CreateGameObject("GolfLook")->AddComponent<GolfLook>();
     };
     scene.clipSeconds = CourseView::ClipSeconds(world);
     CourseScene::Opponent computer;
     computer.level = options.level;
-    if (options.fromMainScene ? !CourseScene::BeginAgainstComputer(world, scene, computer, error)
-                              : !CourseScene::StartAgainstComputer(world, scene, computer, error))
-        return nullptr;
+    if (!CourseScene::StartAgainstComputer(world, scene, computer, error)) return nullptr;
     return std::unique_ptr<VsComputerGame>(new VsComputerGame(world, std::move(account)));
 }
 

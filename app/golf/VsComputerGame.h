@@ -32,9 +32,6 @@ public:
         int shots = 0;  // both golfers together; 0 keeps the mode's own count
         float turnSeconds = 30;
         Vantor::EAILevel level = Vantor::EAILevel::Champion;
-        // Entered from the main scene (inside a frame): the game starts at once,
-        // the computer joins over the next frames, the way out leads back.
-        bool fromMainScene = false;
     };
     // One finished turn as the game scored it.
     using Shot = Vantor::ShotLogMode::Shot;

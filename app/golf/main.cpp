@@ -33,22 +33,23 @@ void Usage() {
         stderr,
         "usage: golf [--practice] [--course NAME] [--content DIR] [--data DIR]\n"
         "            [--screenshot FILE] [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
-        "            [--quick-match [--relay HOST:PORT] [--name NAME] [--score N]\n"
+        "            [--relay HOST:PORT] [--quick-match [--name NAME] [--score N]\n"
         "             [--exit-in-course | --play-match]]\n"
         "  Opens the main menu in a window (offscreen when there is no display):\n"
-        "  a map card on the home tab starts a game against the computer.\n"
+        "  a map card on the home tab searches a 1-vs-1 game through the relay (the\n"
+        "  embedded one, or a golf-server's with --relay); the computer stands in\n"
+        "  when nobody is found.\n"
         "  --course plays a game against the computer on that course at once;\n"
         "  --practice drives practice balls instead.\n"
         "  --data keeps the player's account and settings (default\n"
         "  ~/.local/share/golf); the account lives on a back-end inside the game.\n"
         "  --screenshot writes frame N (default 60) as a PNG and exits.\n"
-        "  --quick-match searches a 1-vs-1 quick match through the relay (the\n"
-        "  embedded one, or a golf-server's with --relay) and plays the computer\n"
-        "  when nobody is found; --name and --score are the player's (default\n"
-        "  Player, 1000); --exit-in-course ends with 0 once in the course with\n"
-        "  both players, 1 when the frames run out first; --play-match plays\n"
-        "  the player's shots by script, says the result and ends with 0 once\n"
-        "  the game is over, 1 when the frames run out first.\n");
+        "  --quick-match taps the home tab's quick-match card at once (with\n"
+        "  --course, that map's card) on a new guest account; --name and --score\n"
+        "  are the player's (default Player, 1000); --exit-in-course ends with 0\n"
+        "  once in the course with both players, 1 when the frames run out first;\n"
+        "  --play-match plays the player's shots by script, says the result and\n"
+        "  ends with 0 once the game is over, 1 when the frames run out first.\n");
 }
 
 bool ParseInt(const std::string& s, int lo, int hi, int& out) {
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<BackendConnection> backend;
     std::unique_ptr<RelayMatchGame> match;
     if (quickMatch) {
-        matchOptions.course = course;
+        if (courseGiven) matchOptions.map = course;
         matchOptions.report = [](const std::string& line) {
             std::printf("golf: %s\n", line.c_str());
             std::fflush(stdout);
@@ -225,7 +226,7 @@ int main(int argc, char** argv) {
         device->versionCode = Vantor::AccountSetup::kVersionCode;
         Services::Device::Install(world, std::move(device));
         PlayerData::Instance()->SetBackend(backend->client);
-        MainMenu::Open(world, content, true);
+        MainMenu::Open(world, content, true, matchOptions.relay);
         world.Step(1.f / 60.f);
     } else {
         VsComputerGame::Options gameOptions;

@@ -28,3 +28,11 @@ int AccountMatchMaking::GetScore() const {
 int AccountMatchMaking::GetCoin() const {
     return Account(world_).Coin;
 }
+
+std::vector<MatchMakingAccount::MapUIData> AccountMatchMaking::MapUIDatas() const {
+    std::vector<MapUIData> rows;
+    for (const ::MapUIData& row : Account(world_).mapUIDatas)
+        rows.push_back({row.name, row.entryrestrictionspoint, row.entryfee, row.enterSceneName,
+                        row.enterTeeName});
+    return rows;
+}

@@ -6,7 +6,7 @@ class World;
 }
 
 // The connection manager's view of the account mirror: PlayerData's maintenance check,
-// match version, rating and coins.
+// match version, rating, coins and 1-vs-1 map rows.
 class AccountMatchMaking : public MatchMakingAccount {
 public:
     explicit AccountMatchMaking(Engine::World& world) : world_(world) {}
@@ -17,6 +17,7 @@ public:
     std::string MatchVersion() const override;
     int GetScore() const override;
     int GetCoin() const override;
+    std::vector<MapUIData> MapUIDatas() const override;
 
 private:
     Engine::World& world_;

@@ -14,3 +14,17 @@ void AccountNetworkConnection::SetMatchProprtes(int aiMatchCount, float matchSea
     if (Vantor::NetworkManager* net = Vantor::NetworkManager::Instance())
         net->SetMatchProprtes(aiMatchCount, matchSearchIntervalTime);
 }
+
+void AccountNetworkConnection::StartFriendMatch() {
+    if (Vantor::NetworkManager* net = Vantor::NetworkManager::Instance()) net->StartFriendMatch();
+}
+
+void AccountNetworkConnection::OnJoinedFriendMatch(const std::string& nameFilter) {
+    if (Vantor::NetworkManager* net = Vantor::NetworkManager::Instance())
+        net->OnJoinedFriendMatch(nameFilter);
+}
+
+bool AccountNetworkConnection::IsNetworkIdle() {
+    Vantor::NetworkManager* net = Vantor::NetworkManager::Instance();
+    return net && net->NetworkState() == ENetworkState::None;
+}

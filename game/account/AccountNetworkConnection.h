@@ -6,7 +6,8 @@ class World;
 }
 
 // Sign-in and the account load reach the connection manager through this: the
-// tutorial of a first start and the match-making figures of the title data.
+// tutorial of a first start, the match-making figures of the title data and
+// the two sides of a friend match.
 class AccountNetworkConnection : public AccountConnection {
 public:
     // Makes it the World's answer to the account.
@@ -14,4 +15,7 @@ public:
 
     void StartTutorial() override;
     void SetMatchProprtes(int aiMatchCount, float matchSearchIntervalTime) override;
+    void StartFriendMatch() override;
+    void OnJoinedFriendMatch(const std::string& nameFilter) override;
+    bool IsNetworkIdle() override;
 };

@@ -597,7 +597,8 @@ public:
     bool IsTotalValueToDateInUSD() const { return uiTotalValueToDateInUSD != 0; }
 
     // ---- the match result screen, the review question and the coupon entry ----
-    // Games won since the app started (the home screen offers the newbie pack after one).
+    // The home screen's newbie-pack offer: 1 after a won match (the result screen sets
+    // it), 2 once the offer has been shown.
     int todayWin = 0;
     // The coins cover the entry fee of another game on the current map.
     bool IsRematch() const;

@@ -330,32 +330,6 @@ AIPlayer* CourseScene::StartAgainstComputer(World& world, const Options& options
     return JoinComputer(world, *net, opponent, error);
 }
 
-bool CourseScene::BeginAgainstComputer(World& world, const Options& options,
-                                       const Opponent& opponent, std::string& error) {
-    NetworkManager* net = Prepare(world, options).net;
-    if (!net->StartLocalGame(EGameType::AIPlay, EModeType::Multiplay, options.map, options.scene)) {
-        error = "the game against the computer did not start";
-        return false;
-    }
-    Engine::Ref<NetworkManager> ref(net);
-    net->StartCoroutine([](Engine::Ref<NetworkManager> manager, Opponent who) -> Engine::Routine {
-        // The computer's participant belongs to the course scene: it joins once the
-        // course is in and this device's own participant is listed.
-        for (int i = 0; i < 120 && manager &&
-                        (manager->ConnectPlayerCount() < 1 || !manager->IsCourseActive());
-             ++i)
-            co_await Engine::NextFrame{};
-        if (!manager) co_return;
-        std::string why;
-        if (manager->ConnectPlayerCount() != 1)
-            why = "this device did not join its own game";
-        else
-            JoinComputer(manager->world(), *manager, who, why);
-        if (!why.empty()) manager->world().log.Error("The game against the computer: " + why);
-    }(ref, opponent));
-    return true;
-}
-
 Engine::Camera* CourseScene::MakeMainCamera(World& world, Vector3 start, Vector3 cameraPoint) {
     // Its pitch puts the tee ball where the swing screen expects it, low in
     // the middle of the screen.

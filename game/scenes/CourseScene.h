@@ -127,10 +127,6 @@ public:
     // account is played. Nothing, and why in `error`, when it does not start.
     static AIPlayer* StartAgainstComputer(Engine::World& world, const Options& options,
                                           const Opponent& opponent, std::string& error);
-    // The same from inside a frame (a screen's callback): the game starts now and
-    // the computer joins over the next frames. False, and why, when it does not start.
-    static bool BeginAgainstComputer(Engine::World& world, const Options& options,
-                                     const Opponent& opponent, std::string& error);
 
     // The pieces, shared with the scenes of the app.
     // A main camera pitched so the ball at `respawn` sits where the swing screen

@@ -12,8 +12,3 @@ void FirstStartConnection::StartTutorial() {
     if (world) world->log.Warning("The tutorial did not start (" + why + "): the sign-in comes at once");
     if (auto* login = LoginManager::InstanceOrNull()) login->ShowLoginPopup();
 }
-
-void FirstStartConnection::SetMatchProprtes(int count, float interval) {
-    aiMatchCount = count;
-    matchSearchIntervalTime = interval;
-}

@@ -1,5 +1,7 @@
 #include "game/scenes/MainScene.h"
 
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -13,16 +15,17 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/account/AccountConnection.h"
+#include "game/account/AccountMatchMaking.h"
+#include "game/account/AccountNetworkConnection.h"
 #include "game/account/LoginInfo.h"
 #include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/GameSetting.h"
 #include "game/net/NetworkManager.h"
-#include "game/scenes/ComputerMatchSearch.h"
 #include "game/scenes/FirstStartConnection.h"
 #include "game/scenes/IntroScene.h"
+#include "game/scenes/MatchCourses.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/DailyRewardController.h"
@@ -30,12 +33,14 @@
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MainScreens.h"
+#include "game/shop/MainShopScreens.h"
 #include "game/shop/MapUIView.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/OptionPopup.h"
 #include "game/shop/PrivacyPolicyPopup.h"
 #include "game/shop/ReviewPopup.h"
 #include "game/shop/UIAchivement.h"
+#include "game/shop/MenuEnhancedScroller.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMailBox.h"
@@ -87,8 +92,7 @@ constexpr Vector2 kMapCardSize{640, 900};
 constexpr float kMapCardSpacing = 700;
 
 struct Statics {
-    MainScene::Options options;
-    bool registered = false;
+    bool gamesPrepared = false;
 };
 
 std::string Text(const std::string& key) {
@@ -314,6 +318,42 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     toggle->SetIsOnWithoutNotify(false);
     home->toggleLongHit = toggle;
 
+    // The Facebook link, unless the account signed in with it.
+    Engine::Button* facebook =
+        MakeButton(w, root, "FacebookLink", "btn_primary", {1, 1}, {-150, -110}, {240, 100},
+                   Call(home, [](UI::UIHome& h) { h.OnClickFacebookLink(); }));
+    Caption(w, &facebook->gameObject(), "Text", "OPTION_FACEBOOK", 36, {0.5f, 0.5f}, {0, 0},
+            {240, 100}, Color::white());
+    home->fbLoginButton = &facebook->gameObject();
+
+    // The newbie-pack offer after a won match: to the shop, where the packs are sold.
+    GameObject* offers = Fill(w, root, "Offers");
+    offers->AddComponent<Engine::Image>()->color = Color{0, 0, 0, 0.5f};
+    GameObject* newBie = Engine::CreateUiObject(w, "NewBieOffer", offers);
+    Place(newBie, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 560});
+    newBie->AddComponent<Engine::Image>()->sprite = "popup_panel";
+    Caption(w, newBie, "Title", "NEWBIE_PACK", 64, {0.5f, 1}, {0, -110}, {760, 120});
+    Caption(w, newBie, "Sale", "SHOP_NEWBIEPACK_DISCOUNT", 44, {0.5f, 0.5f}, {0, 20}, {760, 100},
+            kDanger);
+    Engine::Ref<GameObject> offersRef(offers);
+    Engine::Button* toShop = MakeButton(w, newBie, "Shop", "btn_confirm", {0.5f, 0}, {0, 110},
+                                        {420, 130}, [offersRef] {
+                                            if (!offersRef) return;
+                                            offersRef->SetActive(false);
+                                            if (auto* im = InterfaceManager::InstanceOrNull())
+                                                if (auto* bar = im->GetUIComponent<UI::UISideMenuBottom>(
+                                                        "sideMenuBottom"))
+                                                    bar->OnShopButtonClick();
+                                        });
+    Caption(w, &toShop->gameObject(), "Text", "SHOP", 52, {0.5f, 0.5f}, {0, 0}, {420, 130},
+            Color::white());
+    MakeButton(w, newBie, "Close", "btn_close", {1, 1}, {-60, -60}, {100, 100}, [offersRef] {
+        if (offersRef) offersRef->SetActive(false);
+    });
+    offers->SetActive(false);
+    home->popupParent = offers;
+    home->newBiePopup = newBie;
+
     // A tip under the title; the reward boxes fill the lower half.
     GameObject* tip = Engine::CreateUiObject(w, "Tip", root);
     Place(tip, {0.5f, 1}, {0.5f, 1}, {0, -200}, {960, 100});
@@ -356,6 +396,21 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     MakeButton(w, multi, "Close", "btn_close", {1, 1}, {-110, -90}, {120, 120},
                Call(home, [](UI::UIHome& h) { h.SetHideChildeScreen(); }));
 
+    // The mode menu under the cards: a card sets the rule or enters its 1-vs-1 row.
+    PlayerData* player = PlayerData::Instance();
+    if (player->proMenuUIDatas.empty())
+        player->proMenuUIDatas = {{Text("PROFILE_LONGHIT"), ToString(ERuleType::LongHit), "btn_primary"},
+                                  {Text("GAME_UI_TOTAL"), ToString(ERuleType::AddOn), "btn_confirm"},
+                                  {Text("MULTIPLAY_MAPUI_INDEX_0"), "Quick Match", "btn_warning"},
+                                  {"ALL IN", "All In", "btn_danger"}};
+    UI::MenuEnhancedScroller* modes =
+        UI::MenuEnhancedScroller::Build(w, multi, {0, -575}, {960, 170}, {300, 150});
+    modes->gameObject().tag = kHoldsTabs;
+    modes->onRunMode = [ref = Engine::Ref<UI::UIHome>(home)](const UI::MenuData& d) {
+        if (ref) ref->OnRunMode(d.runMode);
+    };
+
+
     // The challenge panel.
     GameObject* singlePanel = Fill(w, root, "SingleMapPanel");
     home->singleMapUICanvas = singlePanel->AddComponent<Engine::Canvas>();
@@ -365,6 +420,7 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
         home->singleUIViews.emplace_back(MakeChallengeCard(w, singlePanel, i, challenges[i], home));
     MakeButton(w, singlePanel, "Close", "btn_close", {1, 1}, {-110, -90}, {120, 120},
                Call(home, [](UI::UIHome& h) { h.SetHideChildeScreen(); }));
+    offers->transform().SetAsLastSibling();  // over the panels
     return home;
 }
 
@@ -495,6 +551,12 @@ void MakeTabButton(World& w, UI::UISideMenuBottom* bottom, int position, int but
         Engine::Image* badge = Picture(w, g, "Badge", "", {1, 1}, {-30, -20}, {36, 36}, kDanger);
         bottom->bagBadge = &badge->gameObject();
     }
+    if (position == UI::UISideMenuBottom::ShopIndex) {
+        // The day's free shop video, still to be taken.
+        Engine::Image* marker = Picture(w, g, "VideoMarker", "", {1, 1}, {-30, -20}, {36, 36}, kCoin);
+        marker->gameObject().SetActive(false);
+        bottom->dailyShopPopup = &marker->gameObject();
+    }
 }
 
 UI::UIMatch* MakeMatchScreen(World& w, GameObject* parent) {
@@ -598,7 +660,12 @@ void MainScene::Register(World& world, const Options& options) {
     world.sceneManager().Register(NetworkManager::MainSceneName,
                                   [options](World& w, Engine::Scene&) { Build(w, options); });
     IntroScene::Register(world);
-    if (options.signIn) AccountConnection::Install(world, std::make_unique<FirstStartConnection>());
+    // The connection manager reads the account, and the account reaches it.
+    AccountMatchMaking::Install(world);
+    if (options.signIn)
+        AccountConnection::Install(world, std::make_unique<FirstStartConnection>());
+    else
+        AccountNetworkConnection::Install(world);
 }
 
 MainScene::Parts MainScene::Build(World& w, const Options& options) {
@@ -617,9 +684,12 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     parts.screens = ui->AddComponent<InterfaceManager>();
     parts.screens->type = InterfaceManager::EInterfaceType::Main;
     w.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
-    auto* search = w.CreateGameObject("MatchSearch")->AddComponent<ComputerMatchSearch>();
-    search->startGame = options.startGame;
-    search->searchSeconds = options.searchSeconds;
+    // The games of the map rows, once for the device.
+    if (!std::exchange(w.Statics<Statics>().gamesPrepared, true)) {
+        std::vector<MapUIData> rows = maps;
+        rows.insert(rows.end(), challenges.begin(), challenges.end());
+        MatchCourses::Prepare(w, ContentRoot::Get(w), rows, options.course);
+    }
 
     // The sky, and the tab screens side by side between the bars.
     GameObject* canvas = SceneWidgets::Canvas(w, "MainCanvas", 0);
@@ -724,6 +794,9 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     social.achievementBadge = parts.top->achievementBadge;
     parts.top->achievementButton->GetComponent<Engine::Button>()->onClick.Add(
         Call(achievements, [](UIAchivement& a) { a.Show(true); }));
+    auto* shopScreens = ui->AddComponent<UI::MainShopScreens>();
+    shopScreens->bottom = parts.bottom;
+    shopScreens->shop = dynamic_cast<UI::UIShop*>(parts.bottom->ScreenAt(UI::UISideMenuBottom::ShopIndex));
     if (options.signIn) {
         parts.logo = MakeLogo(w, popups);
         parts.logo->id = "Logo";

@@ -5,6 +5,7 @@
 
 #include "game/core/EGameType.h"
 #include "game/core/MapUIData.h"
+#include "game/scenes/CourseScene.h"
 
 namespace Engine {
 class GameObject;
@@ -26,7 +27,8 @@ class UISideMenuTop;
 // bar with its tab screens side by side (bag, home, shop, leaderboard), the
 // home tab's map cards and match entry, the match-making screen and the
 // message boxes; laid out on the 1080x1920 reference. The map card rows come
-// from the map table of the content root into the account mirror.
+// from the map table of the content root into the account mirror; their games
+// start through the connection manager, which the scene prepares once.
 class MainScene {
 public:
     // One tab of the bottom bar: its position, screen id, caption key and the
@@ -41,11 +43,9 @@ public:
 
     struct Options {
         std::vector<Tab> tabs = DefaultTabs();
-        // Starts the game of a map row against the computer (its course scene
-        // loads); false, and why in `error`, when it does not start.
-        std::function<bool(Engine::World&, const MapUIData& row, std::string& error)> startGame;
-        // How long the search runs before the computer stands in.
-        float searchSeconds = 3.f;
+        // What every map row's course scene is made from (its look, its sounds,
+        // the link to the relay match-making service the 1-vs-1 search runs on).
+        CourseScene::Options course;
         // The account signs in and loads under the logo before the tabs come up
         // (the back-end client is PlayerData's); without it the tabs come at once.
         bool signIn = false;

@@ -1,6 +1,7 @@
 #include "game/shop/MenuCellView.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -34,6 +35,15 @@ void MenuCellView::SetData(const MenuData& data) {
     OwnPart(*this, titleText);
     OwnPart(*this, centerImage);
     _data = data;
+    // A copy's button starts without listeners: the tap is wired on the first fill.
+    if (!wired_)
+        if (auto* button = GetComponent<Engine::Button>()) {
+            Engine::Ref<MenuCellView> self(this);
+            button->onClick.Add([self] {
+                if (self) self->OnSelected();
+            });
+            wired_ = true;
+        }
     if (titleText) titleText->text = data.title;
     if (centerImage) centerImage->sprite = data.image;
 }

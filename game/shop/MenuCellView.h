@@ -31,6 +31,9 @@ public:
     virtual void SetData(const MenuData& data);
     // The cell's button.
     void OnSelected();
+
+private:
+    bool wired_ = false;
 };
 
 }  // namespace Vantor::UI

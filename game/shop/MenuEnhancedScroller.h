@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RecycledList.h"
@@ -10,7 +12,8 @@
 namespace Vantor::UI {
 
 // The mode menu: a horizontal list of mode cards from the account mirror's
-// menu rows of its kind. A chosen card is only logged.
+// menu rows of its kind. A chosen card is logged and its run mode handed to
+// whoever placed the menu.
 class MenuEnhancedScroller : public Engine::Component, public Engine::IRecycledListDelegate {
 public:
     enum class eViewType : int32_t { pro = 0, champion = 1 };
@@ -20,6 +23,13 @@ public:
     std::vector<MenuData> _data;
     Engine::Ref<MenuCellView> cellViewPrefab;
     std::vector<std::string> ImagesList;
+    // What a chosen card's run mode does.
+    std::function<void(const MenuData&)> onRunMode;
+
+    // The menu `size` big at `at` under `parent`, its cards `cellSize` each.
+    static MenuEnhancedScroller* Build(Engine::World& world, Engine::GameObject* parent,
+                                       Engine::Vector2 at, Engine::Vector2 size,
+                                       Engine::Vector2 cellSize);
 
     void Start() override;
     void LoadData();

@@ -12,9 +12,9 @@
 #include "engine/ui/Tweens.h"
 #include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
+#include "game/net/NetworkManager.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/MapUIView.h"
-#include "game/shop/MatchEntry.h"
 #include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
@@ -38,6 +38,13 @@ const char* OnOff(const Engine::Ref<Engine::Toggle>& t) {
     return t && t->isOn() ? "True" : "False";
 }
 
+// Every game starts through the connection manager; a scene without one starts none.
+NetworkManager* Connection(Engine::World& w) {
+    NetworkManager* net = NetworkManager::Instance();
+    if (!net) w.log.Error("[UIHome] No connection manager: no game starts from the home screen");
+    return net;
+}
+
 bool IsShown(const Engine::Ref<Engine::Canvas>& canvas) {
     return canvas && canvas->enabled() && canvas->gameObject().activeInHierarchy();
 }
@@ -46,6 +53,7 @@ bool IsShown(const Engine::Ref<Engine::Canvas>& canvas) {
 
 void UIHome::Initialize() {
     UIBase::Initialize();
+    InitFBButton();
     OnMapUIUpdate();
     if (multiMapUICanvas) multiMapUICanvas->SetEnabled(false);
     if (singleMapUICanvas) singleMapUICanvas->SetEnabled(false);
@@ -53,6 +61,30 @@ void UIHome::Initialize() {
 
 void UIHome::OnEnable() {
     OnSingleMapUIUpdate();
+    ShowNewBieOffer();
+}
+
+void UIHome::ShowNewBieOffer() {
+    PlayerData* player = PlayerData::InstanceOrNull();
+    if (!player || player->todayWin != 1 || (player->isBuyNewBie && player->isBuyNewBie2)) return;
+    if (popupParent) popupParent->SetActive(true);
+    if (megaDealPopup) megaDealPopup->SetActive(false);
+    if (newBiePopup) newBiePopup->SetActive(true);
+    player->todayWin = 2;
+}
+
+void UIHome::OnRunMode(const std::string& runMode) {
+    if (runMode == ToString(ERuleType::LongHit) || runMode == ToString(ERuleType::AddOn)) {
+        if (toggleLongHit) toggleLongHit->SetIsOn(runMode == ToString(ERuleType::LongHit));
+        return;
+    }
+    const std::vector<MapUIData>& rows = PlayerData::Instance()->mapUIDatas;
+    for (size_t i = 0; i < rows.size() && i < mapUIViews.size(); ++i)
+        if (rows[i].name == runMode && mapUIViews[i]) {
+            mapUIViews[i]->OnClick();
+            return;
+        }
+    world().log.Warning("[UIHome] No mode " + runMode);
 }
 
 void UIHome::UpdateScreen(bool value) {
@@ -177,11 +209,12 @@ void UIHome::On1vs1(int selectedIndex) {
     world().log.Info(Engine::Format("{0},{1},{2},{3},{4}", static_cast<int>(row.gameType),
                                     static_cast<int>(row.modeType), ToString(rule),
                                     row.enterSceneName, row.enterTeeName));
-    MatchEntry& entry = MatchEntry::Of(world());
+    NetworkManager* net = Connection(world());
+    if (!net) return;
     if (row.gameType == EGameType::QuickMatch)
-        entry.StartQuickMatch(EGameType::QuickMatch, row.modeType, rule);
+        net->StartQuickMatch(EGameType::QuickMatch, row.modeType, rule);
     else
-        entry.StartMatch(row.gameType, row.modeType, rule, row.enterSceneName, row.enterTeeName);
+        net->StartMatch(row.gameType, row.modeType, rule, row.enterSceneName, row.enterTeeName);
 }
 
 void UIHome::OnSingle(int selectedIndex) {
@@ -207,8 +240,9 @@ void UIHome::OnSingle(int selectedIndex) {
             break;
     }
     if (auto* im = InterfaceManager::InstanceOrNull()) im->ShowLoading();
-    MatchEntry::Of(world()).StartSinglePlay(row.gameType, row.modeType, ERuleType::None,
-                                            row.enterSceneName, row.enterTeeName);
+    if (NetworkManager* net = Connection(world()))
+        net->StartSinglePlay(row.gameType, row.modeType, ERuleType::None, row.enterSceneName,
+                             row.enterTeeName);
 }
 
 void UIHome::ShowLockPopup(int selectedIndex) {

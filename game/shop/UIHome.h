@@ -66,6 +66,11 @@ public:
     void InitFBButton();
     void OnClickFacebookLink();
     void ShowLockPopup(int selectedIndex);
+    // A mode card's run mode: "LongHit" or "AddOn" sets the rule; the map name of a
+    // 1-vs-1 row ("Quick Match", "All In", a course) enters it as its card does.
+    void OnRunMode(const std::string& runMode);
+    // After a won match, once: the newbie packs not both bought are offered.
+    void ShowNewBieOffer();
 
     // The carousel's start card from the saved map and the preference "NewMap".
     int StartIndex() const;

@@ -14,7 +14,7 @@
 #include "game/core/GameSetting.h"
 #include "game/core/MatchConnection.h"
 #include "game/core/SoundManager.h"
-#include "game/shop/MatchEntry.h"
+#include "game/net/NetworkManager.h"
 #include "game/shop/ProfileLook.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UISideMenuBottom.h"
@@ -28,8 +28,9 @@ void SetActive(const Engine::Ref<Engine::GameObject>& g, bool value) {
     if (g) g->SetActive(value);
 }
 
-bool IsQuickMatch(Engine::World& w) {
-    return MatchConnection::Of(w).GameType() == EGameType::QuickMatch;
+bool IsQuickMatch(Engine::World&) {
+    NetworkManager* net = NetworkManager::Instance();
+    return net && net->IsQuickMatch();
 }
 
 Engine::RectTransform* RectOf(Engine::Image* image) {
@@ -38,6 +39,11 @@ Engine::RectTransform* RectOf(Engine::Image* image) {
 
 bool IsAllIn(Engine::World& w) {
     return MatchConnection::Of(w).IsAllIn();
+}
+
+// Leaving the screen ends the search, or the pairing it found.
+void LeaveSearch() {
+    if (NetworkManager* net = NetworkManager::Instance()) net->Disconnect();
 }
 
 }  // namespace
@@ -66,9 +72,12 @@ void UIMatch::Initialize() {
     if (profiles[1].pictureflags) profiles[1].pictureflags->gameObject().SetActive(false);
     gameObject().SetActive(false);
     SetDisplayed(false);
+    isInitialized = true;
 }
 
 void UIMatch::OnEnable() {
+    // Made active in the scene before it is set up: not yet shown.
+    if (!isInitialized) return;
     SetActive(entryFeeLineObj, false);
     if (textCoin) textCoin->text = "0";
     isScrollPicture = true;
@@ -76,7 +85,7 @@ void UIMatch::OnEnable() {
     PlayerData* player = PlayerData::Instance();
     if (!IsQuickMatch(world()) && !IsAllIn(world())) {
         if (!player->SelectedMapInfo) {
-            MatchEntry::Of(world()).LeaveSearch();
+            LeaveSearch();
         } else {
             SetRatingTitleImage(player->SelectedMapInfo);
         }
@@ -87,6 +96,7 @@ void UIMatch::OnEnable() {
 }
 
 void UIMatch::OnDisable() {
+    hasOpponent = false;
     isUpdateCoinEffect = false;
     if (textCoin) textCoin->gameObject().SetActive(false);
     SetActive(coinImageObj, false);
@@ -105,7 +115,7 @@ void UIMatch::OnShowCloudAnim() {
     if (isPressedBackButton) return;
     if (sideMenuBottomComp) sideMenuBottomComp->SetEnableHomeCanvas(false);
     if (contentGroup) Engine::Tweens::Fade(*contentGroup, 1, CloudSeconds);
-    SetActive(backButton, true);
+    SetActive(backButton, !hasOpponent);
     const auto& map = PlayerData::Instance()->SelectedMapInfo;
     if (IsQuickMatch(world())) {
         ShowBanner(map, quickTitleText.Get());
@@ -124,6 +134,11 @@ void UIMatch::OnShowCloudAnim() {
         SetActive(basicBannerObj, true);
         SetActive(allInTitleObj, false);
         if (quickMatchRatingRectTr) quickMatchRatingRectTr->gameObject().SetActive(false);
+    }
+    if (pendingOther) {
+        PlayerInfo other = std::move(*pendingOther);
+        pendingOther.reset();
+        SetOtherPlayerProfile(other, nullptr);
     }
 }
 
@@ -165,6 +180,12 @@ void UIMatch::PlayProfileAnim(int playerNum) {
 
 void UIMatch::SetOtherPlayerProfile(const PlayerInfo& info, std::function<void()> resultCallback) {
     if (resultCallback) onDrawScreenComplete = std::move(resultCallback);
+    // The search may end before the home screen has handed over to this one.
+    if (!gameObject().activeInHierarchy() || isPressedBackButton) {
+        if (!isPressedBackButton) pendingOther = info;
+        return;
+    }
+    hasOpponent = true;
     SetActive(backButton, false);
     SetActive(entryFeeLineObj, true);
     SetActive(playerSearchObj, false);
@@ -282,6 +303,8 @@ void UIMatch::PlaceStrip() {
 }
 
 void UIMatch::OnRestart() {
+    pendingOther.reset();
+    hasOpponent = false;
     SetActive(backButton, true);
     SetActive(coinImageObj, false);
     if (textCoin) {
@@ -300,7 +323,8 @@ void UIMatch::OnRestart() {
 void UIMatch::OnBackButtonClick() {
     if (isPressedBackButton) return;
     isPressedBackButton = true;
-    MatchEntry::Of(world()).LeaveSearch();
+    pendingOther.reset();
+    LeaveSearch();
     After(CloudSeconds, [this] { OnHideCloudAnim(); });
 }
 

@@ -10,6 +10,7 @@
 #include "game/account/PlayerInfo.h"
 #include "game/core/UIBase.h"
 #include "game/core/MapUIData.h"
+#include "game/net/MatchMakingScreen.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -28,8 +29,9 @@ class UISideMenuBottom;
 // profile, a strip of pictures scrolling in the opponent's place while the
 // search goes on, the map's banner, and once the opponent is known their
 // profile, the pot counting up to both entry fees, and then the way into the
-// course. Its back action leaves the search.
-class UIMatch : public UIBase {
+// course. Its back action leaves the search. The connection manager finds it
+// as the screen "match" and tells it who was found.
+class UIMatch : public UIBase, public MatchMakingScreen {
 public:
     // One side's panel: 0 the player, 1 the opponent.
     struct Profile {
@@ -80,15 +82,20 @@ public:
     int scrollIndex = 0;
     std::function<void()> onUpdateCoinResult;
     std::function<void()> onDrawScreenComplete;
+    // An opponent found before the screen came up, shown once it has.
+    std::optional<PlayerInfo> pendingOther;
+    bool hasOpponent = false;  // the opponent is shown: no way back any more
+    bool isInitialized = false;
 
     void Initialize() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-    void SetOtherPlayerProfile(const PlayerInfo& info, std::function<void()> resultCallback);
-    void OnRestart();
-    void OnBackButtonClick();
+    void SetOtherPlayerProfile(const PlayerInfo& info,
+                               std::function<void()> resultCallback) override;
+    void OnRestart() override;
+    void OnBackButtonClick() override;
 
     void SetProfileUI(const PlayerInfo& info, int playerNum, bool isAnim);
     void SetRatingTitleImage(const std::optional<SelectedMapInfo>& info);

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Tweens.h"
 #include "game/account/InventoryArchive.h"
+#include "game/account/PlayerData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/shop/UIHome.h"
@@ -71,7 +72,18 @@ void UISideMenuBottom::Setup() {
     OnHomeButtonClickForce();
 }
 
+void UISideMenuBottom::UpdateShopVideoMarker() {
+    PlayerData* player = PlayerData::InstanceOrNull();
+    if (dailyShopPopup && player && player->isReadDataShopVideoReward)
+        dailyShopPopup->SetActive(!player->isShopReward);
+}
+
 void UISideMenuBottom::OnEnable() {
+    // A marker that disagrees with the state read: the state is asked for again.
+    if (PlayerData* player = PlayerData::InstanceOrNull())
+        if (dailyShopPopup && player->isReadDataShopVideoReward &&
+            dailyShopPopup->activeInHierarchy() == player->isShopReward)
+            player->ShopVideoReward();
     Engine::Ref<UISideMenuBottom> self(this);
     pointerSubscription_ = world().GetSystem<Engine::Input>().pointerChanged.Add(
         [self](const Engine::PointerInput& p) {
@@ -106,16 +118,22 @@ void UISideMenuBottom::OnHomeButtonClickForce() {
     ShowButton(HomeIndex, true);
     if (auto* im = InterfaceManager::InstanceOrNull())
         if (auto* home = im->GetUIComponent<UIHome>("home")) home->SetHideChildeScreen();
+    UpdateShopVideoMarker();
     onTabButton.Invoke(HomeIndex);
 }
 
 void UISideMenuBottom::OnBagButtonClick() {
     ShowButton(BagIndex, true);
+    UpdateShopVideoMarker();
     onTabButton.Invoke(BagIndex);
 }
 
 void UISideMenuBottom::OnShopButtonClick() {
     ShowButton(ShopIndex, true);
+    // In the shop the video card itself shows the reward.
+    PlayerData* player = PlayerData::InstanceOrNull();
+    if (dailyShopPopup && player && player->isReadDataShopVideoReward)
+        dailyShopPopup->SetActive(false);
     onTabButton.Invoke(ShopIndex);
 }
 
@@ -128,6 +146,7 @@ void UISideMenuBottom::OnLeaderboardButtonClick() {
         board->GetLeaderboardGrade();
         board->GetLeaderboardAroundPlayerGrade();
     }
+    UpdateShopVideoMarker();
     onTabButton.Invoke(LeaderboardIndex);
 }
 

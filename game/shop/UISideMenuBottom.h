@@ -77,6 +77,10 @@ public:
     void OnInputEnd();
     bool IsSwipe(Engine::Vector2 position);
 
+    // The shop video marker shows while the day's free shop video is still to be
+    // taken, once its state has been read; before that it keeps its visibility.
+    void UpdateShopVideoMarker();
+
     void UpdateBadge();
     void SetBadge(bool isActive);
     void ShowAchievementBadge();

@@ -88,6 +88,8 @@ protected:
         ASSERT_TRUE(account) << error;
         MainMenu::Open(world, SourceContent());
         for (int i = 0; i < 10; ++i) window.Frame(dt);
+        // Nobody else is on the embedded relay: one short pass, then the computer.
+        Vantor::NetworkManager::Instance()->SetMatchProprtes(0, 0.5f);
     }
     static constexpr float dt = 1.f / 60;
     World world;
@@ -129,12 +131,13 @@ TEST_F(MainMenuWindow, FromTheHomeTabThroughTheMatchScreenIntoTheCourse) {
         << home->RectTr()->anchoredPosition().x;
     Tap(window, 540, 960);
     for (int i = 0; i < 40; ++i) window.Frame(dt);
-    auto* match = screens->GetUIComponent<Vantor::UI::UIMatch>("match");
+    Engine::Ref<Vantor::UI::UIMatch> match(screens->GetUIComponent<Vantor::UI::UIMatch>("match"));
     ASSERT_TRUE(match && match->gameObject().activeSelf());
     Keep(window, "main-searching.png");
     // The computer stands in; the pot counts; then the course.
-    for (int i = 0; i < 200 && match->textCoin && match->textCoin->text == "0"; ++i)
+    for (int i = 0; i < 200 && match && match->playerSearchObj->activeSelf(); ++i)
         window.Frame(dt);
+    ASSERT_TRUE(match);
     for (int i = 0; i < 20; ++i) window.Frame(dt);
     Keep(window, "main-matched.png");
     for (int i = 0; i < 300 && !Vantor::GameManager::Instance(); ++i) window.Frame(dt);
@@ -142,7 +145,7 @@ TEST_F(MainMenuWindow, FromTheHomeTabThroughTheMatchScreenIntoTheCourse) {
     for (int i = 0; i < 240; ++i) window.Frame(dt);
     Keep(window, "main-course.png");
     EXPECT_EQ(Vantor::NetworkManager::Instance()->ConnectPlayerCount(), 2);
-    EXPECT_EQ(world.sceneManager().GetActiveScene().name(), "VsComputer");
+    EXPECT_EQ(world.sceneManager().GetActiveScene().name(), "PracticeRange_00");
     if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
 }
 

@@ -86,6 +86,9 @@ std::vector<std::string> Golf(const std::string& name, int relayPort,
             "SDL_AUDIODRIVER=dummy",
             GOLF_APP,
             "--quick-match",
+            // Both tap the practice range's card: one map, small enough to load at once.
+            "--course",
+            "PracticeRange",
             "--relay",
             "127.0.0.1:" + std::to_string(relayPort),
             "--name",
@@ -138,15 +141,25 @@ TEST(RelayMatchProcesses, TwoGamesPairOverTheServersRelayIntoOneCourse) {
     const std::string a = alice.Output(), b = bob.Output();
     EXPECT_EQ(aliceExit, 0) << a;
     EXPECT_EQ(bobExit, 0) << b;
-    EXPECT_NE(a.find("golf: paired with Bob on PracticeRange as "), std::string::npos) << a;
-    EXPECT_NE(b.find("golf: paired with Alice on PracticeRange as "), std::string::npos) << b;
+    // The host picks a map both may enter; both name it.
+    const std::string::size_type aPaired = a.find("golf: paired with Bob on ");
+    const std::string::size_type bPaired = b.find("golf: paired with Alice on ");
+    ASSERT_NE(aPaired, std::string::npos) << a;
+    ASSERT_NE(bPaired, std::string::npos) << b;
+    auto mapOf = [](const std::string& log, std::string::size_type at) {
+        at = log.find(" on ", at) + 4;
+        return log.substr(at, log.find(" as ", at) - at);
+    };
+    const std::string map = mapOf(a, aPaired);
+    EXPECT_FALSE(map.empty()) << a;
+    EXPECT_EQ(mapOf(b, bPaired), map) << b;
     EXPECT_EQ(a.find("(the computer)"), std::string::npos) << a;
     EXPECT_EQ(b.find("(the computer)"), std::string::npos) << b;
     // One hosts, the other joined.
     const bool aliceHosts = a.find(" as host") != std::string::npos;
     const bool bobHosts = b.find(" as host") != std::string::npos;
     EXPECT_NE(aliceHosts, bobHosts) << a << b;
-    const std::string inCourse = "golf: in the course scene Match with 2 participants";
+    const std::string inCourse = "golf: in the course scene " + map + "_00 with 2 participants";
     EXPECT_NE(a.find(inCourse), std::string::npos) << a;
     EXPECT_NE(b.find(inCourse), std::string::npos) << b;
     std::filesystem::remove_all(dir);

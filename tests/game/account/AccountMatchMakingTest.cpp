@@ -1,5 +1,6 @@
 #include "game/account/AccountMatchMaking.h"
 #include "game/account/AccountNetworkConnection.h"
+#include "game/core/ContentRoot.h"
 #include "services/backend/TitleContent.h"
 #include "tests/game/account/AccountFixture.h"
 #include "tests/game/account/ConnectionProbe.h"
@@ -37,10 +38,22 @@ TEST_P(AccountMatchMakingTest, TheSearchReadsTheAccountAndWaitsForTheMaintenance
     player->playerInfoData.name = "Mia";
     player->Coin = 300;
     player->MatchVersion = "3";
+    ContentRoot::Set(*world, SourceContent());  // the map rows of the content's table
+    player->LoadMapUIDatas();
     MatchMakingAccount& account = MatchMakingAccount::Of(*world);
     EXPECT_EQ(account.GetScore(), 1234);
     EXPECT_EQ(account.GetCoin(), 300);
     EXPECT_EQ(account.MatchVersion(), "3");
+    // The 1-vs-1 rows with their entry rules, for the map a search may enter.
+    const auto rows = account.MapUIDatas();
+    ASSERT_EQ(rows.size(), player->mapUIDatas.size());
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(rows[2].enterTeeName, player->mapUIDatas[2].enterTeeName);
+    EXPECT_EQ(rows[2].enterSceneName, player->mapUIDatas[2].enterSceneName);
+    EXPECT_EQ(rows[2].entryfee, player->mapUIDatas[2].entryfee);
+    EXPECT_EQ(rows[2].entryrestrictionspoint, player->mapUIDatas[2].entryrestrictionspoint);
+    // Nothing runs yet: a friend's invitation may be taken.
+    EXPECT_TRUE(AccountConnection::Of(*world).IsNetworkIdle());
 
     // Under maintenance the search does not start; the account shows its notice.
     service->Content().SetTitleData("Maintanence", "true");

@@ -6,8 +6,11 @@
 #include "game/core/MatchMakingAccount.h"
 #include "game/net/AIPlayer.h"
 #include "game/net/MatchTicket.h"
-#include "game/scenes/MatchLobbyScene.h"
-#include "game/scenes/PairingScreen.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/UIBase.h"
+#include "game/net/MatchMakingScreen.h"
+#include "game/ui/InterfaceManager.h"
 #include "services/relay/IRelayLink.h"
 #include "services/relay/LocalRelay.h"
 #include "services/relay/RelayClient.h"
@@ -289,7 +292,31 @@ TEST_F(LocalGame, StartsThatDoNotRun) {
 
 // --- devices through the in-process relay, on the virtual clock ---------------------------
 
-// A device with its lobby as the main scene, the account above and the relay shared by
+// The match-making screen "match" of a bare main scene: it shows the opponent for
+// 1.5 s, then enters the course; leaving or searching again drops that.
+struct PresentingScreen : UI::UIBase, MatchMakingScreen {
+    Engine::RoutineHandle presenting;
+    void SetOtherPlayerProfile(const PlayerInfo&, std::function<void()> enterScene) override {
+        StopCoroutine(presenting);
+        presenting = StartCoroutine([](std::function<void()> enter) -> Engine::Routine {
+            co_await Engine::WaitForSeconds{1.5f};
+            if (enter) enter();
+        }(std::move(enterScene)));
+    }
+    void OnRestart() override { StopCoroutine(presenting); }
+    void OnBackButtonClick() override { StopCoroutine(presenting); }
+};
+
+void RegisterBareMainScene(World& world) {
+    world.sceneManager().Register(NetworkManager::MainSceneName, [](World& w, Engine::Scene&) {
+        auto* screens = w.CreateGameObject("UI")->AddComponent<InterfaceManager>();
+        auto* screen = w.CreateGameObject("Match")->AddComponent<PresentingScreen>();
+        screen->id = "match";
+        screens->RegisterUI(screen);
+    });
+}
+
+// A device with a bare main scene, the account above and the relay shared by
 // every device of the test.
 struct RelayDevice {
     RelayDevice(const std::string& name, uint32_t seed,
@@ -302,13 +329,13 @@ struct RelayDevice {
         account = a.get();
         MatchMakingAccount::Install(w, std::move(a));
         device.net->SetRelayLink([relay] { return relay->CreateLink(); });
-        MatchLobbyScene::Register(w);
+        RegisterBareMainScene(w);
         w.sceneManager().LoadScene(NetworkManager::MainSceneName);
         w.Step(w.time.fixedDeltaTime);
     }
     NetworkManager& Net() { return *device.net; }
-    PairingScreen* Screen() {
-        return device.world.FindObjectOfType<PairingScreen>(true);
+    PresentingScreen* Screen() {
+        return device.world.FindObjectOfType<PresentingScreen>(true);
     }
     std::string Scene() { return device.world.sceneManager().GetActiveScene().name(); }
     bool InCourse() {
@@ -378,7 +405,7 @@ struct RelaySearch : ::testing::Test, VirtualRelay {
             EXPECT_EQ(d->Net().MatchMapName(), kMap);
             EXPECT_EQ(d->Net().GameType(), EGameType::Multiplay);
             EXPECT_TRUE(d->device.Account().Called("UpdatePlayerState PlayGame"));
-            ASSERT_TRUE(d->Screen() == nullptr);  // the lobby went with the main scene
+            ASSERT_TRUE(d->Screen() == nullptr);  // the screen went with the main scene
         }
         EXPECT_NE(a.Net().IsServer(), b.Net().IsServer());
         // Both registries list the host's participant first.

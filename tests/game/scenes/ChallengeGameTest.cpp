@@ -11,6 +11,7 @@
 #include "game/account/PlayerData.h"
 #include "game/scenes/AccountSetup.h"
 #include "game/shop/RewardBoxScreen.h"
+#include "game/core/MatchMakingAccount.h"
 #include "game/core/BalloonControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GoalArea.h"
@@ -470,11 +471,9 @@ TEST(ChallengeFromHome, ACardStartsItsChallengeAndItsResultPopupRestartsOrLeadsB
     SingleplayAccount::Install(world, std::move(recorder));
     std::string error;
     ASSERT_TRUE(ChallengeScenes::Register(world, SourceContent(), error)) << error;
-    MainScene::Options options;
-    options.startGame = [](World& w, const MapUIData& row, std::string& why) {
-        return row.gameType == EGameType::Singleplay && ChallengeScenes::StartSinglePlay(w, row, why);
-    };
-    MainScene::Register(world, options);
+    MainScene::Register(world, MainScene::Options{});
+    // No back-end here: the search's maintenance check passes at once.
+    MatchMakingAccount::Install(world, std::make_unique<MatchMakingAccount>());
     world.sceneManager().LoadScene(NetworkManager::MainSceneName);
     auto run = [&](const std::function<bool()>& done, float seconds) {
         return world.RunUntil(done, seconds, 1.f / 60.f);

@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/account/AccountShop.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
 #include "game/account/SocialScreens.h"
@@ -20,6 +22,7 @@
 #include "game/core/ContentRoot.h"
 #include "game/core/GameManager.h"
 #include "game/net/NetworkManager.h"
+#include "game/scenes/AccountSetup.h"
 #include "game/scenes/CourseScene.h"
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
@@ -33,6 +36,7 @@
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIAchivement.h"
+#include "game/shop/MenuCellView.h"
 #include "game/shop/UIHome.h"
 #include "game/shop/UIMailBox.h"
 #include "game/shop/UIMatch.h"
@@ -44,6 +48,7 @@
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
 #include "services/device/DesktopDevice.h"
+#include "services/relay/LocalRelay.h"
 #include "tests/common/SourceTree.h"
 #include "tests/common/TempFolder.h"
 
@@ -205,7 +210,7 @@ TEST_F(MainSceneTest, ALockedMapSaysWhyAndAnOpenOneGoesToTheMatchScreen) {
     EXPECT_EQ(d.NoticeText(), "(none)");
     EXPECT_FALSE(d.Match()->gameObject().activeSelf());
     // An open map: the fee is kept, the choice saved, and the match screen follows the panel.
-    d.Home()->On1vs1(row("PracticeRange"));
+    cards[row("PracticeRange")]->OnClick();
     EXPECT_EQ(d.Screens()->Data().selectedTeeName, "PracticeRange");
     EXPECT_EQ(player->CurrentEntryFee, 0);
     d.Seconds(0.35f);
@@ -236,6 +241,112 @@ TEST_F(MainSceneTest, AChallengeCardCountsDownItsLock) {
     d.Step(1);
     EXPECT_FALSE(card->isLock);
     EXPECT_TRUE(card->gameObjectEntryfee->activeSelf());
+}
+
+// The mode menu's cards act: the two rules set the toggle, a 1-vs-1 row's card
+// enters that row as its map card does.
+TEST_F(MainSceneTest, TheModeMenuSetsTheRuleOrEntersItsRow) {
+    Device d(folder);
+    auto card = [&](const std::string& runMode) -> UI::MenuCellView* {
+        for (UI::MenuCellView* c : d.world.FindObjectsOfType<UI::MenuCellView>())
+            if (c->_data.runMode == runMode) return c;
+        ADD_FAILURE() << "no mode card " << runMode;
+        return nullptr;
+    };
+    Engine::Toggle* longHit = d.Home()->toggleLongHit.Get();
+    ASSERT_FALSE(longHit->isOn());
+    struct Case {
+        const char* runMode;
+        bool longHitAfter;
+    };
+    for (const Case& c : {Case{"LongHit", true}, Case{"LongHit", true}, Case{"AddOn", false}}) {
+        SCOPED_TRACE(c.runMode);
+        ASSERT_TRUE(card(c.runMode));
+        card(c.runMode)->OnSelected();
+        EXPECT_EQ(longHit->isOn(), c.longHitAfter);
+    }
+    card("Quick Match")->OnSelected();
+    d.Seconds(0.35f);
+    EXPECT_TRUE(d.Match()->gameObject().activeSelf());
+    EXPECT_TRUE(NetworkManager::Instance()->IsQuickMatch());
+}
+
+// After a won match the home tab offers the newbie packs once, unless both are bought;
+// the Facebook link shows unless the account signed in with it.
+TEST_F(MainSceneTest, TheNewbieOfferShowsOnceAfterAWinAndTheFacebookLinkUnlessLinked) {
+    Device d(folder);
+    PlayerData* player = PlayerData::Instance();
+    struct Case {
+        int todayWin;
+        bool bought1, bought2;
+        bool offered;
+        int todayWinAfter;
+    };
+    const Case cases[] = {
+        {1, false, false, true, 2}, {1, true, false, true, 2}, {1, true, true, false, 1},
+        {0, false, false, false, 0}, {2, false, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.todayWin << c.bought1 << c.bought2);
+        d.Home()->popupParent->SetActive(false);
+        player->todayWin = c.todayWin;
+        player->isBuyNewBie = c.bought1;
+        player->isBuyNewBie2 = c.bought2;
+        d.Home()->gameObject().SetActive(false);
+        d.Home()->gameObject().SetActive(true);
+        EXPECT_EQ(d.Home()->popupParent->activeSelf(), c.offered);
+        EXPECT_EQ(player->todayWin, c.todayWinAfter);
+    }
+    // The offer leads to the shop tab.
+    player->todayWin = 1;
+    player->isBuyNewBie = false;
+    d.Home()->ShowNewBieOffer();
+    auto* toShop = d.Home()->newBiePopup->Find("Shop")->GetComponent<Engine::Button>();
+    toShop->onClick.Invoke();
+    d.Seconds(0.4f);
+    EXPECT_FALSE(d.Home()->popupParent->activeSelf());
+    EXPECT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::ShopIndex);
+
+    EXPECT_TRUE(d.Home()->fbLoginButton->activeSelf());
+    player->loginType = ELoginType::Facebook;
+    d.Home()->InitFBButton();
+    EXPECT_FALSE(d.Home()->fbLoginButton->activeSelf());
+}
+
+// The shop video marker on the tab bar follows the day's free video once its state
+// is known: shown while it is still to be taken, hidden in the shop itself.
+TEST_F(MainSceneTest, TheShopVideoMarkerFollowsTheDaysVideo) {
+    Device d(folder);
+    PlayerData* player = PlayerData::Instance();
+    UISideMenuBottom* bar = d.Bar();
+    Engine::GameObject* marker = bar->dailyShopPopup.Get();
+    ASSERT_TRUE(marker);
+    // The account tells the screens when it has read the state.
+    AccountShop::Of(d.world).ShowShopVideo(true);
+    EXPECT_TRUE(marker->activeSelf());
+    // Not read yet: the tabs leave it as it is.
+    bar->OnLeaderboardButtonClick();
+    bar->OnShopButtonClick();
+    EXPECT_TRUE(marker->activeSelf());
+    struct Case {
+        const char* what;
+        bool taken;
+        void (UISideMenuBottom::*click)();
+        bool shown;
+    };
+    const Case cases[] = {
+        {"home, open", false, &UISideMenuBottom::OnHomeButtonClickForce, true},
+        {"shop, open", false, &UISideMenuBottom::OnShopButtonClick, false},
+        {"leaderboard, open", false, &UISideMenuBottom::OnLeaderboardButtonClick, true},
+        {"bag, taken", true, &UISideMenuBottom::OnBagButtonClick, false},
+    };
+    player->isReadDataShopVideoReward = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->isShopReward = c.taken;
+        (bar->*c.click)();
+        EXPECT_EQ(marker->activeSelf(), c.shown);
+    }
 }
 
 // A change of language relabels the cards and the tabs, and the chosen map's
@@ -278,84 +389,175 @@ TEST_F(MainSceneTest, TheCarouselRemembersTheLastMapAcrossARestart) {
     EXPECT_EQ(d.world.log.Count("Index Out of Bound!"), 1u);
 }
 
+// A device that plays from the main scene on an account of its own (a guest on
+// a back-end of its own, in its own folder); its 1-vs-1 search runs on the
+// relay it is given, or finds nobody and plays the computer.
+struct PlayingDevice {
+    PlayingDevice(const std::filesystem::path& folder,
+                  const std::shared_ptr<Services::LocalRelay>& relay = nullptr)
+        : world(World::Options{folder.filename().string(), folder.string()}) {
+        World::Scope s(world);
+        world.log.echoToStderr = false;
+        world.log.StartCapture();
+        LanguageManager::Instance()->Setup(SystemLanguage::English);
+        ContentRoot::Set(world, SourceContent());
+        std::string error;
+        account = AccountSetup::Start(world, SourceContent(), error);
+        EXPECT_TRUE(account) << error;
+        MainScene::Options options;
+        options.course.swingScreen = false;
+        if (relay) options.course.relay = [relay] { return relay->CreateLink(); };
+        MainScene::Register(world, options);
+        world.sceneManager().LoadScene(NetworkManager::MainSceneName);
+        Step();
+        Step();
+        // Two passes a second apart before the computer stands in.
+        Net()->SetMatchProprtes(2, 1.f);
+    }
+    ~PlayingDevice() {
+        World::Scope s(world);
+        if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
+    }
+    void Step() { world.Step(kFrame); }
+    template <class T>
+    T* Screen(const char* id) {
+        World::Scope s(world);
+        auto* screens = InterfaceManager::InstanceOrNull();
+        return screens ? screens->GetUIComponent<T>(id) : nullptr;
+    }
+    UI::UIHome* Home() { return Screen<UI::UIHome>("home"); }
+    UI::UIMatch* Match() { return Screen<UI::UIMatch>("match"); }
+    NetworkManager* Net() {
+        World::Scope s(world);
+        return NetworkManager::Instance();
+    }
+    std::string Scene() { return world.sceneManager().GetActiveScene().name(); }
+    // Taps the 1-vs-1 card of `map` as the player would.
+    void Tap(const std::string& map) {
+        World::Scope s(world);
+        const auto& rows = PlayerData::Instance()->mapUIDatas;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].enterTeeName == map || (map.empty() && rows[i].gameType == EGameType::QuickMatch)) {
+                Home()->SetActiveMapUI();
+                Home()->mapUIViews[i]->OnClick();
+                return;
+            }
+        ADD_FAILURE() << "no card " << map;
+    }
+
+    World world;
+    std::unique_ptr<BackendConnection> account;
+};
+
 // From the home screen through the match-making screen into a game against the
 // computer (the search finds nobody), and back to the main scene at its end.
-TEST_F(MainSceneTest, AMapCardLeadsThroughTheMatchScreenIntoAGameAndBack) {
-    MainScene::Options options;
-    options.searchSeconds = 1;
-    int started = 0;
-    options.startGame = [&started](World& w, const MapUIData& row, std::string& error) {
-        CourseScene::Options course;
-        course.scene = row.enterSceneName;
-        course.map = row.enterTeeName;
-        course.course = CourseScene::LoadCourse(SourceContent(), row.enterTeeName, error);
-        course.swingScreen = false;
-        ++started;
-        return course.course &&
-               CourseScene::BeginAgainstComputer(w, course, CourseScene::Opponent{}, error);
-    };
-    Device d(folder, options);
+TEST_F(MainSceneTest, AMapCardLeadsThroughTheMatchScreenIntoAGameAgainstTheComputerAndBack) {
+    PlayingDevice d(folder);
+    World::Scope scope(d.world);
     PlayerData::Instance()->Coin = 500;
-    d.Home()->SetActiveMapUI();
-    d.Home()->mapUIViews[2]->OnClick();  // Palm Point, fee 100
-    d.Seconds(0.5f);
-    UI::UIMatch* match = d.Match();
+    d.Tap("PalmPoint");  // fee 100
+    for (int i = 0; i < 45; ++i) d.Step();
+    Engine::Ref<UI::UIMatch> match(d.Match());
     ASSERT_TRUE(match && match->gameObject().activeSelf());
     EXPECT_EQ(match->mapTitleText->text, "Palm Point");
-    EXPECT_TRUE(match->playerSearchObj->activeSelf());
-    // Nobody found: the computer is shown, the pot counts to both fees, never past.
-    d.Seconds(1.f);
+    // Without a relay nobody can be found: the computer was there before the screen
+    // came up, and it shows once it has, with no way back.
+    EXPECT_FALSE(match->profiles[1].nameText->text.empty());
     EXPECT_FALSE(match->playerSearchObj->activeSelf());
-    EXPECT_EQ(match->profiles[1].nameText->text, "Computer");
+    EXPECT_FALSE(match->backButton->activeSelf());
+    NetworkManager* net = d.Net();
+    // Nobody found: the computer is shown, the pot counts to both fees, never past.
     int highest = 0;
-    for (int i = 0; i < 120 && started == 0; ++i) {
-        d.Step(1);
+    for (int i = 0; i < 600 && d.Scene() == NetworkManager::MainSceneName; ++i) {
+        d.Step();
         if (match && match->textCoin) highest = std::max(highest, std::stoi(match->textCoin->text));
     }
+    EXPECT_EQ(net->GameType(), EGameType::AIPlay);
     EXPECT_EQ(highest, 200);
-    ASSERT_EQ(started, 1);
-    // The computer game takes its own road into the course: a few seconds at most.
-    NetworkManager* net = NetworkManager::Instance();
-    ASSERT_TRUE(net);
-    for (int i = 0; i < 600 && (net->ConnectPlayerCount() != 2 ||
-                                d.world.sceneManager().GetActiveScene().name() != "PalmPoint_00");
-         ++i)
-        d.Step(1);
+    // The computer game plays the chosen map's course.
+    for (int i = 0; i < 600 && (net->ConnectPlayerCount() != 2 || d.Scene() != "PalmPoint_00"); ++i)
+        d.Step();
     EXPECT_EQ(net->ConnectPlayerCount(), 2);
-    EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), "PalmPoint_00");
-    // Both sides are ready and the first turn opens.
+    EXPECT_EQ(d.Scene(), "PalmPoint_00");
     auto playing = [] { return GameManager::Instance() && GameManager::Instance()->IsGameplaying(); };
-    for (int i = 0; i < 900 && !playing(); ++i) d.Step(1);
+    for (int i = 0; i < 900 && !playing(); ++i) d.Step();
     EXPECT_TRUE(net->IsAllPlayerReady());
     EXPECT_TRUE(playing());
     // Leaving the game leads back to the main scene's home tab.
     net->Disconnect();
-    d.Step(5);
-    EXPECT_EQ(d.world.sceneManager().GetActiveScene().name(), NetworkManager::MainSceneName);
-    ASSERT_TRUE(d.Bar());
-    EXPECT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::HomeIndex);
+    for (int i = 0; i < 5; ++i) d.Step();
+    EXPECT_EQ(d.Scene(), NetworkManager::MainSceneName);
+    auto* bar = d.Screen<UISideMenuBottom>("sideMenuBottom");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->displayedIndex, UISideMenuBottom::HomeIndex);
 }
 
-// Backing out of the search ends it: no game starts.
+// Backing out of the search ends it: nothing is left searching, no game starts.
 TEST_F(MainSceneTest, BackingOutOfTheSearchStartsNoGame) {
-    MainScene::Options options;
-    options.searchSeconds = 1;
-    int started = 0;
-    options.startGame = [&started](World&, const MapUIData&, std::string&) {
-        ++started;
-        return true;
-    };
-    Device d(folder, options);
-    d.Home()->mapUIViews[1]->OnClick();
-    d.Seconds(0.5f);
+    PlayingDevice d(folder, std::make_shared<Services::LocalRelay>());
+    World::Scope scope(d.world);
+    d.Tap("PracticeRange");
+    for (int i = 0; i < 30; ++i) d.Step();
     ASSERT_TRUE(d.Match()->gameObject().activeSelf());
+    EXPECT_EQ(d.Net()->NetworkState(), ENetworkState::Search);
     d.Match()->OnBackButtonClick();
     d.Match()->OnBackButtonClick();  // a second press does nothing more
-    d.Seconds(3.f);
-    EXPECT_EQ(started, 0);
+    for (int i = 0; i < 300; ++i) d.Step();
+    EXPECT_EQ(d.Net()->NetworkState(), ENetworkState::None);
+    EXPECT_EQ(d.Net()->ConnectPlayerCount(), 0);
+    EXPECT_EQ(d.Scene(), NetworkManager::MainSceneName);
     EXPECT_FALSE(d.Match()->gameObject().activeSelf());
-    EXPECT_TRUE(d.Bar()->IsCurrentCanvasEnabled());
+    EXPECT_TRUE(d.Screen<UISideMenuBottom>("sideMenuBottom")->IsCurrentCanvasEnabled());
 }
+
+// Two players, each on a World of their own, meet through the in-process relay:
+// one taps a map, the other the quick-match card, and both stand in that map's
+// course with each other; each match-making screen showed the other, and the
+// quick one the map it was given.
+TEST_F(MainSceneTest, TwoPlayersMeetThroughTheRelayFromTheirHomeTabs) {
+    double now = 0;
+    Services::RelayServiceSettings settings;
+    settings.clock = [&now] { return now; };
+    auto relay = std::make_shared<Services::LocalRelay>(settings);
+    PlayingDevice a(folder / "a", relay), b(folder / "b", relay);
+    for (PlayingDevice* d : {&a, &b}) {
+        World::Scope s(d->world);
+        PlayerData::Instance()->playerInfoData.name = d == &a ? "Alice" : "Bob";
+    }
+    auto step = [&] {
+        a.Step();
+        b.Step();
+        now += kFrame;
+    };
+    a.Tap("PracticeRange");
+    for (int i = 0; i < 60; ++i) step();
+    b.Tap("");
+    std::string seenByA, seenByB, bannerOfB;
+    auto inCourse = [](PlayingDevice& d) {
+        return d.Scene() == "PracticeRange_00" && d.Net()->IsCourseActive() &&
+               d.Net()->ConnectPlayerCount() == 2;
+    };
+    for (int i = 0; i < 1800 && !(inCourse(a) && inCourse(b)); ++i) {
+        step();
+        if (UI::UIMatch* m = a.Match(); m && m->profiles[1].nameText)
+            if (!m->profiles[1].nameText->text.empty()) seenByA = m->profiles[1].nameText->text;
+        if (UI::UIMatch* m = b.Match(); m && m->profiles[1].nameText)
+            if (!m->profiles[1].nameText->text.empty()) {
+                seenByB = m->profiles[1].nameText->text;
+                bannerOfB = m->mapTitleText->text;
+            }
+    }
+    EXPECT_TRUE(inCourse(a)) << a.Scene();
+    EXPECT_TRUE(inCourse(b)) << b.Scene();
+    EXPECT_EQ(seenByA, "Bob");
+    EXPECT_EQ(seenByB, "Alice");
+    // The quick search took Alice's map: its banner replaced the quick-match one.
+    EXPECT_EQ(bannerOfB, "Practice Range");
+    EXPECT_EQ(a.Net()->GameType(), EGameType::Multiplay);
+    EXPECT_EQ(b.Net()->GameType(), EGameType::Multiplay);
+    EXPECT_NE(a.Net()->IsServer(), b.Net()->IsServer());
+}
+
 
 }  // namespace
 
