@@ -260,6 +260,23 @@ TEST_F(RealWindow, AFirstStartSignsInAsAGuestAndPlaysTheComputerFromTheMenu) {
     EXPECT_GT(Share(*course, kHeight / 2, kHeight - 100, Green), 0.6)
         << "the lower half should be the course's grass";
     EXPECT_GE(Colours(*course), 24u);
+
+    // The person's drives: a press on the ball, a pull down, the release, again until the
+    // game ends (a pull on the computer's turn does nothing).
+    bool ended = false;
+    for (auto until = Clock::now() + std::chrono::seconds(240);
+         !ended && !game->Ended() && Clock::now() < until;) {
+        const std::string ball = std::to_string(kHeight - 233);
+        X({"xdotool", "mousemove", "--window", window, "180", ball, "mousedown", "1", "sleep",
+           "0.2", "mousemove_relative", "--", "0", "40", "sleep", "0.2", "mousemove_relative",
+           "--", "0", "50", "sleep", "0.2", "mousemove_relative", "--", "0", "50", "sleep", "0.2",
+           "mouseup", "1"});
+        ended = LogSays("StartRewardCor", 3);
+    }
+    ASSERT_TRUE(ended) << "the game should end: " << game->Output();
+    auto end = ShotUntil("5-end", [](const auto&) { return true; }, 5);
+    ASSERT_TRUE(end);
+    EXPECT_GE(Colours(*end), 12u);
     EXPECT_FALSE(game->Ended()) << game->Output();
 }
 
