@@ -229,18 +229,20 @@ TEST_F(RealWindow, AFirstStartSignsInAsAGuestAndPlaysTheComputerFromTheMenu) {
 
     Click(180, 326);
     ASSERT_TRUE(LogSays("OnCompletePlayfabData", 60)) << game->Output();
-    // The main menu: its dark tab bar at the bottom, the blue 1-vs-1 button on the home tab.
+    // The main menu: its dark tab bar at the bottom, the blue 1-vs-1 button on the home tab;
+    // a first day's reward popup over it first, whose claim button a person presses.
+    auto isMenu = [](const PngFile::Image& i) {
+        const Rgb bar = At(i, 20, 620);
+        return bar.b > bar.r + 30 && bar.r < 80 && Blue(At(i, 100, 233));
+    };
+    auto isDailyReward = [](const PngFile::Image& i) {
+        return White(At(i, 60, 110)) && Green(At(i, 60, 520));
+    };
     auto menu = ShotUntil(
-        "2-menu",
-        [](const auto& i) {
-            const Rgb bar = At(i, 20, 620);
-            return bar.b > bar.r + 30 && bar.r < 80 && Blue(At(i, 100, 233));
-        },
-        30);
+        "2-menu", [&](const auto& i) { return isMenu(i) || isDailyReward(i); }, 30);
     ASSERT_TRUE(menu);
-    const Rgb bar = At(*menu, 20, 620);
-    ASSERT_TRUE(bar.b > bar.r + 30 && bar.r < 80 && Blue(At(*menu, 100, 233)))
-        << "the main menu should show: " << game->Output();
+    if (isDailyReward(*menu)) menu = ClickUntil(105, 520, "2-menu", isMenu);
+    ASSERT_TRUE(menu && isMenu(*menu)) << "the main menu should show: " << game->Output();
     EXPECT_GE(Colours(*menu), 12u);
 
     // 1 vs 1, then the quick match card's entry button.
