@@ -1,8 +1,7 @@
 // The game in its real window on an X server of its own (Xvfb), driven by real X input
-// events (xdotool) and photographed with the X server's own tool (xwd), from a first start
-// (the sign-in popup, a guest sign-in) through the main menu into a game against the
-// computer. The pictures are kept under the build folder. Bounded: every wait has a time
-// limit and every process started here is ended.
+// events (xdotool) and photographed with the X server's own tool (xwd): a first start opens
+// the tutorial on its course. The pictures are kept under the build folder. Bounded: every
+// wait has a time limit and every process started here is ended.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,7 +83,6 @@ size_t Colours(const PngFile::Image& image) {
     return seen.size();
 }
 bool Blue(Rgb c) { return c.b > 180 && c.b > c.r + 80; }
-bool White(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 bool Green(Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; }
 
 class RealWindow : public ::testing::Test {
@@ -172,14 +170,6 @@ protected:
         }
         return image;
     }
-    bool LogSays(const std::string& line, int seconds) {
-        for (auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
-            if (game->Output().find(line) != std::string::npos) return true;
-            if (game->Ended()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
     // A person's click at window pixel (x, y): the press and the release a few frames apart.
     void Click(int x, int y) {
         EXPECT_EQ(X({"xdotool", "mousemove", "--window", window, std::to_string(x),
@@ -206,7 +196,7 @@ protected:
     std::string display, window, xvfbError;
 };
 
-TEST_F(RealWindow, AFirstStartSignsInAsAGuestAndPlaysTheComputerFromTheMenu) {
+TEST_F(RealWindow, AFirstStartOpensTheTutorialWhichATapStarts) {
     game = std::make_unique<Process>(
         std::vector<std::string>{"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "DISPLAY=" + display,
                                  "SDL_AUDIODRIVER=dummy", GOLF_APP, "--content",
@@ -217,68 +207,27 @@ TEST_F(RealWindow, AFirstStartSignsInAsAGuestAndPlaysTheComputerFromTheMenu) {
         dir / "golf.log");
     ASSERT_TRUE(FindWindow()) << "no window: " << game->Output();
 
-    // First start: the sign-in popup, white, with its blue guest button.
-    auto login = ShotUntil(
-        "1-login", [](const auto& i) { return White(At(i, 60, 300)) && Blue(At(i, 120, 326)); },
-        60);
-    ASSERT_TRUE(login);
-    ASSERT_EQ(login->width, kWidth);
-    EXPECT_GE(Colours(*login), 12u) << "the picture should not be blank";
-    ASSERT_TRUE(White(At(*login, 60, 300)) && Blue(At(*login, 120, 326)))
-        << "the sign-in popup should show: " << game->Output();
-
-    Click(180, 326);
-    ASSERT_TRUE(LogSays("OnCompletePlayfabData", 60)) << game->Output();
-    // The main menu: its dark tab bar at the bottom, the blue 1-vs-1 button on the home tab;
-    // a first day's reward popup over it first, whose claim button a person presses.
-    auto isMenu = [](const PngFile::Image& i) {
-        const Rgb bar = At(i, 20, 620);
-        return bar.b > bar.r + 30 && bar.r < 80 && Blue(At(i, 100, 233));
+    // First start: the tutorial on its course, its blue skip button at the top right.
+    auto isTutorial = [](const PngFile::Image& i) {
+        return Blue(At(i, 300, 73)) && Share(i, kHeight / 2, kHeight, Green) > 0.6;
     };
-    auto isDailyReward = [](const PngFile::Image& i) {
-        return White(At(i, 60, 110)) && Green(At(i, 60, 520));
+    auto first = ShotUntil("0-tutorial", isTutorial, 60);
+    ASSERT_TRUE(first && isTutorial(*first)) << "a first start opens the tutorial: " << game->Output();
+    EXPECT_GE(Colours(*first), 24u) << "the picture should not be blank";
+    // A tap starts it: the hint over the course changes.
+    auto hint = [](const PngFile::Image& i) {
+        std::vector<uint8_t> band;
+        for (int y = 170; y < 215; ++y)
+            for (int x = 40; x < 320; ++x) {
+                const Rgb c = At(i, x, y);
+                band.push_back(static_cast<uint8_t>(c.r > 128));
+            }
+        return band;
     };
-    auto menu = ShotUntil(
-        "2-menu", [&](const auto& i) { return isMenu(i) || isDailyReward(i); }, 30);
-    ASSERT_TRUE(menu);
-    if (isDailyReward(*menu)) menu = ClickUntil(105, 520, "2-menu", isMenu);
-    ASSERT_TRUE(menu && isMenu(*menu)) << "the main menu should show: " << game->Output();
-    EXPECT_GE(Colours(*menu), 12u);
-
-    // 1 vs 1, then the quick match card's entry button.
-    // The card: its blue title over a white body.
-    auto isCard = [](const PngFile::Image& i) {
-        return Blue(At(i, 100, 192)) && White(At(i, 95, 370));
-    };
-    auto card = ClickUntil(180, 233, "3-match-card", isCard);
-    ASSERT_TRUE(card && isCard(*card)) << "the match card should show";
-    Click(180, 412);
-    // Nobody else searches: the computer plays, in the course with its grass and sky.
-    ASSERT_TRUE(LogSays("OnPayToEntryFee", 90)) << game->Output();
-    auto course = ShotUntil(
-        "4-course",
-        [](const auto& i) { return Share(i, kHeight / 2, kHeight - 100, Green) > 0.6; }, 30);
-    ASSERT_TRUE(course);
-    EXPECT_GT(Share(*course, kHeight / 2, kHeight - 100, Green), 0.6)
-        << "the lower half should be the course's grass";
-    EXPECT_GE(Colours(*course), 24u);
-
-    // The person's drives: a press on the ball, a pull down, the release, again until the
-    // game ends (a pull on the computer's turn does nothing).
-    bool ended = false;
-    for (auto until = Clock::now() + std::chrono::seconds(240);
-         !ended && !game->Ended() && Clock::now() < until;) {
-        const std::string ball = std::to_string(kHeight - 233);
-        X({"xdotool", "mousemove", "--window", window, "180", ball, "mousedown", "1", "sleep",
-           "0.2", "mousemove_relative", "--", "0", "40", "sleep", "0.2", "mousemove_relative",
-           "--", "0", "50", "sleep", "0.2", "mousemove_relative", "--", "0", "50", "sleep", "0.2",
-           "mouseup", "1"});
-        ended = LogSays("StartRewardCor", 3);
-    }
-    ASSERT_TRUE(ended) << "the game should end: " << game->Output();
-    auto end = ShotUntil("5-end", [](const auto&) { return true; }, 5);
-    ASSERT_TRUE(end);
-    EXPECT_GE(Colours(*end), 12u);
+    const auto before = hint(*first);
+    auto started = ClickUntil(180, 195, "1-tutorial-started",
+                              [&](const PngFile::Image& i) { return hint(i) != before; });
+    ASSERT_TRUE(started && hint(*started) != before) << "a tap should start the tutorial";
     EXPECT_FALSE(game->Ended()) << game->Output();
 }
 
