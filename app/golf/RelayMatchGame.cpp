@@ -54,7 +54,9 @@ RelayMatchGame::~RelayMatchGame() {
 std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
                                                       const std::filesystem::path& content,
                                                       const Options& options, std::string& error) {
-    std::unique_ptr<BackendConnection> account = AccountSetup::Start(world, content, error);
+    std::unique_ptr<BackendConnection> account =
+        options.backend ? AccountSetup::Start(world, *options.backend, error)
+                        : AccountSetup::Start(world, content, error);
     if (!account) return nullptr;
     std::unique_ptr<RelayMatchGame> game(new RelayMatchGame(world, options));
     game->account_ = std::move(account);
@@ -102,6 +104,8 @@ bool RelayMatchGame::Frame() {
     Player* other = net->ConnectPlayerCount() == 2 ? net->GetOtherPlayer() : nullptr;
     if (!paired_ && other && !other->Info().name.empty()) {
         paired_ = true;
+        // The account's coins before the game's entry fee.
+        coinsBefore_ = PlayerData::Instance()->Coin;
         Say("paired with " + other->Info().name + " on " + net->MatchMapName() + " as " +
             (net->IsServer() ? "host" : "client") +
             (net->IsAIPlay() ? " (the computer)" : ""));
@@ -120,7 +124,25 @@ void RelayMatchGame::PlayOut() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (finishedFrames_ >= 0) {
-        ++finishedFrames_;
+        // The result's fee and reward settle on the back-end meanwhile: then what it
+        // keeps, beside what this device shows.
+        if (++finishedFrames_ == 180) {
+            Engine::Ref<SearchReport> alive = reporter_;
+            account_->client->GetUserVirtualCurrency(
+                [this, alive](const std::map<std::string, int>& currency) {
+                    if (!alive.Get()) return;
+                    const auto coin = currency.find("GC");
+                    Say("coins: before " + std::to_string(coinsBefore_) + ", shown " +
+                        std::to_string(PlayerData::Instance()->Coin) + ", kept " +
+                        (coin == currency.end() ? "none" : std::to_string(coin->second)));
+                    coinsSaid_ = true;
+                },
+                [this, alive](const Services::BackendError& e) {
+                    if (!alive.Get()) return;
+                    Say("coins: the back-end did not answer: " + e.ErrorReport());
+                    coinsSaid_ = true;
+                });
+        }
         return;
     }
     if (gm->GameState() == EGameState::End) {
@@ -151,14 +173,14 @@ void RelayMatchGame::PlayOut() {
     }
     // As a player would, a second after the turn opens: the other device has opened it too.
     if (++readyFrames_ < 60) return;
-    // A straight drive, a little longer each round, for both players alike.
+    // Straight down the tee's line at a share of the driver's reach, a little longer
+    // each round; the host drives a little longer, so that a game has a winner.
     shotRound_ = gm->RoundCount();
-    ShootingInfoSnapshot shot;
-    shot.flightType = EBallFlightType::Strait;
-    shot.velocityY = 20.f;
-    shot.velocityZ = 55.f + 3.f * static_cast<float>(shotRound_);
-    g->Ball->scriptedShot = shot;
-    if (InputControl* input = g->InputEvent()) input->pullingPower = {0, 0, 0.8f};
+    NetworkManager* net = NetworkManager::Instance();
+    const float drive = 0.7f + 0.02f * static_cast<float>(shotRound_) +
+                        (net && net->IsServer() ? 0.05f : 0.f);
+    g->Ball->scriptedShot = g->Ball->ComputeShot(gm->WindVector(), {0, 0, drive}, 0);
+    if (InputControl* input = g->InputEvent()) input->pullingPower = {0, 0, drive};
     g->StartShooting();
 }
 

@@ -2,10 +2,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Object.h"
 
+#include "services/backend/HttpBackendTransport.h"
 #include "services/relay/RelaySettings.h"
 
 namespace Engine {
@@ -31,6 +33,8 @@ public:
         std::string name = "Player";
         int score = 1000;
         Services::RelaySettings relay;
+        // A golf-server's back-end to sign in to; none: the embedded one.
+        std::optional<Services::HttpBackendSettings> backend;
         // Said once at each step of the search (searching, paired, in the course).
         std::function<void(const std::string&)> report;
         // Plays this device's shots by script to the game's end and says the result.
@@ -49,8 +53,9 @@ public:
     bool Frame();
     bool InCourse() const { return inCourse_; }
     // With playOut: the game has ended and its result was said a while ago, so the
-    // other device has had the last shot too.
-    bool Finished() const { return finishedFrames_ > 120; }
+    // other device has had the last shot too, and the coins the back-end keeps
+    // afterwards were said.
+    bool Finished() const { return finishedFrames_ > 120 && coinsSaid_; }
 
 private:
     RelayMatchGame(Engine::World& world, Options options);
@@ -67,4 +72,6 @@ private:
     int shotRound_ = -1;
     int readyFrames_ = 0;
     int finishedFrames_ = -1;
+    int coinsBefore_ = 0;
+    bool coinsSaid_ = false;
 };

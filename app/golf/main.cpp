@@ -1,8 +1,11 @@
 #include <chrono>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -33,16 +36,21 @@ void Usage() {
         stderr,
         "usage: golf [--practice] [--course NAME] [--content DIR] [--data DIR]\n"
         "            [--screenshot FILE] [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
-        "            [--relay HOST:PORT] [--quick-match [--name NAME] [--score N]\n"
+        "            [--relay HOST:PORT] [--backend HOST:PORT] [--language CODE]\n"
+        "            [--quick-match [--name NAME] [--score N]\n"
         "             [--exit-in-course | --play-match]]\n"
         "  Opens the main menu in a window (offscreen when there is no display):\n"
         "  a map card on the home tab searches a 1-vs-1 game through the relay (the\n"
-        "  embedded one, or a golf-server's with --relay); the computer stands in\n"
-        "  when nobody is found.\n"
+        "  embedded one, or a golf-server's with --relay: its --relay-port, default\n"
+        "  7790); the computer stands in when nobody is found.\n"
         "  --course plays a game against the computer on that course at once;\n"
         "  --practice drives practice balls instead.\n"
         "  --data keeps the player's account and settings (default\n"
-        "  ~/.local/share/golf); the account lives on a back-end inside the game.\n"
+        "  ~/.local/share/golf); the account lives on a back-end inside the game,\n"
+        "  or with --backend on a golf-server's (its --port, default 8085), which\n"
+        "  several games share: each signs in as the guest its data folder keeps.\n"
+        "  --language is the device's two-letter language (en, ko, ja, zh; default\n"
+        "  from LANG, else en). --size is the window's (default: fits the display).\n"
         "  --screenshot writes frame N (default 60) as a PNG and exits.\n"
         "  --quick-match taps the home tab's quick-match card at once (with\n"
         "  --course, that map's card) on a new guest account; --name and --score\n"
@@ -58,6 +66,23 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out) {
     if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+bool ParseHostPort(const std::string& s, std::string& host, int& port) {
+    size_t colon = s.rfind(':');
+    if (colon == std::string::npos || colon == 0 ||
+        !ParseInt(s.substr(colon + 1), 1, 65535, port))
+        return false;
+    host = s.substr(0, colon);
+    return true;
+}
+
+// The two letters of a language code ("ko", or "ko_KR.UTF-8" from LANG); empty otherwise.
+std::string LanguageCode(const char* s) {
+    if (!s || std::strlen(s) < 2 || !std::islower(static_cast<unsigned char>(s[0])) ||
+        !std::islower(static_cast<unsigned char>(s[1])) || std::isalpha(static_cast<unsigned char>(s[2])))
+        return {};
+    return std::string(s, 2);
 }
 
 std::filesystem::path DefaultContent() {
@@ -102,6 +127,8 @@ int main(int argc, char** argv) {
     bool quickMatch = false, exitInCourse = false;
     RelayMatchGame::Options matchOptions;
     Engine::GameWindow::Options options;
+    std::optional<Services::HttpBackendSettings> server;
+    std::string language = LanguageCode(std::getenv("LANG"));
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -129,17 +156,25 @@ int main(int argc, char** argv) {
             quickMatch = true;
             matchOptions.playOut = true;
         } else if (a == "--relay" && hasValue) {
-            std::string s = argv[++i];
-            size_t colon = s.rfind(':');
             int port = 0;
-            if (colon == std::string::npos || colon == 0 ||
-                !ParseInt(s.substr(colon + 1), 1, 65535, port)) {
+            if (!ParseHostPort(argv[++i], matchOptions.relay.address, port)) {
                 std::fprintf(stderr, "golf: --relay takes HOST:PORT\n");
                 return 2;
             }
             matchOptions.relay.mode = Services::RelaySettings::Mode::Network;
-            matchOptions.relay.address = s.substr(0, colon);
             matchOptions.relay.port = static_cast<uint16_t>(port);
+        } else if (a == "--backend" && hasValue) {
+            server.emplace();
+            if (!ParseHostPort(argv[++i], server->host, server->port)) {
+                std::fprintf(stderr, "golf: --backend takes HOST:PORT\n");
+                return 2;
+            }
+        } else if (a == "--language" && hasValue) {
+            language = LanguageCode(argv[++i]);
+            if (language.empty() || argv[i][2] != '\0') {
+                std::fprintf(stderr, "golf: --language takes a two-letter code such as en\n");
+                return 2;
+            }
         } else if (a == "--name" && hasValue) {
             matchOptions.name = argv[++i];
             if (matchOptions.name.empty() || matchOptions.name.size() > 32) {
@@ -188,6 +223,10 @@ int main(int argc, char** argv) {
     }
     {
         Engine::World::Scope scope(world);
+        // The device's language: every game's account set-up keeps it.
+        auto device = std::make_unique<Services::DesktopDevice>(world);
+        if (!language.empty()) device->language = language;
+        Services::Device::Install(world, std::move(device));
         world.GetSystem<Engine::AudioSystem>().SetBackend(std::make_unique<Engine::SdlAudioBackend>(
             Engine::SdlAudioBackend::Options{content / "sounds"}));
     }
@@ -197,6 +236,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<RelayMatchGame> match;
     if (quickMatch) {
         if (courseGiven) matchOptions.map = course;
+        matchOptions.backend = server;
         matchOptions.report = [](const std::string& line) {
             std::printf("golf: %s\n", line.c_str());
             std::fflush(stdout);
@@ -213,17 +253,23 @@ int main(int argc, char** argv) {
         }
     } else if (menu) {
         Engine::World::Scope scope(world);
-        Services::BackendServiceSettings settings;
-        settings.contentFolder = (content / "backend").string();
-        settings.dataFile = world.dataFolder().Path("backend.sqlite").string();
-        backend = BackendConnection::Embedded(world, settings, &error);
-        if (!backend || !backend->service || !backend->service->IsReady()) {
-            std::fprintf(stderr, "golf: the back-end did not start: %s\n", error.c_str());
-            return 1;
-        }
         // This build's version code, the one the back-end's title data lists.
         auto device = std::make_unique<Services::DesktopDevice>(world);
         device->versionCode = Vantor::AccountSetup::kVersionCode;
+        device->language = Services::Device::Of(world).LocaleLanguage();
+        if (server) {
+            backend = BackendConnection::OverHttp(world, *server);
+            device->deviceId = Vantor::AccountSetup::KeptDeviceId(world);
+        } else {
+            Services::BackendServiceSettings settings;
+            settings.contentFolder = (content / "backend").string();
+            settings.dataFile = world.dataFolder().Path("backend.sqlite").string();
+            backend = BackendConnection::Embedded(world, settings, &error);
+            if (!backend || !backend->service || !backend->service->IsReady()) {
+                std::fprintf(stderr, "golf: the back-end did not start: %s\n", error.c_str());
+                return 1;
+            }
+        }
         Services::Device::Install(world, std::move(device));
         PlayerData::Instance()->SetBackend(backend->client);
         MainMenu::Open(world, content, true, matchOptions.relay);

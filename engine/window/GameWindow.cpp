@@ -266,7 +266,9 @@ Vector2 GameWindow::ToScreen(int x, int y) const {
 }
 
 void GameWindow::UpdatePause() {
-    world_.SetPaused(!focused_ || minimized_);
+    // A desktop window loses the focus to any other window while its player still
+    // watches it: only a minimised or hidden window is in the background.
+    world_.SetPaused(minimized_ || hidden_);
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
@@ -284,18 +286,17 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
                     break;
                 }
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused_ = false;
                     // A drag cut off by the focus change ends where it was.
                     if (mouseDown_) input.PointerUp(0, input.mousePosition());
                     mouseDown_ = false;
-                    UpdatePause();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused_ = true;
-                    UpdatePause();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimized_ = true;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = e.window.event == SDL_WINDOWEVENT_HIDDEN;
                     UpdatePause();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:

@@ -27,11 +27,12 @@ class World;
 // scaled to fit the display, resizable) or, with no display, an offscreen
 // picture; both drawn with OpenGL (Mesa's software rasteriser where there is
 // no GPU). Each frame it feeds the mouse as
-// touch (pointer 0), Escape as the back key, closing as quit and focus loss
-// as pause to the World, steps it, and draws the scene from the main camera
-// with the UI on top. An offscreen picture's GL context and programs are
-// made on a thread of their own while the caller builds its scene, its sprite
-// atlas on another; the first call that needs them waits for them.
+// touch (pointer 0), Escape as the back key, closing as quit and minimising or
+// hiding (not a mere focus loss) as pause to the World, steps it, and draws
+// the scene from the main camera with the UI on top. An offscreen picture's GL
+// context and programs are made on a thread of their own while the caller
+// builds its scene, its sprite atlas on another; the first call that needs
+// them waits for them.
 class GameWindow {
 public:
     struct Options {
@@ -131,7 +132,7 @@ private:
     bool videoInit_ = false;
     bool eventsInit_ = false;
     int width_ = 0, height_ = 0;
-    bool focused_ = true, minimized_ = false, mouseDown_ = false;
+    bool minimized_ = false, hidden_ = false, mouseDown_ = false;
 };
 
 }  // namespace Engine

@@ -1,6 +1,9 @@
 #include "game/scenes/AccountSetup.h"
 
+#include <chrono>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "engine/files/DataFolder.h"
 #include "engine/scene/World.h"
@@ -46,9 +49,13 @@ std::unique_ptr<BackendConnection> SignIn(Engine::World& world,
             *signInError = "the sign-in failed: " + e.ErrorReport();
         });
     const float dt = 1.f / 60.f;
+    // A back-end over the network answers on the wall clock: the wait keeps to it.
+    const bool remote = !connection->service;
     for (float t = 0; t < maxSeconds && signInError->empty() && !player->IsLoadComplete();
-         t += dt)
+         t += dt) {
         world.Step(dt);
+        if (remote) std::this_thread::sleep_for(std::chrono::duration<float>(dt));
+    }
     if (!signInError->empty()) {
         error = *signInError;
         return nullptr;
@@ -60,6 +67,14 @@ std::unique_ptr<BackendConnection> SignIn(Engine::World& world,
     return connection;
 }
 
+// This build's device, in the language of the one it replaces (the app may have set it).
+std::unique_ptr<Services::DesktopDevice> MakeDevice(Engine::World& world) {
+    auto device = std::make_unique<Services::DesktopDevice>(world);
+    device->versionCode = AccountSetup::kVersionCode;
+    device->language = Services::Device::Of(world).LocaleLanguage();
+    return device;
+}
+
 }  // namespace
 
 std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
@@ -67,8 +82,7 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
                                                        std::string& error, float maxSeconds) {
     Engine::World::Scope scope(world);
     ContentRoot::Set(world, content);  // the account reads its map rows there
-    auto device = std::make_unique<Services::DesktopDevice>(world);
-    device->versionCode = kVersionCode;
+    auto device = MakeDevice(world);
     const std::string deviceId = device->deviceId;
     Services::Device::Install(world, std::move(device));
 
@@ -103,8 +117,7 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(
     Engine::World& world, const std::shared_ptr<Services::BackendService>& service,
     const std::string& deviceId, std::string& error, float maxSeconds) {
     Engine::World::Scope scope(world);
-    auto device = std::make_unique<Services::DesktopDevice>(world);
-    device->versionCode = kVersionCode;
+    auto device = MakeDevice(world);
     device->deviceId = deviceId;
     Services::Device::Install(world, std::move(device));
     auto connection = std::make_unique<BackendConnection>();
@@ -113,6 +126,31 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(
         std::make_shared<Services::LocalBackendTransport>(service),
         [&world](std::function<void()> fn) { world.dispatcher.Post(std::move(fn)); });
     return SignIn(world, std::move(connection), deviceId, error, maxSeconds);
+}
+
+std::string AccountSetup::KeptDeviceId(Engine::World& world) {
+    constexpr const char* kFile = "/DeviceId.txt";
+    Engine::DataFolder& folder = world.dataFolder();
+    if (auto kept = folder.ReadText(kFile); kept && kept->size() == 32 &&
+                                            kept->find_first_not_of("0123456789abcdef") ==
+                                                std::string::npos)
+        return *kept;
+    std::random_device random;
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[random() % 16];
+    folder.WriteText(kFile, id);
+    return id;
+}
+
+std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
+                                                       const Services::HttpBackendSettings& server,
+                                                       std::string& error, float maxSeconds) {
+    Engine::World::Scope scope(world);
+    auto device = MakeDevice(world);
+    device->deviceId = KeptDeviceId(world);
+    const std::string deviceId = device->deviceId;
+    Services::Device::Install(world, std::move(device));
+    return SignIn(world, BackendConnection::OverHttp(world, server), deviceId, error, maxSeconds);
 }
 
 }  // namespace Vantor

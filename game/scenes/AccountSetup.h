@@ -9,6 +9,7 @@ class World;
 }
 namespace Services {
 class BackendService;
+struct HttpBackendSettings;
 }
 
 namespace Vantor {
@@ -33,6 +34,14 @@ public:
     static std::unique_ptr<BackendConnection> Start(
         Engine::World& world, const std::shared_ptr<Services::BackendService>& service,
         const std::string& deviceId, std::string& error, float maxSeconds = 30.f);
+    // The same against a golf-server's back-end over HTTP, shared by several devices: each
+    // signs in as a guest of the id it keeps in its World's data folder (made at random on
+    // its first start).
+    static std::unique_ptr<BackendConnection> Start(Engine::World& world,
+                                                    const Services::HttpBackendSettings& server,
+                                                    std::string& error, float maxSeconds = 30.f);
+    // This device's id for a shared back-end, kept in the World's data folder.
+    static std::string KeptDeviceId(Engine::World& world);
 };
 
 }  // namespace Vantor

@@ -2,83 +2,27 @@
 // 127.0.0.1, headless, and both stand in the same course with both players. Bounded:
 // every wait has a time limit and every process started here is ended.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/socket.h>
 
 #include <chrono>
-#include <fcntl.h>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/common/ChildProcess.h"
 #include "tests/common/FreePort.h"
 #include "tests/common/SourceTree.h"
 #include "tests/common/TempFolder.h"
 
-extern char** environ;
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A program with its output in a file; killed if it is still running at the end.
-class Process {
-public:
-    Process(std::vector<std::string> args, std::filesystem::path output)
-        : output_(std::move(output)) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Process() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    bool started() const { return pid_ > 0; }
-    // The exit code, or -1 when it did not end in time (it is killed then).
-    int Wait(Clock::time_point until) {
-        while (pid_ > 0 && Clock::now() < until) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    std::string Output() const { return Read(output_); }
-
-private:
-    std::filesystem::path output_;
-    pid_t pid_ = 0;
-};
 
 // `until` is --exit-in-course or --play-match, with the frames it may take.
 std::vector<std::string> Golf(const std::string& name, int relayPort,
                               const std::string& until = "--exit-in-course",
-                              int frames = 3000) {
-    return {"/usr/bin/env",
+                              int frames = 3000, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"/usr/bin/env",
             "-u",
             "DISPLAY",
             "-u",
@@ -101,6 +45,8 @@ std::vector<std::string> Golf(const std::string& name, int relayPort,
             "--frames",
             std::to_string(frames),
             until};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
 }
 
 // golf-server on free ports, up once it says its relay listens.
@@ -202,6 +148,61 @@ TEST(RelayMatchProcesses, TwoGamesPlayAWholeGameToTheSameResult) {
                 results == std::make_pair(std::string("loss"), std::string("win")) ||
                 results == std::make_pair(std::string("draw"), std::string("draw")))
         << aliceResult << " / " << bobResult;
+    std::filesystem::remove_all(dir);
+}
+
+// The coins a game said at its end: before the fee, as shown, as its back-end keeps them.
+struct Coins {
+    int before = -1, shown = -1, kept = -1;
+};
+Coins SaidCoins(const std::string& output) {
+    Coins c;
+    const size_t at = output.find("golf: coins: ");
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at, "golf: coins: before %d, shown %d, kept %d", &c.before,
+                    &c.shown, &c.kept);
+    return c;
+}
+
+// Both games sign in to the server's own back-end (not one embedded in each), as two
+// accounts of their own, play on a 1-vs-1 map of its table (fee 100, reward 200), and the
+// server settles the one result: the winner up by the reward less the fee, the loser down
+// by the fee, each game showing what the server keeps.
+TEST(RelayMatchProcesses, TwoGamesOnTheServersBackEndSettleOneResultOnIt) {
+    const std::filesystem::path dir = MakeTempFolder();
+    std::filesystem::create_directories(dir);
+    Server server(dir);
+    ASSERT_TRUE(server.Ready()) << server.process.Output();
+    auto golf = [&](const std::string& name) {
+        return Golf(name, server.relayPort, "--play-match", 9000,
+                    {"--backend", "127.0.0.1:" + std::to_string(server.httpPort), "--course",
+                     "PalmPoint", "--data", (dir / name).string()});
+    };
+    Process alice(golf("Alice"), dir / "alice.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Process bob(golf("Bob"), dir / "bob.log");
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    const int aliceExit = alice.Wait(until), bobExit = bob.Wait(until);
+    const std::string a = alice.Output(), b = bob.Output();
+    ASSERT_EQ(aliceExit, 0) << a;
+    ASSERT_EQ(bobExit, 0) << b;
+    EXPECT_NE(a.find("golf: paired with Bob on PalmPoint as "), std::string::npos) << a;
+    std::string aliceResult, bobResult;
+    const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
+    ASSERT_FALSE(aliceTotals.empty()) << a;
+    EXPECT_EQ(aliceTotals, bobTotals) << a << b;
+    // The host drives longer: a game with a winner.
+    ASSERT_TRUE((aliceResult == "win" && bobResult == "loss") ||
+                (aliceResult == "loss" && bobResult == "win"))
+        << aliceResult << " / " << bobResult;
+    for (const auto& [output, result] : {std::pair{a, aliceResult}, std::pair{b, bobResult}}) {
+        const Coins c = SaidCoins(output);
+        ASSERT_GE(c.before, 100) << output;
+        EXPECT_EQ(c.kept, c.before - 100 + (result == "win" ? 200 : 0)) << output;
+        EXPECT_EQ(c.shown, c.kept) << output;
+    }
+    // Each data folder keeps its own device, so a second start is the same account.
+    EXPECT_NE(Read(dir / "Alice" / "DeviceId.txt"), Read(dir / "Bob" / "DeviceId.txt"));
     std::filesystem::remove_all(dir);
 }
 

@@ -130,24 +130,35 @@ TEST_F(Offscreen, EscapeIsTheBackKeyAndClosingQuits) {
     EXPECT_EQ(probe->updates, 0);  // the quit came before the first frame
 }
 
-TEST_F(Offscreen, LosingFocusPausesTheGameUntilItComesBack) {
+// Desktop windows lose the focus all the time while still watched: a network game
+// must not pause (and end) for it; minimising or hiding is the background.
+TEST_F(Offscreen, MinimisingOrHidingPausesTheGameButLosingFocusDoesNot) {
     ASSERT_TRUE(window->IsOpen());
     window->Frame(1.f / 60);
     EXPECT_EQ(probe->updates, 1);
     Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     window->Frame(1.f / 60);
+    EXPECT_FALSE(world.paused());
+    EXPECT_EQ(probe->updates, 2);
+    Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    window->Frame(1.f / 60);
     window->Frame(1.f / 60);
     EXPECT_TRUE(world.paused());
-    EXPECT_EQ(probe->updates, 1);  // no frames run in the background
-    Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_EQ(probe->updates, 2);  // no frames run in the background
     Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     window->Frame(1.f / 60);
-    EXPECT_TRUE(world.paused());  // still minimized
+    EXPECT_TRUE(world.paused());  // still minimised
     Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
     window->Frame(1.f / 60);
     EXPECT_FALSE(world.paused());
-    EXPECT_EQ(probe->updates, 2);
-    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(probe->updates, 3);
+    Push(WindowEvent(SDL_WINDOWEVENT_HIDDEN));
+    window->Frame(1.f / 60);
+    EXPECT_TRUE(world.paused());
+    Push(WindowEvent(SDL_WINDOWEVENT_SHOWN));
+    window->Frame(1.f / 60);
+    EXPECT_FALSE(world.paused());
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(Offscreen, ADragCutByFocusLossEndsTheTouch) {
