@@ -1,6 +1,6 @@
 // The game in its real window on an X server of its own (Xvfb), driven by real X input
 // events (xdotool) and photographed with the X server's own tool (xwd): a first start opens
-// the tutorial on its course. The pictures are kept under the build folder. Bounded: every
+// the tutorial on its course, and its skip button leads to the sign-in. The pictures are kept under the build folder. Bounded: every
 // wait has a time limit and every process started here is ended.
 #include <gtest/gtest.h>
 
@@ -83,6 +83,7 @@ size_t Colours(const PngFile::Image& image) {
     return seen.size();
 }
 bool Blue(Rgb c) { return c.b > 180 && c.b > c.r + 80; }
+bool Light(Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }
 bool Green(Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; }
 
 class RealWindow : public ::testing::Test {
@@ -196,7 +197,7 @@ protected:
     std::string display, window, xvfbError;
 };
 
-TEST_F(RealWindow, AFirstStartOpensTheTutorialWhichATapStarts) {
+TEST_F(RealWindow, AFirstStartOpensTheTutorialWhoseSkipLeadsToTheSignIn) {
     game = std::make_unique<Process>(
         std::vector<std::string>{"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "DISPLAY=" + display,
                                  "SDL_AUDIODRIVER=dummy", GOLF_APP, "--content",
@@ -228,6 +229,21 @@ TEST_F(RealWindow, AFirstStartOpensTheTutorialWhichATapStarts) {
     auto started = ClickUntil(180, 195, "1-tutorial-started",
                               [&](const PngFile::Image& i) { return hint(i) != before; });
     ASSERT_TRUE(started && hint(*started) != before) << "a tap should start the tutorial";
+    // Its skip button asks first; the dialog's white covers the course on the left.
+    auto isQuestion = [](const PngFile::Image& i) { return Light(At(i, 80, 300)); };
+    ASSERT_FALSE(isQuestion(*started));
+    auto question = ClickUntil(313, 73, "2-skip-question", isQuestion);
+    ASSERT_TRUE(question && isQuestion(*question)) << "the skip button should ask first";
+    // Its yes counts as finishing it: back to the menu, where the sign-in comes first, its
+    // three blue buttons stacked on the dialog.
+    auto isSignIn = [](const PngFile::Image& i) {
+        return Light(At(i, 80, 300)) && Blue(At(i, 180, 326)) && Blue(At(i, 180, 376)) &&
+               Blue(At(i, 180, 426));
+    };
+    ASSERT_FALSE(isSignIn(*question));
+    Click(247, 403);
+    auto signIn = ShotUntil("3-sign-in", isSignIn, 30);
+    ASSERT_TRUE(signIn && isSignIn(*signIn)) << "the yes should lead to the sign-in: " << game->Output();
     EXPECT_FALSE(game->Ended()) << game->Output();
 }
 
