@@ -208,9 +208,10 @@ TEST(FirstStartWindow, TheTutorialComesFirstAndTheSignInFollowsIt) {
     EXPECT_EQ(world.sceneManager().GetActiveScene().name(), "EasyWarmUp_00");
     for (int i = 0; i < 30; ++i) window.Frame(dt);
     Keep(window, "first-start-tutorial.png");
-    // Skipped: the question's yes counts as finishing it.
+    // Skipped by a tap on its button: the question's yes counts as finishing it.
     {
-        tutorial()->ReturnToMainScenePopup();
+        const Rect skip = tutorial()->skipButtonObj->GetComponent<RectTransform>()->ScreenRect();
+        Tap(window, skip.center().x * 2, (960 - skip.center().y) * 2);
         auto* question = Vantor::InterfaceManager::Instance()->GetPopup("returnMain");
         ASSERT_TRUE(question && question->IsDisplayed());
         dynamic_cast<ReturnMainPopup&>(*question).OnReturnMain();  // its yes button
