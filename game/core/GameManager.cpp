@@ -557,6 +557,11 @@ void GameManager::RpcSetupNextTurnBody(float ballDistance, EFieldType fieldType)
     EndOfTurn(ballDistance, fieldType);
 }
 
+void GameManager::RpcOpenNextTurnBody(int round) {
+    if (isServer()) return;  // the host opened it already
+    if (MatchMode* mode = GameMode()) mode->OnHostOpenedTurn(round);
+}
+
 void GameManager::SetupNextTurnToClient(Engine::Vector3 ballPosition, EFieldType fieldType) {
     EndOfTurn(GolfTeeManager::Instance()->GetDistance(ballPosition), fieldType);
 }

@@ -132,6 +132,8 @@ public:
         Send<&GameManager::RpcSetupNextTurnBody>(ballDistance, fieldType);
     }
     void RpcStartRematch() { Send<&GameManager::RpcStartRematchBody>(); }
+    // The host has opened the turn after `round` ended shots.
+    void RpcOpenNextTurn(int round) { Send<&GameManager::RpcOpenNextTurnBody>(round); }
 
     // Lifecycle.
     void Awake() override;
@@ -158,6 +160,7 @@ private:
     void RpcOnGameStartRequestBody();
     void RpcSetupNextTurnBody(float ballDistance, EFieldType fieldType);
     void RpcStartRematchBody();
+    void RpcOpenNextTurnBody(int round);
 
     Engine::Net::SyncVar<float> timer;
     Engine::Net::SyncVar<Engine::Vector3> windVector;
@@ -184,7 +187,8 @@ public:
         Engine::Net::Message<&GameManager::RpcOnGameStartRequestBody>("RpcOnGameStartRequest",
                                                                       0xce071c0fu),
         Engine::Net::Message<&GameManager::RpcSetupNextTurnBody>("RpcSetupNextTurn", 0xce8575dcu),
-        Engine::Net::Message<&GameManager::RpcStartRematchBody>("RpcStartRematch", 0x2aff5ca1u));
+        Engine::Net::Message<&GameManager::RpcStartRematchBody>("RpcStartRematch", 0x2aff5ca1u),
+        Engine::Net::Message<&GameManager::RpcOpenNextTurnBody>("RpcOpenNextTurn", 0xdb2c966bu));
 
 public:
     // What a copy made by Instantiate takes over from its template.

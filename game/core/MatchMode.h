@@ -33,6 +33,9 @@ public:
     virtual void OnShooting() = 0;
     virtual void OnTimeOut(Golfer* golfer) = 0;
     virtual void SetCurrentTurnCount(int value) = 0;
+    // The host opened the turn that follows `round` ended shots; a mode whose
+    // turns the host paces opens it here, the others ignore it.
+    virtual void OnHostOpenedTurn(int /*round*/) {}
     // The path replay of the local player's drives, when the scene gives one.
     virtual DrawBallPath* PathReplay() const = 0;
 };

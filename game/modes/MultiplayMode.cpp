@@ -66,6 +66,8 @@ void MultiplayMode::Initialize(GameManager* newGameManager, UI::MatchHUD* newGam
 void MultiplayMode::Reset() {
     Mode::Reset();
     changeTurnInfoCount = 2;
+    hostOpenedRound = -1;
+    nextTurnDue = false;
 }
 
 void MultiplayMode::OnStartGame(std::function<void()> onStart) {
@@ -119,7 +121,7 @@ void MultiplayMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldTy
         Engine::Ref<MultiplayMode> self(this);
         StartCoroutine([](Engine::Ref<MultiplayMode> mode, float seconds) -> Engine::Routine {
             co_await Engine::WaitForSeconds{seconds};
-            if (MultiplayMode* m = mode.Get()) m->SetupNextTurnToInvoke();
+            if (MultiplayMode* m = mode.Get()) m->OnNextTurnDue();
         }(self, wait));
     } else {
         GameEnd();
@@ -143,6 +145,28 @@ void MultiplayMode::NextTurnSteps() {
     }
     ShowTurnPlayerName();
     if (gameManager->GameState() != EGameState::End) gameManager->SetGameReady();
+}
+
+bool MultiplayMode::WaitsForHostTurn() const {
+    return gameManager && gameManager->isClient() && !gameManager->isServer();
+}
+
+void MultiplayMode::OnNextTurnDue() {
+    if (!gameManager) return;
+    if (WaitsForHostTurn() && hostOpenedRound < gameManager->RoundCount()) {
+        nextTurnDue = true;
+        return;
+    }
+    SetupNextTurnToInvoke();
+    if (gameManager->isServer() && gameManager->GameState() != EGameState::End)
+        gameManager->RpcOpenNextTurn(gameManager->RoundCount());
+}
+
+void MultiplayMode::OnHostOpenedTurn(int round) {
+    hostOpenedRound = round;
+    if (!nextTurnDue || !gameManager || round < gameManager->RoundCount()) return;
+    nextTurnDue = false;
+    SetupNextTurnToInvoke();
 }
 
 void MultiplayMode::SetupNextTurnToInvoke() {

@@ -53,6 +53,7 @@ public:
 
     void ShowTurnPlayerName();
     void SetupNextTurnToInvoke();
+    void OnHostOpenedTurn(int round) override;
     void GetReward(bool isDrop, bool isWin);
     void OnRewardResult(const std::map<std::string, int>& dicRewardValue);
     void CompleteGame();
@@ -73,11 +74,20 @@ private:
     void ShowDisconnectMessage();
     void SendRewardRequest(bool win);
     void NextTurnSteps();
+    // This device's wait after a shot is over: the host opens the turn and
+    // tells the other device, which opens it once both the wait and the
+    // host's word are in, so it never takes a shot the host would refuse.
+    void OnNextTurnDue();
+    bool WaitsForHostTurn() const;
 
     Engine::RoutineHandle getRewardWait{};
     int rewardRequests = 0;
     // The game's reward reply has been taken: the answer to a resend changes nothing.
     bool rewardTaken = false;
+    // The shots ended when the host last opened a turn, and whether this
+    // device's own wait is over and waits for that word.
+    int hostOpenedRound = -1;
+    bool nextTurnDue = false;
 
 public:
     static constexpr auto kSceneFields =

@@ -30,6 +30,7 @@ TEST(MatchProtocol, MessageTablesCarryTheFixedIds) {
         {gm.Messages(), "RpcOnGameStartRequest", 0xce071c0fu, MessageKind::Rpc},
         {gm.Messages(), "RpcSetupNextTurn", 0xce8575dcu, MessageKind::Rpc},
         {gm.Messages(), "RpcStartRematch", 0x2aff5ca1u, MessageKind::Rpc},
+        {gm.Messages(), "RpcOpenNextTurn", 0xdb2c966bu, MessageKind::Rpc},
         {golfer.Messages(), "CmdDoShootingBall", 0x359468fcu, MessageKind::Command},
         {golfer.Messages(), "RpcDoShootingBall", 0xe0941e52u, MessageKind::Rpc},
         {golfer.Messages(), "CmdSetShooting", 0x40204f76u, MessageKind::Command},
@@ -54,7 +55,7 @@ TEST(MatchProtocol, MessageTablesCarryTheFixedIds) {
         EXPECT_EQ(e->name, c.name);
         EXPECT_EQ(e->kind, c.kind);
     }
-    EXPECT_EQ(gm.Messages().size(), 6u);
+    EXPECT_EQ(gm.Messages().size(), 7u);
     EXPECT_EQ(golfer.Messages().size(), 12u);
 }
 

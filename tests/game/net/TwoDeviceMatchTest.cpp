@@ -28,12 +28,16 @@ std::ostream& operator<<(std::ostream& o, const TurnView& v) {
 // The two devices of a 1-vs-1 game, each noting what it shows at every turn.
 struct TwoDevices : ::testing::Test, DevicePair {
     std::vector<TurnView> hostTurns, clientTurns;
+    // The host steps once every this many client steps: a host under load.
+    int hostStride = 1;
+    int steps = 0;
 
     void SetUp() override { ASSERT_TRUE(Join()); }
 
     // Steps both devices, recording each device's view when its turn changes.
     void Step() override {
-        DevicePair::Step();
+        if (steps++ % hostStride == 0) host.Step();
+        client.Step();
         Observe(host, hostTurns);
         Observe(client, clientTurns);
     }
@@ -98,6 +102,44 @@ TEST_F(TwoDevices, BothDevicesAgreeOnTurnsTimerAndWind) {
         EXPECT_EQ(h->ID(), c->ID());
         EXPECT_EQ(h->TurnInfo().IsFields, c->TurnInfo().IsFields);
         EXPECT_EQ(h->TurnInfo().TotalDistance(), c->TurnInfo().TotalDistance());
+    }
+}
+
+// The client's clock runs ahead of the host's around every turn change, and
+// each golfer shoots the moment its own device opens the turn: the host
+// accepts every shot and both devices finish the same game without a drop.
+TEST_F(TwoDevices, AHostSlowerThanTheClientStillOpensEveryTurnFirst) {
+    ASSERT_TRUE(BothReady());
+    hostStride = 3;
+    for (int shot = 0; shot < 4; ++shot) {
+        SCOPED_TRACE(shot);
+        Device& shooter = shot % 2 == 0 ? client : host;  // the client's golfer opens
+        ASSERT_TRUE(StepUntil([&] { return shooter.State() == EGameState::Ready; }));
+        ASSERT_TRUE(Shoot(shooter, MatchFixture::Record(60.f)));
+        // The host flies this shot, not the ball of the turn it has yet to close.
+        bool flies = StepUntil(
+            [&] {
+                World::Scope s(host.world);
+                return host.State() == EGameState::Shooting &&
+                       host.Manager()->CurrentGolfer()->ID() == (shot % 2 == 0 ? 1 : 0);
+            },
+            300);
+        ASSERT_FALSE(host.world.log.Contains("refused"));
+        ASSERT_TRUE(flies);
+        World::Scope s(host.world);
+        int round = host.Manager()->RoundCount();
+        host.Manager()->CurrentBall()->DoStop({0, 0, 100.f + 20 * shot}, EFieldType::Fairway);
+        ASSERT_TRUE(StepUntil([&] { return client.Manager()->RoundCount() == round + 1; }));
+    }
+    ASSERT_TRUE(StepUntil(
+        [&] { return host.State() == EGameState::End && client.State() == EGameState::End; }));
+    ASSERT_EQ(hostTurns.size(), 4u);
+    EXPECT_EQ(hostTurns, clientTurns);
+    for (Device* d : {&host, &client}) {
+        World::Scope s(d->world);
+        EXPECT_FALSE(d->Manager()->IsDropGame);
+        for (int id = 0; id < 2; ++id)
+            EXPECT_EQ(d->Manager()->GetGolferByID(id)->TurnInfo().IsFields.size(), 2u);
     }
 }
 
