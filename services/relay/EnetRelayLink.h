@@ -16,7 +16,7 @@ struct EnetRelayLinkSettings {
     std::string address = "127.0.0.1";
     uint16_t port = 7790;
     // The relay answers nothing for this long: the link is closed.
-    uint32_t timeoutMs = 5000;
+    uint32_t timeoutMs = 15000;
 };
 
 // A device's line to a relay server over UDP (ENet, one reliable channel).

@@ -17,8 +17,9 @@ struct RelayEnetServerSettings {
     std::string address = "127.0.0.1";
     uint16_t port = 7790;  // 0 lets the system choose
     size_t maxDevices = 1024;
-    // ENet's own time-out for a peer that stops answering.
-    uint32_t timeoutMs = 5000;
+    // ENet's own time-out for a peer that stops answering (a device loading a
+    // course answers nothing for several seconds).
+    uint32_t timeoutMs = 15000;
     // Network events handled per poll.
     size_t maxEventsPerPoll = 4096;
 };

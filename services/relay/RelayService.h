@@ -14,8 +14,9 @@ struct RelayServiceSettings {
     // Seconds on any steady clock; the default reads the system's steady clock.
     // Tests pass a virtual one.
     std::function<double()> clock;
-    // A device that sends nothing (not even a heartbeat) for this long is removed.
-    double silenceTimeout = 10;
+    // A device that sends nothing (not even a heartbeat) for this long is removed;
+    // longer than a slow device's course load, which sends nothing meanwhile.
+    double silenceTimeout = 30;
     // A created match that nobody joins is closed after this long.
     double unjoinedMatchLifetime = 300;
     size_t maxDevices = 4096;

@@ -18,7 +18,8 @@ struct RelaySettings {
     Mode mode = Mode::Embedded;
     std::string address = "127.0.0.1";
     uint16_t port = 7790;
-    uint32_t timeoutMs = 5000;
+    // Longer than a slow device's course load, which answers nothing meanwhile.
+    uint32_t timeoutMs = 15000;
 };
 
 // The link the settings ask for. Embedded mode needs the process's embedded
