@@ -82,11 +82,18 @@ TEST_P(DialogsTest, ACouponGivesItsGiftOnceAndUnknownCodesNothing) {
     EXPECT_NE(reward->amountText->text.find("500"), std::string::npos) << reward->amountText->text;
     const int coins = player->Coin;
     // The gift's mail goes once claimed.
-    std::optional<std::vector<MailInfoGroup>> mails;
-    StepSeconds(0.5f);
-    player->GetMail([&](std::optional<std::vector<MailInfoGroup>> m) { mails = std::move(m); });
-    ASSERT_TRUE(Step([&] { return mails.has_value(); }));
-    EXPECT_TRUE(mails->empty());
+    // (the claim's delete runs behind the reward popup)
+    auto serverMails = [&] {
+        bool answered = false;
+        size_t count = SIZE_MAX;
+        player->GetMail([&](std::optional<std::vector<MailInfoGroup>> m) {
+            answered = true;
+            if (m) count = m->size();
+        });
+        Step([&] { return answered; });
+        return count;
+    };
+    EXPECT_TRUE(Step([&] { return serverMails() == 0; }));
 
     UseCoupon("WELCOME");
     EXPECT_EQ(Notice(), LanguageManager::Instance()->GetPopupText("ALREADY_USED_COUPON"));

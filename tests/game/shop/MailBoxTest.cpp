@@ -34,6 +34,17 @@ protected:
         ASSERT_TRUE(Step([&] { return !box->loadingCircleObj->activeSelf(); }));
         StepSeconds(0.1f);  // the list lays its cells out
     }
+    // The mails the back-end holds: a claim's delete runs behind the list's own change.
+    size_t ServerMails() {
+        bool answered = false;
+        size_t count = SIZE_MAX;
+        player->GetMail([&](std::optional<std::vector<MailInfoGroup>> m) {
+            answered = true;
+            if (m) count = m->size();
+        });
+        Step([&] { return answered; });
+        return count;
+    }
     std::vector<std::string> Senders() const {
         std::vector<std::string> out;
         const auto& rows = *box->scroller->_data;
@@ -82,7 +93,7 @@ TEST_P(MailBoxTest, AGiftIsReceivedFromTheMailboxOnceAndItsRowGoes) {
     EXPECT_EQ(player->Coin, coins + 500);
     EXPECT_FALSE(screens.waitingShown);
     EXPECT_EQ(box->currentMailCount, 2);
-    StepSeconds(0.5f);  // the delete reaches the back-end
+    ASSERT_TRUE(Step([&] { return ServerMails() == 2; }));  // the delete reaches the back-end
 
     // The item gift goes to the bag.
     const auto now = Senders();
@@ -94,6 +105,7 @@ TEST_P(MailBoxTest, AGiftIsReceivedFromTheMailboxOnceAndItsRowGoes) {
     ASSERT_TRUE(Step([&] { return box->scroller->_data->size() == 1u; }));
     EXPECT_NE(InventoryArchive::Instance()->GetItem("Ball-T3-0020004"), nullptr);
 
+    ASSERT_TRUE(Step([&] { return ServerMails() == 1; }));
     box->Hide(false);
     StepSeconds(0.5f);
     // Opened again: only the plain message is left, and the count saved at the close is 1.
