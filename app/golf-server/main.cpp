@@ -3,8 +3,9 @@
 //   golf-server [--address 127.0.0.1] [--port 8085] [--data backend.sqlite]
 //               [--content content/backend] [--keys FILE]
 //               [--relay-port 7790 | --no-relay]
-//   golf-server seed-leaderboard COUNT [--data FILE] [--content DIR]
-//       adds COUNT made-up players to the leaderboards, then exits.
+//   golf-server seed-leaderboard COUNT [--data FILE] [--content DIR] [--address A] [--port N]
+//       adds COUNT made-up players to the leaderboards, their pictures served by a
+//       golf-server on A:N (the defaults), then exits.
 //   golf-server mail --to PLAYER --message TEXT ...   (sends one mail; see MailCommand.h)
 #include <algorithm>
 #include <csignal>
@@ -42,6 +43,7 @@ void Usage() {
                  "  --relay-port  UDP port of the relay match-making service (default 7790)\n"
                  "  --no-relay    serve the back-end only\n"
                  "   or: golf-server seed-leaderboard COUNT [--data FILE] [--content DIR]\n"
+                 "                   [--address HOST] [--port N]  (where their pictures are served)\n"
                  "   or: golf-server mail --to PLAYER --message TEXT ... (golf-server mail -h)\n");
 }
 
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
 
     std::string error;
     if (seedCount >= 0) {
-        if (Services::SeedLeaderboardPlayers(settings, seedCount, &error)) return 0;
+        const std::string pictureHost = "http://" + address + ":" + std::to_string(port);
+        if (Services::SeedLeaderboardPlayers(settings, seedCount, &error, pictureHost)) return 0;
         std::fprintf(stderr, "golf-server: %s\n", error.c_str());
         return 1;
     }

@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class RuntimePictures;
+
 // A piece of a text line in a style of its own.
 struct TextSpan {
     std::string text;
@@ -48,6 +50,8 @@ struct DrawList {
     int height = 0;
     Color clearColor = Color::black();
     std::vector<DrawItem> items;
+    // Where sprites the atlas lacks may be found (the World's, during its frame).
+    const RuntimePictures* pictures = nullptr;
 
     void Clear() { items.clear(); }
     // Items showing `what`, in drawing order (for tests and tools).

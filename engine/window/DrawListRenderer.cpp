@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/ui/RuntimePictures.h"
 #include "engine/window/GlContext.h"
 #include "engine/window/GlyphAtlas.h"
+#include "engine/window/PicturePages.h"
 #include "engine/window/SpriteAtlas.h"
 
 namespace Engine {
@@ -84,6 +86,7 @@ DrawListRenderer::DrawListRenderer(const std::filesystem::path& spriteAtlas) {
 DrawListRenderer::~DrawListRenderer() {
     glyphs_.clear();
     atlas_.reset();
+    pictures_.reset();
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
@@ -221,12 +224,14 @@ void DrawListRenderer::Sprite(const DrawItem& item) {
     if (item.points.size() < 3) return;
     const SpriteAtlas::Region* region =
         item.text.empty() || !atlas_ ? nullptr : atlas_->Find(item.text);
+    unsigned texture = region ? atlas_->texture() : 0;
+    if (!region && !item.text.empty() && pictures_) region = pictures_->Find(item.text, texture);
     if (!region) {
         if (!item.text.empty()) missing_.insert(item.text);
         Fan(item.points, {}, item.color);
         return;
     }
-    Use(atlas_->texture());
+    Use(texture);
     uint32_t first = 0;
     for (size_t i = 0; i < item.points.size(); ++i) {
         Vector2 uv = i < item.uvs.size() ? item.uvs[i] : Vector2{};
@@ -255,6 +260,10 @@ void DrawListRenderer::Draw(const DrawList& list, bool clear) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     texture_ = white_;
+    if (list.pictures && list.pictures->size() > 0) {
+        if (!pictures_) pictures_ = std::make_unique<PicturePages>();
+        pictures_->Upload(list, *list.pictures, atlas_.get());
+    }
 
     // Glyphs new to this frame go into their textures before anything is
     // drawn: changing a texture that a queued draw samples makes the driver
@@ -302,7 +311,12 @@ void DrawListRenderer::Draw(const DrawList& list, bool clear) {
         }
     }
     Flush();
+    if (pictures_) pictures_->EndFrame();
     glBindVertexArray(0);
+}
+
+size_t DrawListRenderer::runtimePictureCount() const {
+    return pictures_ ? pictures_->pictureCount() : 0;
 }
 
 }  // namespace Engine

@@ -13,6 +13,7 @@
 namespace Engine {
 
 class GlyphAtlas;
+class PicturePages;
 class SpriteAtlas;
 
 // Draws a DrawList with OpenGL into the bound frame buffer: shapes as
@@ -47,6 +48,8 @@ public:
     const std::string& atlasError() const { return atlasError_; }
     // Draw calls of the last frame.
     int drawCalls() const { return drawCalls_; }
+    // Pictures made at run time that the last frame drew.
+    size_t runtimePictureCount() const;
 
     struct Vertex {
         float x, y, u, v;
@@ -74,6 +77,7 @@ private:
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<GlyphAtlas>> glyphs_;  // path, size, style
     std::set<std::string> missing_;
     int drawCalls_ = 0;
+    std::unique_ptr<PicturePages> pictures_;
 };
 
 }  // namespace Engine

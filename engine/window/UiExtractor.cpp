@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/RuntimePictures.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -164,6 +165,7 @@ std::vector<Vector2> UiExtractor::FillShape(const Image& image) {
 }
 
 void UiExtractor::Extract(World& world, DrawList& out) {
+    out.pictures = &RuntimePictures::Of(world);
     struct Entry {
         int order;
         const Graphic* graphic;

@@ -1,6 +1,7 @@
 #include "game/net/ProfilePictures.h"
 
 #include "engine/scene/World.h"
+#include "engine/ui/RuntimePictures.h"
 #include "services/http/HttpRequest.h"
 #include "services/http/HttpResponse.h"
 #include "services/http/CurlHttpClient.h"
@@ -41,16 +42,22 @@ void ProfilePictures::Fetch(Engine::World& world, const std::string& url,
     pictures.Http().SendAsync(
         request, [&dispatcher](std::function<void()> fn) { dispatcher.Post(std::move(fn)); },
         [w, url](Services::HttpResponse r) {
-            const bool ok = r.Ok() && IsPicture(r.body);
-            if (!ok)
+            auto finish = [w, url](bool ok) {
+                ProfilePictures& p = Of(*w);
+                p.loaded[url] = ok;
+                auto callbacks = std::move(p.waiting[url]);
+                p.waiting.erase(url);
+                for (auto& cb : callbacks) cb(ok);
+            };
+            if (!r.Ok() || !IsPicture(r.body)) {
                 w->log.Error("profile picture not loaded: " +
                              (r.errorText.empty() ? "status " + std::to_string(r.status)
                                                   : r.errorText));
-            ProfilePictures& p = Of(*w);
-            p.loaded[url] = ok;
-            auto callbacks = std::move(p.waiting[url]);
-            p.waiting.erase(url);
-            for (auto& cb : callbacks) cb(ok);
+                return finish(false);
+            }
+            // Named by its address, the picture is drawn wherever an image shows that name.
+            Engine::RuntimePictures::Of(*w).Load(*w, url, std::move(r.body), MinPictureSide,
+                                                 std::move(finish));
         });
 }
 

@@ -20,6 +20,8 @@ struct ProfilePictures {
     // A picture is small; a longer answer is cut off as a failure.
     static constexpr size_t MaxPictureBytes = 1024 * 1024;
     static constexpr float TimeoutSeconds = 10.f;
+    // A smaller picture would show blurred: the default is shown instead.
+    static constexpr int MinPictureSide = 64;
 
     std::shared_ptr<Services::HttpClient> http;
     // Extra trust for a private picture host (tests); empty: the system store.
@@ -33,9 +35,10 @@ struct ProfilePictures {
     Services::HttpClient& Http();
 
     // The picture to show for `url`, on the World's thread: the address itself once its
-    // picture is downloaded (pictures are named by their address), `fallback` when it is no
-    // web address, the download fails or the answer is no picture. One download per address
-    // and World: later asks get the first answer.
+    // picture is downloaded and decoded (it is drawn under that name), `fallback` when it
+    // is no web address, the download fails or the answer is no picture the game can decode
+    // of at least MinPictureSide on each side. One download per address and World: later
+    // asks get the first answer.
     static void Fetch(Engine::World& world, const std::string& url, const std::string& fallback,
                       std::function<void(const std::string& picture)> done);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "services/backend/BackendService.h"
+#include "services/backend/PortraitPictures.h"
 
 namespace Services {
 
@@ -270,6 +271,12 @@ BackendHttpServer::BackendHttpServer(std::shared_ptr<BackendService> service,
                       res.status = reply.httpStatus;
                       res.set_content(reply.body, "application/json");
                   });
+    // The seeded players' profile pictures.
+    server_->Get(R"(/pictures/golfer-([0-9]{1,6})\.png)",
+                 [](const httplib::Request& req, httplib::Response& res) {
+                     res.set_content(PortraitPictures::Portrait(std::stoi(req.matches[1])),
+                                     "image/png");
+                 });
     server_->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
         res.status = service_->IsReady() ? 200 : 503;
         res.set_content(service_->IsReady() ? "ok" : "unavailable", "text/plain");

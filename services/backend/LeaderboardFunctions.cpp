@@ -9,6 +9,7 @@
 #include "services/backend/CloudArgs.h"
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/PortraitPictures.h"
 
 namespace Services {
 
@@ -84,7 +85,8 @@ void RegisterLeaderboardFunctions(CloudFunctionRegistry& registry) {
     registry.Register("UpdateDistanceLeaderboard", UpdateDistanceLeaderboard);
 }
 
-bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, std::string* error) {
+bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, std::string* error,
+                            const std::string& pictureHost) {
     BackendService service(settings);
     const std::string seedFunction = "SeedLeaderboardFigures";
     service.Functions().Register(seedFunction, SeedFigures);
@@ -117,6 +119,11 @@ bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, s
                      {"lose", games - wins},
                      {"country", kCountries[i % std::size(kCountries)]}};
         if (!call("UpdateDisplayName", ticket, json{{"DisplayName", "Golfer " + n}}).is_object())
+            return false;
+        if (!pictureHost.empty() &&
+            !call("UpdateAvatarUrl", ticket,
+                  json{{"AvatarUrl", pictureHost + PortraitPictures::PathOf(i)}})
+                 .is_object())
             return false;
         json run = call("ExecuteCloudFunction", ticket,
                         json{{"FunctionName", seedFunction}, {"FunctionParameter", figures}});

@@ -14,7 +14,10 @@ void RegisterLeaderboardFunctions(CloudFunctionRegistry& registry);
 // Fills the data file with `count` made-up players (accounts "seed-player-N"
 // with a name, country, rating, counts and distances) so that the
 // leaderboards have rows above and below a real player. Running it again
-// updates the same accounts. False with the reason when the service cannot start.
-bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, std::string* error);
+// updates the same accounts. With `pictureHost` ("http://HOST:PORT", the HTTP server
+// that will serve the data file), each gets the address of its profile picture there.
+// False with the reason when the service cannot start.
+bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, std::string* error,
+                            const std::string& pictureHost = {});
 
 }  // namespace Services

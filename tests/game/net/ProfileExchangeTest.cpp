@@ -14,6 +14,7 @@
 #include "game/net/ProfilePictures.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRewardScreen.h"
+#include "services/backend/PortraitPictures.h"
 #include "services/http/FakeHttpClient.h"
 #include "tests/common/MatchFixture.h"
 
@@ -76,7 +77,10 @@ struct ItemCatalog : MatchCatalog {
 
 constexpr const char* kHostPicture = "https://pictures.example/host.png";
 constexpr const char* kClientPicture = "https://pictures.example/client.png";
-const std::string kPng("\x89PNG\r\n\x1a\n....", 12);
+const std::string kPng = Services::PortraitPictures::Portrait(1);
+// Looks like a PNG file but is none.
+const std::string kBrokenPng("\x89PNG\r\n\x1a\n....", 12);
+const std::string kTinyPng = Services::PortraitPictures::Png(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
 
 // Two devices whose players have their own profiles and items, and whose
 // picture downloads are scripted.
@@ -264,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"file", "file:///etc/passwd", Services::FakeHttpClient::Succeed(kPng), 0},
         BadPicture{"page", kClientPicture, Services::FakeHttpClient::Succeed("<html>login</html>"),
                    1},
-        BadPicture{"missing", kClientPicture, Services::FakeHttpClient::Status(404), 1}),
+        BadPicture{"missing", kClientPicture, Services::FakeHttpClient::Status(404), 1},
+        BadPicture{"broken", kClientPicture, Services::FakeHttpClient::Succeed(kBrokenPng), 1},
+        BadPicture{"tiny", kClientPicture, Services::FakeHttpClient::Succeed(kTinyPng), 1}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // In an all-in match the host names no map; a client that has none waits for the

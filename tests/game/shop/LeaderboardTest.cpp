@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecycledList.h"
+#include "engine/ui/RuntimePictures.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/account/BackendConnection.h"
@@ -25,6 +26,7 @@
 #include "game/ui/InterfaceManager.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/LeaderboardFunctions.h"
+#include "services/backend/PortraitPictures.h"
 #include "services/http/FakeHttpClient.h"
 #include "tests/common/BackendPaths.h"
 
@@ -146,21 +148,26 @@ TEST_F(LeaderboardListTest, CellsShowTheRowsOwnRowDistanceAndBadges) {
 }
 
 // A row's picture by address comes through the HTTP layer once, for every row that shows
-// it; one that cannot be shown, or is no web address, leaves the default picture.
+// it, decoded to be drawn under its address; one that cannot be shown (missing, no picture,
+// too small), or is no web address, leaves the default picture.
 TEST_F(LeaderboardListTest, RowPicturesAreDownloadedWithTheDefaultOnFailure) {
     constexpr const char* kGood = "https://pictures.example/good.png";
     constexpr const char* kGone = "https://pictures.example/gone.png";
     auto http = std::make_shared<Services::FakeHttpClient>();
-    http->Answer(kGood, Services::FakeHttpClient::Succeed(std::string("\x89PNG\r\n\x1a\n", 8) + "px"));
+    constexpr const char* kTiny = "https://pictures.example/tiny.png";
+    http->Answer(kGood, Services::FakeHttpClient::Succeed(Services::PortraitPictures::Portrait(7)));
+    http->Answer(kTiny, Services::FakeHttpClient::Succeed(Services::PortraitPictures::Png(
+                            32, 32, std::vector<uint8_t>(32 * 32 * 4, 200))));
     http->Answer(kGone, Services::FakeHttpClient::Status(404));
     http->Answer("https://pictures.example/page.png", Services::FakeHttpClient::Succeed("<html/>"));
     Vantor::ProfilePictures::Of(world).http = http;
-    std::vector<Entry> rows = Block(0, 5);
+    std::vector<Entry> rows = Block(0, 6);
     rows[0].avatarUrl = kGood;
     rows[1].avatarUrl = kGone;
     rows[2].avatarUrl = "file:///etc/passwd";
     rows[3].avatarUrl = kGood;  // the same picture again
     rows[4].avatarUrl = "https://pictures.example/page.png";
+    rows[5].avatarUrl = kTiny;
     http->Hold(true);
     list->AddData(rows, Type::rookie, true, false);
     world.Step(1.f / 60);
@@ -172,11 +179,15 @@ TEST_F(LeaderboardListTest, RowPicturesAreDownloadedWithTheDefaultOnFailure) {
     http->ReleaseHeld();
     for (int i = 0; i < 3; ++i) world.Step(1.f / 60);
     const std::vector<std::string> expected = {kGood, "profile_default_0", "profile_default_0",
-                                               kGood, "profile_default_0"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(portrait(i), expected[static_cast<size_t>(i)]) << i;
+                                               kGood, "profile_default_0", "profile_default_0"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(portrait(i), expected[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(http->CountFor(kGood), 1u);
     EXPECT_EQ(http->CountFor("file:*"), 0u);
-    EXPECT_EQ(http->RequestCount(), 3u);
+    const Engine::RuntimePictures::Entry* drawn = Engine::RuntimePictures::Of(world).Find(kGood);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->pixels->width, Services::PortraitPictures::kSide);
+    EXPECT_EQ(Engine::RuntimePictures::Of(world).Find(kTiny), nullptr);
+    EXPECT_EQ(http->RequestCount(), 4u);
 }
 
 TEST_F(ScreenFixture, WinRateAndTheMatchButtonByPresence) {
@@ -343,10 +354,10 @@ TEST_F(LeaderboardTabTest, AChosenRowShowsTheServersFiguresAndAFriendsMatchButto
     // A player with a picture by address: the default first, then the downloaded one.
     auto http = std::make_shared<Services::FakeHttpClient>();
     http->Answer("https://pictures.example/*",
-                 Services::FakeHttpClient::Succeed(std::string("\xFF\xD8\xFF", 3) + "jpeg"));
+                 Services::FakeHttpClient::Succeed(Services::PortraitPictures::Portrait(3)));
     Vantor::ProfilePictures::Of(world).http = http;
     Entry pictured = other;
-    pictured.avatarUrl = "https://pictures.example/friend.jpg";
+    pictured.avatarUrl = "https://pictures.example/friend.png";
     popup->Hide(false);
     tab->FriendSelect(2, LeaderBoardDataBar{}, pictured);
     ASSERT_TRUE(world.RunUntil(
