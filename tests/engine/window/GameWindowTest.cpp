@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RuntimePictures.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/World.h"
 #include "engine/window/DrawListRenderer.h"
@@ -364,4 +365,101 @@ TEST(OffscreenStart, SizesTheLayoutAtOnceAndLoadsTheAtlasMeanwhile) {
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A picture of `side` pixels in one colour, premultiplied (opaque).
+RuntimePictures::Pixels Solid(int side, std::array<uint8_t, 3> c) {
+    RuntimePictures::Pixels p{side, side, {}};
+    for (int i = 0; i < side * side; ++i) p.rgba.insert(p.rgba.end(), {c[0], c[1], c[2], 255});
+    return p;
+}
+
+}  // namespace
+
+// Pictures made at run time are drawn under their names, each from its own place on the
+// drawer's pages (more than one page's worth here), the right way up; a replaced picture
+// is drawn anew, and the places of pictures no longer shown are given back.
+TEST_F(Offscreen, RuntimePicturesAreDrawnFromTheirPagesAndGivenBackWhenNotShown) {
+    ASSERT_TRUE(window->IsOpen()) << window->error();
+    constexpr int kCount = 20;
+    auto colour = [](int i) {
+        return std::array<uint8_t, 3>{uint8_t(i * 12), uint8_t(255 - i * 12), uint8_t(i * 37 % 256)};
+    };
+    std::vector<Image*> images;
+    {
+        World::Scope scope(world);
+        RuntimePictures& pictures = RuntimePictures::Of(world);
+        // Picture 0 in quarters: red and blue above, green and white below.
+        RuntimePictures::Pixels quarters{64, 64, {}};
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const std::array<uint8_t, 4> q[4] = {
+                    {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 255, 255}};
+                const auto& c = q[(y >= 32) * 2 + (x >= 32)];
+                quarters.rgba.insert(quarters.rgba.end(), c.begin(), c.end());
+            }
+        pictures.Put("pic0", std::move(quarters));
+        for (int i = 1; i < kCount; ++i) pictures.Put("pic" + std::to_string(i), Solid(64, colour(i)));
+        GameObject* canvas = CreateUiObject(world, "Hud");
+        canvas->AddComponent<CanvasScaler>();
+        canvas->AddComponent<Canvas>();
+        for (int i = 0; i < kCount; ++i) {
+            GameObject* g = CreateUiObject(world, "Picture" + std::to_string(i), canvas);
+            auto* rt = g->GetComponent<RectTransform>();
+            rt->SetSizeDelta({160, 160});
+            rt->SetAnchoredPosition({-400.f + 200.f * (i % 5), 500.f - 200.f * (i / 5)});
+            images.push_back(g->AddComponent<Image>());
+            images.back()->sprite = "pic" + std::to_string(i);
+        }
+    }
+    // The centre of picture i on screen, 1080x1920 canvas units on 270x480 pixels.
+    auto centre = [](int i) {
+        return std::pair<int, int>{135 + (-400 + 200 * (i % 5)) / 4, 240 - (500 - 200 * (i / 5)) / 4};
+    };
+    auto pixel = [](const PngFile::Image& image, int x, int y) {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(got[k] - want[k]) > 6) return false;
+        return true;
+    };
+    window->Frame(0.f);
+    auto image = window->ReadPixels();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(window->drawer().runtimePictureCount(), size_t(kCount));
+    EXPECT_EQ(window->drawer().missingSpriteCount(), 0);
+    for (int i = 1; i < kCount; ++i) {
+        auto [x, y] = centre(i);
+        const auto c = colour(i);
+        EXPECT_TRUE(near(pixel(*image, x, y), {c[0], c[1], c[2]})) << "picture " << i;
+    }
+    auto [x0, y0] = centre(0);
+    const std::pair<std::pair<int, int>, std::array<int, 3>> quarters[] = {
+        {{-10, -10}, {255, 0, 0}}, {{10, -10}, {0, 0, 255}},
+        {{-10, 10}, {0, 255, 0}},  {{10, 10}, {255, 255, 255}}};
+    for (const auto& [at, want] : quarters)
+        EXPECT_TRUE(near(pixel(*image, x0 + at.first, y0 + at.second), want))
+            << at.first << "," << at.second;
+
+    // A new picture under a shown name, and most pictures hidden.
+    {
+        World::Scope scope(world);
+        RuntimePictures::Of(world).Put("pic1", Solid(64, {250, 200, 0}));
+        for (int i = 4; i < kCount; ++i) images[i]->gameObject().SetActive(false);
+    }
+    window->Frame(0.f);
+    image = window->ReadPixels();
+    auto [x1, y1] = centre(1);
+    EXPECT_TRUE(near(pixel(*image, x1, y1), {250, 200, 0}));
+    EXPECT_EQ(window->drawer().runtimePictureCount(), 4u);
+    {
+        World::Scope scope(world);
+        for (Image* i : images) i->gameObject().SetActive(false);
+    }
+    window->Frame(0.f);
+    EXPECT_EQ(window->drawer().runtimePictureCount(), 0u);
 }
