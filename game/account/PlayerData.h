@@ -506,8 +506,8 @@ public:
                                       {"badge_rank_4", 1000.f},
                                       {"badge_rank_5", 1500.f}};
     // Index 0 the default frame, 1 to 3 those of grade ranks 1 to 3.
-    std::vector<std::string> pictureFrames{"frame_picture", "frame_grade_t5", "frame_grade_t4",
-                                           "frame_grade_t3"};
+    std::vector<std::string> pictureFrames{"frame_picture", "frame_place_1", "frame_place_2",
+                                           "frame_place_3"};
     PlayerCountry playerCountry = PlayerCountry::KR;
     std::vector<std::string> friendPlayFabIdList;
     std::string matchedFriendId;

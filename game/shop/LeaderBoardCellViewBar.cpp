@@ -122,7 +122,7 @@ LeaderBoardCellViewBar* LeaderBoardCellViewBar::MakeTemplate(Engine::World& worl
     Text(world, cell, "Number", {-440, 0}, {110, 100}, 46, TextAnchor::MiddleCenter);
     for (int i = 1; i <= RankBadges; ++i) {
         const std::string name = "Rank" + std::to_string(i);
-        static const char* const kBadges[] = {"frame_grade_t5", "frame_grade_t4", "frame_grade_t3"};
+        static const char* const kBadges[] = {"badge_place_1", "badge_place_2", "badge_place_3"};
         ScreenLayout::Picture(world, cell, name.c_str(), {-440, 0}, {100, 100}, kBadges[i - 1])
             ->gameObject()
             .SetActive(false);

@@ -348,7 +348,7 @@ TEST_P(ItemEconomyTest, TheInMatchScreensListTheHeldBallsAndDrawFramesAndFlags) 
     struct FrameCase {
         int rank;
         const char* frame;
-    } frames[] = {{0, "frame_picture"}, {1, "frame_grade_t5"}, {3, "frame_grade_t3"},
+    } frames[] = {{0, "frame_picture"}, {1, "frame_place_1"}, {3, "frame_place_3"},
                   {4, "frame_picture"}};
     for (const auto& c : frames) EXPECT_EQ(catalog.GetPictureFrame(c.rank), c.frame) << c.rank;
     struct FlagCase {
