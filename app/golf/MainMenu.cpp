@@ -16,6 +16,8 @@
 #include "game/scenes/ChallengeScenes.h"
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/shop/UISideMenuBottom.h"
+#include "game/ui/InterfaceManager.h"
 #include "services/relay/LocalRelay.h"
 
 namespace {
@@ -63,4 +65,27 @@ void MainMenu::Open(Engine::World& world, const std::filesystem::path& content, 
     Vantor::MainScene::Register(world, menu);
     world.sceneManager().LoadScene(signIn ? Vantor::IntroScene::Name
                                           : Vantor::NetworkManager::MainSceneName);
+}
+
+bool MainMenu::IsTab(const std::string& name) {
+    return name == "bag" || name == "home" || name == "shop" || name == "leaderboard";
+}
+
+bool MainMenu::ShowTab(Engine::World& world, const std::string& name) {
+    if (!IsTab(name)) return false;
+    Engine::World::Scope scope(world);
+    Vantor::UI::UISideMenuBottom* bar = nullptr;
+    for (int i = 0; i < 60 && !bar; ++i) {
+        world.Step(world.time.fixedDeltaTime);
+        if (auto* screens = Vantor::InterfaceManager::InstanceOrNull())
+            bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
+    }
+    if (!bar) return false;
+    // The screens set themselves up over their first frames.
+    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
+    if (name == "bag") bar->OnBagButtonClick();
+    if (name == "home") bar->OnHomeButtonClick();
+    if (name == "shop") bar->OnShopButtonClick();
+    if (name == "leaderboard") bar->OnLeaderboardButtonClick();
+    return true;
 }

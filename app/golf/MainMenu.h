@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 #include "services/relay/RelaySettings.h"
 
@@ -19,4 +20,9 @@ public:
     // The relay is one embedded in this process unless `relay` names a server's.
     static void Open(Engine::World& world, const std::filesystem::path& content,
                      bool signIn = false, const Services::RelaySettings& relay = {});
+    // Steps `world` until the menu is up and chooses its tab `name` ("bag", "home", "shop",
+    // "leaderboard") as its bottom bar's button would; false when there is no such tab or
+    // the menu did not come up.
+    static bool ShowTab(Engine::World& world, const std::string& name);
+    static bool IsTab(const std::string& name);
 };

@@ -36,7 +36,7 @@ void Usage() {
         stderr,
         "usage: golf [--practice] [--course NAME] [--content DIR] [--data DIR]\n"
         "            [--screenshot FILE] [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
-        "            [--relay HOST:PORT] [--backend HOST:PORT] [--language CODE]\n"
+        "            [--relay HOST:PORT] [--backend HOST:PORT] [--language CODE] [--tab NAME]\n"
         "            [--quick-match [--name NAME] [--score N]\n"
         "             [--exit-in-course | --play-match]]\n"
         "  Opens the main menu in a window (offscreen when there is no display):\n"
@@ -57,7 +57,9 @@ void Usage() {
         "  are the player's (default Player, 1000); --exit-in-course ends with 0\n"
         "  once in the course with both players, 1 when the frames run out first;\n"
         "  --play-match plays the player's shots by script, says the result and\n"
-        "  ends with 0 once the game is over, 1 when the frames run out first.\n");
+        "  ends with 0 once the game is over, 1 when the frames run out first.\n"
+        "  --tab opens that tab of the main menu (bag, home, shop, leaderboard) on a\n"
+        "  new guest account (on --backend's golf-server when given).\n");
 }
 
 bool ParseInt(const std::string& s, int lo, int hi, int& out) {
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
     Engine::GameWindow::Options options;
     std::optional<Services::HttpBackendSettings> server;
     std::string language = LanguageCode(std::getenv("LANG"));
+    std::string tab;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -186,6 +189,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "golf: --score takes a rating from 0 to 100000\n");
                 return 2;
             }
+        } else if (a == "--tab" && hasValue) {
+            tab = argv[++i];
+            if (!MainMenu::IsTab(tab)) {
+                std::fprintf(stderr, "golf: --tab takes bag, home, shop or leaderboard\n");
+                return 2;
+            }
         } else if (a == "--offscreen") {
             options.offscreen = true;
         } else if (a == "--size" && hasValue) {
@@ -207,7 +216,7 @@ int main(int argc, char** argv) {
 
     // The menu signs in to an account kept in the data folder; a game started
     // from the command line needs none.
-    const bool menu = !practice && !courseGiven && !quickMatch;
+    const bool menu = !practice && !courseGiven && !quickMatch && tab.empty();
     if (menu && data.empty()) data = DefaultData();
     Engine::World world({.name = "golf", .dataFolder = data.string()});
     ContentRoot::Set(world, content);
@@ -244,6 +253,17 @@ int main(int argc, char** argv) {
         match = RelayMatchGame::Start(world, content, matchOptions, error);
         if (!match) {
             std::fprintf(stderr, "golf: %s\n", error.c_str());
+            return 1;
+        }
+    } else if (!tab.empty()) {
+        backend = server ? Vantor::AccountSetup::Start(world, *server, error)
+                         : Vantor::AccountSetup::Start(world, content, error);
+        if (backend) {
+            Engine::World::Scope scope(world);
+            MainMenu::Open(world, content, false, matchOptions.relay);
+        }
+        if (!backend || !MainMenu::ShowTab(world, tab)) {
+            std::fprintf(stderr, "golf: the main menu did not come up: %s\n", error.c_str());
             return 1;
         }
     } else if (practice) {

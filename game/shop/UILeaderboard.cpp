@@ -324,9 +324,27 @@ Engine::Text* Caption(Engine::World& world, Engine::GameObject* parent, const st
     return t;
 }
 
+// The tab is laid out from its top down: in the main scene it is the room between the top
+// and bottom bars, not the whole screen.
+Engine::GameObject* PinTop(Engine::GameObject* g, float x, float fromTop) {
+    auto* rt = g->GetComponent<Engine::RectTransform>();
+    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt->SetAnchoredPosition({x, -fromTop});
+    return g;
+}
+
+// A panel filling the tab, or a list filling it below `fromTop`.
+Engine::GameObject* Stretch(Engine::GameObject* g, float fromTop = 0, float side = 0) {
+    auto* rt = g->GetComponent<Engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({side, side});
+    rt->SetOffsetMax({-side, -fromTop});
+    return g;
+}
+
 Engine::Button* TabButton(Engine::World& world, Engine::GameObject* parent, const char* name,
                           float x, const std::string& text) {
-    Engine::GameObject* g = Box(world, parent, name, {x, 760}, {330, 120});
+    Engine::GameObject* g = PinTop(Box(world, parent, name, {0, 0}, {280, 120}), x, 90);
     g->AddComponent<Engine::Image>()->sprite = "btn_primary";
     Caption(world, g, text, 44);
     return g->AddComponent<Engine::Button>();
@@ -334,7 +352,7 @@ Engine::Button* TabButton(Engine::World& world, Engine::GameObject* parent, cons
 
 Engine::Toggle* RecordToggle(Engine::World& world, Engine::GameObject* parent, const char* name,
                              float x, const std::string& text) {
-    Engine::GameObject* g = Box(world, parent, name, {x, 600}, {420, 100});
+    Engine::GameObject* g = PinTop(Box(world, parent, name, {0, 0}, {420, 100}), x, 225);
     g->AddComponent<Engine::Image>()->sprite = "btn_warning";
     Caption(world, g, text, 40);
     return g->AddComponent<Engine::Toggle>();
@@ -350,41 +368,43 @@ UILeaderboard* UILeaderboard::Build(Engine::World& world, Engine::GameObject* pa
     root->AddComponent<Engine::Image>()->sprite = "panel_dark";
     auto* tab = root->AddComponent<UILeaderboard>();
     tab->id = "leaderboard";
-    tab->buttonGrades.emplace_back(TabButton(world, root, "GradeButton", -350, "GRADE"));
-    tab->buttonRecords.emplace_back(TabButton(world, root, "RecordButton", 0, "RECORD"));
-    tab->buttonFriends.emplace_back(TabButton(world, root, "FriendButton", 350, "FRIENDS"));
+    // Left of the top bar's settings button, which hangs below the bar's right end.
+    tab->buttonGrades.emplace_back(TabButton(world, root, "GradeButton", -380, "GRADE"));
+    tab->buttonRecords.emplace_back(TabButton(world, root, "RecordButton", -80, "RECORD"));
+    tab->buttonFriends.emplace_back(TabButton(world, root, "FriendButton", 220, "FRIENDS"));
 
-    const Engine::Vector2 listAt{0, -170}, listSize{1040, 1400};
-    Engine::GameObject* grade = Box(world, root, "GradePanel", {0, 0}, {1080, 1920});
+    // The lists fill the tab below its buttons and the badge or toggles.
+    constexpr float kListTop = 300, kListSide = 20;
+    auto list = [&](Engine::GameObject* panel, const char* name) {
+        LeaderBoardEnhancedScroller* l = LeaderBoardEnhancedScroller::Build(world, panel, name, {}, {});
+        Stretch(&l->gameObject(), kListTop, kListSide);
+        return l;
+    };
+    Engine::GameObject* grade = Stretch(Box(world, root, "GradePanel", {0, 0}, {0, 0}));
     tab->gradePanel = grade;
-    auto* rank =
-        Box(world, grade, "RankImage", {0, 620}, {110, 110})->AddComponent<Engine::Image>();
+    auto* rank = PinTop(Box(world, grade, "RankImage", {0, 0}, {110, 110}), 0, 225)
+                     ->AddComponent<Engine::Image>();
     rank->sprite = "badge_rank_1";
     tab->rankImage = rank;
-    tab->leaderBoardEnhancedScrollerGrade =
-        LeaderBoardEnhancedScroller::Build(world, grade, "GradeList", listAt, listSize);
+    tab->leaderBoardEnhancedScrollerGrade = list(grade, "GradeList");
 
-    Engine::GameObject* record = Box(world, root, "RecordPanel", {0, 0}, {1080, 1920});
+    Engine::GameObject* record = Stretch(Box(world, root, "RecordPanel", {0, 0}, {0, 0}));
     tab->recordPanel = record;
     tab->toggleLongHit = RecordToggle(world, record, "LongHitToggle", -240, "LONG HIT");
     tab->toggleAddUp = RecordToggle(world, record, "AddUpToggle", 240, "ADD UP");
-    const Engine::Vector2 recordAt{0, -200}, recordSize{1040, 1340};
-    tab->leaderBoardEnhancedScrollerBest =
-        LeaderBoardEnhancedScroller::Build(world, record, "BestList", recordAt, recordSize);
+    tab->leaderBoardEnhancedScrollerBest = list(record, "BestList");
     tab->longHitList = &tab->leaderBoardEnhancedScrollerBest->gameObject();
-    tab->leaderBoardEnhancedScrollerTotal =
-        LeaderBoardEnhancedScroller::Build(world, record, "TotalList", recordAt, recordSize);
+    tab->leaderBoardEnhancedScrollerTotal = list(record, "TotalList");
     tab->addUpList = &tab->leaderBoardEnhancedScrollerTotal->gameObject();
     record->SetActive(false);
 
-    Engine::GameObject* friends = Box(world, root, "FriendPanel", {0, 0}, {1080, 1920});
+    Engine::GameObject* friends = Stretch(Box(world, root, "FriendPanel", {0, 0}, {0, 0}));
     tab->friendsPanel = friends;
     Engine::GameObject* prompt = Box(world, friends, "LinkPrompt", {0, 0}, {900, 300});
     prompt->AddComponent<Engine::Image>()->sprite = "panel_card";
     Caption(world, prompt, "LINK YOUR ACCOUNT TO SEE YOUR FRIENDS", 40);
     tab->linkPrompt = prompt;
-    tab->leaderBoardEnhancedScrollerFriend =
-        LeaderBoardEnhancedScroller::Build(world, friends, "FriendList", listAt, listSize);
+    tab->leaderBoardEnhancedScrollerFriend = list(friends, "FriendList");
     tab->friendsView = &tab->leaderBoardEnhancedScrollerFriend->gameObject();
     friends->SetActive(false);
 

@@ -183,10 +183,15 @@ TEST(LeaderboardScreenshot, TheGradeBoardAndAProfileAsDrawn) {
     ASSERT_TRUE(image) << error;
     EXPECT_GE(Colours(*image), 12u) << "the picture should not be blank";
     // Each shown row with a downloaded picture draws that picture's pixels in its place.
+    const Engine::Rect view = list->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+    auto inView = [&](const Engine::Image& i) {
+        const Engine::Rect r = i.rectTransform()->ScreenRect();
+        return r.y >= view.y && r.y + r.height <= view.y + view.height && r.y >= 0;
+    };
     int drawnRows = 0;
     for (int rank = 1; rank <= 60; ++rank) {
         Engine::Image* shown = portrait(rank);
-        if (!shown || rank == kGone) continue;
+        if (!shown || rank == kGone || !inView(*shown)) continue;
         SCOPED_TRACE("rank " + std::to_string(rank));
         EXPECT_EQ(shown->sprite, host + Services::PortraitPictures::PathOf(rank));
         for (auto [u, v] : kFlatPlaces)
@@ -195,6 +200,7 @@ TEST(LeaderboardScreenshot, TheGradeBoardAndAProfileAsDrawn) {
     }
     EXPECT_GE(drawnRows, 4);
     // The row whose download failed shows the default picture from the atlas.
+    ASSERT_TRUE(inView(*portrait(kGone)));
     EXPECT_EQ(portrait(kGone)->sprite, "profile_default_0");
     EXPECT_FALSE(Near(Inside(*image, *portrait(kGone), 0.9f, 0.12f), Served(kGone, 0.9f, 0.12f)));
     EXPECT_TRUE(window.drawer().missingSprites().empty());
