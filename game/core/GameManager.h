@@ -11,6 +11,7 @@
 #include "game/core/EBallFlightType.h"
 #include "game/core/EFieldType.h"
 #include "game/core/EGameState.h"
+#include "game/core/ItemImagesData.h"
 
 namespace Engine {
 class Material;
@@ -52,6 +53,7 @@ public:
     std::vector<std::string> descList, descValueList;
     std::map<std::string, std::string> dicSyncData;
     Engine::Ref<Engine::GameObject> RespawnTr;
+    ItemImagesData itemImageDatas;
     bool IsDropGame = false, IsDropWin = false;
     bool IsUsedBall = false;
 

@@ -13,6 +13,7 @@
 #include "game/core/GolfBall.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "game/core/ItemImagesData.h"
 #include "game/core/MatchAccount.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/MatchScreens.h"
@@ -429,7 +430,7 @@ void Player::SetBallAbility(const std::string& itemId) {
     if (Golfer* golfer = gm->CurrentGolfer()) {
         if (InputControl* input = golfer->InputEvent())
             if (UI::UIController* controller = input->Controller())
-                controller->SetBallItem(imageName, itemId);
+                controller->SetBallItem(ItemImagesData::CourseBallImage(imageName), itemId);
         if (GolfBall* ball = golfer->Ball.Get()) ball->SetItem(itemId);
     }
 }

@@ -37,6 +37,7 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ShotLogMode.h"
 #include "game/shop/MatchResultScreen.h"
+#include "game/tables/item/SheetBallInfo.h"
 #include "game/ui/CountDownPopup.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/GameHUD.h"
@@ -220,6 +221,9 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
     GameObject* g = w.CreateGameObject("GameManager");
     g->AddComponent<Engine::Net::NetworkIdentity>()->sceneId = 1;
     parts.manager = g->AddComponent<GameManager>();
+    // The packed ball pictures by the ball table's names, the default ball's first.
+    for (const ItemSheetTypes::BallInfo& ball : ItemSheetTypes::SheetBallInfo::CompiledRows())
+        if (ball.id > 0) parts.manager->itemImageDatas.ballImageSprites.push_back(ball.imagename);
     // The map's settings reach the HUD (turn time), its wind widget and the ball list.
     Engine::Ref<UI::GameHUD> hudRef(hud);
     Engine::Ref<UI::UIBallList> listRef(parts.screens->GetUIComponent<UI::UIBallList>("ballList"));

@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tweens.h"
+#include "game/core/ItemImagesData.h"
 #include "game/core/MatchAccount.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/MatchInventory.h"
@@ -68,7 +69,7 @@ void BallEnhancedScroller::LoadMyData() {
         RowBallDataGroup ball;
         ball.id = item.itemId;
         ball.name = item.displayName;
-        ball.icon = catalog.GetCatalogCustomData(item.itemId, "imagename");
+        ball.icon = ItemImagesData::CourseBallImage(catalog.GetCatalogCustomData(item.itemId, "imagename"));
         ball.count = inventory.IsExpireTimeItem(item.itemId) ? item.remainingUses.value_or(0) : 0;
         ball.isMyBall = true;
         AddBall(std::move(ball));
@@ -90,7 +91,7 @@ void BallEnhancedScroller::Given(const std::vector<std::string>& ids, bool own) 
         RowBallDataGroup ball;
         ball.id = id;
         ball.name = *name;
-        ball.icon = catalog.GetCatalogCustomData(id, "imagename");
+        ball.icon = ItemImagesData::CourseBallImage(catalog.GetCatalogCustomData(id, "imagename"));
         ball.isMyBall = own;
         AddBall(std::move(ball));
     }

@@ -296,7 +296,11 @@ void GameHUD::SetOtherPlayerDriverInfo(const std::string& driverId, const std::s
 void GameHUD::SetDriverInfo(bool isMyTurn) {
     const std::optional<UsedDriverInfo>& info = isMyTurn ? myUsedDriverInfo : yourUsedDriverInfo;
     if (!animDriverUI || !info) return;
-    if (imageDriver) imageDriver->sprite = info->imageSprite;
+    if (imageDriver) {
+        imageDriver->sprite = info->imageSprite;
+        // A driver the catalog lacks has no picture: none rather than a blank square.
+        imageDriver->gameObject().SetActive(!info->imageSprite.empty());
+    }
     if (textDriverDisplayName) {
         if (LanguageManager* lm = LanguageManager::InstanceOrNull())
             lm->SetControlItemDisplayName(textDriverDisplayName.Get(), info->displayName,
@@ -434,6 +438,7 @@ GameHUD* GameHUD::Build(Engine::World& w, GameObject* parent, UIAvatar* avatar, 
     controller->parameters.push_back({"isShow", Engine::AnimatorParameter::Type::Bool, 0});
     hud->animDriverUI->controller = controller;
     hud->imageDriver = HudWidgets::Picture(w, driver, "Driver", "", {-115, 0}, {120, 120});
+    hud->imageDriver->gameObject().SetActive(false);  // until a driver with a picture
     hud->textDriverDisplayName =
         HudWidgets::Label(w, driver, "Name", {65, 34}, {230, 56}, 40, kInk, true);
     // The grade's colour (white for the first grade) reads on a dark pill.

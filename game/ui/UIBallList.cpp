@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSetting.h"
 #include "game/core/Golfer.h"
+#include "game/core/ItemImagesData.h"
 #include "game/core/MatchAccount.h"
 #include "game/core/MatchCatalog.h"
 #include "game/core/MatchConnection.h"
@@ -131,7 +132,8 @@ std::string UIBallList::GetCurrentItemId(bool isMyTurn) const {
 
 // Empty when the catalog names no picture: the picture stays as it is.
 std::string UIBallList::GetCurrentBallImage(const std::string& id) const {
-    return MatchCatalog::Of(world()).GetCatalogCustomData(id, "imagename");
+    std::string name = MatchCatalog::Of(world()).GetCatalogCustomData(id, "imagename");
+    return name.empty() ? name : ItemImagesData::CourseBallImage(name);
 }
 
 void UIBallList::SetSelectedBallCard(const std::string& itemId) {

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/window/DrawListRenderer.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
 #include "game/account/BackendConnection.h"
@@ -208,6 +209,9 @@ TEST(FirstStartWindow, TheTutorialComesFirstAndTheSignInFollowsIt) {
     EXPECT_EQ(world.sceneManager().GetActiveScene().name(), "EasyWarmUp_00");
     for (int i = 0; i < 30; ++i) window.Frame(dt);
     Keep(window, "first-start-tutorial.png");
+    // The offline catalog's pictures (the ball on the tee, the ball list) are packed ones.
+    EXPECT_EQ(window.drawer().missingSpriteCount(), 0)
+        << "placeholder for " << *window.drawer().missingSprites().begin();
     // Skipped by a tap on its button: the question's yes counts as finishing it.
     {
         const Rect skip = tutorial()->skipButtonObj->GetComponent<RectTransform>()->ScreenRect();

@@ -4,6 +4,7 @@
 
 #include "engine/scene/World.h"
 #include "game/core/FMath.h"
+#include "game/core/ItemImagesData.h"
 #include "game/core/JsonHelper.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/Serialization.h"
@@ -160,4 +161,21 @@ TEST(ObjectPool, HandsOutInactiveCopiesInOrder) {
     EXPECT_EQ(world.log.Count("[ObjectPool] Out range index"), 2u);
     pool->Reset();
     EXPECT_FALSE(a->gameObject().activeSelf());
+}
+
+// A ball picture name the course's pictures lack shows the first (the default
+// ball's), as does an empty name; a course without pictures passes names on.
+TEST(ItemImagesData, AnUnknownBallPictureFallsBackToTheFirst) {
+    Vantor::ItemImagesData pictures;
+    pictures.ballImageSprites = {"", "GolfBall", "SNIPER", "FOCUS"};
+    struct Case {
+        const char* name;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"FOCUS", "FOCUS"}, Case{"GOLFBALL", "GolfBall"},
+                          Case{"", "GolfBall"}, Case{"focus", "GolfBall"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pictures.GetBallImage(c.name), c.picture);
+    }
+    EXPECT_EQ(Vantor::ItemImagesData{}.GetBallImage("GOLFBALL"), "GOLFBALL");
 }

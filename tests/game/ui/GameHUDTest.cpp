@@ -132,6 +132,24 @@ TEST_F(Hud, TheDriverPanelSlidesOnlyOnAChangeAndNeedsARecord) {
     EXPECT_FALSE(hud->isDriverAnim);
 }
 
+// A driver the catalog lacks (the offline catalog has none) leaves the panel
+// without a picture instead of a blank square; a known one shows its own again.
+TEST_F(Hud, TheDriverPanelShowsAPictureOnlyForADriverThatHasOne) {
+    World::Scope scope(world);
+    EXPECT_FALSE(hud->imageDriver->gameObject().activeSelf());
+    hud->SetOtherPlayerDriverInfo("unknown-driver", "1");
+    hud->SetDriverInfo(false);
+    EXPECT_FALSE(hud->imageDriver->gameObject().activeSelf());
+    GameHUD::UsedDriverInfo known;
+    known.displayName = "Rookie";
+    known.upgradeLevel = "2";
+    known.imageSprite = "Rookie";
+    hud->myUsedDriverInfo = known;
+    hud->SetDriverInfo(true);
+    EXPECT_TRUE(hud->imageDriver->gameObject().activeSelf());
+    EXPECT_EQ(hud->imageDriver->sprite, "Rookie");
+}
+
 TEST(RuleContextPopup, AMessageOfThreeLinesOrMoreTakesTheLargeFontAndGrows) {
     World world;
     World::Scope scope(world);
