@@ -155,6 +155,18 @@ protected:
         const float dt = 1.f / 60.f;
         for (float t = 0; t < seconds; t += dt) world->Step(dt);
     }
+    // The mails the back-end holds (SIZE_MAX when it does not answer): a claim's delete
+    // runs behind the screen's own change.
+    size_t ServerMails() {
+        bool answered = false;
+        size_t count = SIZE_MAX;
+        player->GetMail([&](std::optional<std::vector<MailInfoGroup>> m) {
+            answered = true;
+            if (m) count = m->size();
+        });
+        Step([&] { return answered; });
+        return count;
+    }
 
     Services::TimePoint serverNow() const { return deviceNow - serverBehind; }
 

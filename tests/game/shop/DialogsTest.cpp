@@ -81,19 +81,8 @@ TEST_P(DialogsTest, ACouponGivesItsGiftOnceAndUnknownCodesNothing) {
     EXPECT_TRUE(reward->IsDisplayed());
     EXPECT_NE(reward->amountText->text.find("500"), std::string::npos) << reward->amountText->text;
     const int coins = player->Coin;
-    // The gift's mail goes once claimed.
-    // (the claim's delete runs behind the reward popup)
-    auto serverMails = [&] {
-        bool answered = false;
-        size_t count = SIZE_MAX;
-        player->GetMail([&](std::optional<std::vector<MailInfoGroup>> m) {
-            answered = true;
-            if (m) count = m->size();
-        });
-        Step([&] { return answered; });
-        return count;
-    };
-    EXPECT_TRUE(Step([&] { return serverMails() == 0; }));
+    // The gift's mail goes once claimed (the claim's delete runs behind the reward popup).
+    EXPECT_TRUE(Step([&] { return ServerMails() == 0; }));
 
     UseCoupon("WELCOME");
     EXPECT_EQ(Notice(), LanguageManager::Instance()->GetPopupText("ALREADY_USED_COUPON"));

@@ -34,17 +34,6 @@ protected:
         ASSERT_TRUE(Step([&] { return !box->loadingCircleObj->activeSelf(); }));
         StepSeconds(0.1f);  // the list lays its cells out
     }
-    // The mails the back-end holds: a claim's delete runs behind the list's own change.
-    size_t ServerMails() {
-        bool answered = false;
-        size_t count = SIZE_MAX;
-        player->GetMail([&](std::optional<std::vector<MailInfoGroup>> m) {
-            answered = true;
-            if (m) count = m->size();
-        });
-        Step([&] { return answered; });
-        return count;
-    }
     std::vector<std::string> Senders() const {
         std::vector<std::string> out;
         const auto& rows = *box->scroller->_data;
