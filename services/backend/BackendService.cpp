@@ -434,8 +434,13 @@ struct BackendService::Impl {
             Refuse(BackendErrorCode::InvalidParams, "bad " + kind + " identity");
         const bool create = Flag(body, "CreateAccount", false);
         LoginInfoRequest info;
-        if (auto it = body.find("InfoRequest"); it != body.end() && it->is_object())
-            info = json(*it).get<LoginInfoRequest>();
+        if (auto it = body.find("InfoRequest"); it != body.end() && it->is_object()) {
+            try {
+                info = json(*it).get<LoginInfoRequest>();
+            } catch (const nlohmann::json::exception&) {
+                Refuse(BackendErrorCode::InvalidParams, "malformed InfoRequest");
+            }
+        }
 
         LoginResult result;
         auto accountId = store.FindIdentity(kind, identity);

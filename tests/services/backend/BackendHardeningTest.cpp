@@ -56,6 +56,33 @@ TEST_P(BackendHardeningTest, DeepNestingIsRefusedBeforeAnythingRecursesOverIt) {
     EXPECT_EQ(Raw(Call("GetUserData", ticket, "{}")).httpStatus, 200);
 }
 
+// A login whose InfoRequest holds members of the wrong kind is the caller's
+// fault, and creates no account.
+TEST_P(BackendHardeningTest, AMalformedInfoRequestIsAnInvalidArgument) {
+    StartService();
+    const char* infos[] = {
+        R"({"GetTitleData":"yes"})",
+        R"({"TitleDataKeys":"Shop"})",
+        R"({"GetTitleData":true,"TitleDataKeys":[1,2]})",
+        R"({"GetAccountInfo":1})",
+    };
+    for (const char* info : infos) {
+        SCOPED_TRACE(info);
+        const std::string body =
+            std::string(R"({"DeviceId":"device-info","CreateAccount":true,"InfoRequest":)") +
+            info + "}";
+        BackendReply r = Raw(Call("LoginWithDeviceId", "", body));
+        EXPECT_EQ(r.httpStatus, 400) << r.body;
+        EXPECT_EQ(json::parse(r.body).value("Error", ""), "InvalidParams") << r.body;
+    }
+    BackendReply none = Raw(Call("LoginWithDeviceId", "", R"({"DeviceId":"device-info"})"));
+    EXPECT_EQ(json::parse(none.body).value("Error", ""), "AccountNotFound") << none.body;
+    BackendReply ok = Raw(Call("LoginWithDeviceId", "",
+                               R"({"DeviceId":"device-info","CreateAccount":true,)"
+                               R"("InfoRequest":{"GetTitleData":true,"TitleDataKeys":["x"]}})"));
+    EXPECT_EQ(ok.httpStatus, 200) << ok.body;
+}
+
 TEST_P(BackendHardeningTest, ADeepSeedFileIsRefusedAtStart) {
     const auto seed = folder_ / "seed";
     std::filesystem::copy(settings.contentFolder, seed);
