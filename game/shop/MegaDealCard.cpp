@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/account/AccountScreens.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 #include "game/shop/MegaDealPopup.h"
@@ -184,7 +185,7 @@ void MegaDealCard::OnClickBuy() {
             notice->Show(Vantor::UI::UIPopup::PopupText("BUY_ITEM_GUEST"), {}, false, {}, true);
         return;
     }
-    if (OnClickBuyInapp() && uIWaitingPopup) uIWaitingPopup->Show(true);
+    if (OnClickBuyInapp()) ShowWaiting();
 }
 
 bool MegaDealCard::OnClickBuyInapp() {
@@ -278,6 +279,16 @@ void MegaDealCard::OnCompleteGetUserInventory(const Services::InventoryResult& r
     if (uIPurchasedPopup) uIPurchasedPopup->Show(true);
 }
 
+void MegaDealCard::ShowWaiting() {
+    if (uIWaitingPopup)
+        uIWaitingPopup->Show(true);
+    else
+        AccountScreens::Of(world()).ShowWaitingPopup(true);
+}
+
 void MegaDealCard::HideWaiting() {
-    if (uIWaitingPopup) uIWaitingPopup->Hide(false);
+    if (uIWaitingPopup)
+        uIWaitingPopup->Hide(false);
+    else
+        AccountScreens::Of(world()).HideWaitingPopup(false);
 }

@@ -35,6 +35,7 @@ public:
     Engine::Ref<Engine::GameObject> buttonBuy;
     Engine::Ref<Engine::Text> textPrice;
     Engine::Ref<MegaDealPopup> megaDealPopup;
+    // The busy popup while a purchase runs; none: the scene's own busy popup.
     Engine::Ref<Vantor::UI::UIPopup> uIWaitingPopup;
     Engine::Ref<Vantor::UI::UIPopup> uIPurchasedPopup;
 
@@ -61,6 +62,7 @@ private:
     void OnPurchaseFailed(const PlayfabIAP::Product* product);
     void OnSuccessEnd();
     void OnCompleteGetUserInventory(const Services::InventoryResult& result);
+    void ShowWaiting();
     void HideWaiting();
     std::string Describe(const char* what, const PlayfabIAP::Product* product) const;
 

@@ -61,6 +61,32 @@ TEST_F(MegaDealCardTest, ACancelledPurchaseTakesTheBusyPopupDown) {
     EXPECT_EQ(player->GetBuyProductCount("com.hobnel.qev_product_7"), 0);
 }
 
+// The shop gives its cards no busy popup of their own: the scene's is up from the
+// tap until each outcome of the store and the back-end.
+TEST_F(MegaDealCardTest, WithoutABusyPopupOfItsOwnTheScenesShowsUntilTheOutcome) {
+    struct Busy : AccountScreens {
+        bool shown = false;
+        void ShowWaitingPopup(bool) override { shown = true; }
+        void HideWaitingPopup(bool) override { shown = false; }
+    } busy;
+    AccountScreens::Register(world, busy);
+    card->uIWaitingPopup = nullptr;
+    using Outcome = Services::Store::Outcome;
+    // The pack is capped at one: the purchase that goes through comes last.
+    for (Outcome outcome : {Outcome::Cancelled, Outcome::Declined, Outcome::Deferred,
+                            Outcome::Success}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        store->outcomes = {outcome};
+        card->OnClickBuy();
+        EXPECT_TRUE(busy.shown);
+        EXPECT_TRUE(StepUntil([&] { return !busy.shown; }));
+        EXPECT_EQ(purchased->IsDisplayed(), outcome == Outcome::Success);
+    }
+    EXPECT_EQ(player->GetBuyProductCount("com.hobnel.qev_product_7"), 1);
+    EXPECT_FALSE(waiting->IsDisplayed());
+    AccountScreens::Unregister(world, busy);
+}
+
 TEST_F(MegaDealCardTest, ThePopupListsWhatThePackHolds) {
     card->OnClickPopup();
     ASSERT_TRUE(popup->IsDisplayed());
