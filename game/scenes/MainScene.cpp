@@ -785,6 +785,25 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     // achievements from their buttons on the top bar.
     ShopSocialScreens& social = accountScreens->social;
     social.dailyReward = DailyRewardController::Build(w, popups);
+    // The home tab's daily button opens it again; its marker shows while today's reward is open.
+    if (parts.home) {
+        Engine::Button* daily = MakeButton(
+            w, &parts.home->gameObject(), "DailyReward", "btn_warning", {0, 1}, {150, -110},
+            {240, 100}, Call(social.dailyReward.Get(), [](DailyRewardController& d) {
+                d.gameObject().SetActive(true);
+                d.SetDailyRewardItemList();
+            }));
+        Caption(w, &daily->gameObject(), "Text", "ONEDAY_REWARD", 30, {0.5f, 0.5f}, {0, 0},
+                {230, 100}, Color::white());
+        GameObject* fresh = Engine::CreateUiObject(w, "New", &daily->gameObject());
+        Place(fresh, {1, 1}, {1, 1}, {-20, -5}, {90, 50});
+        fresh->AddComponent<Engine::Image>()->sprite = "btn_danger";
+        Caption(w, fresh, "Text", "SHOP_COMMON_POPUP_NEW", 28, {0.5f, 0.5f}, {0, 0}, {90, 50},
+                Color::white());
+        fresh->SetActive(false);
+        parts.home->dailyNew = fresh;
+        social.dailyNew = fresh;
+    }
     UIMailBox* mail = UIMailBox::Build(w, popups, parts.top->mailButton.Get());
     popup(mail, "mailBox");
     social.mailBox = mail;

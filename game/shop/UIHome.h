@@ -43,6 +43,8 @@ public:
     Engine::Ref<NoticePopup> notiPoup;
     Engine::Ref<UIPopup> matchRewardPopup;
     Engine::Ref<Engine::GameObject> fbLoginButton, popupParent, megaDealPopup, newBiePopup;
+    // The seven-day reward's "new" marker: shown while today's reward is open (by the reward popup).
+    Engine::Ref<Engine::GameObject> dailyNew;
     bool isMathced = false;
 
     void Initialize() override;

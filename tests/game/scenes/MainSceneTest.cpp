@@ -567,13 +567,16 @@ namespace {
 // under the logo, the load's bar, then the tabs; the next start signs in
 // silently to the same account.
 struct SignedInDevice {
-    explicit SignedInDevice(const std::filesystem::path& folder)
+    // `serverClock`: the back-end's clock (empty: the system clock).
+    explicit SignedInDevice(const std::filesystem::path& folder,
+                            std::function<Services::TimePoint()> serverClock = {})
         : world(World::Options{"device", (folder / "device").string()}) {
         world.log.echoToStderr = false;
         world.log.StartCapture();
         Services::BackendServiceSettings settings;
         settings.contentFolder = (SourceContent() / "backend").string();
         settings.dataFile = (folder / "backend.sqlite").string();
+        settings.clock = std::move(serverClock);
         std::string error;
         backend = BackendConnection::Embedded(world, settings, &error);
         EXPECT_TRUE(backend && backend->service->IsReady()) << error;
@@ -720,3 +723,43 @@ TEST_F(MainSceneTest, TheSevenDayRewardOpensAfterTheLoadAndTheTopBarOpensMailAnd
 }
 
 }  // namespace
+
+// The home tab's daily button carries the seven-day reward's "new" marker: up while the
+// server says today's reward is open, down from the claim, up again on the server's next day.
+TEST_F(MainSceneTest, TheHomeTabsDailyMarkerShowsWhileTodaysRewardIsOpen) {
+    std::filesystem::create_directories(folder / "device");
+    auto serverNow = std::make_shared<Services::TimePoint>(std::chrono::system_clock::now());
+    auto clock = [serverNow] { return *serverNow; };
+    {
+        SignedInDevice d(folder, clock);
+        ASSERT_TRUE(d.SignInAsGuest());
+        auto* daily = d.world.FindObjectOfType<DailyRewardController>(true);
+        ASSERT_TRUE(daily && d.StepUntil([&] { return daily->getData; }, 5));
+        auto* home = d.Screens()->GetUIComponent<UI::UIHome>("home");
+        ASSERT_TRUE(home && home->dailyNew);
+        EXPECT_TRUE(home->dailyNew->activeSelf());
+        daily->DailyCloseButton();
+        EXPECT_TRUE(home->dailyNew->activeSelf());  // closing is no claim
+        // The daily button opens the popup again.
+        auto* button = home->dailyNew->transform().parent()->gameObject().GetComponent<Engine::Button>();
+        ASSERT_NE(button, nullptr);
+        button->onClick.Invoke();
+        EXPECT_TRUE(daily->gameObject().activeSelf());
+        daily->DailyGetButton();
+        EXPECT_FALSE(home->dailyNew->activeSelf());
+        ASSERT_TRUE(d.StepUntil([&] { return daily->loginReward; }, 5));
+        EXPECT_FALSE(home->dailyNew->activeSelf());
+    }
+    auto nextStart = [&](bool markerShown) {
+        SignedInDevice d(folder, clock);
+        ASSERT_TRUE(d.StepUntil([] { return PlayerData::Instance()->IsLoadComplete(); }));
+        auto* daily = d.world.FindObjectOfType<DailyRewardController>(true);
+        ASSERT_TRUE(daily && d.StepUntil([&] { return daily->getData; }, 5));
+        auto* home = d.Screens()->GetUIComponent<UI::UIHome>("home");
+        EXPECT_EQ(home->dailyNew->activeSelf(), markerShown);
+        EXPECT_EQ(daily->gameObject().activeSelf(), markerShown);
+    };
+    nextStart(false);  // the same server day: taken
+    *serverNow += std::chrono::hours(24);
+    nextStart(true);  // the server's next day opens the next reward
+}
