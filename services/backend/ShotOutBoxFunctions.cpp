@@ -39,9 +39,12 @@ TimePoint StartOfDay(TimePoint t) {
 }
 
 // ---- a play's lock and claim ----
-// A play ends with Count -1: when the label is free it is locked until the
-// server's time and one claim is opened; the play's result (Count >= 0) then
-// takes that claim. A claim without a play, or a second one, gets "errortime".
+// A play ends with Count -1, which opens one claim that the play's result
+// (Count >= 0) then takes. On a free label it locks the label until the
+// server's time. While locked, the challenge's result popup offers further
+// plays after a video: each one's Count -1 opens one more claim and restarts
+// the lock, up to the plays one lock allows. A claim without a play, a second
+// claim of one play, or a play past those allowed gets "errortime".
 
 struct Claim {
     bool ok = false;
@@ -50,12 +53,19 @@ struct Claim {
 
 Claim LockOrClaim(CloudContext& ctx, const std::string& label, int count) {
     const std::string claimKey = label + "-Claim";
+    const std::string playsKey = label + "-Plays";
     const bool open = ctx.ReadOnlyValue(claimKey).value_or("") == "open";
     if (count < 0) {
         auto lockedUntil = StoredTime(ctx, TimeKey(label));
-        if (lockedUntil && *lockedUntil > ctx.Now()) return Claim{open, 0};
+        const bool locked = lockedUntil && *lockedUntil > ctx.Now();
+        if (locked && open) return Claim{true, 0};  // this play's lock, sent again
+        // A lock stored before plays were counted was made by one play.
+        json stored = {{"v", ctx.ReadOnlyValue(playsKey).value_or("1")}};
+        const int64_t plays = locked ? Integer(stored, "v").value_or(1) + 1 : 1;
+        if (plays > RuleInt(ctx, "ShotOutPlaysPerLock", nullptr, 4)) return Claim{false, 0};
         const int lock = RuleInt(ctx, "ShotOutLockMinutes", nullptr, 360);
         ctx.SetReadOnlyValue(TimeKey(label), TimeText::Format(ctx.Now() + minutes(lock)));
+        ctx.SetReadOnlyValue(playsKey, std::to_string(plays));
         ctx.SetReadOnlyValue(claimKey, "open");
         return Claim{true, 0};
     }

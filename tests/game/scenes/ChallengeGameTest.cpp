@@ -321,6 +321,28 @@ TEST_F(ChallengeWithAccount, TheServerLocksTheChallengeAndGrantsTheBoxOfItsSucce
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(RunUntil([&] { return cards->gameObject().activeInHierarchy(); }, 30.f));
     EXPECT_EQ(cards->CardInfos().size(), mode->listRewardItem.size());
+
+    // The result popup's try again, after its video: the locked challenge's next play is
+    // rewarded too.
+    auto* result = InterfaceManager::Instance()->GetPopupComponent<UI::ShotOutResultPopup>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (cards->gameObject().activeInHierarchy()) cards->OnTap();
+            return result->IsDisplayed();
+        },
+        60.f));
+    result->OnShowVideoADComplete(true);
+    ASSERT_TRUE(RunUntil([&] { return State() == EGameState::Ready; }, 30.f));
+    EXPECT_FALSE(mode->isReciveRewardComplete);
+    for (int shot = 0; shot < 4; ++shot) {
+        ASSERT_TRUE(Drive(40));
+        if (shot == 0) goal->OnTriggerEnter(BallCollider(Own()));
+        ASSERT_TRUE(NextTurn());
+    }
+    ASSERT_EQ(State(), EGameState::End);
+    ASSERT_TRUE(RunUntil([&] { return mode->isReciveRewardComplete; }, 30.f));
+    EXPECT_FALSE(mode->listRewardItem.empty());
 }
 
 // The tutorial as a first start plays it, driven by touches, camera swings and drives.

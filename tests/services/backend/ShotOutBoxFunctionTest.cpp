@@ -64,7 +64,6 @@ TEST_P(ShotOutBoxFunctionTest, AChallengeBoxIsClaimedOnceAfterItsPlayThenLockedU
     EXPECT_EQ(Box("MovingBalloonBox", 3), claim);  // a lost reply's retry
     PastReplayWindow();
     EXPECT_EQ(Box("MovingBalloonBox", 3)["result"], "errortime");
-    EXPECT_EQ(Box("MovingBalloonBox", -1)["result"], "errortime");
     EXPECT_EQ(Box("MovingBalloonBox", 4)["result"], "errortime");
     EXPECT_EQ(Snapshot(), claimed);
     // Other labels keep their own locks.
@@ -80,6 +79,46 @@ TEST_P(ShotOutBoxFunctionTest, AChallengeBoxIsClaimedOnceAfterItsPlayThenLockedU
     EXPECT_EQ(none["result"], "ok");
     EXPECT_EQ(none["count"], 0);
     EXPECT_FALSE(none.contains("rewardbox"));
+}
+
+// The plays the result popup offers after a video, while the challenge is locked: each
+// restarts the lock and claims once, up to the plays of one lock; then the lock holds.
+TEST_P(ShotOutBoxFunctionTest, EachFurtherPlayOfALockClaimsOnceUpToThePlaysItAllows) {
+    StartPlayer();
+    for (int play = 1; play <= 4; ++play) {
+        SCOPED_TRACE(play);
+        now += minutes(10);
+        json lock = Box("DesertHighwayBox", -1);
+        ASSERT_EQ(lock["result"], "ok");
+        EXPECT_EQ(lock["userData"]["Data"]["DesertHighwayBox-UpdateTime"]["Value"],
+                  TimeText::Format(now + hours(6)));
+        PastReplayWindow();
+        EXPECT_EQ(Box("DesertHighwayBox", -1)["result"], "ok");  // the same play, resent
+        json claim = Box("DesertHighwayBox", 2);
+        ASSERT_EQ(claim["result"], "ok");
+        EXPECT_EQ(Root(claim["rewardbox"]), "Bundle-0004401");
+        PastReplayWindow();
+        EXPECT_EQ(Box("DesertHighwayBox", 2)["result"], "errortime");  // one claim a play
+    }
+    const std::string fourPlays = Snapshot();
+    now += minutes(10);
+    EXPECT_EQ(Box("DesertHighwayBox", -1)["result"], "errortime");
+    EXPECT_EQ(Box("DesertHighwayBox", 2)["result"], "errortime");
+    EXPECT_EQ(Snapshot(), fourPlays);
+    // Past the lock a play starts a new one.
+    now += hours(6);
+    EXPECT_EQ(Box("DesertHighwayBox", -1)["result"], "ok");
+
+    // The warm-up's coins likewise, for a second play.
+    const int coins = Balance("GC");
+    for (int play = 1; play <= 2; ++play) {
+        SCOPED_TRACE(play);
+        PastReplayWindow();
+        ASSERT_EQ(Call("GetSingleRewardCoin", {{"Label", "EasyWarmUp"}, {"Count", -1}})["result"],
+                  "ok");
+        EXPECT_EQ(Call("GetSingleRewardCoin", {{"Label", "EasyWarmUp"}, {"Count", 1}})["coin"], 100);
+    }
+    EXPECT_EQ(Balance("GC"), coins + 200);
 }
 
 TEST_P(ShotOutBoxFunctionTest, WarmUpCoinsAreTheServersAmountForThePlay) {
