@@ -53,21 +53,24 @@ json UpdateSyncData(CloudContext& ctx, const json& args) {
     return json{{"result", "ok"}};
 }
 
-// The opponent a player is matched with, as the server recorded it.
+// The opponent a player's device last named: its opponent info or, when newer, the
+// game it paid for (each device names the other once their profiles are exchanged).
 std::string OpponentOf(CloudContext& ctx, const std::string& id) {
-    for (const char* key : {"Match-Pending", "Match-Stake"}) {
-        json rec = RecordOf(ctx, id, key);
-        if (rec.is_object() && !rec.value("other", "").empty()) return rec.value("other", "");
-    }
-    return {};
+    json stake = RecordOf(ctx, id, "Match-Stake");
+    json pending = RecordOf(ctx, id, "Match-Pending");
+    const int64_t stakeAt = stake.is_object() ? stake.value("at", int64_t{0}) : -1;
+    const int64_t pendingAt = pending.is_object() ? pending.value("opened", int64_t{0}) : -1;
+    const json& latest = pendingAt > stakeAt ? pending : stake;
+    return latest.is_object() ? latest.value("other", "") : std::string();
 }
 
 json GetSyncData(CloudContext& ctx, const json& args) {
     const std::string id = Text(args, "PlayFabId");
     RequireAccount(ctx, id);
-    // Only the two players of a game see its sync data.
-    if (id != ctx.PlayerId() && OpponentOf(ctx, id) != ctx.PlayerId() &&
-        OpponentOf(ctx, ctx.PlayerId()) != id)
+    // Only the two players of a game see its sync data: each must have named the other,
+    // so naming someone as one's opponent alone shows nothing of theirs.
+    if (id != ctx.PlayerId() &&
+        (OpponentOf(ctx, id) != ctx.PlayerId() || OpponentOf(ctx, ctx.PlayerId()) != id))
         Refuse("not this player's opponent");
     auto data = ctx.Store().GetData(id, true, {"SyncData"}, false);
     auto it = data.find("SyncData");

@@ -309,10 +309,20 @@ TEST_P(MatchEconomyTest, SyncDataAndCountryStayWithTheirPlayers) {
     BackendClient& other = SignedInClient("device-sync-c");
     Opponent(a, b.PlayerId(), 0, false);
     Call(a, "UpdateSyncData", json{{"SyncData", "{\"keys\":[\"turn\"],\"values\":[\"2\"]}"}});
+    // Until b's device has named a as well, a's game is not b's.
+    EXPECT_NE(Refusal(b, "GetSyncData", json{{"PlayFabId", a.PlayerId()}}), "");
+    Opponent(b, a.PlayerId(), 0, false);
     EXPECT_EQ(Call(b, "GetSyncData", json{{"PlayFabId", a.PlayerId()}})["data"],
               "{\"keys\":[\"turn\"],\"values\":[\"2\"]}");
     EXPECT_NE(Refusal(other, "GetSyncData", json{{"PlayFabId", a.PlayerId()}}), "");
+    // Naming a player as one's opponent does not open their game to a third.
+    Opponent(other, a.PlayerId(), 0, false);
+    EXPECT_NE(Refusal(other, "GetSyncData", json{{"PlayFabId", a.PlayerId()}}), "");
     EXPECT_FALSE(Call(a, "GetSyncData", json{{"PlayFabId", b.PlayerId()}}).contains("data"));
+    // A new game: a names another opponent, and b's reading ends with it.
+    now += std::chrono::seconds(1);
+    Opponent(a, other.PlayerId(), 0, false);
+    EXPECT_NE(Refusal(b, "GetSyncData", json{{"PlayFabId", a.PlayerId()}}), "");
 
     EXPECT_EQ(Call(a, "GetUserDataInfo_0617", json{{"countryName", "GB"}})["country"], "GB");
     EXPECT_EQ(Call(a, "GetUserDataInfo_0617", json{{"countryName", "US"}})["country"], "GB");
