@@ -113,9 +113,6 @@ Mat4 ModelOf(const Transform& t) {
     return r;
 }
 
-// Light, fog and pattern coordinates are worked out per vertex where they are
-// linear (or near enough on these low-poly shapes): a software rasteriser
-// pays for every pixel's arithmetic and every value carried to it.
 // Whether a pose turns the object inside out (an odd number of negative scales).
 bool Mirrors(const Mat4& m) {
     const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
@@ -124,18 +121,144 @@ bool Mirrors(const Mat4& m) {
     return det < 0;
 }
 
+// An axis-aligned box in the world.
+struct Box {
+    Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    void Add(Vector3 p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    bool Empty() const { return low.x > high.x; }
+    Vector3 Corner(int i) const {
+        return {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
+    }
+    bool Overlaps(const Box& b) const {
+        return low.x <= b.high.x && b.low.x <= high.x && low.y <= b.high.y && b.low.y <= high.y &&
+               low.z <= b.high.z && b.low.z <= high.z;
+    }
+    bool Inside(const Box& b) const {
+        return b.low.x <= low.x && high.x <= b.high.x && b.low.y <= low.y && high.y <= b.high.y &&
+               b.low.z <= low.z && high.z <= b.high.z;
+    }
+};
+
+Vector3 Apply(const Mat4& m, Vector3 p) {
+    return {m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3),
+            m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3),
+            m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3)};
+}
+
+// A rectangle of pixels, x0 and y0 in, x1 and y1 past it.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The pixels a world box covers on a `width` x `height` screen, with a pixel
+// to spare; the whole screen when part of it lies behind the eye.
+PixelRect OnScreen(const Mat4& viewProjection, const Box& box, int width, int height) {
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p = box.Corner(i);
+        const Mat4& m = viewProjection;
+        const float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+        if (w <= 1e-4f) return {0, 0, width, height};
+        const float x = (m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3)) / w;
+        const float y = (m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3)) / w;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    auto pixel = [](float v, int size) {
+        return std::clamp(static_cast<int>(std::floor((v * 0.5f + 0.5f) * size)), 0, size);
+    };
+    return {std::max(pixel(x0, width) - 1, 0), std::max(pixel(y0, height) - 1, 0),
+            std::min(pixel(x1, width) + 2, width), std::min(pixel(y1, height) + 2, height)};
+}
+
+// The pixels of the part of a world box farther than `depth` along the view
+// (`forward` from `eye`); empty when none is.
+PixelRect BeyondOnScreen(const Mat4& viewProjection, Vector3 eye, Vector3 forward, const Box& box,
+                         float depth, int width, int height) {
+    auto along = [&](Vector3 p) { return Vector3::Dot(p - eye, forward) - depth; };
+    Box beyond;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p = box.Corner(i);
+        const float dp = along(p);
+        if (dp >= 0) beyond.Add(p);
+        // Where the edges to the next corners cross the depth.
+        for (int axis : {1, 2, 4}) {
+            if (i & axis) continue;
+            const Vector3 q = box.Corner(i | axis);
+            const float dq = along(q);
+            if ((dp < 0) != (dq < 0)) beyond.Add(p + (q - p) * (dp / (dp - dq)));
+        }
+    }
+    if (beyond.Empty()) return {};
+    return OnScreen(viewProjection, beyond, width, height);
+}
+
+// The screen cut into pieces by two rectangles, each piece saying whether
+// it lies in the first (bit 0) and the second (bit 1): cells between their
+// edges, joined along rows and then rows alike, so that the usual cases
+// (neither, or one band) take few pieces.
+struct Piece {
+    PixelRect rect;
+    int in = 0;
+};
+std::vector<Piece> Pieces(const PixelRect& a, const PixelRect& b, int width, int height) {
+    std::vector<int> xs{0, width}, ys{0, height};
+    for (const PixelRect* r : {&a, &b}) {
+        if (r->Empty()) continue;
+        xs.insert(xs.end(), {r->x0, r->x1});
+        ys.insert(ys.end(), {r->y0, r->y1});
+    }
+    for (auto* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    auto inside = [](const PixelRect& r, int x, int y) {
+        return !r.Empty() && r.x0 <= x && x < r.x1 && r.y0 <= y && y < r.y1;
+    };
+    std::vector<Piece> pieces;
+    size_t lastRow = 0;  // where the previous row's pieces start
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        std::vector<Piece> row;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const int in = (inside(a, xs[i], ys[j]) ? 1 : 0) | (inside(b, xs[i], ys[j]) ? 2 : 0);
+            if (!row.empty() && row.back().in == in)
+                row.back().rect.x1 = xs[i + 1];
+            else
+                row.push_back({{xs[i], ys[j], xs[i + 1], ys[j + 1]}, in});
+        }
+        bool same = j > 0 && pieces.size() - lastRow == row.size();
+        for (size_t k = 0; same && k < row.size(); ++k)
+            same = pieces[lastRow + k].in == row[k].in &&
+                   pieces[lastRow + k].rect.x0 == row[k].rect.x0 &&
+                   pieces[lastRow + k].rect.x1 == row[k].rect.x1;
+        if (same) {
+            for (size_t k = 0; k < row.size(); ++k) pieces[lastRow + k].rect.y1 = ys[j + 1];
+        } else {
+            lastRow = pieces.size();
+            pieces.insert(pieces.end(), row.begin(), row.end());
+        }
+    }
+    return pieces;
+}
+
 // The lowest screen height (device coordinates, -1 bottom .. 1 top) at which
-// the sky or the far ground's haze still shows, for a view along `forward`
-// whose screen edges lie `right` and `up` away; 1 when none shows. Below it the
-// clear colour is the far ground, so the sky's shader runs only above.
-float SkyBottom(Vector3 forward, Vector3 right, Vector3 up) {
+// a view ray along `forward` (screen edges `right` and `up` away) rises above
+// `dip` of its length below the horizon; 1 when none does. Below the haze's
+// edge the clear colour is the far ground, so the sky's shaders run only above.
+float LowestAbove(Vector3 forward, Vector3 right, Vector3 up, float dip) {
     if (up.y <= 0) return -1;  // upside down: the whole screen
     auto above = [&](float x, float y) {
         const Vector3 d = forward + right * x + up * y;
-        return d.y > -d.Magnitude() / kHaze;
+        return d.y > -d.Magnitude() * dip;
     };
     float bottom = 1;
-    // The haze's edge is lowest at the screen's sides (and the middle when turned).
+    // The edge is lowest at the screen's sides (and the middle when turned).
     for (float x : {-1.f, 0.f, 1.f}) {
         if (above(x, -1)) return -1;
         if (!above(x, 1)) continue;
@@ -149,7 +272,13 @@ float SkyBottom(Vector3 forward, Vector3 right, Vector3 up) {
     return bottom < 1 ? std::max(bottom - 0.01f, -1.f) : 1;
 }
 
-const char* const kLitVertex = R"(#version 330 core
+// Light, fog and pattern coordinates are worked out per vertex where they are
+// linear (or near enough on these low-poly shapes): a software rasteriser
+// pays for every pixel's arithmetic and every value carried to it. PATTERN,
+// SHADOW and FOG are defined before these: each pattern, with and without the
+// shadow map and the fog, is a program of its own, so a pixel runs only what
+// it needs (the rasteriser would run every branch of a uniform switch).
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 color;
@@ -159,48 +288,79 @@ uniform mat4 lightProjection;
 uniform float patternScale;
 uniform vec2 textureOffset;
 uniform int unlit;
+uniform float alpha;
 uniform vec3 sunDirection;
 uniform vec3 sunColor;
 uniform vec3 ambient;
-out vec4 vColor;
-out vec3 vAmbient;
+uniform vec2 fog;  // start, 1 / length
+// The vertex colour times its light (with the shadow map the sun's part
+// apart), the opacity, and with the fog its depth (0 where it starts, 1
+// where it ends).
+out vec3 vTint;
+#if SHADOW
 out vec3 vSun;
 out vec3 vLight;
+#endif
+#if PATTERN != 0
 out vec2 vUv;
+#endif
+#if FOG
+out vec2 vFog;
+#else
+out float vAlpha;
+#endif
 void main() {
     vec4 world = model * vec4(position, 1.0);
     mat3 basis = mat3(model);
     vec3 n = normalize(transpose(inverse(basis)) * normal);
     float facing = max(dot(n, sunDirection), 0.0);
-    vAmbient = unlit == 0 ? ambient : vec3(1.0);
-    vSun = unlit == 0 ? sunColor * facing : vec3(0.0);
+    gl_Position = viewProjection * world;
+    // Fog by the distance along the view (the clip position's w): linear
+    // in the world, so carried exactly to each pixel, which eases it in.
+#if FOG
+    vFog = vec2((gl_Position.w - fog.x) * fog.y, color.a * alpha);
+#else
+    vAlpha = color.a * alpha;
+#endif
+    vec3 sun = unlit == 0 ? sunColor * facing : vec3(0.0);
+    vec3 light = unlit == 0 ? ambient : vec3(1.0);
+#if SHADOW
+    vSun = color.rgb * sun;
+    // The sun's view is orthographic: no division, and the slope bias here.
+    vLight = (lightProjection * world).xyz * 0.5 + 0.5;
+    vLight.z -= 0.0015 + 0.002 * (1.0 - facing);
+#else
+    light += sun;
+#endif
+    vTint = color.rgb * light;
+#if PATTERN != 0
     // The object's own axes, scaled: patterns keep their size on any box;
     // cells of patternScale, moved by the offset.
     vUv = vec2(position.x * length(basis[0]), position.z * length(basis[2])) / patternScale +
           textureOffset;
-    vColor = color;
-    // The sun's view is orthographic: no division, and the slope bias here.
-    vLight = (lightProjection * world).xyz * 0.5 + 0.5;
-    vLight.z -= 0.0015 + 0.002 * (1.0 - facing);
-    gl_Position = viewProjection * world;
+#endif
 }
 )";
 
-// PATTERN is defined before this: each pattern is a program of its own, so a
-// pixel runs only its own pattern's arithmetic (the software rasteriser
-// would run every branch of a uniform switch).
 const char* const kLitFragment = R"(
-in vec4 vColor;
-in vec3 vAmbient;
+in vec3 vTint;
+#if SHADOW
 in vec3 vSun;
 in vec3 vLight;
-in vec2 vUv;
-uniform vec4 baseColor;
-uniform vec4 secondColor;
-uniform float time;
-uniform vec3 fogColor;
-uniform vec2 fog;  // start, 1 / length
 uniform sampler2DShadow shadowMap;
+#endif
+#if PATTERN != 0
+in vec2 vUv;
+#endif
+#if FOG
+in vec2 vFog;
+uniform vec3 fogColor;
+#else
+in float vAlpha;
+#endif
+uniform vec3 baseColor;
+uniform vec3 secondColor;
+uniform float time;
 out vec4 fragment;
 
 // Arithmetic only (no sine): cheap on a software rasteriser.
@@ -211,23 +371,28 @@ float Hash(vec2 p) {
 }
 
 void main() {
-    vec4 base = baseColor * vColor;
+    vec3 base = baseColor;
 #if PATTERN == 1
-    float band = mod(floor(vUv.y), 2.0);
-    base = mix(base, secondColor * vColor, band);
+    base = mix(base, secondColor, mod(floor(vUv.y), 2.0));
 #elif PATTERN == 2
-    base.rgb *= 0.97 + 0.06 * Hash(floor(vUv));
+    base *= 0.97 + 0.06 * Hash(floor(vUv));
 #elif PATTERN == 3
     float w = sin(vUv.x * 0.35 + time * 1.3) * sin(vUv.y * 0.27 - time * 0.9);
     float glint = smoothstep(0.75, 0.95, w);
-    base.rgb = mix(base.rgb, secondColor.rgb, 0.5 + 0.5 * w) + glint * 0.25;
+    base = mix(base, secondColor, 0.5 + 0.5 * w) + glint * 0.25;
 #endif
+    vec3 light = vTint;
+#if SHADOW
     // One filtered tap (the four nearest comparisons blended); outside the
     // map its border reads as lit.
-    vec3 colour = base.rgb * (vAmbient + vSun * texture(shadowMap, vLight));
-    // Fog by the distance along the view, which the rasteriser already has.
-    float f = clamp((1.0 / gl_FragCoord.w - fog.x) * fog.y, 0.0, 1.0);
-    fragment = vec4(mix(colour, fogColor, f * f * (3.0 - 2.0 * f)), base.a);
+    light += vSun * texture(shadowMap, vLight);
+#endif
+#if FOG
+    float f = clamp(vFog.x, 0.0, 1.0);
+    fragment = vec4(mix(base * light, fogColor, f * f * (3.0 - 2.0 * f)), vFog.y);
+#else
+    fragment = vec4(base * light, vAlpha);
+#endif
 }
 )";
 
@@ -244,16 +409,17 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// A strip across the screen from `bottom` (in device coordinates) to the top,
-// in a grid of cells: the view ray's colour, cloud coordinates and sun are
+// A strip across the screen from `strip.x` to `strip.y` (device coordinates)
+// in a grid of `cells`: the view ray's colour, cloud coordinates and sun are
 // worked out at the grid's corners (they change slowly across the screen) and
-// each pixel only reads the clouds and adds the sun's disc.
-constexpr int kSkyColumns = 8, kSkyRows = 32;
-const char* const kSkyVertex = R"(#version 330 core
-const int kColumns = 8;
-const int kRows = 32;
+// each pixel only reads the clouds and adds the sun's disc. A software
+// rasteriser pays for arithmetic per pixel and for every triangle edge inside
+// the picture, so the grid is as coarse as the look allows; below the horizon
+// only the haze is drawn (HAZE), on a grid of its own.
+const char* const kSkyVertex = R"(
 const float kHaze = 6.0;
-uniform float bottom;
+uniform vec2 strip;
+uniform ivec2 cells;
 uniform vec3 right;
 uniform vec3 up;
 uniform vec3 forward;
@@ -264,21 +430,24 @@ uniform vec3 ground;
 uniform vec3 sunDirection;
 uniform vec2 turn;  // cosine and sine of the sky's rotation
 out vec3 vSky;
+#ifndef HAZE
 out vec2 vUv;
 out float vCloud;
 out vec2 vSun;
+#endif
 const ivec2 kCorners[6] =
     ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
 void main() {
     int cell = gl_VertexID / 6;
-    ivec2 at = ivec2(cell % kColumns, cell / kColumns) + kCorners[gl_VertexID % 6];
-    vec2 p = vec2(-1.0 + 2.0 * float(at.x) / float(kColumns),
-                  mix(bottom, 1.0, float(at.y) / float(kRows)));
+    ivec2 at = ivec2(cell % cells.x, cell / cells.x) + kCorners[gl_VertexID % 6];
+    vec2 p = vec2(-1.0 + 2.0 * float(at.x) / float(cells.x),
+                  mix(strip.x, strip.y, float(at.y) / float(cells.y)));
     vec3 d = normalize(forward + right * p.x * spread.x + up * p.y * spread.y);
     // Below the horizon: the ground beyond every piece, hazed into it (below
     // the haze the clear colour is that ground).
     vSky = d.y < 0.0 ? mix(horizon, ground, clamp(-d.y * kHaze, 0.0, 1.0))
                      : mix(horizon, top, smoothstep(0.0, 0.55, d.y));
+#ifndef HAZE
     // Clouds on a dome that turns with the sky.
     vec3 q = vec3(turn.x * d.x - turn.y * d.z, d.y, turn.y * d.x + turn.x * d.z);
     vUv = q.xz / (max(q.y, 0.0) + 0.12) * (1.6 / 8.0);
@@ -286,23 +455,30 @@ void main() {
     float sun = max(dot(d, sunDirection), 0.0);
     float s2 = sun * sun, s4 = s2 * s2;
     vSun = vec2(sun, s4 * s4 * s4 * 0.15);
+#endif
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyFragment = R"(
 in vec3 vSky;
+#ifndef HAZE
 in vec2 vUv;
 in float vCloud;
 in vec2 vSun;  // the ray's closeness to the sun, the glow around it
 uniform sampler2D clouds;
+#endif
 out vec4 fragment;
 
 void main() {
+#ifdef HAZE
+    fragment = vec4(vSky, 1.0);
+#else
     float cloud = smoothstep(0.55, 0.8, texture(clouds, vUv).r) * vCloud;
     vec3 sky = mix(vSky, vec3(1.0), cloud);
     sky += vec3(1.0, 0.95, 0.8) * (smoothstep(0.996, 0.9995, vSun.x) * 2.0 + vSun.y);
     fragment = vec4(sky, 1.0);
+#endif
 }
 )";
 
@@ -342,6 +518,7 @@ struct SceneRenderer::GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
     float radius = 0;  // around the origin, for the shadow's reach
+    Box bounds;  // in its own space
     bool used = false;
     ~GpuMesh() {
         glDeleteBuffers(1, &vbo);
@@ -352,7 +529,10 @@ struct SceneRenderer::GpuMesh {
 
 SceneRenderer::SceneRenderer() {
     shadowProgram_ = GlContext::CompileProgram(kShadowVertex, kShadowFragment);
-    skyProgram_ = GlContext::CompileProgram(kSkyVertex, kSkyFragment);
+    const std::string sky = "#version 330 core\n", haze = sky + "#define HAZE\n";
+    skyProgram_ = GlContext::CompileProgram((sky + kSkyVertex).c_str(), (sky + kSkyFragment).c_str());
+    hazeProgram_ =
+        GlContext::CompileProgram((haze + kSkyVertex).c_str(), (haze + kSkyFragment).c_str());
     glUseProgram(skyProgram_);
     glUniform1i(glGetUniformLocation(skyProgram_, "clouds"), 2);
     const std::vector<uint8_t> tile = CloudTile();
@@ -407,20 +587,24 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &clouds_);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
+    glDeleteProgram(hazeProgram_);
 }
 
-const SceneRenderer::LitProgram& SceneRenderer::Lit(int pattern) {
-    LitProgram& p = lit_[static_cast<size_t>(pattern)];
+const SceneRenderer::LitProgram& SceneRenderer::Lit(int pattern, int variant) {
+    LitProgram& p = lit_[static_cast<size_t>(pattern + kPatterns * variant)];
     if (p.id) return p;
-    const std::string fragment =
-        "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n" + kLitFragment;
-    p.id = GlContext::CompileProgram(kLitVertex, fragment.c_str());
+    const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(pattern) +
+                                "\n#define SHADOW " + std::to_string(variant & kShadowed) +
+                                "\n#define FOG " + std::to_string(variant & kFogged ? 1 : 0) + "\n";
+    p.id = GlContext::CompileProgram((defines + kLitVertex).c_str(),
+                                     (defines + kLitFragment).c_str());
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = at("model");
     p.viewProjection = at("viewProjection");
     p.lightProjection = at("lightProjection");
     p.baseColor = at("baseColor");
     p.secondColor = at("secondColor");
+    p.alpha = at("alpha");
     p.patternScale = at("patternScale");
     p.textureOffset = at("textureOffset");
     p.unlit = at("unlit");
@@ -450,12 +634,14 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     if (g->version == mesh->version) return g;
     std::vector<SceneVertex> v(mesh->positions.size());
     float radius = 0;
+    Box bounds;
     for (size_t i = 0; i < v.size(); ++i) {
         Vector3 p = mesh->positions[i];
         Vector3 n = i < mesh->normals.size() ? mesh->normals[i] : Vector3::up();
         Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::white();
         v[i] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a};
         radius = std::max(radius, p.Magnitude());
+        bounds.Add(p);
     }
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
@@ -469,6 +655,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     glBindVertexArray(0);
     g->count = static_cast<int>(mesh->indices.size());
     g->radius = radius;
+    g->bounds = bounds;
     g->version = mesh->version;
     return g;
 }
@@ -484,9 +671,6 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    // Below the sky's strip only the far ground shows where nothing is drawn.
-    glClearColor(style.farGround.r, style.farGround.g, style.farGround.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Transform& ct = camera->transform();
     const Vector3 eye = ct.position();
@@ -512,17 +696,21 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         const MeshRenderer* renderer;
         GpuMesh* mesh;
         Mat4 model;
+        Box world;  // around it
     };
     std::vector<Item> opaque, translucent;
     std::vector<const LineRenderer*> lines;
     Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    Box casters;  // tighter: the casters' own boxes
     world.VisitObjects([&](GameObject& g) {
         if (!g.activeInHierarchy()) return true;
         for (const auto& c : g.components()) {
             if (!c->enabled()) continue;
             if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
                 if (!r->mesh || r->mesh->indices.empty()) continue;
-                Item item{r, Upload(r->mesh), ModelOf(g.transform())};
+                Item item{r, Upload(r->mesh), ModelOf(g.transform()), {}};
+                for (int i = 0; i < 8; ++i)
+                    item.world.Add(Apply(item.model, item.mesh->bounds.Corner(i)));
                 (r->material.transparent ? translucent : opaque).push_back(item);
                 ++drawn_[r->material.name];
                 if (r->castShadows) {
@@ -535,6 +723,8 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
                     if (reach > style.shadowDistance ||
                         Vector3::Distance(p, eye) - reach > style.shadowDistance)
                         continue;
+                    casters.Add(item.world.low);
+                    casters.Add(item.world.high);
                     low = {std::min(low.x, p.x - reach), std::min(low.y, p.y - reach),
                            std::min(low.z, p.z - reach)};
                     high = {std::max(high.x, p.x + reach), std::max(high.y, p.y + reach),
@@ -610,24 +800,59 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
+    // Below the sky's strip only the far ground shows where nothing is drawn.
+    glClearColor(style.farGround.r, style.farGround.g, style.farGround.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, clouds_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
-    // The frame's uniforms go to a pattern's program the first time it draws.
-    std::array<bool, kPatterns> ready{};
-    int current = -1;
-    auto use = [&](const Material& m, const Mat4& model) {
-        const int pattern = std::clamp(static_cast<int>(m.pattern), 0, kPatterns - 1);
-        const LitProgram& p = Lit(pattern);
-        if (pattern != current) {
-            glUseProgram(p.id);
-            current = pattern;
+    // Where shadows can fall: from the casters down along the sun's light to
+    // the lowest top of anything drawn (the sun lights tops; a box's sides
+    // below it are left out). Elsewhere things are drawn without the shadow
+    // map, which is the most a lit pixel pays for.
+    Box shade;
+    PixelRect shadeRect;
+    if (shadows && sun.y <= 0.05f) {
+        // A low sun lays shadows out over everything.
+        shade = {{-1e30f, -1e30f, -1e30f}, {1e30f, 1e30f, 1e30f}};
+        shadeRect = {0, 0, width, height};
+    } else if (shadows) {
+        // The tops lower than the casters that a shadow could reach.
+        float lowest = casters.low.y;
+        const float drift = std::sqrt(sun.x * sun.x + sun.z * sun.z) / sun.y;
+        for (const Item& item : opaque) {
+            const float top = item.world.high.y;
+            const float reach = (casters.high.y - top) * drift;
+            if (top < lowest && item.world.low.x <= casters.high.x + reach &&
+                casters.low.x - reach <= item.world.high.x &&
+                item.world.low.z <= casters.high.z + reach &&
+                casters.low.z - reach <= item.world.high.z)
+                lowest = top;
         }
-        if (!ready[static_cast<size_t>(pattern)]) {
-            ready[static_cast<size_t>(pattern)] = true;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 q = casters.Corner(i);
+            shade.Add(q);
+            shade.Add(q - sun * ((q.y - lowest) / sun.y));
+        }
+        shadeRect = OnScreen(viewProjection, shade, width, height);
+    }
+
+    // The frame's uniforms go to a program the first time it draws.
+    std::array<bool, kPatterns * kVariants> ready{};
+    int current = -1;
+    auto use = [&](const Material& m, const Mat4& model, int variant) {
+        const int pattern = std::clamp(static_cast<int>(m.pattern), 0, kPatterns - 1);
+        const int key = pattern + kPatterns * variant;
+        const LitProgram& p = Lit(pattern, variant);
+        if (key != current) {
+            glUseProgram(p.id);
+            current = key;
+        }
+        if (!ready[static_cast<size_t>(key)]) {
+            ready[static_cast<size_t>(key)] = true;
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m.data());
             glUniformMatrix4fv(p.lightProjection, 1, GL_FALSE, lightProjection.m.data());
             glUniform3f(p.sunDirection, sun.x, sun.y, sun.z);
@@ -638,9 +863,9 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
             glUniform1f(p.time, time);
         }
         glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m.data());
-        glUniform4f(p.baseColor, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(p.secondColor, m.secondColor.r, m.secondColor.g, m.secondColor.b,
-                    m.secondColor.a);
+        glUniform3f(p.baseColor, m.color.r, m.color.g, m.color.b);
+        glUniform3f(p.secondColor, m.secondColor.r, m.secondColor.g, m.secondColor.b);
+        glUniform1f(p.alpha, m.color.a);
         glUniform1f(p.patternScale, std::max(m.patternScale, 1e-3f));
         glUniform2f(p.textureOffset, m.textureOffset.x, m.textureOffset.y);
         glUniform1i(p.unlit, m.unlit ? 1 : 0);
@@ -649,11 +874,40 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     // above); a mirroring pose turns which side faces the camera.
     glEnable(GL_CULL_FACE);
     auto draw = [&](const Item& item) {
-        use(item.renderer->material, item.model);
+        const Material& m = item.renderer->material;
         glFrontFace(Mirrors(item.model) ? GL_CW : GL_CCW);
         glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
+        auto submit = [&](int variant) {
+            use(m, item.model, variant);
+            glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+        };
+        // The shadow map only where shadows can fall, the fog only beyond
+        // where it starts: a big piece (the ground) is drawn in pieces of the
+        // screen, each with only what its pixels need.
+        PixelRect shaded, fogged;
+        if (shadows && !m.unlit && item.world.Overlaps(shade))
+            shaded = item.world.Inside(shade) ? PixelRect{0, 0, width, height} : shadeRect;
+        float nearest = 1e30f, farthest = -1e30f;
+        for (int i = 0; i < 8; ++i) {
+            const float d = Vector3::Dot(item.world.Corner(i) - eye, forward);
+            nearest = std::min(nearest, d);
+            farthest = std::max(farthest, d);
+        }
+        if (farthest > style.fogStart)
+            fogged = nearest >= style.fogStart
+                         ? PixelRect{0, 0, width, height}
+                         : BeyondOnScreen(viewProjection, eye, forward, item.world, style.fogStart,
+                                          width, height);
+        const std::vector<Piece> pieces = Pieces(shaded, fogged, width, height);
+        if (pieces.size() == 1) return submit(pieces[0].in);
+        glEnable(GL_SCISSOR_TEST);
+        for (const Piece& piece : pieces) {
+            const PixelRect& r = piece.rect;
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            submit(piece.in);
+        }
+        glDisable(GL_SCISSOR_TEST);
     };
     for (const Item& item : opaque) draw(item);
     glDisable(GL_CULL_FACE);
@@ -661,24 +915,29 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     // The sky where nothing else is: drawn after the opaque scene at the far
     // plane, so only its own pixels run its shader.
     glDepthMask(GL_FALSE);
-    glUseProgram(skyProgram_);
-    SetVec3(skyProgram_, "right", right);
-    SetVec3(skyProgram_, "up", up);
-    SetVec3(skyProgram_, "forward", forward);
-    glUniform2f(glGetUniformLocation(skyProgram_, "spread"), tanHalf * aspect, tanHalf);
-    SetColor3(skyProgram_, "top", style.skyTop);
-    SetColor3(skyProgram_, "horizon", style.skyHorizon);
-    SetColor3(skyProgram_, "ground", style.farGround);
-    SetVec3(skyProgram_, "sunDirection", sun);
     const float turn = RenderSettings::Of(world).skybox.GetFloat("_Rotation") * Mathf::Deg2Rad;
-    glUniform2f(glGetUniformLocation(skyProgram_, "turn"), std::cos(turn), std::sin(turn));
-    if (const float bottom = SkyBottom(forward, right * (tanHalf * aspect), up * tanHalf);
-        bottom < 1) {
-        glUniform1f(glGetUniformLocation(skyProgram_, "bottom"), bottom);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    const float hazeBottom = LowestAbove(forward, right * (tanHalf * aspect), up * tanHalf, 1 / kHaze);
+    const float skyBottom = LowestAbove(forward, right * (tanHalf * aspect), up * tanHalf, 0);
+    glBindVertexArray(emptyVao_);
+    auto strip = [&](unsigned program, float bottom, float top, int columns, int rows) {
+        if (bottom >= top) return;
+        glUseProgram(program);
+        SetVec3(program, "right", right);
+        SetVec3(program, "up", up);
+        SetVec3(program, "forward", forward);
+        glUniform2f(glGetUniformLocation(program, "spread"), tanHalf * aspect, tanHalf);
+        SetColor3(program, "top", style.skyTop);
+        SetColor3(program, "horizon", style.skyHorizon);
+        SetColor3(program, "ground", style.farGround);
+        SetVec3(program, "sunDirection", sun);
+        glUniform2f(glGetUniformLocation(program, "turn"), std::cos(turn), std::sin(turn));
+        glUniform2f(glGetUniformLocation(program, "strip"), bottom, top);
+        glUniform2i(glGetUniformLocation(program, "cells"), columns, rows);
+        glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
         ++drawCalls_;
-    }
+    };
+    strip(hazeProgram_, hazeBottom, skyBottom, 2, 4);
+    strip(skyProgram_, skyBottom, 1, 4, 8);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     current = -1;
@@ -727,7 +986,7 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         }
         Material plain;
         plain.unlit = true;
-        use(plain, Mat4::Identity());
+        use(plain, Mat4::Identity(), 0);
         glBindVertexArray(lineVao_);
         glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SceneVertex)),

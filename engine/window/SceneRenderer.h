@@ -35,19 +35,21 @@ public:
 private:
     struct GpuMesh;
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
-    // The lit program of a material pattern and its uniforms, built when first drawn.
+    // The lit program of a material pattern, with or without the shadow map
+    // and the fog (the variant's bits), and its uniforms, built when first drawn.
     struct LitProgram {
         unsigned id = 0;
         int model = -1, viewProjection = -1, lightProjection = -1, baseColor = -1,
-            secondColor = -1, patternScale = -1, textureOffset = -1, unlit = -1, time = -1,
+            secondColor = -1, alpha = -1, patternScale = -1, textureOffset = -1, unlit = -1, time = -1,
             sunDirection = -1, sunColor = -1, ambient = -1, fogColor = -1,
             fog = -1;
     };
     static constexpr int kPatterns = 4;
-    const LitProgram& Lit(int pattern);
+    static constexpr int kShadowed = 1, kFogged = 2, kVariants = 4;
+    const LitProgram& Lit(int pattern, int variant);
 
-    std::array<LitProgram, kPatterns> lit_;
-    unsigned shadowProgram_ = 0, skyProgram_ = 0;
+    std::array<LitProgram, kPatterns * kVariants> lit_;
+    unsigned shadowProgram_ = 0, skyProgram_ = 0, hazeProgram_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowMap_ = 0, clouds_ = 0;
     unsigned emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
