@@ -909,12 +909,11 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         }
         glDisable(GL_SCISSOR_TEST);
     };
-    for (const Item& item : opaque) draw(item);
+    // The sky above the horizon first, without the depth test: little is in
+    // front of it, and what is draws over it.
     glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    // The sky where nothing else is: drawn after the opaque scene at the far
-    // plane, so only its own pixels run its shader.
     glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
     const float turn = RenderSettings::Of(world).skybox.GetFloat("_Rotation") * Mathf::Deg2Rad;
     const float hazeBottom = LowestAbove(forward, right * (tanHalf * aspect), up * tanHalf, 1 / kHaze);
     const float skyBottom = LowestAbove(forward, right * (tanHalf * aspect), up * tanHalf, 0);
@@ -936,8 +935,18 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
         ++drawCalls_;
     };
-    strip(hazeProgram_, hazeBottom, skyBottom, 2, 4);
     strip(skyProgram_, skyBottom, 1, 4, 8);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    for (const Item& item : opaque) draw(item);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    // The haze below the horizon where nothing else is: drawn after the
+    // opaque scene at the far plane, so only its own pixels run its shader.
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    strip(hazeProgram_, hazeBottom, skyBottom, 2, 4);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     current = -1;
