@@ -412,7 +412,8 @@ void main() {}
 // A strip across the screen from `strip.x` to `strip.y` (device coordinates)
 // in a grid of `cells`: the view ray's colour, cloud coordinates and sun are
 // worked out at the grid's corners (they change slowly across the screen) and
-// each pixel only reads the clouds and adds the sun's disc. A software
+// each pixel only reads the clouds and adds the sun's disc (DISC, only when
+// the sun can be on the screen). A software
 // rasteriser pays for arithmetic per pixel and for every triangle edge inside
 // the picture, so the grid is as coarse as the look allows; below the horizon
 // only the haze is drawn (HAZE), on a grid of its own.
@@ -433,7 +434,11 @@ out vec3 vSky;
 #ifndef HAZE
 out vec2 vUv;
 out float vCloud;
+#ifdef DISC
 out vec2 vSun;
+#else
+out float vGlow;
+#endif
 #endif
 const ivec2 kCorners[6] =
     ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
@@ -454,7 +459,11 @@ void main() {
     vCloud = smoothstep(0.0, 0.12, d.y) * 0.85;
     float sun = max(dot(d, sunDirection), 0.0);
     float s2 = sun * sun, s4 = s2 * s2;
+#ifdef DISC
     vSun = vec2(sun, s4 * s4 * s4 * 0.15);
+#else
+    vGlow = s4 * s4 * s4 * 0.15;
+#endif
 #endif
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -465,7 +474,11 @@ in vec3 vSky;
 #ifndef HAZE
 in vec2 vUv;
 in float vCloud;
+#ifdef DISC
 in vec2 vSun;  // the ray's closeness to the sun, the glow around it
+#else
+in float vGlow;
+#endif
 uniform sampler2D clouds;
 #endif
 out vec4 fragment;
@@ -476,7 +489,11 @@ void main() {
 #else
     float cloud = smoothstep(0.55, 0.8, texture(clouds, vUv).r) * vCloud;
     vec3 sky = mix(vSky, vec3(1.0), cloud);
+#ifdef DISC
     sky += vec3(1.0, 0.95, 0.8) * (smoothstep(0.996, 0.9995, vSun.x) * 2.0 + vSun.y);
+#else
+    sky += vec3(1.0, 0.95, 0.8) * vGlow;
+#endif
     fragment = vec4(sky, 1.0);
 #endif
 }
@@ -531,6 +548,11 @@ SceneRenderer::SceneRenderer() {
     shadowProgram_ = GlContext::CompileProgram(kShadowVertex, kShadowFragment);
     const std::string sky = "#version 330 core\n", haze = sky + "#define HAZE\n";
     skyProgram_ = GlContext::CompileProgram((sky + kSkyVertex).c_str(), (sky + kSkyFragment).c_str());
+    const std::string disc = sky + "#define DISC\n";
+    discProgram_ =
+        GlContext::CompileProgram((disc + kSkyVertex).c_str(), (disc + kSkyFragment).c_str());
+    glUseProgram(discProgram_);
+    glUniform1i(glGetUniformLocation(discProgram_, "clouds"), 2);
     hazeProgram_ =
         GlContext::CompileProgram((haze + kSkyVertex).c_str(), (haze + kSkyFragment).c_str());
     glUseProgram(skyProgram_);
@@ -588,6 +610,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &clouds_);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
+    glDeleteProgram(discProgram_);
     glDeleteProgram(hazeProgram_);
 }
 
@@ -936,7 +959,11 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
         ++drawCalls_;
     };
-    strip(skyProgram_, skyBottom, 1, 4, 8);
+    // The sun's disc (a few degrees wide) only when it can be in view.
+    const float diagonal = std::atan(tanHalf * std::sqrt(aspect * aspect + 1));
+    const bool disc = std::acos(std::clamp(Vector3::Dot(sun, forward), -1.f, 1.f)) <
+                      diagonal + 7 * Mathf::Deg2Rad;
+    strip(disc ? discProgram_ : skyProgram_, skyBottom, 1, 4, 8);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);

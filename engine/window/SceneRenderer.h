@@ -49,7 +49,7 @@ private:
     const LitProgram& Lit(int pattern, int variant);
 
     std::array<LitProgram, kPatterns * kVariants> lit_;
-    unsigned shadowProgram_ = 0, skyProgram_ = 0, hazeProgram_ = 0;
+    unsigned shadowProgram_ = 0, skyProgram_ = 0, discProgram_ = 0, hazeProgram_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowMap_ = 0, clouds_ = 0;
     unsigned emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;

@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
@@ -127,6 +128,31 @@ TEST_F(LitGround, ShadowAndFogShowWithoutSeamsBetweenThePiecesOfTheGround) {
     EXPECT_GT(far.b - far.g, near.b - near.g + 20)
         << far.r << "," << far.g << "," << far.b << " / " << near.r << "," << near.g << ","
         << near.b;
+}
+
+// Looking into the sun: its disc burns white in the middle of the sky, with
+// the sky's glow around it.
+TEST(SkyLight, TheSunsDiscShowsWhereTheViewLooksIntoTheSun) {
+    World world;
+    world.log.echoToStderr = false;
+    World::Scope scope(world);
+    const Vector3 sun = RenderSettings::Of(world).sunDirection.Normalized();
+    GameObject* cam = world.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({0, 2, 0});
+    cam->transform().LookAt(Vector3{0, 2, 0} + sun);
+    cam->AddComponent<Camera>();
+    SceneStyle style;
+    style.solids = false;
+    GameWindow window(world, style,
+                      GameWindow::Options{.width = kWidth, .height = kHeight, .offscreen = true});
+    ASSERT_TRUE(window.IsOpen()) << window.error();
+    window.Render();
+    auto image = window.ReadPixels();
+    ASSERT_TRUE(image);
+    const Rgb middle = At(*image, kWidth / 2, kHeight / 2), edge = At(*image, 2, 2);
+    EXPECT_EQ(middle.r + middle.g + middle.b, 3 * 255);
+    EXPECT_LT(edge.r + edge.g + edge.b, 3 * 250);
 }
 
 }  // namespace
