@@ -16,6 +16,17 @@ namespace {
 
 constexpr int kWidth = 180, kHeight = 320;
 
+// One frame of the world, offscreen.
+PngFile::Image Picture(World& world, const SceneStyle& style) {
+    GameWindow window(world, style,
+                      GameWindow::Options{.width = kWidth, .height = kHeight, .offscreen = true});
+    EXPECT_TRUE(window.IsOpen()) << window.error();
+    window.Render();
+    auto image = window.ReadPixels();
+    EXPECT_TRUE(image);
+    return image ? *image : PngFile::Image{};
+}
+
 // A long plain lit ground seen from behind a red post that casts a shadow,
 // the far end in the fog: the ground is drawn in pieces of the screen (with
 // and without the shadow map, with and without the fog), which must not show.
@@ -45,16 +56,6 @@ protected:
         style.fogEnd = 400;
     }
 
-    PngFile::Image Picture() {
-        GameWindow window(world, style,
-                          GameWindow::Options{.width = kWidth, .height = kHeight, .offscreen = true});
-        EXPECT_TRUE(window.IsOpen()) << window.error();
-        window.Render();
-        auto image = window.ReadPixels();
-        EXPECT_TRUE(image);
-        return image ? *image : PngFile::Image{};
-    }
-
     World world;
     SceneStyle style;
 };
@@ -77,7 +78,7 @@ int Step(Rgb a, Rgb b) {
 }
 
 TEST_F(LitGround, ShadowAndFogShowWithoutSeamsBetweenThePiecesOfTheGround) {
-    const PngFile::Image image = Picture();
+    const PngFile::Image image = Picture(world, style);
     ASSERT_EQ(image.width, kWidth);
     // The near ground, up to where the fog starts, lit alike.
     const Rgb lit = At(image, 2, kHeight - 2);
@@ -144,13 +145,9 @@ TEST(SkyLight, TheSunsDiscShowsWhereTheViewLooksIntoTheSun) {
     cam->AddComponent<Camera>();
     SceneStyle style;
     style.solids = false;
-    GameWindow window(world, style,
-                      GameWindow::Options{.width = kWidth, .height = kHeight, .offscreen = true});
-    ASSERT_TRUE(window.IsOpen()) << window.error();
-    window.Render();
-    auto image = window.ReadPixels();
-    ASSERT_TRUE(image);
-    const Rgb middle = At(*image, kWidth / 2, kHeight / 2), edge = At(*image, 2, 2);
+    const PngFile::Image image = Picture(world, style);
+    ASSERT_EQ(image.width, kWidth);
+    const Rgb middle = At(image, kWidth / 2, kHeight / 2), edge = At(image, 2, 2);
     EXPECT_EQ(middle.r + middle.g + middle.b, 3 * 255);
     EXPECT_LT(edge.r + edge.g + edge.b, 3 * 250);
 }
