@@ -315,9 +315,17 @@ int main(int argc, char** argv) {
         result = 1;
     } else if (!screenshot.empty()) {
         // A picture of a given frame: the World on a fixed clock, so the same
-        // command gives the same picture.
+        // command gives the same picture. A remote back-end answers on the wall
+        // clock, so then the frames keep to it too and its replies land in time.
         int n = frames > 0 ? frames : 60;
-        for (int i = 0; i < n && !world.quitRequested(); ++i) window.Frame(1.f / 60.f);
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < n && !world.quitRequested(); ++i) {
+            window.Frame(1.f / 60.f);
+            if (server) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        }
         if (!window.SaveScreenshot(screenshot, &error)) {
             std::fprintf(stderr, "golf: %s\n", error.c_str());
             result = 1;

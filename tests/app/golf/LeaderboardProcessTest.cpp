@@ -38,14 +38,23 @@ TEST(LeaderboardProcess, TheTabShowsThePicturesTheServerServes) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_NE(server.Output().find(serving), std::string::npos) << server.Output();
 
+    // A new account's first load brings the tutorial's gift box, whose cards may open over
+    // the tab: the first start takes it, and the later start of the same player is the
+    // one looked at. Each runs four seconds of frames on the wall clock, time for sign-in
+    // and the downloads.
     const std::filesystem::path shot = dir / "leaderboard.png";
-    Process golf({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                  "SDL_AUDIODRIVER=dummy", GOLF_APP, "--backend",
-                  "127.0.0.1:" + std::to_string(port), "--tab", "leaderboard", "--content",
-                  SourceContent().string(), "--screenshot", shot.string(), "--frames", "90",
-                  "--size", "540x960"},
-                 dir / "golf.log");
-    ASSERT_EQ(golf.Wait(Clock::now() + std::chrono::seconds(60)), 0) << golf.Output();
+    auto start = [&](const char* log) {
+        Process golf({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                      "SDL_AUDIODRIVER=dummy", GOLF_APP, "--backend",
+                      "127.0.0.1:" + std::to_string(port), "--data", (dir / "player").string(),
+                      "--tab", "leaderboard", "--content", SourceContent().string(),
+                      "--screenshot", shot.string(), "--frames", "240", "--size", "540x960"},
+                     dir / log);
+        EXPECT_EQ(golf.Wait(Clock::now() + std::chrono::seconds(60)), 0) << golf.Output();
+        return golf.Output();
+    };
+    start("first.log");
+    const std::string output = start("golf.log");
     std::string error;
     auto image = Engine::PngFile::Read(shot, &error);
     ASSERT_TRUE(image) << error;
@@ -68,7 +77,7 @@ TEST(LeaderboardProcess, TheTabShowsThePicturesTheServerServes) {
     for (Rgb ground : {Rgb{0x6C, 0xC2, 0x4A}, Rgb{0xFF, 0xB0, 0x20}, Rgb{0xB4, 0x5C, 0xFF},
                        Rgb{0xE5, 0x48, 0x4D}})
         EXPECT_GT(near(ground), 300) << ground[0] << "," << ground[1] << "," << ground[2] << "\n"
-                                     << golf.Output();
+                                     << output;
     std::filesystem::remove_all(dir);
 }
 
