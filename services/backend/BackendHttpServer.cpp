@@ -14,6 +14,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "services/backend/BackendService.h"
@@ -111,6 +114,8 @@ private:
 
 // One connection's socket with the request deadline on every read: a peer
 // that trickles its header runs out of time however often it sends a byte.
+// Reads take what has arrived without waiting first; a reply is gathered
+// and sent whole, so the peer wakes once for it.
 class DeadlineStream : public httplib::Stream {
 public:
     DeadlineStream(int sock, const BackendHttpSettings& s) : sock_(sock), settings_(s) {}
@@ -118,16 +123,24 @@ public:
     void StartRequest() { deadline_ = Clock::now() + std::chrono::milliseconds(settings_.requestDeadlineMs); }
 
     bool is_readable() const override {
-        return begin_ < end_ || WaitFor(sock_, POLLIN, ReadWaitMs());
+        return begin_ < end_ || (Flush() && WaitFor(sock_, POLLIN, ReadWaitMs()));
     }
-    bool is_writable() const override { return WaitFor(sock_, POLLOUT, settings_.writeTimeoutMs); }
+    bool is_writable() const override {
+        return !failed_ &&
+               (out_.size() < kOutLimit || WaitFor(sock_, POLLOUT, settings_.writeTimeoutMs));
+    }
 
     ssize_t read(char* ptr, size_t size) override {
         if (begin_ == end_) {
-            if (!WaitFor(sock_, POLLIN, ReadWaitMs())) return -1;
-            // The line reader asks for one byte at a time: read ahead.
-            const ssize_t n = Receive(buffer_, sizeof buffer_);
+            // The peer answers what it was sent: it must have all of it first.
+            if (!Flush()) return -1;
+            ssize_t n = Receive(buffer_, sizeof buffer_, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!WaitFor(sock_, POLLIN, ReadWaitMs())) return -1;
+                n = Receive(buffer_, sizeof buffer_, 0);
+            }
             if (n <= 0) return n;
+            // The line reader asks for one byte at a time: read ahead.
             begin_ = 0;
             end_ = static_cast<size_t>(n);
         }
@@ -138,49 +151,71 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        if (!WaitFor(sock_, POLLOUT, settings_.writeTimeoutMs)) return -1;
-        for (;;) {
-            const ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR) continue;
-            return n;
+        if (failed_) return -1;
+        out_.append(ptr, size);
+        if (out_.size() >= kOutLimit && !Flush()) return -1;
+        return static_cast<ssize_t>(size);
+    }
+
+    // Sends what was written; false once the peer cannot take it.
+    bool Flush() const {
+        size_t sent = 0;
+        while (!failed_ && sent < out_.size()) {
+            const ssize_t n =
+                ::send(sock_, out_.data() + sent, out_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                sent += static_cast<size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                failed_ = !WaitFor(sock_, POLLOUT, settings_.writeTimeoutMs);
+            } else {
+                failed_ = true;
+            }
         }
+        out_.clear();
+        return !failed_;
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        Address(::getpeername, ip, port);
+        if (!remote_) remote_ = Address(::getpeername);
+        ip = remote_->first;
+        port = remote_->second;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        Address(::getsockname, ip, port);
+        if (!local_) local_ = Address(::getsockname);
+        ip = local_->first;
+        port = local_->second;
     }
     socket_t socket() const override { return sock_; }
 
     bool HasBuffered() const { return begin_ < end_; }
 
 private:
+    static constexpr size_t kOutLimit = 64 * 1024;
+
     int ReadWaitMs() const { return std::min(settings_.readTimeoutMs, MsUntil(deadline_)); }
 
-    ssize_t Receive(char* into, size_t size) {
+    ssize_t Receive(char* into, size_t size, int flags) {
         for (;;) {
-            const ssize_t n = ::recv(sock_, into, size, 0);
+            const ssize_t n = ::recv(sock_, into, size, flags);
             if (n < 0 && errno == EINTR) continue;
             return n;
         }
     }
 
+    // A connection's ends stay put: looked up once, not for every request.
     template <class Query>
-    void Address(Query query, std::string& ip, int& port) const {
+    std::pair<std::string, int> Address(Query query) const {
         sockaddr_storage addr{};
         socklen_t len = sizeof addr;
-        ip.clear();
-        port = 0;
-        if (query(sock_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
+        if (query(sock_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {"", 0};
         char host[NI_MAXHOST];
         char serv[NI_MAXSERV];
         if (::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, serv,
-                          sizeof serv, NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
-            ip = host;
-            port = std::atoi(serv);
-        }
+                          sizeof serv, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+            return {"", 0};
+        return {host, std::atoi(serv)};
     }
 
     int sock_;
@@ -189,6 +224,10 @@ private:
     char buffer_[4096];
     size_t begin_ = 0;
     size_t end_ = 0;
+    mutable std::string out_;
+    mutable bool failed_ = false;
+    mutable std::optional<std::pair<std::string, int>> remote_;
+    mutable std::optional<std::pair<std::string, int>> local_;
 };
 
 }  // namespace
@@ -250,7 +289,8 @@ private:
             strm.StartRequest();
             const bool last = served + 1 == settings_.maxRequestsPerConnection || Others();
             bool closed = false;
-            if (!process_request(strm, last, closed, nullptr) || closed || last) return;
+            const bool answered = process_request(strm, last, closed, nullptr);
+            if (!strm.Flush() || !answered || closed || last) return;
         }
     }
 

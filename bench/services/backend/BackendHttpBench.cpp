@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,7 +77,9 @@ struct Anchor {
     std::thread thread;
     int port = 0;
 
-    Anchor() {
+    const bool write;
+
+    explicit Anchor(bool write) : write(write) {
         sqlite3_open((folder.path / "anchor.sqlite").string().c_str(), &db);
         // WAL with the usual NORMAL sync: no flush per insert (the service flushes every commit).
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -86,7 +89,7 @@ struct Anchor {
         server.set_tcp_nodelay(true);
         server.Post(R"(/api/([A-Za-z0-9_]{1,64}))",
                     [this](const httplib::Request& req, httplib::Response& res) {
-                        {
+                        if (this->write) {
                             std::lock_guard<std::mutex> lock(mutex);
                             sqlite3_reset(insert);
                             sqlite3_bind_text(insert, 1, req.body.data(),
@@ -136,6 +139,14 @@ private:
     std::vector<std::function<void()>> q_;
 };
 
+// CPU time of the whole process (server, client and all their threads), in
+// seconds: per call it moves less with the machine's load than the rate does.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Latencies and times of every thread of one run; the last thread to finish
 // reports for the run (the counters of a run's threads are summed, so the
 // others report 0).
@@ -145,20 +156,23 @@ struct RunTotals {
     std::vector<double> all;
     Clock::time_point start = Clock::time_point::max();
     Clock::time_point end = Clock::time_point::min();
+    double cpuStart = 1e300;
     int finished = 0;
 
     struct Figures {
         double p99 = 0;
         double rate = 0;
+        double cpuPerCallUs = 0;
         bool last = false;
     };
 
     Figures Add(const std::vector<double>& mine, Clock::time_point from, Clock::time_point to,
-                int threads) {
+                double cpuFrom, int threads) {
         std::lock_guard<std::mutex> lock(mutex);
         all.insert(all.end(), mine.begin(), mine.end());
         start = std::min(start, from);
         end = std::max(end, to);
+        cpuStart = std::min(cpuStart, cpuFrom);
         if (++finished < threads) return {};
         std::sort(all.begin(), all.end());
         Figures f;
@@ -166,6 +180,9 @@ struct RunTotals {
         f.p99 = all.empty() ? 0
                             : all[std::min(all.size() - 1, static_cast<size_t>(0.99 * all.size()))];
         f.rate = static_cast<double>(all.size()) / std::chrono::duration<double>(end - start).count();
+        if (!all.empty())
+            f.cpuPerCallUs = (ProcessCpuSeconds() - cpuStart) * 1e6 / static_cast<double>(all.size());
+        cpuStart = 1e300;
         all.clear();
         start = Clock::time_point::max();
         end = Clock::time_point::min();
@@ -174,54 +191,150 @@ struct RunTotals {
     }
 };
 
-std::map<int, double>& AnchorRates() {
-    static std::map<int, double> rates;
+// How a bench thread reaches the server.
+enum class Via {
+    // The game's own client: the call goes to the transport's thread, the
+    // reply is posted back to the caller's thread.
+    GameClient,
+    // A blocking HTTP client of the same library on the bench thread: the
+    // server's own cost with the least client around it.
+    PlainClient,
+};
+
+// The anchor's rate by client and thread count.
+std::map<std::pair<Via, int>, double>& AnchorRates() {
+    static std::map<std::pair<Via, int>, double> rates;
     return rates;
 }
 
-void RunCalls(benchmark::State& state, int port, bool anchor) {
+// One device: signs in, then makes the measured call.
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual bool SignIn(const std::string& deviceId) = 0;
+    virtual bool Call() = 0;
+};
+
+constexpr const char* kFunction = "TimerSync_0115";
+constexpr const char* kArguments = R"({"clienttime":"2024-05-01T09:30:00.000Z"})";
+
+class GameDevice : public Device {
+public:
+    explicit GameDevice(int port)
+        : client_(std::make_shared<HttpBackendTransport>(Settings(port)), inbox_.Poster()) {}
+
+    bool SignIn(const std::string& deviceId) override {
+        bool ok = false;
+        client_.LoginWithDeviceId(
+            deviceId, true, {}, [&](const LoginResult&) { ok = true; },
+            [&](const BackendError&) {});
+        inbox_.RunOne();
+        return ok;
+    }
+
+    bool Call() override {
+        bool ok = false;
+        client_.ExecuteCloudFunction(
+            kFunction, kArguments, true, [&](const CloudFunctionResult&) { ok = true; },
+            [&](const BackendError&) {});
+        inbox_.RunOne();
+        return ok;
+    }
+
+private:
+    static HttpBackendSettings Settings(int port) {
+        HttpBackendSettings http;
+        http.port = port;
+        http.workers = 1;
+        return http;
+    }
+    Inbox inbox_;
+    BackendClient client_;
+};
+
+class PlainDevice : public Device {
+public:
+    explicit PlainDevice(int port) : client_("127.0.0.1", port) {
+        client_.set_keep_alive(true);
+        client_.set_tcp_nodelay(true);
+    }
+
+    bool SignIn(const std::string& deviceId) override {
+        auto res = client_.Post("/api/LoginWithDeviceId",
+                                R"({"CreateAccount":true,"DeviceId":")" + deviceId + "\"}",
+                                "application/json");
+        if (!res || res->status != 200) return false;
+        const std::string key = "\"SessionTicket\":\"";
+        const auto at = res->body.find(key);
+        if (at == std::string::npos) return false;
+        const auto end = res->body.find('"', at + key.size());
+        headers_ = {{"X-Session-Ticket", res->body.substr(at + key.size(), end - at - key.size())}};
+        body_ = std::string(R"({"FunctionName":")") + kFunction + R"(","FunctionParameter":)" +
+                kArguments + R"(,"GenerateEvent":true})";
+        return true;
+    }
+
+    bool Call() override {
+        auto res = client_.Post("/api/ExecuteCloudFunction", headers_, body_, "application/json");
+        return res && res->status == 200;
+    }
+
+private:
+    httplib::Client client_;
+    httplib::Headers headers_;
+    std::string body_;
+};
+
+void RunCalls(benchmark::State& state, int port, Via via, bool anchor) {
     static RunTotals totals;
-    Inbox inbox;
-    HttpBackendSettings http;
-    http.port = port;
-    http.workers = 1;
-    BackendClient client(std::make_shared<HttpBackendTransport>(http), inbox.Poster());
-    bool ok = false;
-    client.LoginWithDeviceId(
-        "bench-device-" + std::to_string(state.thread_index()), true, {},
-        [&](const LoginResult&) { ok = true; }, [&](const BackendError&) {});
-    inbox.RunOne();
-    if (!ok) {
+    std::unique_ptr<Device> device;
+    if (via == Via::GameClient)
+        device = std::make_unique<GameDevice>(port);
+    else
+        device = std::make_unique<PlainDevice>(port);
+    if (!device->SignIn("bench-device-" + std::to_string(state.thread_index()))) {
         state.SkipWithError("sign-in failed");
         return;
     }
     std::vector<double> latencies;
     latencies.reserve(1 << 16);
     int64_t failures = 0;
-    const auto from = RunTotals::Clock::now();
+    // The run starts when every thread has signed in and the loop's barrier lets them go.
+    RunTotals::Clock::time_point from{};
+    double cpuFrom = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        client.ExecuteCloudFunction(
-            "TimerSync_0115", R"({"clienttime":"2024-05-01T09:30:00.000Z"})", true,
-            [](const CloudFunctionResult&) {}, [&](const BackendError&) { ++failures; });
-        inbox.RunOne();
+        if (from == RunTotals::Clock::time_point{}) {
+            from = start;
+            cpuFrom = ProcessCpuSeconds();
+        }
+        failures += !device->Call();
         latencies.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    const auto f = totals.Add(latencies, from, RunTotals::Clock::now(), state.threads());
-    state.counters["calls_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const auto f = totals.Add(latencies, from, RunTotals::Clock::now(), cpuFrom, state.threads());
+    // Every call of the run over the time from the first call's start to the last one's end.
+    state.counters["calls_per_s"] = f.rate;
     state.counters["p99_all_us"] = f.p99;
+    state.counters["cpu_us_per_call"] = f.cpuPerCallUs;
     state.counters["failures"] = static_cast<double>(failures);
-    if (f.last && anchor) AnchorRates()[state.threads()] = f.rate;
-    if (f.last && !anchor && AnchorRates().count(state.threads()))
-        state.counters["vs_anchor"] = f.rate / AnchorRates()[state.threads()];
+    const auto key = std::make_pair(via, state.threads());
+    if (f.last && anchor) AnchorRates()[key] = f.rate;
+    if (f.last && !anchor && AnchorRates().count(key))
+        state.counters["vs_anchor"] = f.rate / AnchorRates()[key];
 }
 
-void BM_AnchorOverHttp(benchmark::State& state) {
-    static Anchor anchor;
-    RunCalls(state, anchor.port, true);
+Anchor& AnchorServer() {
+    static Anchor anchor(true);
+    return anchor;
+}
+
+// The same server answering without touching the data file: what the HTTP
+// library and the client cost by themselves, the ceiling of any server here.
+Anchor& NoWorkServer() {
+    static Anchor server(false);
+    return server;
 }
 
 Server& SharedServer() {
@@ -229,13 +342,24 @@ Server& SharedServer() {
     return server;
 }
 
+template <Via via>
+void BM_AnchorOverHttp(benchmark::State& state) {
+    RunCalls(state, AnchorServer().port, via, true);
+}
+
+template <Via via>
+void BM_NoWorkOverHttp(benchmark::State& state) {
+    RunCalls(state, NoWorkServer().port, via, false);
+}
+
+template <Via via>
 void BM_CloudFunctionOverHttp(benchmark::State& state) {
     Server& server = SharedServer();
     if (!server.service->IsReady()) {
         state.SkipWithError("service did not start");
         return;
     }
-    RunCalls(state, server.http->Port(), false);
+    RunCalls(state, server.http->Port(), via, false);
 }
 
 // The service alone, without HTTP: where the time of a call over HTTP goes.
@@ -261,15 +385,28 @@ void BM_CloudFunctionInProcess(benchmark::State& state) {
     state.counters["failures"] = static_cast<double>(failures);
 }
 
-// Bounded: a fixed number of calls per thread, wall-clock rates.
-void OverHttp(benchmark::internal::Benchmark* b) {
-    b->Iterations(2000)->Threads(1)->Threads(4)->Threads(8)->Threads(16);
-    b->UseRealTime()->Unit(benchmark::kMicrosecond);
-}
+// Bounded: a fixed number of calls per thread, wall-clock rates. At each
+// thread count the anchor runs first and the others right after it, so the
+// ratios compare runs on the machine as it was then.
+const bool registered = [] {
+    for (int threads : {1, 4, 8, 16}) {
+        const auto add = [threads](const char* name, void (*fn)(benchmark::State&)) {
+            benchmark::RegisterBenchmark(name, fn)
+                ->Iterations(2000)
+                ->Threads(threads)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        };
+        add("BM_AnchorOverHttp/GameClient", BM_AnchorOverHttp<Via::GameClient>);
+        add("BM_NoWorkOverHttp/GameClient", BM_NoWorkOverHttp<Via::GameClient>);
+        add("BM_CloudFunctionOverHttp/GameClient", BM_CloudFunctionOverHttp<Via::GameClient>);
+        add("BM_AnchorOverHttp/PlainClient", BM_AnchorOverHttp<Via::PlainClient>);
+        add("BM_NoWorkOverHttp/PlainClient", BM_NoWorkOverHttp<Via::PlainClient>);
+        add("BM_CloudFunctionOverHttp/PlainClient", BM_CloudFunctionOverHttp<Via::PlainClient>);
+    }
+    return true;
+}();
 
-// The anchor first, so both run on the machine as it is now.
-BENCHMARK(BM_AnchorOverHttp)->Apply(OverHttp);
-BENCHMARK(BM_CloudFunctionOverHttp)->Apply(OverHttp);
 BENCHMARK(BM_CloudFunctionInProcess)
     ->Iterations(5000)
     ->Threads(1)
