@@ -240,6 +240,9 @@ struct PhysicsWorld::Impl {
     uint32_t nextId = 1;
     std::vector<uint64_t> touching;  // pairs that touched after the last step, sorted
     uint64_t syncedAt = 0;           // the World's transform change count at the last sync
+    // Statics woken by a move or a new shape: awake for one step, so they meet
+    // sleeping bodies where they are now, then asleep again like every other.
+    std::vector<Entry*> woken;
 
     ~Impl() {
         for (auto& e : entries) world.removeCollisionObject(e->object_.get());
@@ -395,7 +398,7 @@ struct PhysicsWorld::Impl {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object_->setCollisionFlags(flags);
-        e.object_->forceActivationState(ACTIVE_TAG);  // meets sleeping bodies in its new shape
+        Wake(e);  // meets sleeping bodies in its new shape
         e.object_->setFriction(e.collider->friction());
         e.object_->setRestitution(e.collider->bounciness());
         group = trigger ? kTriggerGroup : kStaticGroup;
@@ -403,7 +406,19 @@ struct PhysicsWorld::Impl {
         world.addCollisionObject(e.object_.get(), group, mask);
     }
 
+    void Wake(Entry& e) {
+        e.object_->forceActivationState(ACTIVE_TAG);
+        if (std::find(woken.begin(), woken.end(), &e) == woken.end()) woken.push_back(&e);
+    }
+
+    // After a step: the statics woken for it sleep again.
+    void Rest() {
+        for (Entry* e : woken) e->object_->forceActivationState(ISLAND_SLEEPING);
+        woken.clear();
+    }
+
     void Remove(Entry* e) {
+        std::erase(woken, e);
         world.removeCollisionObject(e->object_.get());
         auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const auto& p) { return p.get() == e; });
@@ -462,7 +477,7 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(e.object_.get());
             // A static that moves meets sleeping bodies again (triggers it
             // slides over, what rested on it).
-            e.object_->forceActivationState(ACTIVE_TAG);
+            Wake(e);
         }
     }
 };
@@ -691,6 +706,7 @@ void PhysicsWorld::FixedStep(float step) {
     }
 
     im.world.stepSimulation(step, 0, step);
+    im.Rest();
 
     // Writing the bodies back leaves the simulation in sync unless code moved
     // something after the step's sync, or a body carries children (their
