@@ -257,6 +257,9 @@ public:
     explicit PlainDevice(int port) : client_("127.0.0.1", port) {
         client_.set_keep_alive(true);
         client_.set_tcp_nodelay(true);
+        // The library's own server has fewer workers than 16 connections: a
+        // late sign-in waits until idle ones are let go, as the game's client does.
+        client_.set_read_timeout(30, 0);
     }
 
     bool SignIn(const std::string& deviceId) override {
