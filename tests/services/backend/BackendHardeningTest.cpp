@@ -207,6 +207,40 @@ TEST_P(BackendSlowPeerTest, OneConnectionCarriesManyRequests) {
     EXPECT_EQ(answers, kRequests);
 }
 
+// Answers are gathered and sent whole, yet what the server says before it
+// reads on reaches the peer first: a peer that asks leave to send its body
+// hears "100 Continue" before it sends, then its answer.
+TEST_P(BackendSlowPeerTest, APeerThatAsksToContinueIsToldBeforeItSendsItsBody) {
+    StartService();
+    const int fd = Connect(HttpPort());
+    ASSERT_GE(fd, 0);
+    const std::string body = json{{"DeviceId", "continue-device"}, {"CreateAccount", true}}.dump();
+    ASSERT_TRUE(SendText(fd, "POST /api/LoginWithDeviceId HTTP/1.1\r\nHost: x\r\n"
+                             "Content-Type: application/json\r\nExpect: 100-continue\r\n"
+                             "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+    // Reads until the text holds `end`, for at most two seconds.
+    std::string got;
+    const auto readUntil = [&](const std::string& end) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (got.find(end) == std::string::npos && std::chrono::steady_clock::now() < until) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buf[1024];
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            got.append(buf, static_cast<size_t>(n));
+        }
+    };
+    readUntil("\r\n\r\n");
+    EXPECT_EQ(got.rfind("HTTP/1.1 100", 0), 0u) << got;
+    got.clear();
+    ASSERT_TRUE(SendText(fd, body));
+    readUntil("SessionTicket");
+    ::close(fd);
+    EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got;
+    EXPECT_NE(got.find("SessionTicket"), std::string::npos) << got;
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, BackendHardeningTest,
                          testing::Values(Path::InProcess, Path::Http), PathName);
 INSTANTIATE_TEST_SUITE_P(Paths, BackendSlowPeerTest, testing::Values(Path::Http), PathName);
