@@ -1,11 +1,15 @@
 // Cloud-function calls per second over HTTP on loopback, with several client
 // threads, and the p99 latency over every call of a run. Each benchmark
-// thread is one device: its own client, connection and account.
+// thread is one device: its own client, connection and account; the device
+// is either the game's own client or a plain blocking HTTP client.
 //
-// The anchor, run first in the same process: a minimal server of the same
+// The anchor, run first at each thread count: a minimal server of the same
 // HTTP library doing one insert into a write-ahead-logged SQLite file per
-// request (the library's defaults otherwise), reached by the same client. "vs_anchor" is our rate over its rate
-// at the same thread count.
+// request (the library's defaults otherwise), reached by the same client.
+// "vs_anchor" is a rate over its rate with the same client and threads. The
+// same server doing no work at all shows what the library and the client
+// cost alone. "cpu_us_per_call" is the process's CPU time per call, server
+// and client together: on a busy machine it moves less than the rates do.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
