@@ -123,7 +123,10 @@ bool IsMatchCard(const PngFile::Image& i) {
 bool IsMatchMaking(const PngFile::Image& i) {
     return Blue(At(i, 180, 86)) && Navy(At(i, 30, 30)) && Light(At(i, 40, 330));
 }
-bool IsCourse(const PngFile::Image& i) { return Share(i, kHeight / 2, kHeight - 80, Green) > 0.6; }
+// The course: its grass below, the two players' white boards at the top.
+bool IsCourse(const PngFile::Image& i) {
+    return Share(i, kHeight / 2, kHeight - 80, Green) > 0.6 && Light(At(i, 20, 60));
+}
 // The person's turn on the tee: the thick blue frame on the player's board at the top
 // left, the yellow aiming arrow over the ball.
 bool IsPlayersTurn(const PngFile::Image& i) {
@@ -288,47 +291,47 @@ protected:
         for (int x : {45, 225, 315}) EXPECT_TRUE(Navy(At(i, x, 615))) << x;
     }
     // 1 VS 1 from the home tab, the quick match card, the search that ends with the
-    // computer, the drives, the result, and back to the menu. Pictures named PREFIX-...
-    void PlayTheComputer(const std::string& prefix) {
-        auto card = ClickUntil(180, 208, prefix + "-match-card", IsMatchCard);
-        ASSERT_TRUE(card && IsMatchCard(*card)) << Failed(prefix + "-match-card", "1 VS 1 should show the card");
-        auto search = ClickUntil(180, 412, prefix + "-match-search", IsMatchMaking);
+    // computer, the drives, the result, and back to the menu.
+    void PlayTheComputer() {
+        auto card = ClickUntil(180, 208, "08-match-card", IsMatchCard);
+        ASSERT_TRUE(card && IsMatchCard(*card)) << Failed("08-match-card", "1 VS 1 should show the card");
+        auto search = ClickUntil(180, 412, "09-match-search", IsMatchMaking);
         ASSERT_TRUE(search && IsMatchMaking(*search))
-            << Failed(prefix + "-match-search", "the entry button should search");
-        ASSERT_TRUE(Step(prefix + "-course", IsCourse, 90));
+            << Failed("09-match-search", "the entry button should search");
+        ASSERT_TRUE(Step("10-course", IsCourse, 90));
         // The person's drives, each on their turn: a press on the ball, a pull down, the
         // release while the swinging arrow still points up the course.
         const std::string ball = std::to_string(kHeight - 233);
         int drives = 0;
         std::optional<PngFile::Image> image;
         for (auto until = Clock::now() + std::chrono::seconds(150); Clock::now() < until;) {
-            image = Shot(prefix + "-playing");
+            image = Shot("13-playing");
             if (!image || game->Ended() || IsResult(*image)) break;
             if (!IsPlayersTurn(*image)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 continue;
             }
-            if (drives == 0) Shot(prefix + "-players-turn");
+            if (drives == 0) Shot("11-players-turn");
             EXPECT_EQ(X({"xdotool", "mousemove", "--window", window, "180", ball, "mousedown",
                          "1", "sleep", "0.1", "mousemove_relative", "--", "0", "45", "sleep",
                          "0.1", "mousemove_relative", "--", "0", "45", "sleep", "0.1"}),
                       0)
                 << XOutput();
-            if (drives == 0) Shot(prefix + "-pull");
+            if (drives == 0) Shot("12-pull");
             EXPECT_EQ(X({"xdotool", "mouseup", "1"}), 0) << XOutput();
             ++drives;
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
         ASSERT_TRUE(image && IsResult(*image))
-            << Failed(prefix + "-playing", "the game should end on its result after " +
+            << Failed("13-playing", "the game should end on its result after " +
                                                std::to_string(drives) + " drives");
         EXPECT_GE(drives, 1);
-        Shot(prefix + "-result");
-        std::cout << "[ walk ] " << prefix << "-result after "
+        Shot("14-result");
+        std::cout << "[ walk ] 14-result after "
                   << std::chrono::duration<double>(Clock::now() - startedAt).count() << " s, "
                   << drives << " drives" << std::endl;
-        auto menu = ClickUntil(180, 539, prefix + "-back-to-menu", IsMenu);
-        ASSERT_TRUE(menu && IsMenu(*menu)) << Failed(prefix + "-back-to-menu", "back should lead to the menu");
+        auto menu = ClickUntil(180, 539, "15-back-to-menu", IsMenu);
+        ASSERT_TRUE(menu && IsMenu(*menu)) << Failed("15-back-to-menu", "back should lead to the menu");
         ExpectTabs(*menu);
     }
     // The back key on the home tab asks; its yes ends the game.
@@ -415,17 +418,17 @@ TEST_F(RealWindow, AFirstStartPlaysTheComputerFromTheMenuAndALaterStartSignsInSi
     EXPECT_GE(Colours(*after), 24u);
     ExpectTabs(*after);
 
-    PlayTheComputer("08");
+    PlayTheComputer();
 
     // A later start of the same data folder: no tutorial, no sign-in, straight to the menu.
-    Quit("11-quit");
+    Quit("16-quit");
     Start("later start");
     ASSERT_TRUE(FindWindow()) << "no window: " << game->Output();
-    auto menu = Step("12-later-start-menu", IsMenu, 60);
+    auto menu = Step("17-later-start-menu", IsMenu, 60);
     ASSERT_TRUE(menu);
     ExpectTabs(*menu);
     EXPECT_EQ(game->Output().find("matchGameType : Tutorial"), std::string::npos)
         << "a later start should not play the tutorial again";
-    Quit("13-quit");
+    Quit("18-quit");
 }
 }  // namespace
