@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -248,14 +249,21 @@ protected:
     // The game on this display and the test's data folder.
     void Start(const std::string& what) {
         game.reset();
-        game = std::make_unique<Process>(
-            std::vector<std::string>{"/usr/bin/env", "-u", "WAYLAND_DISPLAY",
-                                     "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", GOLF_APP,
-                                     "--content", SourceContent().string(), "--data",
-                                     (dir / "data").string(), "--size",
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                     "--language", "en"},
-            dir / ("golf-" + std::to_string(++starts) + ".log"));
+        std::vector<std::string> args{"/usr/bin/env", "-u", "WAYLAND_DISPLAY",
+                                      "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"};
+        // Under the address sanitizer the X window's GL driver is unloaded before the exit's
+        // leak check, which then cannot tell its blocks from ours (the suppressions name it
+        // only while it is loaded): memory errors still end the game, our own leaks are the
+        // in-process suites' to find.
+        if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && *asan)
+            args.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+        for (std::string a : {std::string(GOLF_APP), std::string("--content"),
+                              SourceContent().string(), std::string("--data"),
+                              (dir / "data").string(), std::string("--size"),
+                              std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                              std::string("--language"), std::string("en")})
+            args.push_back(std::move(a));
+        game = std::make_unique<Process>(args, dir / ("golf-" + std::to_string(++starts) + ".log"));
         startedAt = Clock::now();
         std::cout << "[ walk ] " << what << std::endl;
     }
