@@ -328,7 +328,13 @@ protected:
             if (drives == 0) Shot("12-pull");
             EXPECT_EQ(X({"xdotool", "mouseup", "1"}), 0) << XOutput();
             ++drives;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            // The next press waits until the ball has left the tee: on a slow machine the
+            // view stays on it a while after the release.
+            for (auto left = Clock::now() + std::chrono::seconds(10); Clock::now() < left;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                image = Shot("13-playing");
+                if (!image || game->Ended() || !IsPlayersTurn(*image)) break;
+            }
         }
         ASSERT_TRUE(image && IsResult(*image))
             << Failed("13-playing", "the game should end on its result after " +
