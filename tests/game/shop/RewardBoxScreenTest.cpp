@@ -132,7 +132,7 @@ TEST_P(RewardBoxScreenTest, ATapDuringACountUpEndsItAndOpensTheNextCard) {
 // screen is gone (it is not drawn over what the screen uncovers); the next box shows it again.
 TEST_P(RewardBoxScreenTest, TheClosedCardCountStaysAwayWhileTheScreenLeaves) {
     Start();
-    TapThrough({"Bundle-0000900"}, 1);
+    const Run run = TapThrough({"Bundle-0000900"}, 1);  // kept: its result action counts in it
     Engine::GameObject& count = *cards->cardAmountRectTr.Get();
     cards->OnTap();  // closes
     StepSeconds(0.25f);
@@ -141,6 +141,7 @@ TEST_P(RewardBoxScreenTest, TheClosedCardCountStaysAwayWhileTheScreenLeaves) {
         StepSeconds(1.f / 60);
     }
     EXPECT_FALSE(cards->gameObject().activeSelf());
+    EXPECT_EQ(run.results, 1);
     cards->OnDrawScreen({"Bundle-0000900", "Bundle-0000200"}, 1, [] {});
     EXPECT_FLOAT_EQ(count.transform().localScale().x, 1.f);
     EXPECT_EQ(cards->cardAmountText->text, "2");
