@@ -393,19 +393,21 @@ TEST_F(RealWindow, AFirstStartPlaysTheComputerFromTheMenuAndALaterStartSignsInSi
     const auto before = hint(*first);
     auto started = ClickUntil(180, 195, "01-tutorial-started",
                               [&](const PngFile::Image& i) { return hint(i) != before; });
-    ASSERT_TRUE(started && hint(*started) != before) << "a tap should start the tutorial";
+    ASSERT_TRUE(started && hint(*started) != before)
+        << Failed("01-tutorial-started", "a tap should start the tutorial");
     // Its skip button asks first; the dialog's white covers the course on the left.
     auto isQuestion = [](const PngFile::Image& i) { return Light(At(i, 80, 300)); };
-    ASSERT_FALSE(isQuestion(*started));
+    ASSERT_FALSE(isQuestion(*started)) << Failed("01-tutorial-started", "nothing should cover the course");
     auto question = ClickUntil(313, 73, "02-skip-question", isQuestion);
-    ASSERT_TRUE(question && isQuestion(*question)) << "the skip button should ask first";
+    ASSERT_TRUE(question && isQuestion(*question))
+        << Failed("02-skip-question", "the skip button should ask first");
     // Its yes counts as finishing it: back to the menu, where the sign-in comes first, its
     // three blue buttons stacked on the dialog.
     auto isSignIn = [](const PngFile::Image& i) {
         return Light(At(i, 80, 300)) && Blue(At(i, 180, 326)) && Blue(At(i, 180, 376)) &&
                Blue(At(i, 180, 426));
     };
-    ASSERT_FALSE(isSignIn(*question));
+    ASSERT_FALSE(isSignIn(*question)) << Failed("02-skip-question", "the sign-in should wait");
     Click(247, 403);
     ASSERT_TRUE(Step("03-sign-in", isSignIn, 30));
 
@@ -414,7 +416,8 @@ TEST_F(RealWindow, AFirstStartPlaysTheComputerFromTheMenuAndALaterStartSignsInSi
     Click(180, 326);
     ASSERT_TRUE(Step("04-prize-box", IsPrizeBox, 60));
     auto card = ClickUntil(180, 530, "05-prize-card", IsPrizeCard);
-    ASSERT_TRUE(card && IsPrizeCard(*card)) << "a tap should open the box's first card";
+    ASSERT_TRUE(card && IsPrizeCard(*card))
+        << Failed("05-prize-card", "a tap should open the box's first card");
     auto isDailyReward = [](const PngFile::Image& i) {
         return Light(At(i, 60, 110)) && Green(At(i, 105, 520));
     };
