@@ -760,6 +760,9 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
         // Under the map panels that open over the tab.
         if (GameObject* maps = home->Find("MultiMapPanel"))
             rewards->gameObject().SetSiblingIndex(maps->GetSiblingIndex());
+        // The video box's reward comes with the account: read again once it is loaded.
+        parts.bottom->onLoadPlayFabComplete.Add(
+            Call(rewards, [](HomeRewardPanel& r) { r.LoadVideo(); }));
     }
     UI::RewardBoxScreen::Build(w, SceneWidgets::Canvas(w, "RewardCanvas", 30));
     // The settings with the popups they open, the consent of a first start and the review

@@ -121,6 +121,8 @@ void RewardBoxScreen::OnDrawScreen(const std::vector<std::string>& itemList, int
     shownCard = -1;
     itemCount = static_cast<int>(itemList.size());
     if (cardAmountText) cardAmountText->text = std::to_string(itemCount);
+    // Shrunk away by the last close; it stays so until the screen is gone.
+    if (cardAmountRectTr) cardAmountRectTr->transform().SetLocalScale({1, 1, 1});
     for (const auto& id : itemList) {
         cardInfos.push_back(MakeCardInfo(id));
         const CardInfo& info = cardInfos.back();
@@ -398,7 +400,6 @@ void RewardBoxScreen::OnOutroComplete() {
         if (Engine::GameObject* box = arrBoxTr[static_cast<size_t>(openBoxTypeIndex)].Get())
             box->SetActive(false);
     Show(boxLandEffect, false);
-    if (cardAmountRectTr) cardAmountRectTr->transform().SetLocalScale({1, 1, 1});
     RewardScreens::Of(world()).RefreshBag();
     StartCoroutine(After(backgroundHideDuration, &RewardBoxScreen::Hidden));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/input/Input.h"
@@ -688,6 +689,30 @@ TEST_F(MainSceneTest, AFreeBoxOpenedOnTheHomeTabShowsItsCards) {
         },
         30));
     EXPECT_TRUE(sawResult);
+}
+
+// The video box on the home tab offers the day's first video reward: its amount is read
+// once the account (and with it the reward table) is loaded, on a first start and on the
+// next, silent one; before the load it has nothing to show.
+TEST_F(MainSceneTest, TheVideoBoxShowsItsRewardOnceTheAccountIsLoaded) {
+    std::filesystem::create_directories(folder / "device");
+    auto videoReward = [](SignedInDevice& d) {
+        auto* home = d.Screens()->GetUIComponent<UI::UIHome>("home");
+        auto* panel = home ? home->GetComponentInChildren<HomeRewardPanel>() : nullptr;
+        return panel && panel->textVideoAddItemCount ? panel->textVideoAddItemCount->text
+                                                     : std::string("no video box");
+    };
+    for (const char* start : {"first start", "next start"}) {
+        SignedInDevice d(folder);
+        if (std::string(start) == "first start")
+            ASSERT_TRUE(d.SignInAsGuest());
+        else
+            ASSERT_TRUE(d.StepUntil([] { return PlayerData::Instance()->IsLoadComplete(); }));
+        d.StepUntil([] { return false; }, 0.2f);
+        const std::string shown = videoReward(d);
+        ASSERT_EQ(shown.rfind('x', 0), 0u) << start << ": " << shown;
+        EXPECT_GT(std::atoi(shown.c_str() + 1), 0) << start << ": " << shown;
+    }
 }
 
 // At the end of the load the seven-day reward opens by itself; the top bar's buttons open

@@ -128,6 +128,25 @@ TEST_P(RewardBoxScreenTest, ATapDuringACountUpEndsItAndOpensTheNextCard) {
     EXPECT_EQ(cards->itemAmountText->text, "X2000");
 }
 
+// The red count of closed cards shrinks away as the screen closes and stays away until the
+// screen is gone (it is not drawn over what the screen uncovers); the next box shows it again.
+TEST_P(RewardBoxScreenTest, TheClosedCardCountStaysAwayWhileTheScreenLeaves) {
+    Start();
+    const Run run = TapThrough({"Bundle-0000900"}, 1);  // kept: its result action counts in it
+    Engine::GameObject& count = *cards->cardAmountRectTr.Get();
+    cards->OnTap();  // closes
+    StepSeconds(0.25f);
+    for (int frame = 0; cards->gameObject().activeSelf() && frame < 120; ++frame) {
+        ASSERT_LT(count.transform().localScale().x, 0.01f) << "frame " << frame;
+        StepSeconds(1.f / 60);
+    }
+    EXPECT_FALSE(cards->gameObject().activeSelf());
+    EXPECT_EQ(run.results, 1);
+    cards->OnDrawScreen({"Bundle-0000900", "Bundle-0000200"}, 1, [] {});
+    EXPECT_FLOAT_EQ(count.transform().localScale().x, 1.f);
+    EXPECT_EQ(cards->cardAmountText->text, "2");
+}
+
 TEST_P(RewardBoxScreenTest, AnEmptyGrantShowsAnEmptyListThenCloses) {
     Start();
     int results = 0;
