@@ -29,6 +29,7 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/DailyRewardController.h"
+#include "game/shop/FriendMatchPopup.h"
 #include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
@@ -772,6 +773,8 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     popup(privacy, "Privacy");
     auto* review = ReviewPopup::Build(w, popups);
     popup(review, "reviewPopup");
+    // A friend's invitation to a friend match, asked for from the leaderboard's profile.
+    popup(UI::FriendMatchPopup::Build(w, popups), "friendMatch");
 
     // What the account shows here: the logo while it loads, its boxes, the balances.
     auto* accountScreens = ui->AddComponent<UI::MainScreens>();
