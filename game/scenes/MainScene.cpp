@@ -467,6 +467,8 @@ UI::UISideMenuTop* MakeTopBar(World& w, GameObject* canvas, UI::UISideMenuBottom
     top->imagePictureFrame = Picture(w, bar, "Frame", "frame_picture", {0, 1}, {120, y}, {150, 150});
     top->imagePlayerProfile =
         Picture(w, bar, "Picture", "profile_default_0", {0, 1}, {120, y}, {124, 124});
+    top->imagePlayerProfile->gameObject().AddComponent<Engine::Button>()->onClick.Add(
+        Call(top, [](UI::UISideMenuTop& t) { t.OnProfileClick(); }));
     top->userFlag = Picture(w, bar, "Flag", "flag_UN", {0, 1}, {175, y - 50}, {64, 44});
     top->imageRank = Picture(w, bar, "Rank", "badge_rank_1", {0, 1}, {260, y}, {90, 90});
     top->scoreText = Label(w, bar, "Score", "0", 48, {0, 1}, {370, y}, {140, 80}, Color::white());
@@ -769,6 +771,10 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     popup(settings, "optionPopup");
     popup(UI::RewardPopup::Build(w, popups), "rewardPopup");
     parts.top->settingPopup = settings;
+    // The own profile shows on the leaderboard's profile card.
+    if (auto* board = dynamic_cast<UI::UILeaderboard*>(
+            parts.bottom->ScreenAt(UI::UISideMenuBottom::LeaderboardIndex)))
+        parts.top->profilePopup = board->profilePopup;
     auto* privacy = PrivacyPolicyPopup::Build(w, popups);
     popup(privacy, "Privacy");
     auto* review = ReviewPopup::Build(w, popups);

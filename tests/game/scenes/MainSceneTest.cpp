@@ -12,7 +12,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/account/AccountShop.h"
 #include "game/account/BackendConnection.h"
@@ -28,11 +27,16 @@
 #include "game/scenes/MainScene.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/DailyRewardController.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/account/AccountScreens.h"
 #include "game/shop/FreeBox.h"
+#include "game/shop/FriendMatchPopup.h"
 #include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/ProfilePopup.h"
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIAchivement.h"
@@ -720,6 +724,31 @@ TEST_F(MainSceneTest, TheSevenDayRewardOpensAfterTheLoadAndTheTopBarOpensMailAnd
     EXPECT_TRUE(top->achievementBadge->activeSelf());
     achievements->Show(true);
     EXPECT_FALSE(top->achievementBadge->activeSelf());
+}
+
+// The top bar's picture opens the player's own card; a friend's invitation shows its
+// inviter's name on the main scene's invitation popup.
+TEST_F(MainSceneTest, TheTopBarsPictureShowsTheOwnProfileAndAnInvitationNamesTheInviter) {
+    std::filesystem::create_directories(folder / "device");
+    SignedInDevice d(folder);
+    ASSERT_TRUE(d.SignInAsGuest());
+    auto* top = d.Screens()->GetUIComponent<UI::UISideMenuTop>("sideMenuTop");
+    UI::ProfilePopup* profile = top ? top->profilePopup.Get() : nullptr;
+    ASSERT_TRUE(top && profile);
+    EXPECT_FALSE(profile->IsDisplayed());
+    PlayerData::Instance()->playerInfoData.name = "Guest One";
+    top->imagePlayerProfile->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(profile->IsDisplayed());
+    EXPECT_EQ(profile->textName->text, "Guest One");
+    EXPECT_FALSE(profile->matchOnButtonObj->activeSelf());  // no match with oneself
+    profile->Hide(false);
+
+    auto* invitation = d.Screens()->GetPopupComponent<UI::FriendMatchPopup>();
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_FALSE(invitation->IsDisplayed());
+    ASSERT_TRUE(AccountScreens::Of(d.world).ShowFriendMatchPopup("Alice", [] {}));
+    EXPECT_TRUE(invitation->IsDisplayed());
+    EXPECT_EQ(invitation->messageText->text, "Alice");
 }
 
 }  // namespace
