@@ -39,7 +39,9 @@
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/OptionPopup.h"
 #include "game/shop/PrivacyPolicyPopup.h"
+#include "game/shop/ProfilePopup.h"
 #include "game/shop/ReviewPopup.h"
+#include "game/shop/ShopMessageBox.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/MenuEnhancedScroller.h"
 #include "game/shop/UIHome.h"
@@ -773,14 +775,21 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     parts.top->settingPopup = settings;
     // The own profile shows on the leaderboard's profile card.
     if (auto* board = dynamic_cast<UI::UILeaderboard*>(
-            parts.bottom->ScreenAt(UI::UISideMenuBottom::LeaderboardIndex)))
+            parts.bottom->ScreenAt(UI::UISideMenuBottom::LeaderboardIndex))) {
         parts.top->profilePopup = board->profilePopup;
+        if (board->profilePopup) parts.screens->RegisterPopup(board->profilePopup.Get());
+    }
     auto* privacy = PrivacyPolicyPopup::Build(w, popups);
     popup(privacy, "Privacy");
     auto* review = ReviewPopup::Build(w, popups);
     popup(review, "reviewPopup");
     // A friend's invitation to a friend match, asked for from the leaderboard's profile.
     popup(UI::FriendMatchPopup::Build(w, popups), "friendMatch");
+    // A reward box's price beyond the balance.
+    popup(ShopMessageBox::Build(w, popups, "JewelryNotEnough", "JEWELRYNOTENOUGH_POPUP_DESC"),
+          "jewelryNotEnoughPopup");
+    popup(ShopMessageBox::Build(w, popups, "CoinNotEnough", "COINNOTENOUGH_POPUP_DESC"),
+          "coinNotEnoughPopup");
 
     // What the account shows here: the logo while it loads, its boxes, the balances.
     auto* accountScreens = ui->AddComponent<UI::MainScreens>();

@@ -30,6 +30,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/account/AccountScreens.h"
+#include "game/account/RewardScreens.h"
 #include "game/shop/FreeBox.h"
 #include "game/shop/FriendMatchPopup.h"
 #include "game/shop/HomeRewardPanel.h"
@@ -726,15 +727,17 @@ TEST_F(MainSceneTest, TheSevenDayRewardOpensAfterTheLoadAndTheTopBarOpensMailAnd
     EXPECT_FALSE(top->achievementBadge->activeSelf());
 }
 
-// The top bar's picture opens the player's own card; a friend's invitation shows its
-// inviter's name on the main scene's invitation popup.
-TEST_F(MainSceneTest, TheTopBarsPictureShowsTheOwnProfileAndAnInvitationNamesTheInviter) {
+// The top bar's picture opens the player's own card (the one the leaderboard's rows open
+// too); a friend's invitation shows its inviter's name; a reward box beyond the balance
+// says which currency is short.
+TEST_F(MainSceneTest, TheTopBarsPictureShowsTheOwnProfileAndTheAccountsPopupsAreThere) {
     std::filesystem::create_directories(folder / "device");
     SignedInDevice d(folder);
     ASSERT_TRUE(d.SignInAsGuest());
     auto* top = d.Screens()->GetUIComponent<UI::UISideMenuTop>("sideMenuTop");
-    UI::ProfilePopup* profile = top ? top->profilePopup.Get() : nullptr;
+    auto* profile = d.Screens()->GetPopupComponent<UI::ProfilePopup>("profile");
     ASSERT_TRUE(top && profile);
+    EXPECT_EQ(top->profilePopup.Get(), profile);
     EXPECT_FALSE(profile->IsDisplayed());
     PlayerData::Instance()->playerInfoData.name = "Guest One";
     top->imagePlayerProfile->GetComponent<Engine::Button>()->onClick.Invoke();
@@ -749,6 +752,17 @@ TEST_F(MainSceneTest, TheTopBarsPictureShowsTheOwnProfileAndAnInvitationNamesThe
     ASSERT_TRUE(AccountScreens::Of(d.world).ShowFriendMatchPopup("Alice", [] {}));
     EXPECT_TRUE(invitation->IsDisplayed());
     EXPECT_EQ(invitation->messageText->text, "Alice");
+
+    for (const char* id : {"jewelryNotEnoughPopup", "coinNotEnoughPopup"}) {
+        SCOPED_TRACE(id);
+        UI::UIPopup* shortOf = d.Screens()->GetPopup(id);
+        ASSERT_NE(shortOf, nullptr);
+        EXPECT_FALSE(shortOf->IsDisplayed());
+        EXPECT_TRUE(RewardScreens::Of(d.world).ShowPopup(id, true));
+        EXPECT_TRUE(shortOf->IsDisplayed());
+        EXPECT_FALSE(shortOf->messageText->text.empty());
+        shortOf->Hide(false);
+    }
 }
 
 }  // namespace
