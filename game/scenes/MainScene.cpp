@@ -36,6 +36,7 @@
 #include "game/shop/MainScreens.h"
 #include "game/shop/MainShopScreens.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/MatchRewardPopup.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/OptionPopup.h"
 #include "game/shop/PrivacyPolicyPopup.h"
@@ -412,6 +413,13 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     modes->onRunMode = [ref = Engine::Ref<UI::UIHome>(home)](const UI::MenuData& d) {
         if (ref) ref->OnRunMode(d.runMode);
     };
+    // What each map costs and pays, over the panel.
+    Engine::Button* rewards =
+        MakeButton(w, multi, "MatchReward", "btn_primary", {0, 1}, {170, -90}, {280, 110},
+                   Call(home, [](UI::UIHome& h) { h.OnMacthRewardButtonClick(); }));
+    Caption(w, &rewards->gameObject(), "Text", "WIN_REWARD", 34, {0.5f, 0.5f}, {0, 0}, {280, 110},
+            Color::white());
+    home->matchRewardPopup = MatchRewardPopup::Build(w, multi, maps);
 
 
     // The challenge panel.

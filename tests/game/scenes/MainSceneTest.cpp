@@ -276,6 +276,39 @@ TEST_F(MainSceneTest, TheModeMenuSetsTheRuleOrEntersItsRow) {
     EXPECT_TRUE(NetworkManager::Instance()->IsQuickMatch());
 }
 
+// The 1-vs-1 panel's reward button opens the list of what each paid map costs and pays,
+// and "All In"; a second tap closes it.
+TEST_F(MainSceneTest, TheRewardButtonListsEachPaidMapsFeeAndReward) {
+    Device d(folder);
+    UI::UIHome* home = d.Home();
+    home->SetActiveMapUI();
+    Engine::GameObject* button = home->multiMapUICanvas->gameObject().Find("MatchReward");
+    ASSERT_NE(button, nullptr);
+    UI::UIPopup* list = home->matchRewardPopup.Get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->IsDisplayed());
+    button->GetComponent<Engine::Button>()->onClick.Invoke();
+    d.Step(1);
+    EXPECT_TRUE(list->IsDisplayed());
+    // Each row: the map's name, its fee, its reward.
+    std::vector<std::string> rows;
+    std::vector<Engine::Text*> texts = list->gameObject().GetComponentsInChildren<Engine::Text>();
+    for (size_t i = 0; i + 2 < texts.size(); ++i)
+        if (texts[i]->gameObject().name == "Name" && !texts[i]->text.empty())
+            rows.push_back(texts[i]->text + " " + texts[i + 1]->text + " " + texts[i + 2]->text);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows.front(), "PalmPoint 100 200");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Discovery 300 600"), 1);
+    EXPECT_EQ(rows.back().rfind("All In ", 0), 0u) << rows.back();
+    for (const std::string& row : rows) {
+        EXPECT_EQ(row.rfind("Quick Match", 0), std::string::npos);
+        EXPECT_EQ(row.rfind("PracticeRange", 0), std::string::npos);  // nothing to pay or win
+    }
+    button->GetComponent<Engine::Button>()->onClick.Invoke();
+    d.Step(1);
+    EXPECT_FALSE(list->IsDisplayed());
+}
+
 // After a won match the home tab offers the newbie packs once, unless both are bought;
 // the Facebook link shows unless the account signed in with it.
 TEST_F(MainSceneTest, TheNewbieOfferShowsOnceAfterAWinAndTheFacebookLinkUnlessLinked) {
