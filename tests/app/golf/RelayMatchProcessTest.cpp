@@ -171,6 +171,18 @@ Coins SaidCoins(const std::string& output) {
     return c;
 }
 
+// Both games saw the same distances for the same golfers, and one of them won (the host
+// drives longer): the two results.
+void ExpectOneWinner(const std::string& a, const std::string& b, std::string& aliceResult,
+                     std::string& bobResult) {
+    const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
+    ASSERT_FALSE(aliceTotals.empty()) << a;
+    EXPECT_EQ(aliceTotals, bobTotals) << a << b;
+    ASSERT_TRUE((aliceResult == "win" && bobResult == "loss") ||
+                (aliceResult == "loss" && bobResult == "win"))
+        << aliceResult << " / " << bobResult;
+}
+
 // Both games sign in to the server's own back-end (not one embedded in each), as two
 // accounts of their own, play on a 1-vs-1 map of its table (fee 100, reward 200), and the
 // server settles the one result: the winner up by the reward less the fee, the loser down
@@ -195,13 +207,8 @@ TEST(RelayMatchProcesses, TwoGamesOnTheServersBackEndSettleOneResultOnIt) {
     ASSERT_EQ(bobExit, 0) << b;
     EXPECT_NE(a.find("golf: paired with Bob on PalmPoint as "), std::string::npos) << a;
     std::string aliceResult, bobResult;
-    const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
-    ASSERT_FALSE(aliceTotals.empty()) << a;
-    EXPECT_EQ(aliceTotals, bobTotals) << a << b;
-    // The host drives longer: a game with a winner.
-    ASSERT_TRUE((aliceResult == "win" && bobResult == "loss") ||
-                (aliceResult == "loss" && bobResult == "win"))
-        << aliceResult << " / " << bobResult;
+    ExpectOneWinner(a, b, aliceResult, bobResult);
+    if (HasFatalFailure()) return;
     for (const auto& [output, result] : {std::pair{a, aliceResult}, std::pair{b, bobResult}}) {
         const Coins c = SaidCoins(output);
         ASSERT_GE(c.before, 100) << output;
@@ -325,12 +332,8 @@ TEST_P(RelayMatchKinds, TwoGamesPlayTheKindToOneResultSettledOnTheServer) {
     EXPECT_EQ(a.find("(the computer)"), std::string::npos) << a;
     EXPECT_EQ(b.find("(the computer)"), std::string::npos) << b;
     std::string aliceResult, bobResult;
-    const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
-    ASSERT_FALSE(aliceTotals.empty()) << a;
-    EXPECT_EQ(aliceTotals, bobTotals) << a << b;
-    ASSERT_TRUE((aliceResult == "win" && bobResult == "loss") ||
-                (aliceResult == "loss" && bobResult == "win"))
-        << aliceResult << " / " << bobResult;
+    ExpectOneWinner(a, b, aliceResult, bobResult);
+    if (HasFatalFailure()) return;
     const Coins ac = SaidCoins(a), bc = SaidCoins(b);
     ASSERT_GT(ac.before, 0) << a;
     ASSERT_GT(bc.before, 0) << b;
