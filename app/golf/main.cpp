@@ -60,10 +60,10 @@ void Usage() {
         "  --accept-friend-match waits on the home tab and accepts the first\n"
         "  friend-match invitation; --name is the player's (default Player),\n"
         "  --score the rating it plays under (default: the account's);\n"
-        "  --exit-in-course ends with 0\n"
-        "  once in the course with both players, 1 when the frames run out first;\n"
-        "  --play-match plays the player's shots by script, says the result and\n"
-        "  ends with 0 once the game is over, 1 when the frames run out first.\n"
+        "  --exit-in-course ends with 0 once in the course with both players, 1\n"
+        "  when the frames run out first; --play-match plays the player's shots\n"
+        "  by script, says the result and the coins the back-end keeps, and ends\n"
+        "  with 0 once the game is over, 1 when the frames run out first.\n"
         "  --tab opens that tab of the main menu (bag, home, shop, leaderboard) on a\n"
         "  new guest account (on --backend's golf-server when given).\n");
 }
