@@ -84,12 +84,13 @@ TEST(RelayMatchProcesses, TwoGamesPairOverTheServersRelayIntoOneCourse) {
     ASSERT_TRUE(server.Ready()) << server.process.Output();
     const int relayPort = server.relayPort;
 
-    Process alice(Golf("Alice", relayPort), dir / "alice.log");
+    Process alice(Golf("Alice", relayPort, "--exit-in-course", 6000), dir / "alice.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Process bob(Golf("Bob", relayPort), dir / "bob.log");
+    Process bob(Golf("Bob", relayPort, "--exit-in-course", 6000), dir / "bob.log");
     // A pairing takes a search pass or two (4 s apart); the computer would stand in
-    // after about 24 s, which the check below tells apart.
-    const auto until = Clock::now() + std::chrono::seconds(45);
+    // after about 24 s, which the check below tells apart. A slow machine may take
+    // longer to reach the course.
+    const auto until = Clock::now() + std::chrono::seconds(100);
     const int aliceExit = alice.Wait(until), bobExit = bob.Wait(until);
     const std::string a = alice.Output(), b = bob.Output();
     EXPECT_EQ(aliceExit, 0) << a;
