@@ -26,12 +26,14 @@ function(golf_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# golf_test(name SOURCES a_test.cpp ... DEPS lib ... [RUNS program MACRO ...])
+# golf_test(name SOURCES a_test.cpp ... DEPS lib ... [RUNS program MACRO ...]
+#           [PROPERTIES key value ...])
 # One GoogleTest executable; each test case is registered with ctest. RUNS
 # names programs the suite starts in another process, in pairs: each is built
-# before the suite and its path given to it as MACRO.
+# before the suite and its path given to it as MACRO. PROPERTIES are ctest
+# properties of every case (such as PROCESSORS for cases that run programs).
 function(golf_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RUNS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RUNS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -42,7 +44,8 @@ function(golf_test name)
   endwhile()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "GOLF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "GOLF_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                                  ${ARG_PROPERTIES})
 endfunction()
 
 # golf_test_program(name SOURCES main.cpp ... DEPS lib ...)

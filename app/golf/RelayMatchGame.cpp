@@ -1,8 +1,11 @@
 #include "app/golf/RelayMatchGame.h"
 
 #include "app/golf/MainMenu.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
 #include "game/core/GameManager.h"
@@ -14,8 +17,12 @@
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
 #include "game/scenes/AccountSetup.h"
+#include "game/shop/FriendMatchPopup.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/ProfilePopup.h"
 #include "game/shop/UIHome.h"
+#include "game/shop/UILeaderboard.h"
+#include "game/shop/UISideMenuBottom.h"
 #include "game/ui/InterfaceManager.h"
 
 using namespace Vantor;
@@ -66,7 +73,7 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
     // them to the opponent.
     PlayerData* player = PlayerData::Instance();
     player->playerInfoData.name = options.name;
-    player->playerInfoData.score = options.score;
+    if (options.score) player->playerInfoData.score = *options.score;
     MainMenu::Open(world, content, false, options.relay);
     UI::UIHome* home = nullptr;
     for (int i = 0; i < 30 && !home; ++i) {
@@ -74,26 +81,41 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
         if (auto* screens = InterfaceManager::InstanceOrNull())
             home = screens->GetUIComponent<UI::UIHome>("home");
     }
+    const bool friendMatch = !options.inviteFriend.empty() || options.acceptFriendMatch;
     const int card = CardOf(options.map);
-    if (!home || card < 0 || card >= static_cast<int>(home->mapUIViews.size()) ||
-        !home->mapUIViews[card]) {
+    if (!home || (!friendMatch && (card < 0 || card >= static_cast<int>(home->mapUIViews.size()) ||
+                                   !home->mapUIViews[card]))) {
         error = home ? "the home tab has no card for '" + options.map + "'"
                      : "the main menu did not come up";
         return nullptr;
     }
     // The screens set themselves up over the first frames.
     for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
-    // As a player would: the 1-vs-1 maps, then the card.
-    home->SetActiveMapUI();
-    home->mapUIViews[card]->OnClick();
+    if (!options.inviteFriend.empty()) {
+        // The friend is found on the leaderboard tab.
+        auto* bottom = InterfaceManager::Instance()->GetUIComponent<UI::UISideMenuBottom>(
+            "sideMenuBottom");
+        if (!bottom) {
+            error = "the main menu has no tab bar";
+            return nullptr;
+        }
+        bottom->OnLeaderboardButtonClick();
+    } else if (!options.acceptFriendMatch) {
+        // As a player would: the 1-vs-1 maps, then the card.
+        home->SetActiveMapUI();
+        home->mapUIViews[card]->OnClick();
+    }
     GameObject* follow = world.CreateGameObject("SearchReport");
     world.DontDestroyOnLoad(follow);
     auto* report = follow->AddComponent<SearchReport>();
     report->game = game.get();
     game->reporter_ = report;
-    game->Say("searching for " + (options.map.empty() ? std::string("a quick match")
-                                                      : "a match on " + options.map) +
-              " as " + options.name);
+    game->Say(!options.inviteFriend.empty()  ? "inviting " + options.inviteFriend + " as " +
+                                                  options.name
+              : options.acceptFriendMatch    ? "waiting for a friend's invitation as " + options.name
+              : options.map.empty()          ? "searching for a quick match as " + options.name
+                                             : "searching for a match on " + options.map + " as " +
+                                                  options.name);
     return game;
 }
 
@@ -101,6 +123,8 @@ bool RelayMatchGame::Frame() {
     World::Scope scope(world_);
     NetworkManager* net = NetworkManager::Instance();
     if (!net) return false;
+    if (!paired_ && !options_.inviteFriend.empty()) InviteFriend();
+    if (!paired_ && options_.acceptFriendMatch) AcceptInvitation();
     Player* other = net->ConnectPlayerCount() == 2 ? net->GetOtherPlayer() : nullptr;
     if (!paired_ && other && !other->Info().name.empty()) {
         paired_ = true;
@@ -182,6 +206,57 @@ void RelayMatchGame::PlayOut() {
     g->Ball->scriptedShot = g->Ball->ComputeShot(gm->WindVector(), {0, 0, drive}, 0);
     if (InputControl* input = g->InputEvent()) input->pullingPower = {0, 0, drive};
     g->StartShooting();
+}
+
+void RelayMatchGame::InviteFriend() {
+    if (friendAsked_ || --friendWait_ > 0) return;
+    auto* im = InterfaceManager::InstanceOrNull();
+    auto* board = im ? im->GetUIComponent<UI::UILeaderboard>("leaderboard") : nullptr;
+    UI::ProfilePopup* profile = board ? board->profilePopup.Get() : nullptr;
+    if (!profile) return;
+    // Every half second, as a player looking at the board would.
+    friendWait_ = 30;
+    if (profile->IsDisplayed() && profile->selectedPlayfabId.empty()) return;  // still loading
+    if (profile->IsDisplayed()) {
+        Engine::GameObject* match = profile->matchOnButtonObj.Get();
+        if (match && match->activeSelf()) {
+            if (auto* button = match->GetComponent<Engine::Button>()) {
+                Say("asking " + options_.inviteFriend + " for a friend match");
+                friendAsked_ = true;
+                button->onClick.Invoke();
+            }
+            return;
+        }
+        // Not a friend, or the friend is busy: a look again later.
+        profile->OnCloseButtonClick();
+        friendWait_ = 60;
+        return;
+    }
+    LeaderBoardEnhancedScroller* list = board->leaderBoardEnhancedScrollerGrade.Get();
+    if (!list || !list->selectAction) return;
+    for (const auto* rows : {&board->LeaderboardTop, &board->LeaderboardAroundPlayer})
+        if (*rows)
+            for (const UI::UILeaderboard::Entry& e : **rows)
+                if (e.displayName == options_.inviteFriend) {
+                    list->selectAction(e.position, LeaderBoardDataBar{}, e);
+                    return;
+                }
+}
+
+void RelayMatchGame::AcceptInvitation() {
+    auto* im = InterfaceManager::InstanceOrNull();
+    auto* popup = im ? im->GetPopupComponent<UI::FriendMatchPopup>() : nullptr;
+    if (!popup || !popup->IsDisplayed()) {
+        friendAsked_ = false;
+        friendWait_ = 0;
+        return;
+    }
+    // Read for a moment first; one yes for each time it shows.
+    if (friendAsked_ || ++friendWait_ < 30) return;
+    friendAsked_ = true;
+    Say("invited by " + (popup->messageText ? popup->messageText->text : std::string()) +
+        ", accepting");
+    popup->OnYesButtonClick();
 }
 
 void RelayMatchGame::Say(const std::string& line) {

@@ -20,18 +20,25 @@ class SearchReport;
 class BackendConnection;
 
 // A 1-vs-1 match found through the relay match-making service, played with a guest
-// account on the embedded back-end: the main menu comes up and its home tab's
-// quick-match card (or the card of a chosen map) is tapped at once, the search runs
-// behind the match-making screen and leads into the map's course scene. The relay
-// is the embedded one or a golf-server's; nobody found means a game against the
-// computer.
+// account on the embedded back-end or a golf-server's: the main menu comes up and its
+// home tab's quick-match card (or the card of a chosen map, or "All In") is tapped at
+// once, the search runs behind the match-making screen and leads into the map's course
+// scene. A friend match instead starts from the leaderboard: the inviter taps the
+// friend's row and, once the friend shows as idle, the profile's match button; the
+// friend waits on the home tab and says yes to the invitation. The relay is the embedded
+// one or a golf-server's; nobody found means a game against the computer.
 class RelayMatchGame {
 public:
     struct Options {
         // The map card to tap by its map name; empty: the quick-match card.
         std::string map;
         std::string name = "Player";
-        int score = 1000;
+        // The rating the guest plays under; none: the account's own.
+        std::optional<int> score;
+        // A friend match: the display name of the friend to invite; or, with
+        // acceptFriendMatch, no card is tapped and the first invitation is taken.
+        std::string inviteFriend;
+        bool acceptFriendMatch = false;
         Services::RelaySettings relay;
         // A golf-server's back-end to sign in to; none: the embedded one.
         std::optional<Services::HttpBackendSettings> backend;
@@ -61,6 +68,9 @@ private:
     RelayMatchGame(Engine::World& world, Options options);
     void Say(const std::string& line);
     void PlayOut();
+    // The friend match's taps, as a player would make them, until the pairing.
+    void InviteFriend();
+    void AcceptInvitation();
 
     Engine::World& world_;
     Options options_;
@@ -74,4 +84,7 @@ private:
     int finishedFrames_ = -1;
     int coinsBefore_ = 0;
     bool coinsSaid_ = false;
+    // Frames until the next friend-match tap; whether the invitation went out or was taken.
+    int friendWait_ = 0;
+    bool friendAsked_ = false;
 };

@@ -37,8 +37,8 @@ void Usage() {
         "usage: golf [--practice] [--course NAME] [--content DIR] [--data DIR]\n"
         "            [--screenshot FILE] [--frames N] [--offscreen] [--size WIDTHxHEIGHT]\n"
         "            [--relay HOST:PORT] [--backend HOST:PORT] [--language CODE] [--tab NAME]\n"
-        "            [--quick-match [--name NAME] [--score N]\n"
-        "             [--exit-in-course | --play-match]]\n"
+        "            [--quick-match | --invite-friend NAME | --accept-friend-match]\n"
+        "            [--name NAME] [--score N] [--exit-in-course | --play-match]\n"
         "  Opens the main menu in a window (offscreen when there is no display):\n"
         "  a map card on the home tab searches a 1-vs-1 game through the relay (the\n"
         "  embedded one, or a golf-server's with --relay: its --relay-port, default\n"
@@ -53,11 +53,17 @@ void Usage() {
         "  from LANG, else en). --size is the window's (default: fits the display).\n"
         "  --screenshot writes frame N (default 60) as a PNG and exits.\n"
         "  --quick-match taps the home tab's quick-match card at once (with\n"
-        "  --course, that map's card) on a new guest account; --name and --score\n"
-        "  are the player's (default Player, 1000); --exit-in-course ends with 0\n"
-        "  once in the course with both players, 1 when the frames run out first;\n"
-        "  --play-match plays the player's shots by script, says the result and\n"
-        "  ends with 0 once the game is over, 1 when the frames run out first.\n"
+        "  --course, that map's card: a map name, or \"All In\") on the guest\n"
+        "  account of the data folder (a new one without --data);\n"
+        "  --invite-friend opens the leaderboard, taps the friend of that display\n"
+        "  name and, once the friend shows as idle, asks for a friend match;\n"
+        "  --accept-friend-match waits on the home tab and accepts the first\n"
+        "  friend-match invitation; --name is the player's (default Player),\n"
+        "  --score the rating it plays under (default: the account's);\n"
+        "  --exit-in-course ends with 0 once in the course with both players, 1\n"
+        "  when the frames run out first; --play-match plays the player's shots\n"
+        "  by script, says the result and the coins the back-end keeps, and ends\n"
+        "  with 0 once the game is over, 1 when the frames run out first.\n"
         "  --tab opens that tab of the main menu (bag, home, shop, leaderboard) on a\n"
         "  new guest account (on --backend's golf-server when given).\n");
 }
@@ -155,6 +161,16 @@ int main(int argc, char** argv) {
             quickMatch = true;
         } else if (a == "--exit-in-course") {
             exitInCourse = true;
+        } else if (a == "--invite-friend" && hasValue) {
+            quickMatch = true;
+            matchOptions.inviteFriend = argv[++i];
+            if (matchOptions.inviteFriend.empty()) {
+                std::fprintf(stderr, "golf: --invite-friend takes a display name\n");
+                return 2;
+            }
+        } else if (a == "--accept-friend-match") {
+            quickMatch = true;
+            matchOptions.acceptFriendMatch = true;
         } else if (a == "--play-match") {
             quickMatch = true;
             matchOptions.playOut = true;
@@ -185,10 +201,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--score" && hasValue) {
-            if (!ParseInt(argv[++i], 0, 100000, matchOptions.score)) {
+            int score = 0;
+            if (!ParseInt(argv[++i], 0, 100000, score)) {
                 std::fprintf(stderr, "golf: --score takes a rating from 0 to 100000\n");
                 return 2;
             }
+            matchOptions.score = score;
         } else if (a == "--tab" && hasValue) {
             tab = argv[++i];
             if (!MainMenu::IsTab(tab)) {

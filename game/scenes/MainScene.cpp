@@ -29,16 +29,20 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/DailyRewardController.h"
+#include "game/shop/FriendMatchPopup.h"
 #include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MainScreens.h"
 #include "game/shop/MainShopScreens.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/MatchRewardPopup.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/OptionPopup.h"
 #include "game/shop/PrivacyPolicyPopup.h"
+#include "game/shop/ProfilePopup.h"
 #include "game/shop/ReviewPopup.h"
+#include "game/shop/ShopMessageBox.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/MenuEnhancedScroller.h"
 #include "game/shop/UIHome.h"
@@ -409,6 +413,13 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     modes->onRunMode = [ref = Engine::Ref<UI::UIHome>(home)](const UI::MenuData& d) {
         if (ref) ref->OnRunMode(d.runMode);
     };
+    // What each map costs and pays, over the panel.
+    Engine::Button* rewards =
+        MakeButton(w, multi, "MatchReward", "btn_primary", {0, 1}, {170, -90}, {280, 110},
+                   Call(home, [](UI::UIHome& h) { h.OnMacthRewardButtonClick(); }));
+    Caption(w, &rewards->gameObject(), "Text", "WIN_REWARD", 34, {0.5f, 0.5f}, {0, 0}, {280, 110},
+            Color::white());
+    home->matchRewardPopup = MatchRewardPopup::Build(w, multi, maps);
 
 
     // The challenge panel.
@@ -466,6 +477,8 @@ UI::UISideMenuTop* MakeTopBar(World& w, GameObject* canvas, UI::UISideMenuBottom
     top->imagePictureFrame = Picture(w, bar, "Frame", "frame_picture", {0, 1}, {120, y}, {150, 150});
     top->imagePlayerProfile =
         Picture(w, bar, "Picture", "profile_default_0", {0, 1}, {120, y}, {124, 124});
+    top->imagePlayerProfile->gameObject().AddComponent<Engine::Button>()->onClick.Add(
+        Call(top, [](UI::UISideMenuTop& t) { t.OnProfileClick(); }));
     top->userFlag = Picture(w, bar, "Flag", "flag_UN", {0, 1}, {175, y - 50}, {64, 44});
     top->imageRank = Picture(w, bar, "Rank", "badge_rank_1", {0, 1}, {260, y}, {90, 90});
     top->scoreText = Label(w, bar, "Score", "0", 48, {0, 1}, {370, y}, {140, 80}, Color::white());
@@ -771,10 +784,23 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     popup(settings, "optionPopup");
     popup(UI::RewardPopup::Build(w, popups), "rewardPopup");
     parts.top->settingPopup = settings;
+    // The own profile shows on the leaderboard's profile card.
+    if (auto* board = dynamic_cast<UI::UILeaderboard*>(
+            parts.bottom->ScreenAt(UI::UISideMenuBottom::LeaderboardIndex))) {
+        parts.top->profilePopup = board->profilePopup;
+        if (board->profilePopup) parts.screens->RegisterPopup(board->profilePopup.Get());
+    }
     auto* privacy = PrivacyPolicyPopup::Build(w, popups);
     popup(privacy, "Privacy");
     auto* review = ReviewPopup::Build(w, popups);
     popup(review, "reviewPopup");
+    // A friend's invitation to a friend match, asked for from the leaderboard's profile.
+    popup(UI::FriendMatchPopup::Build(w, popups), "friendMatch");
+    // A reward box's price beyond the balance.
+    popup(ShopMessageBox::Build(w, popups, "JewelryNotEnough", "JEWELRYNOTENOUGH_POPUP_DESC"),
+          "jewelryNotEnoughPopup");
+    popup(ShopMessageBox::Build(w, popups, "CoinNotEnough", "COINNOTENOUGH_POPUP_DESC"),
+          "coinNotEnoughPopup");
 
     // What the account shows here: the logo while it loads, its boxes, the balances.
     auto* accountScreens = ui->AddComponent<UI::MainScreens>();

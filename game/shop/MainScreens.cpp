@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 #include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
+#include "game/shop/FriendMatchPopup.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/RewardBoxScreen.h"
@@ -75,6 +76,15 @@ bool MainScreens::ShowNoticePopup(const NoticePopup& popup) {
     auto* notice = im ? im->GetPopupComponent<UI::NoticePopup>() : nullptr;
     if (!notice) return false;
     notice->Show(popup.message, popup.onConfirm, popup.showRefuse, popup.onRefuse, popup.animate);
+    return true;
+}
+
+// Its yes button joins the inviter's match itself, as onYes would.
+bool MainScreens::ShowFriendMatchPopup(const std::string& inviterName, std::function<void()>) {
+    auto* im = InterfaceManager::InstanceOrNull();
+    auto* invitation = im ? im->GetPopupComponent<UI::FriendMatchPopup>() : nullptr;
+    if (!invitation) return false;
+    invitation->Show(true, inviterName);
     return true;
 }
 

@@ -43,6 +43,7 @@ public:
     bool ShowErrorPopup(const ErrorPopup& popup) override;
     bool ShowNoticePopup(const NoticePopup& popup) override;
     bool IsNoticePopupShown() override;
+    bool ShowFriendMatchPopup(const std::string& inviterName, std::function<void()> onYes) override;
     bool ShowPrivacyPopup(const std::string& id, const std::string& region,
                           std::function<void()> onComplete) override;
     bool ShowLoginPopup() override;

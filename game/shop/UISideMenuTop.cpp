@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/account/PlayerData.h"
 #include "game/shop/ProfileLook.h"
+#include "game/shop/ProfilePopup.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/ui/UIPopup.h"
 
@@ -54,6 +55,13 @@ void UISideMenuTop::SetUserFlag() {
 
 void UISideMenuTop::OnSettingButtonClick() {
     if (settingPopup) settingPopup->Show(true);
+}
+
+void UISideMenuTop::OnProfileClick() {
+    if (!profilePopup) return;
+    PlayerData* player = PlayerData::Instance();
+    profilePopup->OnDraw(player->playerInfoData,
+                         player->GetSelectItemId(ItemDefine::ECategory::driver));
 }
 
 void UISideMenuTop::OnJewelryButtonClick() {

@@ -11,6 +11,7 @@ class Text;
 
 namespace Vantor::UI {
 
+class ProfilePopup;
 class UIPopup;
 class UISideMenuBottom;
 
@@ -25,6 +26,7 @@ public:
     Engine::Ref<UISideMenuBottom> uISideMenuBottom;
     Engine::Ref<Engine::Image> imagePlayerProfile, imageRank, imagePictureFrame, userFlag;
     Engine::Ref<Engine::Text> scoreText;
+    Engine::Ref<ProfilePopup> profilePopup;
     // The mailbox's and the achievement list's buttons; the mailbox puts its new-mail dot
     // on its own, the achievements' dot is `achievementBadge`.
     Engine::Ref<Engine::GameObject> mailButton, achievementButton, achievementBadge;
@@ -40,6 +42,8 @@ public:
     // The picture's frame of the player's place on the grade board.
     void UpdatePictureFrame();
     void OnSettingButtonClick();
+    // The player's picture: the own profile card.
+    void OnProfileClick();
     void OnJewelryButtonClick();
     void OnCoingButtonClick();
 };

@@ -1,6 +1,7 @@
-// Two golf processes pair for a quick match over the relay that golf-server serves on
-// 127.0.0.1, headless, and both stand in the same course with both players. Bounded:
-// every wait has a time limit and every process started here is ended.
+// Two golf processes pair for a 1-vs-1 game over the relay that golf-server serves on
+// 127.0.0.1, headless, and both stand in the same course with both players; every kind of
+// game the home screen offers is played to both results, settled on the server's
+// back-end. Bounded: every wait has a time limit and every process started here is ended.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
@@ -11,6 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+
+#include "services/backend/BackendStore.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/FreePort.h"
 #include "tests/common/SourceTree.h"
@@ -77,12 +84,13 @@ TEST(RelayMatchProcesses, TwoGamesPairOverTheServersRelayIntoOneCourse) {
     ASSERT_TRUE(server.Ready()) << server.process.Output();
     const int relayPort = server.relayPort;
 
-    Process alice(Golf("Alice", relayPort), dir / "alice.log");
+    Process alice(Golf("Alice", relayPort, "--exit-in-course", 6000), dir / "alice.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Process bob(Golf("Bob", relayPort), dir / "bob.log");
+    Process bob(Golf("Bob", relayPort, "--exit-in-course", 6000), dir / "bob.log");
     // A pairing takes a search pass or two (4 s apart); the computer would stand in
-    // after about 24 s, which the check below tells apart.
-    const auto until = Clock::now() + std::chrono::seconds(45);
+    // after about 24 s, which the check below tells apart. A slow machine may take
+    // longer to reach the course.
+    const auto until = Clock::now() + std::chrono::seconds(100);
     const int aliceExit = alice.Wait(until), bobExit = bob.Wait(until);
     const std::string a = alice.Output(), b = bob.Output();
     EXPECT_EQ(aliceExit, 0) << a;
@@ -164,6 +172,18 @@ Coins SaidCoins(const std::string& output) {
     return c;
 }
 
+// Both games saw the same distances for the same golfers, and one of them won (the host
+// drives longer): the two results.
+void ExpectOneWinner(const std::string& a, const std::string& b, std::string& aliceResult,
+                     std::string& bobResult) {
+    const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
+    ASSERT_FALSE(aliceTotals.empty()) << a;
+    EXPECT_EQ(aliceTotals, bobTotals) << a << b;
+    ASSERT_TRUE((aliceResult == "win" && bobResult == "loss") ||
+                (aliceResult == "loss" && bobResult == "win"))
+        << aliceResult << " / " << bobResult;
+}
+
 // Both games sign in to the server's own back-end (not one embedded in each), as two
 // accounts of their own, play on a 1-vs-1 map of its table (fee 100, reward 200), and the
 // server settles the one result: the winner up by the reward less the fee, the loser down
@@ -188,13 +208,8 @@ TEST(RelayMatchProcesses, TwoGamesOnTheServersBackEndSettleOneResultOnIt) {
     ASSERT_EQ(bobExit, 0) << b;
     EXPECT_NE(a.find("golf: paired with Bob on PalmPoint as "), std::string::npos) << a;
     std::string aliceResult, bobResult;
-    const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
-    ASSERT_FALSE(aliceTotals.empty()) << a;
-    EXPECT_EQ(aliceTotals, bobTotals) << a << b;
-    // The host drives longer: a game with a winner.
-    ASSERT_TRUE((aliceResult == "win" && bobResult == "loss") ||
-                (aliceResult == "loss" && bobResult == "win"))
-        << aliceResult << " / " << bobResult;
+    ExpectOneWinner(a, b, aliceResult, bobResult);
+    if (HasFatalFailure()) return;
     for (const auto& [output, result] : {std::pair{a, aliceResult}, std::pair{b, bobResult}}) {
         const Coins c = SaidCoins(output);
         ASSERT_GE(c.before, 100) << output;
@@ -205,5 +220,157 @@ TEST(RelayMatchProcesses, TwoGamesOnTheServersBackEndSettleOneResultOnIt) {
     EXPECT_NE(Read(dir / "Alice" / "DeviceId.txt"), Read(dir / "Bob" / "DeviceId.txt"));
     std::filesystem::remove_all(dir);
 }
+
+// Two friends the server already knows before their games start, rated 1000 (enough for
+// every map up to RoyalCreek and for "All In"), each with coins of its own; each game
+// signs in as the device id its data folder keeps.
+struct SeededPlayer {
+    const char* name;
+    const char* id;
+    const char* deviceId;
+    int coins;
+};
+constexpr SeededPlayer kAlice{"Alice", "A11CE00000000001", "a11ce000000000000000000000000001",
+                              3000};
+constexpr SeededPlayer kBob{"Bob", "B0B0000000000002", "b0b00000000000000000000000000002", 2000};
+
+void SeedFriends(const std::filesystem::path& dir) {
+    Services::BackendStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open((dir / "backend.sqlite").string(), &error)) << error;
+    store.Begin();
+    for (const SeededPlayer& p : {kAlice, kBob}) {
+        Services::AccountRow row;
+        row.id = p.id;
+        row.displayName = p.name;
+        store.InsertAccount(row);
+        store.InsertIdentity("device", p.deviceId, p.id);
+        store.SetBalance(p.id, "GC", p.coins);
+        store.SetStatistic(p.id, "grade", 1000);
+        store.SetData(p.id, false, "Score", "1000", Services::DataPermission::Public, 0);
+        std::filesystem::create_directories(dir / p.name);
+        std::ofstream(dir / p.name / "DeviceId.txt") << p.deviceId;
+    }
+    store.InsertFriend(kAlice.id, kBob.id, false);
+    store.InsertFriend(kBob.id, kAlice.id, false);
+    ASSERT_TRUE(store.Commit());
+}
+
+// The server's own map table: fee and reward by map name.
+std::map<std::string, std::pair<int, int>> ServerMapTable() {
+    std::ifstream in(SourceContent() / "backend" / "titledata.json");
+    const nlohmann::json title = nlohmann::json::parse(in);
+    std::map<std::string, std::pair<int, int>> out;
+    for (const auto& row : title.at("MatchMapTable"))
+        out[row.at("name").get<std::string>()] = {row.value("fee", 0), row.value("reward", 0)};
+    return out;
+}
+
+// One kind of 1-vs-1 start from the home screen: what each game is told, and who starts
+// first (the invited friend sits on its home screen before the invitation comes).
+struct GameKind {
+    const char* name;
+    std::vector<std::string> alice, bob;
+    // The chosen map, or empty when the host picks one both may enter.
+    std::string map;
+    bool allIn = false;
+    bool bobFirst = false;
+};
+
+void PrintTo(const GameKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
+
+class RelayMatchKinds : public testing::TestWithParam<GameKind> {};
+
+std::string MapOf(const std::string& log, const std::string& paired) {
+    const size_t at = log.find(paired);
+    if (at == std::string::npos) return {};
+    const size_t from = at + paired.size();
+    return log.substr(from, log.find(" as ", from) - from);
+}
+
+// Both games sign in to the seeded server, start the kind from their menus, play it out,
+// and agree on the course, the distances and who won; the server settled that result:
+// a map's fee and reward from its table, or for "All In" the smaller balance as both
+// stakes and twice it to the winner; each game shows what the server keeps.
+TEST_P(RelayMatchKinds, TwoGamesPlayTheKindToOneResultSettledOnTheServer) {
+    const GameKind& kind = GetParam();
+    const std::filesystem::path dir = MakeTempFolder();
+    std::filesystem::create_directories(dir);
+    SeedFriends(dir);
+    if (HasFatalFailure()) return;
+    Server server(dir);
+    ASSERT_TRUE(server.Ready()) << server.process.Output();
+    auto golf = [&](const SeededPlayer& p, const std::vector<std::string>& start) {
+        std::vector<std::string> args{"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                      "SDL_AUDIODRIVER=dummy", GOLF_APP};
+        args.insert(args.end(), start.begin(), start.end());
+        for (const std::string& a : std::vector<std::string>{"--relay", "127.0.0.1:" + std::to_string(server.relayPort), "--backend",
+              "127.0.0.1:" + std::to_string(server.httpPort), "--name", std::string(p.name),
+              "--data", (dir / p.name).string(), "--content", SourceContent().string(),
+              "--offscreen", "--size", "270x480", "--frames", "12000", "--play-match"})
+            args.push_back(a);
+        return args;
+    };
+    std::optional<Process> alice, bob;
+    if (kind.bobFirst) bob.emplace(golf(kBob, kind.bob), dir / "bob.log");
+    alice.emplace(golf(kAlice, kind.alice), dir / "alice.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!bob) bob.emplace(golf(kBob, kind.bob), dir / "bob.log");
+    // The search or the invitation (the friend looks every 10 s), the course, four shots.
+    const auto until = Clock::now() + std::chrono::seconds(150);
+    const int aliceExit = alice->Wait(until), bobExit = bob->Wait(until);
+    const std::string a = alice->Output(), b = bob->Output();
+    ASSERT_EQ(aliceExit, 0) << a;
+    ASSERT_EQ(bobExit, 0) << b;
+    const std::string map = MapOf(a, "golf: paired with Bob on ");
+    ASSERT_FALSE(map.empty()) << a;
+    EXPECT_EQ(MapOf(b, "golf: paired with Alice on "), map) << b;
+    if (!kind.map.empty()) {
+        EXPECT_EQ(map, kind.map);
+    }
+    EXPECT_EQ(a.find("(the computer)"), std::string::npos) << a;
+    EXPECT_EQ(b.find("(the computer)"), std::string::npos) << b;
+    std::string aliceResult, bobResult;
+    ExpectOneWinner(a, b, aliceResult, bobResult);
+    if (HasFatalFailure()) return;
+    const Coins ac = SaidCoins(a), bc = SaidCoins(b);
+    ASSERT_GT(ac.before, 0) << a;
+    ASSERT_GT(bc.before, 0) << b;
+    const auto table = ServerMapTable();
+    const auto row = table.find(map);
+    for (const auto& [c, result, output] :
+         {std::tuple{ac, aliceResult, a}, std::tuple{bc, bobResult, b}}) {
+        int fee = 0, reward = 0;
+        if (kind.allIn) {
+            fee = std::min(ac.before, bc.before);
+            reward = 2 * fee;
+        } else if (row != table.end()) {
+            std::tie(fee, reward) = row->second;
+        }
+        EXPECT_EQ(c.kept, c.before - fee + (result == "win" ? reward : 0)) << map << "\n"
+                                                                           << output;
+        EXPECT_EQ(c.shown, c.kept) << output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HomeScreen, RelayMatchKinds,
+    testing::Values(
+        GameKind{"QuickMatch", {"--quick-match"}, {"--quick-match"}},
+        GameKind{"ChosenMap",
+                 {"--quick-match", "--course", "Discovery"},
+                 {"--quick-match", "--course", "Discovery"},
+                 "Discovery"},
+        GameKind{"AllIn",
+                 {"--quick-match", "--course", "All In"},
+                 {"--quick-match", "--course", "All In"},
+                 "",
+                 true},
+        GameKind{"FriendMatch", {"--invite-friend", "Bob"}, {"--accept-friend-match"}, "", false,
+                 true}),
+    [](const testing::TestParamInfo<GameKind>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/account/AccountShop.h"
 #include "game/account/BackendConnection.h"
@@ -29,11 +28,17 @@
 #include "game/scenes/MainScene.h"
 #include "game/shop/CarouselView.h"
 #include "game/shop/DailyRewardController.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/account/AccountScreens.h"
+#include "game/account/RewardScreens.h"
 #include "game/shop/FreeBox.h"
+#include "game/shop/FriendMatchPopup.h"
 #include "game/shop/HomeRewardPanel.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
 #include "game/shop/MapUIView.h"
+#include "game/shop/ProfilePopup.h"
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/UIAchivement.h"
@@ -270,6 +275,39 @@ TEST_F(MainSceneTest, TheModeMenuSetsTheRuleOrEntersItsRow) {
     d.Seconds(0.35f);
     EXPECT_TRUE(d.Match()->gameObject().activeSelf());
     EXPECT_TRUE(NetworkManager::Instance()->IsQuickMatch());
+}
+
+// The 1-vs-1 panel's reward button opens the list of what each paid map costs and pays,
+// and "All In"; a second tap closes it.
+TEST_F(MainSceneTest, TheRewardButtonListsEachPaidMapsFeeAndReward) {
+    Device d(folder);
+    UI::UIHome* home = d.Home();
+    home->SetActiveMapUI();
+    Engine::GameObject* button = home->multiMapUICanvas->gameObject().Find("MatchReward");
+    ASSERT_NE(button, nullptr);
+    UI::UIPopup* list = home->matchRewardPopup.Get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->IsDisplayed());
+    button->GetComponent<Engine::Button>()->onClick.Invoke();
+    d.Step(1);
+    EXPECT_TRUE(list->IsDisplayed());
+    // Each row: the map's name, its fee, its reward.
+    std::vector<std::string> rows;
+    std::vector<Engine::Text*> texts = list->gameObject().GetComponentsInChildren<Engine::Text>();
+    for (size_t i = 0; i + 2 < texts.size(); ++i)
+        if (texts[i]->gameObject().name == "Name" && !texts[i]->text.empty())
+            rows.push_back(texts[i]->text + " " + texts[i + 1]->text + " " + texts[i + 2]->text);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows.front(), "PalmPoint 100 200");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Discovery 300 600"), 1);
+    EXPECT_EQ(rows.back().rfind("All In ", 0), 0u) << rows.back();
+    for (const std::string& row : rows) {
+        EXPECT_EQ(row.rfind("Quick Match", 0), std::string::npos);
+        EXPECT_EQ(row.rfind("PracticeRange", 0), std::string::npos);  // nothing to pay or win
+    }
+    button->GetComponent<Engine::Button>()->onClick.Invoke();
+    d.Step(1);
+    EXPECT_FALSE(list->IsDisplayed());
 }
 
 // After a won match the home tab offers the newbie packs once, unless both are bought;
@@ -745,6 +783,44 @@ TEST_F(MainSceneTest, TheSevenDayRewardOpensAfterTheLoadAndTheTopBarOpensMailAnd
     EXPECT_TRUE(top->achievementBadge->activeSelf());
     achievements->Show(true);
     EXPECT_FALSE(top->achievementBadge->activeSelf());
+}
+
+// The top bar's picture opens the player's own card (the one the leaderboard's rows open
+// too); a friend's invitation shows its inviter's name; a reward box beyond the balance
+// says which currency is short.
+TEST_F(MainSceneTest, TheTopBarsPictureShowsTheOwnProfileAndTheAccountsPopupsAreThere) {
+    std::filesystem::create_directories(folder / "device");
+    SignedInDevice d(folder);
+    ASSERT_TRUE(d.SignInAsGuest());
+    auto* top = d.Screens()->GetUIComponent<UI::UISideMenuTop>("sideMenuTop");
+    auto* profile = d.Screens()->GetPopupComponent<UI::ProfilePopup>("profile");
+    ASSERT_TRUE(top && profile);
+    EXPECT_EQ(top->profilePopup.Get(), profile);
+    EXPECT_FALSE(profile->IsDisplayed());
+    PlayerData::Instance()->playerInfoData.name = "Guest One";
+    top->imagePlayerProfile->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(profile->IsDisplayed());
+    EXPECT_EQ(profile->textName->text, "Guest One");
+    EXPECT_FALSE(profile->matchOnButtonObj->activeSelf());  // no match with oneself
+    profile->Hide(false);
+
+    auto* invitation = d.Screens()->GetPopupComponent<UI::FriendMatchPopup>();
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_FALSE(invitation->IsDisplayed());
+    ASSERT_TRUE(AccountScreens::Of(d.world).ShowFriendMatchPopup("Alice", [] {}));
+    EXPECT_TRUE(invitation->IsDisplayed());
+    EXPECT_EQ(invitation->messageText->text, "Alice");
+
+    for (const char* id : {"jewelryNotEnoughPopup", "coinNotEnoughPopup"}) {
+        SCOPED_TRACE(id);
+        UI::UIPopup* shortOf = d.Screens()->GetPopup(id);
+        ASSERT_NE(shortOf, nullptr);
+        EXPECT_FALSE(shortOf->IsDisplayed());
+        EXPECT_TRUE(RewardScreens::Of(d.world).ShowPopup(id, true));
+        EXPECT_TRUE(shortOf->IsDisplayed());
+        EXPECT_FALSE(shortOf->messageText->text.empty());
+        shortOf->Hide(false);
+    }
 }
 
 }  // namespace
