@@ -13,23 +13,34 @@ FrameBuffer::~FrameBuffer() {
 
 void FrameBuffer::Release() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (resolved_) glDeleteFramebuffers(1, &resolved_);
+    framebuffer_ = resolved_ = 0;
+    attached_ = false;
+    ReleaseStorage();
+}
+
+void FrameBuffer::ReleaseStorage() {
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    if (resolved_) glDeleteFramebuffers(1, &resolved_);
     if (resolvedColor_) glDeleteRenderbuffers(1, &resolvedColor_);
-    framebuffer_ = color_ = depth_ = resolved_ = resolvedColor_ = 0;
+    color_ = depth_ = resolvedColor_ = 0;
+    attached_ = false;
 }
 
 bool FrameBuffer::Resize(int width, int height, int samples) {
+    Allocate(width, height, samples);
+    return Attach();
+}
+
+void FrameBuffer::Allocate(int width, int height, int samples) {
     GLint most = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     samples = std::clamp(samples, 1, std::max(static_cast<int>(most), 1));
-    if (framebuffer_ && width == width_ && height == height_ && samples == samples_) return true;
-    Release();
+    if (color_ && width == width_ && height == height_ && samples == samples_) return;
+    ReleaseStorage();
     width_ = width;
     height_ = height;
     samples_ = samples;
-    glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &color_);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
@@ -40,21 +51,34 @@ bool FrameBuffer::Resize(int width, int height, int samples) {
     // packing a depth-and-stencil buffer needs (nothing draws with stencil).
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
                                      GL_DEPTH_COMPONENT32F, width, height);
+    if (samples > 1) {
+        glGenRenderbuffers(1, &resolvedColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+bool FrameBuffer::Attach() {
+    if (!color_) return false;
+    if (attached_) return true;
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (resolved_) glDeleteFramebuffers(1, &resolved_);
+    framebuffer_ = resolved_ = 0;
+    glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (samples > 1) {
+    if (resolvedColor_) {
         glGenFramebuffers(1, &resolved_);
-        glGenRenderbuffers(1, &resolvedColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, resolved_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   resolvedColor_);
         complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     }
+    attached_ = complete;
     return complete;
 }
 
@@ -80,17 +104,25 @@ void FrameBuffer::BlitToWindow(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
-PngFile::Image FrameBuffer::Read(bool fromWindow) const {
+PngFile::Image FrameBuffer::ReadAsIs(bool fromWindow) const {
     PngFile::Image image;
     image.width = width_;
     image.height = height_;
-    const size_t row = static_cast<size_t>(width_) * 4;
-    image.rgba.resize(row * height_);
+    image.bottomUp = true;
+    image.opaque = true;
+    image.rgba.resize(static_cast<size_t>(width_) * 4 * height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : picture());
     if (fromWindow) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    return image;
+}
+
+PngFile::Image FrameBuffer::Read(bool fromWindow) const {
+    PngFile::Image image = ReadAsIs(fromWindow);
+    image.bottomUp = image.opaque = false;
+    const size_t row = static_cast<size_t>(width_) * 4;
     // GL's rows run bottom to top.
     std::vector<uint8_t> swap(row);
     for (int y = 0; y < height_ / 2; ++y) {

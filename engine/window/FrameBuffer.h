@@ -17,6 +17,12 @@ public:
     // Creates or resizes it (the context must be current) with `samples` a
     // pixel (1: none; more than GL offers: GL's most); false when GL refuses.
     bool Resize(int width, int height, int samples = 1);
+    // Resize in two steps: the storage, megabytes the driver clears, on any
+    // context sharing objects with the drawing one (so on another thread
+    // meanwhile); then, once that context has finished, the frame buffer
+    // object on the drawing context (false when GL refuses).
+    void Allocate(int width, int height, int samples = 1);
+    bool Attach();
     void Bind() const;
     // Turns the samples into the finished picture (nothing with one sample);
     // after drawing, before showing or reading.
@@ -26,6 +32,9 @@ public:
     // Reads the bound read buffer (this one, or the window's with `fromWindow`)
     // into an opaque picture, rows top to bottom.
     PngFile::Image Read(bool fromWindow = false) const;
+    // The same as GL has it, for PngFile::Write (bottomUp and opaque set):
+    // no pass over the pixels to turn or fill them.
+    PngFile::Image ReadAsIs(bool fromWindow = false) const;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -33,6 +42,7 @@ public:
 
 private:
     void Release();
+    void ReleaseStorage();
     // The picture that is shown and read: the resolved one when multisampled.
     unsigned picture() const { return resolved_ ? resolved_ : framebuffer_; }
     unsigned framebuffer_ = 0;
@@ -41,6 +51,7 @@ private:
     unsigned resolved_ = 0, resolvedColor_ = 0;
     int samples_ = 1;
     int width_ = 0, height_ = 0;
+    bool attached_ = false;  // the frame buffer objects are of the current storage
 };
 
 }  // namespace Engine

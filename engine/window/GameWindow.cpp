@@ -128,23 +128,37 @@ void GameWindow::OpenOffscreen() {
         return;
     }
     gl_ = std::move(gl);
+    target_ = std::make_unique<FrameBuffer>();
     // The sprite atlas, the largest upload, goes up on a second context of the
     // same objects while this one makes the rest and the game draws its first
-    // scene.
-    if (!options_.spriteAtlas.empty())
-        atlasStart_ = std::thread([this, share = gl_.get()] { LoadAtlas(*share); });
+    // scene; the picture's storage goes first there.
+    std::future<bool> storage;
+    if (!options_.spriteAtlas.empty()) {
+        std::promise<bool> made;
+        storage = made.get_future();
+        atlasStart_ = std::thread([this, share = gl_.get(), made = std::move(made)]() mutable {
+            LoadAtlas(*share, std::move(made));
+        });
+    }
     MakeDrawers({});
-    if (!target_->Resize(width_, height_, Samples()))
+    if (!storage.valid() || !storage.get()) target_->Allocate(width_, height_, Samples());
+    if (!target_->Attach())
         startLog_.push_back({true, "window: no frame buffer of " + std::to_string(width_) + "x" +
                                        std::to_string(height_)});
     gl_->Release();
 }
 
 // On the atlas thread.
-void GameWindow::LoadAtlas(const GlContext& share) {
+void GameWindow::LoadAtlas(const GlContext& share, std::promise<bool> storage) {
     std::string error;
     std::unique_ptr<GlContext> context = GlContext::Offscreen(error, &share);
-    if (!context) return;  // loaded on the World's thread instead
+    if (!context) {
+        storage.set_value(false);
+        return;  // the storage made on the start-up thread, the atlas on the World's, instead
+    }
+    target_->Allocate(width_, height_, Samples());
+    context->Finish();  // whole before the drawing context attaches it
+    storage.set_value(true);
     auto atlas = std::make_unique<SpriteAtlas>();
     if (atlas->Load(options_.spriteAtlas, atlasError_)) {
         context->Finish();  // whole before another context samples it
@@ -167,7 +181,7 @@ void GameWindow::AwaitAtlas() const {
 }
 
 void GameWindow::MakeDrawers(const std::filesystem::path& spriteAtlas) {
-    target_ = std::make_unique<FrameBuffer>();
+    if (!target_) target_ = std::make_unique<FrameBuffer>();
     drawer_ = std::make_unique<DrawListRenderer>(spriteAtlas);
     scene_ = std::make_unique<SceneRenderer>();
     drawer_->fontPath = fontPath_;
@@ -422,18 +436,23 @@ void GameWindow::Run(int maxFrames) {
     }
 }
 
-std::optional<PngFile::Image> GameWindow::ReadPixels() {
+std::optional<PngFile::Image> GameWindow::ReadPixels(bool asIs) {
     if (!IsOpen()) return std::nullopt;
     if (!rendered_) Render();
     gl_->MakeCurrent();
     // A window's picture is read from the window's own back buffer, where the
     // frame is copied as it would be shown.
     if (window_) target_->BlitToWindow(width_, height_);
-    return target_->Read(window_ != nullptr);
+    return asIs ? target_->ReadAsIs(window_ != nullptr) : target_->Read(window_ != nullptr);
+}
+
+std::optional<PngFile::Image> GameWindow::ReadPixels() {
+    return ReadPixels(false);
 }
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
-    std::optional<PngFile::Image> image = ReadPixels();
+    // Written as read: the PNG writer turns the rows itself.
+    std::optional<PngFile::Image> image = ReadPixels(true);
     if (!image) {
         if (error) *error = "cannot read the picture: no drawing context";
         return false;

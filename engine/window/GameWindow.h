@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,10 +93,14 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
 private:
+    // `asIs`: as FrameBuffer::ReadAsIs gives it.
+    std::optional<PngFile::Image> ReadPixels(bool asIs);
     // The GL side of the picture: context, frame buffer, drawers.
     void OpenOffscreen();
     void MakeDrawers(const std::filesystem::path& spriteAtlas);
-    void LoadAtlas(const GlContext& share);
+    // Also makes the picture's storage first, saying when it is there (false:
+    // not made).
+    void LoadAtlas(const GlContext& share, std::promise<bool> storage);
     // Hands the atlas loaded meanwhile to the drawer (loading it here when no
     // second context could be had).
     void AwaitAtlas() const;

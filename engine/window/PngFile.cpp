@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -82,6 +83,11 @@ struct Band {
     bool ok = false;
 };
 
+// Each byte of `a` minus the same byte of `b`, no borrow between them.
+uint32_t ByteDifferences(uint32_t a, uint32_t b) {
+    return ((a | 0x80808080u) - (b & 0x7F7F7F7Fu)) ^ ((a ^ ~b) & 0x80808080u);
+}
+
 void Squeeze(const PngFile::Image& image, int channels, Band& band) {
     const size_t width = static_cast<size_t>(image.width);
     const size_t line = 1 + width * channels;
@@ -89,15 +95,25 @@ void Squeeze(const PngFile::Image& image, int channels, Band& band) {
     band.rawSize = line * band.rows;
     auto raw = std::make_unique_for_overwrite<uint8_t[]>(band.rawSize);
     for (int r = 0; r < band.rows; ++r) {
-        const uint8_t* from = image.rgba.data() + (band.firstRow + r) * width * 4;
+        const int row = band.firstRow + r;
+        const uint8_t* from =
+            image.rgba.data() + (image.bottomUp ? image.height - 1 - row : row) * width * 4;
         uint8_t* to = raw.get() + r * line;
         *to++ = 1;  // SUB
-        uint8_t left[4] = {0, 0, 0, 0};
-        for (size_t x = 0; x < width; ++x, from += 4, to += channels)
-            for (int c = 0; c < channels; ++c) {
-                to[c] = static_cast<uint8_t>(from[c] - left[c]);
-                left[c] = from[c];
-            }
+        // A pixel at a time, its bytes minus the pixel's to the left; RGB
+        // keeps the first three (the fourth is overwritten by the next).
+        uint32_t left = 0;
+        for (size_t x = 0; x + 1 < width; ++x, from += 4, to += channels) {
+            uint32_t pixel;
+            std::memcpy(&pixel, from, 4);
+            const uint32_t d = ByteDifferences(pixel, left);
+            std::memcpy(to, &d, 4);
+            left = pixel;
+        }
+        uint32_t pixel;
+        std::memcpy(&pixel, from, 4);
+        const uint32_t d = ByteDifferences(pixel, left);
+        std::memcpy(to, &d, channels);
     }
     band.adler = adler32_z(1, raw.get(), band.rawSize);
     z_stream z{};
@@ -218,7 +234,7 @@ bool PngFile::Write(const std::filesystem::path& file, const Image& image, std::
         return false;
     }
     std::string pngError;
-    bool ok = WriteImage(out.get(), image, IsOpaque(image), pngError);
+    bool ok = WriteImage(out.get(), image, image.opaque || IsOpaque(image), pngError);
     bool closed = std::fclose(out.release()) == 0;
     std::error_code ec;
     if (!ok || !closed) {

@@ -14,6 +14,10 @@ public:
         int width = 0;
         int height = 0;
         std::vector<uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
+        // As GL reads a picture back: rows bottom to top, and an alpha that
+        // means nothing (written as RGB). Only Write takes these.
+        bool bottomUp = false;
+        bool opaque = false;
     };
     // Largest side accepted when reading: a damaged or hostile header cannot
     // make us allocate gigabytes.

@@ -89,6 +89,16 @@ TEST_F(Offscreen, DrawsThePictureAtTheAskedSizeAndSizesTheScreen) {
     for (int y = 0; y < 480; y += 8)
         for (int x = 0; x < 270; x += 8) colours.insert(pixel(x, y));
     EXPECT_GE(colours.size(), 3u);
+    // The screenshot is the same picture, upright.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("window-shot-" +
+                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+    std::string error;
+    ASSERT_TRUE(window->SaveScreenshot(file, &error)) << error;
+    auto saved = PngFile::Read(file, &error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->rgba, image->rgba);
 }
 
 TEST_F(Offscreen, MouseIsTouchWithTheOriginAtTheBottomLeft) {

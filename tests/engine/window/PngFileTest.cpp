@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +26,7 @@ protected:
 // as RGB and read back opaque. A tall picture is squeezed in bands that join
 // into one stream.
 TEST_F(PngFiles, WritesAndReadsBackEveryPixel) {
-    const struct { int width, height; } sizes[] = {{7, 3}, {131, 517}};
+    const struct { int width, height; } sizes[] = {{1, 5}, {7, 3}, {131, 517}};
     for (auto [width, height] : sizes)
         for (bool opaque : {false, true}) {
             SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
@@ -51,6 +52,37 @@ TEST_F(PngFiles, WritesAndReadsBackEveryPixel) {
             EXPECT_EQ(back->height, height);
             EXPECT_EQ(back->rgba, image.rgba);
         }
+}
+
+// A picture as GL reads it back: rows bottom to top, alpha left as the
+// driver had it. It is written upright and opaque.
+TEST_F(PngFiles, WritesAPictureAsReadBackUprightAndOpaque) {
+    const struct { int width, height; } sizes[] = {{1, 1}, {2, 3}, {131, 517}};
+    for (auto [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        PngFile::Image image;
+        image.width = width;
+        image.height = height;
+        image.bottomUp = image.opaque = true;
+        uint32_t noise = 12345;
+        for (int i = 0; i < width * height * 4; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            image.rgba.push_back(static_cast<uint8_t>(noise >> 16));
+        }
+        std::string error;
+        ASSERT_TRUE(PngFile::Write(dir / "a.png", image, &error)) << error;
+        auto back = PngFile::Read(dir / "a.png", &error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(back->rgba.size(), image.rgba.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* was = &image.rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+                const uint8_t* is = &back->rgba[(static_cast<size_t>(y) * width + x) * 4];
+                ASSERT_EQ((std::array<int, 4>{is[0], is[1], is[2], is[3]}),
+                          (std::array<int, 4>{was[0], was[1], was[2], 255}))
+                    << "at " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(PngFiles, RefusesBadPicturesAndDamagedFiles) {
