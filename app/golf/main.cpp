@@ -232,6 +232,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The graphics driver loads while the rest starts.
+    Engine::GameWindow::StartLoading(options);
+
     // The menu signs in to an account kept in the data folder; a game started
     // from the command line needs none.
     const bool menu = !practice && !courseGiven && !quickMatch && tab.empty();

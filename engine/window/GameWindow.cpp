@@ -48,6 +48,10 @@ bool IsHeadlessDriver(const char* driver) {
 
 }  // namespace
 
+void GameWindow::StartLoading(const Options& options) {
+    if (options.offscreen || !MayHaveDisplay()) GlContext::StartOffscreenDriver();
+}
+
 GameWindow::GameWindow(World& world, SceneStyle style, Options options)
     : world_(world), options_(std::move(options)), extractor_(std::move(style)) {
     if (extractor_.style().fontPath.empty()) extractor_.style().fontPath = Font::DefaultPath();

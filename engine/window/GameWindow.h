@@ -54,6 +54,9 @@ public:
     static constexpr int kReferenceHeight = 1920;
 
     GameWindow(World& world, SceneStyle style, Options options);
+    // For the first thing a program does: when a window with `options` would
+    // draw offscreen, starts loading the driver meanwhile.
+    static void StartLoading(const Options& options);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -5,19 +5,30 @@
 #include <epoxy/gl.h>
 
 #include <mutex>
+#include <thread>
 
 namespace Engine {
 
 namespace {
 
 // One EGL display serves every offscreen context of the process; it is never
-// terminated, so a context may outlive another's window.
+// terminated, so a context may outlive another's window. It may be started on
+// a thread of its own, waited for when the process ends: this is made before
+// main and gone after everything else.
+struct OffscreenDriver {
+    std::once_flag once;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    std::string why;
+    std::thread start;
+    ~OffscreenDriver() {
+        if (start.joinable()) start.join();
+    }
+} driver;
+
 EGLDisplay OffscreenDisplay(std::string& error) {
-    static std::once_flag once;
-    static EGLDisplay display = EGL_NO_DISPLAY;
-    static std::string why;
-    std::call_once(once, [] {
+    std::call_once(driver.once, [] {
         // Surfaceless needs no X server, no GPU and no device node.
+        EGLDisplay display = EGL_NO_DISPLAY;
         if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
             display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
                                                nullptr);
@@ -25,22 +36,33 @@ EGLDisplay OffscreenDisplay(std::string& error) {
         EGLint major = 0, minor = 0;
         if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
             display = EGL_NO_DISPLAY;
-            why = "no EGL display";
+            driver.why = "no EGL display";
         }
+        driver.display = display;
     });
-    if (display == EGL_NO_DISPLAY) {
-        error = why;
-        return display;
+    if (driver.display == EGL_NO_DISPLAY) {
+        error = driver.why;
+        return EGL_NO_DISPLAY;
     }
     // The API is chosen per thread, and contexts are made on more than one.
     if (!eglBindAPI(EGL_OPENGL_API)) {
         error = "EGL cannot bind OpenGL";
         return EGL_NO_DISPLAY;
     }
-    return display;
+    return driver.display;
 }
 
 }  // namespace
+
+void GlContext::StartOffscreenDriver() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        driver.start = std::thread([] {
+            std::string error;
+            OffscreenDisplay(error);
+        });
+    });
+}
 
 std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window, std::string& error) {
     std::unique_ptr<GlContext> c(new GlContext);

@@ -21,6 +21,10 @@ public:
     // (for loading on another thread).
     static std::unique_ptr<GlContext> Offscreen(std::string& error,
                                                 const GlContext* share = nullptr);
+    // Starts loading and initialising the offscreen driver, the slowest part
+    // of the first Offscreen, on a thread of its own; that call then waits
+    // for it. Ends with the process, which waits for it.
+    static void StartOffscreenDriver();
 
     void MakeCurrent();
     // Leaves it current on no thread, so that another may take it.
