@@ -137,7 +137,7 @@ std::optional<std::string> DataFolder::ReadText(std::string_view name) const {
     return text;
 }
 
-bool DataFolder::WriteText(std::string_view name, std::string_view text) {
+bool DataFolder::WriteText(std::string_view name, std::string_view text, bool sync) {
     std::optional<fs::path> path = Resolve(name);
     if (!path) return false;
 
@@ -179,8 +179,8 @@ bool DataFolder::WriteText(std::string_view name, std::string_view text) {
     }
     if (simulatedWriteFailure) return discard("write", "simulated failure");
 
-    if (Fails(WriteStage::Sync)) return discard("sync", "simulated failure");
-    if (::fsync(fd) != 0) return discard("sync", ErrorText(errno));
+    if (sync && Fails(WriteStage::Sync)) return discard("sync", "simulated failure");
+    if (sync && ::fsync(fd) != 0) return discard("sync", ErrorText(errno));
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return discard("write", ErrorText(errno));
@@ -188,6 +188,7 @@ bool DataFolder::WriteText(std::string_view name, std::string_view text) {
     if (Fails(WriteStage::Rename)) return discard("rename", "simulated failure");
     if (::rename(temp.data(), path->c_str()) != 0) return discard("rename", ErrorText(errno));
 
+    if (!sync) return true;
     // Make the rename itself survive a power cut; the data is safe either way.
     int dir = ::open(path->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

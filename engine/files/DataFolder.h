@@ -20,7 +20,8 @@ enum class WriteStage { Open, Write, Sync, Rename };
 // line, and the call answers as for a missing file.
 //
 // Every write is atomic: the text goes to a temporary file beside the target,
-// is flushed to the disk and renamed over the target. On any failure the old
+// is flushed to the disk (unless the caller waives it) and renamed over the
+// target. On any failure the old
 // file stays as it was, the temporary file is removed, a log line says why
 // and the write answers false.
 class DataFolder {
@@ -43,7 +44,10 @@ public:
     // Whole content; nothing for a missing file (quietly) or one that cannot
     // be read or is over MaxReadBytes (with a log line naming it).
     std::optional<std::string> ReadText(std::string_view name) const;
-    bool WriteText(std::string_view name, std::string_view text);
+    // `sync` false: still atomic for the program (the old file or the new one),
+    // but not waited onto the disk, which a power cut may undo; for logs
+    // rewritten often.
+    bool WriteText(std::string_view name, std::string_view text, bool sync = true);
     // True when a file was removed; false when there was none or it could not
     // be removed (the latter logged).
     bool Delete(std::string_view name);

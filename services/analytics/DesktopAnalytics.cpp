@@ -119,7 +119,9 @@ void DesktopAnalytics::Write(std::string line) {
     std::string text;
     text.reserve(fileBytes_);
     for (const auto& l : fileLines_) text += l + "\n";
-    world_.dataFolder().WriteText(FileName, text);
+    // Rewritten at every report, several times a start: replaced whole, but not
+    // waited onto the disk each time.
+    world_.dataFolder().WriteText(FileName, text, false);
 }
 
 }  // namespace Services

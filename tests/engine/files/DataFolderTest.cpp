@@ -94,28 +94,34 @@ TEST_F(DataFolderTest, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(folder.ReadText("sub/in.bytes"), "ok");
 }
 
+// Synced or not (a write not waited onto the disk has no sync stage), a
+// write is all or nothing.
 TEST_F(DataFolderTest, AFailedWriteAtAnyStageKeepsTheOldFile) {
     const WriteStage stages[] = {WriteStage::Open, WriteStage::Write, WriteStage::Sync,
                                  WriteStage::Rename};
-    for (WriteStage stage : stages) {
-        DataFolder folder(base, log);
-        ASSERT_TRUE(folder.WriteText("/LoginInfo.bytes", "old content"));
-        folder.faultHook = [stage](WriteStage s) { return s == stage; };
-        log.ClearCaptured();
-        EXPECT_FALSE(folder.WriteText("/LoginInfo.bytes", "new content that is longer"));
-        EXPECT_EQ(folder.ReadText("/LoginInfo.bytes"), "old content");
-        EXPECT_TRUE(log.Contains("Could not write /LoginInfo.bytes")) << int(stage);
-        // A new file that fails is simply not there.
-        EXPECT_FALSE(folder.WriteText("/new.bytes", "x"));
-        EXPECT_FALSE(folder.Exists("/new.bytes"));
-        // No temporary file is left behind.
-        EXPECT_EQ(Listing(base), std::vector<std::string>{"LoginInfo.bytes"}) << int(stage);
+    for (bool sync : {true, false})
+        for (WriteStage stage : stages) {
+            if (!sync && stage == WriteStage::Sync) continue;
+            SCOPED_TRACE(std::string(sync ? "synced" : "not synced") + ", stage " +
+                         std::to_string(int(stage)));
+            DataFolder folder(base, log);
+            ASSERT_TRUE(folder.WriteText("/LoginInfo.bytes", "old content", sync));
+            folder.faultHook = [stage](WriteStage s) { return s == stage; };
+            log.ClearCaptured();
+            EXPECT_FALSE(folder.WriteText("/LoginInfo.bytes", "new content that is longer", sync));
+            EXPECT_EQ(folder.ReadText("/LoginInfo.bytes"), "old content");
+            EXPECT_TRUE(log.Contains("Could not write /LoginInfo.bytes"));
+            // A new file that fails is simply not there.
+            EXPECT_FALSE(folder.WriteText("/new.bytes", "x", sync));
+            EXPECT_FALSE(folder.Exists("/new.bytes"));
+            // No temporary file is left behind.
+            EXPECT_EQ(Listing(base), std::vector<std::string>{"LoginInfo.bytes"});
 
-        folder.faultHook = nullptr;
-        EXPECT_TRUE(folder.WriteText("/LoginInfo.bytes", "new"));
-        EXPECT_EQ(folder.ReadText("/LoginInfo.bytes"), "new");
-        fs::remove_all(base);
-    }
+            folder.faultHook = nullptr;
+            EXPECT_TRUE(folder.WriteText("/LoginInfo.bytes", "new", sync));
+            EXPECT_EQ(folder.ReadText("/LoginInfo.bytes"), "new");
+            fs::remove_all(base);
+        }
 }
 
 TEST_F(DataFolderTest, RealFailuresAreReportedAndLeaveNothingBehind) {
