@@ -30,6 +30,7 @@ public:
     bool Send(ConnectionId connection, std::span<const uint8_t> packet) override;
     void Disconnect(ConnectionId connection) override;
     bool Poll(TransportEvent& event) override;
+    void KeepAlive() override;
     void Stop() override;
     bool IsActive() const override { return host_ != nullptr; }
     std::string Describe() const override;
@@ -39,6 +40,8 @@ public:
 
 private:
     bool CreateHost(bool server);
+    // Takes one ENet event into `pending_`; false when none was waiting.
+    bool ServiceOnce();
 
     Settings settings_;
     void* host_ = nullptr;  // ENetHost, kept out of the header

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/scene/World.h"
 
@@ -63,6 +64,20 @@ void SceneManager::EndOfFrame() {
     }
 }
 
+double SceneManager::Now() const {
+    if (loadClock) return loadClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SceneManager::KeepAliveIfDue() {
+    if (!building_) return;
+    const double now = Now();
+    if (now - lastKeepAlive_ < keepAliveInterval) return;
+    lastKeepAlive_ = now;
+    world_.KeepAlive();
+}
+
 void SceneManager::Activate(const std::string& name) {
     World::Scope scope(world_);
     std::unique_ptr<Scene> old = std::move(world_.active_);
@@ -71,7 +86,12 @@ void SceneManager::Activate(const std::string& name) {
     world_.StructureChanged();
     world_.UnloadScene(*old);
     old->isLoaded_ = false;
+    building_ = true;
+    lastKeepAlive_ = Now();
+    world_.KeepAlive();
     builders_[name](world_, *world_.active_);
+    building_ = false;
+    world_.KeepAlive();
     sceneLoaded.Invoke(*world_.active_);
     activeSceneChanged.Invoke(*old, *world_.active_);
 }

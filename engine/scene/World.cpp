@@ -196,6 +196,10 @@ void World::EndOfFrame() {
     prefs_->SaveIfDirty();
 }
 
+void World::KeepAlive() {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->KeepAlive();
+}
+
 void World::RunFrames(int frames, float deltaTime) {
     for (int i = 0; i < frames; ++i) Step(deltaTime);
 }
@@ -298,6 +302,7 @@ void World::ObjectDeactivated(GameObject& g) {
 // ---- objects -----------------------------------------------------------------
 
 GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+    sceneManager_.KeepAliveIfDue();
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* g = owned.get();
     StructureChanged();

@@ -176,6 +176,36 @@ TEST(EnetTransport, SilentPeerIsDroppedAfterTheTimeout) {
     EXPECT_TRUE(PumpUntil({&srv}, [&] { return srv.Count(Kind::Disconnected) == 1; }));
 }
 
+// A client busy for well over the time-out that keeps its link alive between
+// the steps of its work stays connected, and what came meanwhile waits for it.
+TEST(EnetTransport, APeerKeptAliveThroughLongWorkStaysAndMissesNothing) {
+    EnetTransport::Settings s;
+    s.port = 0;
+    s.timeoutMs = 300;
+    auto server = std::make_unique<EnetTransport>(s);
+    ASSERT_TRUE(server->StartServer());
+    s.port = server->BoundPort();
+    Side srv{std::move(server), {}};
+    Side cli{std::make_unique<EnetTransport>(s), {}};
+    ASSERT_TRUE(cli.t->Connect());
+    ASSERT_TRUE(PumpUntil({&srv, &cli}, [&] {
+        return srv.Count(Kind::Connected) == 1 && cli.Count(Kind::Connected) == 1;
+    }));
+    constexpr uint8_t kPackets = 20;
+    for (uint8_t i = 0; i < kPackets; ++i) {
+        ASSERT_TRUE(srv.t->Send(srv.FirstConnected(), Bytes{i}));
+        srv.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cli.t->KeepAlive();
+    }
+    ASSERT_TRUE(PumpUntil({&srv, &cli}, [&] { return cli.Packets().size() >= kPackets; }));
+    EXPECT_EQ(srv.Count(Kind::Disconnected), 0u);
+    EXPECT_EQ(cli.Count(Kind::Disconnected), 0u);
+    std::vector<Bytes> expected;
+    for (uint8_t i = 0; i < kPackets; ++i) expected.push_back(Bytes{i});
+    EXPECT_EQ(cli.Packets(), expected);
+}
+
 TEST(EnetTransport, ConnectingToAClosedPortFailsWithinTheTimeout) {
     EnetTransport::Settings s;
     s.port = 0;

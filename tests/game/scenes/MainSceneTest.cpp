@@ -433,7 +433,8 @@ TEST_F(MainSceneTest, TheCarouselRemembersTheLastMapAcrossARestart) {
 // relay it is given, or finds nobody and plays the computer.
 struct PlayingDevice {
     PlayingDevice(const std::filesystem::path& folder,
-                  const std::shared_ptr<Services::LocalRelay>& relay = nullptr)
+                  const std::shared_ptr<Services::LocalRelay>& relay = nullptr,
+                  const std::function<void(CourseScene::Options&)>& course = {})
         : world(World::Options{folder.filename().string(), folder.string()}) {
         World::Scope s(world);
         world.log.echoToStderr = false;
@@ -446,6 +447,7 @@ struct PlayingDevice {
         MainScene::Options options;
         options.course.swingScreen = false;
         if (relay) options.course.relay = [relay] { return relay->CreateLink(); };
+        if (course) course(options.course);
         MainScene::Register(world, options);
         world.sceneManager().LoadScene(NetworkManager::MainSceneName);
         Step();
@@ -595,6 +597,47 @@ TEST_F(MainSceneTest, TwoPlayersMeetThroughTheRelayFromTheirHomeTabs) {
     EXPECT_EQ(a.Net()->GameType(), EGameType::Multiplay);
     EXPECT_EQ(b.Net()->GameType(), EGameType::Multiplay);
     EXPECT_NE(a.Net()->IsServer(), b.Net()->IsServer());
+}
+
+// One device builds its course for longer than the relay waits for a silent
+// device, while the other plays on: the slow one is not taken for gone, and the
+// game starts on both.
+TEST_F(MainSceneTest, ADeviceSlowToBuildItsCourseStaysInTheMatch) {
+    double now = 0;
+    Services::RelayServiceSettings settings;
+    settings.clock = [&now] { return now; };
+    settings.silenceTimeout = 2;
+    auto relay = std::make_shared<Services::LocalRelay>(settings);
+    PlayingDevice a(folder / "a", relay);
+    int pieces = 0;
+    PlayingDevice b(folder / "b", relay, [&](CourseScene::Options& course) {
+        course.dress = [&](World& w, const CourseScene::Parts&) {
+            // Five seconds in ten pieces; the other device's frames go on meanwhile.
+            for (int i = 0; i < 10; ++i, ++pieces) {
+                now += 0.5;
+                a.world.Step(0.5f);
+                w.CreateGameObject("Piece");
+            }
+        };
+    });
+    b.world.sceneManager().loadClock = [&now] { return now; };
+    auto step = [&] {
+        a.Step();
+        b.Step();
+        now += kFrame;
+    };
+    a.Tap("PracticeRange");
+    for (int i = 0; i < 60; ++i) step();
+    b.Tap("");
+    auto playing = [](PlayingDevice& d) {
+        World::Scope s(d.world);
+        return d.Scene() == "PracticeRange_00" && d.Net()->ConnectPlayerCount() == 2 &&
+               GameManager::Instance() && GameManager::Instance()->IsGameplaying();
+    };
+    for (int i = 0; i < 2400 && !(playing(a) && playing(b)); ++i) step();
+    EXPECT_EQ(pieces, 10);
+    EXPECT_TRUE(playing(a)) << a.Scene();
+    EXPECT_TRUE(playing(b)) << b.Scene();
 }
 
 
