@@ -41,6 +41,7 @@ Scene& SceneManager::GetActiveScene() const {
 }
 
 void SceneManager::EndOfFrame() {
+    loading_ = false;
     // Loads run one at a time, in request order.
     while (!pending_.empty()) {
         Pending& p = pending_.front();
@@ -71,7 +72,7 @@ double SceneManager::Now() const {
 }
 
 void SceneManager::KeepAliveIfDue() {
-    if (!building_) return;
+    if (!loading_) return;
     const double now = Now();
     if (now - lastKeepAlive_ < keepAliveInterval) return;
     lastKeepAlive_ = now;
@@ -84,13 +85,13 @@ void SceneManager::Activate(const std::string& name) {
     // The old scene's objects go first, except those kept across loads.
     world_.active_ = std::make_unique<Scene>(name, BuildIndex(name));
     world_.StructureChanged();
+    // The load lasts until the new objects have started, in the next frame.
+    loading_ = true;
+    lastKeepAlive_ = Now();
     world_.UnloadScene(*old);
     old->isLoaded_ = false;
-    building_ = true;
-    lastKeepAlive_ = Now();
     world_.KeepAlive();
     builders_[name](world_, *world_.active_);
-    building_ = false;
     world_.KeepAlive();
     sceneLoaded.Invoke(*world_.active_);
     activeSceneChanged.Invoke(*old, *world_.active_);

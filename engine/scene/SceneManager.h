@@ -51,7 +51,7 @@ public:
     // the peer like a device gone.
     double keepAliveInterval = 0.1;
     std::function<double()> loadClock;
-    // Called as the load creates objects.
+    // Called as the load creates and starts objects.
     void KeepAliveIfDue();
 
 private:
@@ -65,7 +65,7 @@ private:
     double Now() const;
 
     World& world_;
-    bool building_ = false;
+    bool loading_ = false;
     double lastKeepAlive_ = 0;
     std::map<std::string, Builder> builders_;
     std::vector<std::string> order_;

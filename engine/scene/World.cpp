@@ -166,6 +166,7 @@ void World::RunPendingStarts() {
         if (!c || c->started_ || !c->live_) continue;
         c->started_ = true;
         c->Start();
+        sceneManager_.KeepAliveIfDue();
     }
     pendingStart_.clear();
 }
