@@ -98,53 +98,43 @@ void EnetTransport::Disconnect(ConnectionId connection) {
     peers_.erase(it);
 }
 
-bool EnetTransport::ServiceOnce() {
-    if (!host_) return false;
-    ENetEvent ev;
-    if (enet_host_service(AsHost(host_), &ev, 0) <= 0) return false;
-    switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            ConnectionId id = IdOf(ev.peer);
-            if (id == 0) {  // a client arriving at the server
-                id = nextConnection_++;
-                ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-                enet_peer_timeout(ev.peer, 0, settings_.timeoutMs, settings_.timeoutMs);
-                peers_[id] = ev.peer;
-            }
-            pending_.push_back({TransportEvent::Kind::Connected, id, {}});
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            ConnectionId id = IdOf(ev.peer);
-            ev.peer->data = nullptr;
-            if (id != 0 && peers_.erase(id))
-                pending_.push_back({TransportEvent::Kind::Disconnected, id, {}});
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-            ConnectionId id = IdOf(ev.peer);
-            if (id != 0 && ev.channelID == 0 && peers_.count(id)) {
-                TransportEvent e{TransportEvent::Kind::Data, id, {}};
-                e.data.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
-                pending_.push_back(std::move(e));
-            }
-            enet_packet_destroy(ev.packet);
-            break;
-        }
-        case ENET_EVENT_TYPE_NONE:
-            break;
-    }
-    return true;
-}
-
-void EnetTransport::KeepAlive() {
-    while (ServiceOnce()) {
-    }
-    if (host_) enet_host_flush(AsHost(host_));
-}
-
 bool EnetTransport::Poll(TransportEvent& out) {
-    while (pending_.empty() && ServiceOnce()) {
+    while (pending_.empty() && host_) {
+        ENetEvent ev;
+        int r = enet_host_service(AsHost(host_), &ev, 0);
+        if (r <= 0) break;
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                ConnectionId id = IdOf(ev.peer);
+                if (id == 0) {  // a client arriving at the server
+                    id = nextConnection_++;
+                    ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+                    enet_peer_timeout(ev.peer, 0, settings_.timeoutMs, settings_.timeoutMs);
+                    peers_[id] = ev.peer;
+                }
+                pending_.push_back({TransportEvent::Kind::Connected, id, {}});
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                ConnectionId id = IdOf(ev.peer);
+                ev.peer->data = nullptr;
+                if (id != 0 && peers_.erase(id))
+                    pending_.push_back({TransportEvent::Kind::Disconnected, id, {}});
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                ConnectionId id = IdOf(ev.peer);
+                if (id != 0 && ev.channelID == 0 && peers_.count(id)) {
+                    TransportEvent e{TransportEvent::Kind::Data, id, {}};
+                    e.data.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
+                    pending_.push_back(std::move(e));
+                }
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
     }
     if (pending_.empty()) {
         if (host_) enet_host_flush(AsHost(host_));
@@ -153,6 +143,16 @@ bool EnetTransport::Poll(TransportEvent& out) {
     out = std::move(pending_.front());
     pending_.pop_front();
     return true;
+}
+
+void EnetTransport::KeepAlive() {
+    // Everything ENet has is taken (which acknowledges it) and kept, in order,
+    // behind what was waiting already.
+    std::deque<TransportEvent> kept = std::move(pending_);
+    pending_.clear();
+    TransportEvent e;
+    while (Poll(e)) kept.push_back(std::move(e));
+    pending_ = std::move(kept);
 }
 
 void EnetTransport::Stop() {

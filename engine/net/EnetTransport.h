@@ -40,8 +40,6 @@ public:
 
 private:
     bool CreateHost(bool server);
-    // Takes one ENet event into `pending_`; false when none was waiting.
-    bool ServiceOnce();
 
     Settings settings_;
     void* host_ = nullptr;  // ENetHost, kept out of the header
