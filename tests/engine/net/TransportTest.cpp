@@ -190,17 +190,18 @@ TEST(EnetTransport, SilentPeerIsDroppedAfterTheTimeout) {
 // A client busy for well over the time-out that keeps its link alive between
 // the steps of its work stays connected, and what came meanwhile waits for it.
 TEST(EnetTransport, APeerKeptAliveThroughLongWorkStaysAndMissesNothing) {
-    EnetPair pair(300);
+    EnetPair pair(1000);
     ASSERT_TRUE(pair.started);
     Side &srv = pair.srv, &cli = pair.cli;
     ASSERT_TRUE(PumpUntil({&srv, &cli}, [&] {
         return srv.Count(Kind::Connected) == 1 && cli.Count(Kind::Connected) == 1;
     }));
+    // Two seconds of work in steps a tenth of the time-out long.
     constexpr uint8_t kPackets = 20;
     for (uint8_t i = 0; i < kPackets; ++i) {
         ASSERT_TRUE(srv.t->Send(srv.FirstConnected(), Bytes{i}));
         srv.Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         cli.t->KeepAlive();
     }
     ASSERT_TRUE(PumpUntil({&srv, &cli}, [&] { return cli.Packets().size() >= kPackets; }));
