@@ -64,13 +64,30 @@ std::vector<float> SdlAudioBackend::SynthesizeTone(std::string_view name, int sa
     float fade = 5.f + static_cast<float>((h >> 8) % 8);
     size_t n = static_cast<size_t>(kToneSeconds * sampleRate);
     std::vector<float> out(n);
+    // sin(wt) + 0.3 sin(2wt), fading as exp(-fade t): the two partials turn
+    // and the fade shrinks by a fixed factor each sample, so a course's sounds
+    // cost no sine or exponential per sample when it loads.
+    struct Partial {
+        double cos, sin;  // of its phase
+        double turnCos, turnSin;  // of its step
+        void Turn() {
+            double c = cos * turnCos - sin * turnSin;
+            sin = cos * turnSin + sin * turnCos;
+            cos = c;
+        }
+    };
+    const double step = 2 * std::acos(-1.0) * frequency / sampleRate;
+    Partial first{1, 0, std::cos(step), std::sin(step)};
+    Partial second{1, 0, std::cos(2 * step), std::sin(2 * step)};
+    const double shrink = std::exp(-static_cast<double>(fade) / sampleRate);
+    double decay = 1;
     for (size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / sampleRate;
         float attack = std::min(1.f, t / 0.01f);
-        float decay = std::exp(-t * fade);
-        float wave = std::sin(2 * Mathf::PI * frequency * t) +
-                     0.3f * std::sin(4 * Mathf::PI * frequency * t);
-        out[i] = 0.25f * attack * decay * wave;
+        out[i] = static_cast<float>(0.25 * attack * decay * (first.sin + 0.3 * second.sin));
+        first.Turn();
+        second.Turn();
+        decay *= shrink;
     }
     return out;
 }

@@ -145,6 +145,16 @@ bool EnetTransport::Poll(TransportEvent& out) {
     return true;
 }
 
+void EnetTransport::KeepAlive() {
+    // Everything ENet has is taken (which acknowledges it) and kept, in order,
+    // behind what was waiting already.
+    std::deque<TransportEvent> kept = std::move(pending_);
+    pending_.clear();
+    TransportEvent e;
+    while (Poll(e)) kept.push_back(std::move(e));
+    pending_ = std::move(kept);
+}
+
 void EnetTransport::Stop() {
     if (!host_) return;
     ENetHost* host = AsHost(host_);

@@ -30,6 +30,7 @@ public:
     bool Send(ConnectionId connection, std::span<const uint8_t> packet) override;
     void Disconnect(ConnectionId connection) override;
     bool Poll(TransportEvent& event) override;
+    void KeepAlive() override;
     void Stop() override;
     bool IsActive() const override { return host_ != nullptr; }
     std::string Describe() const override;

@@ -752,6 +752,11 @@ void NetworkSession::SendDirtyState() {
 
 // ---- receiving ----------------------------------------------------------------------------
 
+void NetworkSession::KeepAlive() {
+    if (serverTransport_) serverTransport_->KeepAlive();
+    if (clientTransport_) clientTransport_->KeepAlive();
+}
+
 void NetworkSession::Poll() {
     if (warnsSuppressed_ > 0) CloseWarningWindow();
     if (localConnectPending_ && serverActive_ && localClient_) {

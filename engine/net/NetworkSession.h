@@ -130,6 +130,8 @@ public:
     // counted and summarised in one line.
     static constexpr int kMaxWarningsPerSecond = 20;
     void Poll();
+    // Keeps the transports' links alive in the middle of long work.
+    void KeepAlive();
     // Sends the dirty state of every spawned object to the ready clients.
     void SendDirtyState();
     // Handles one packet as if it had come from `connection` (server side) or

@@ -12,6 +12,10 @@ void NetworkSystem::FixedStep(float) {
     if (auto* s = session_.Get()) s->SendDirtyState();
 }
 
+void NetworkSystem::KeepAlive() {
+    if (auto* s = session_.Get()) s->KeepAlive();
+}
+
 void NetworkSystem::Frame(float) {
     if (auto* s = session_.Get()) s->Poll();
 }

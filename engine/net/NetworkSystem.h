@@ -18,6 +18,7 @@ public:
     int Order() const override { return 100; }
     void FixedStep(float step) override;
     void Frame(float deltaTime) override;
+    void KeepAlive() override;
 
     NetworkSession* active() const { return session_.Get(); }
     void SetActive(NetworkSession* session);

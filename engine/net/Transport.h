@@ -35,6 +35,9 @@ public:
     virtual void Disconnect(ConnectionId connection) = 0;
     // Sends what is queued and takes the next event; false when none is waiting.
     virtual bool Poll(TransportEvent& event) = 0;
+    // In the middle of long work: answers the peers' keep-alives and keeps
+    // what arrived for the next Poll.
+    virtual void KeepAlive() {}
     // Closes every connection and stops listening. No events follow.
     virtual void Stop() = 0;
     virtual bool IsActive() const = 0;

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/scene/World.h"
 
@@ -40,6 +41,7 @@ Scene& SceneManager::GetActiveScene() const {
 }
 
 void SceneManager::EndOfFrame() {
+    loading_ = false;
     // Loads run one at a time, in request order.
     while (!pending_.empty()) {
         Pending& p = pending_.front();
@@ -63,15 +65,34 @@ void SceneManager::EndOfFrame() {
     }
 }
 
+double SceneManager::Now() const {
+    if (loadClock) return loadClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SceneManager::KeepAliveIfDue() {
+    if (!loading_) return;
+    const double now = Now();
+    if (now - lastKeepAlive_ < keepAliveInterval) return;
+    lastKeepAlive_ = now;
+    world_.KeepAlive();
+}
+
 void SceneManager::Activate(const std::string& name) {
     World::Scope scope(world_);
     std::unique_ptr<Scene> old = std::move(world_.active_);
     // The old scene's objects go first, except those kept across loads.
     world_.active_ = std::make_unique<Scene>(name, BuildIndex(name));
     world_.StructureChanged();
+    // The load lasts until the new objects have started, in the next frame.
+    loading_ = true;
+    lastKeepAlive_ = Now();
     world_.UnloadScene(*old);
     old->isLoaded_ = false;
+    world_.KeepAlive();
     builders_[name](world_, *world_.active_);
+    world_.KeepAlive();
     sceneLoaded.Invoke(*world_.active_);
     activeSceneChanged.Invoke(*old, *world_.active_);
 }

@@ -45,6 +45,15 @@ public:
     // Called by the World at the end of each frame.
     void EndOfFrame();
 
+    // A scene is built in one piece on the main thread; meanwhile, every
+    // `keepAliveInterval` seconds of `loadClock` (a steady clock unless set)
+    // the World keeps its links alive, so that a slow load does not look to
+    // the peer like a device gone.
+    double keepAliveInterval = 0.1;
+    std::function<double()> loadClock;
+    // Called as the load creates and starts objects.
+    void KeepAliveIfDue();
+
 private:
     struct Pending {
         std::string name;
@@ -53,7 +62,11 @@ private:
     };
     void Activate(const std::string& name);
 
+    double Now() const;
+
     World& world_;
+    bool loading_ = false;
+    double lastKeepAlive_ = 0;
     std::map<std::string, Builder> builders_;
     std::vector<std::string> order_;
     std::vector<Pending> pending_;

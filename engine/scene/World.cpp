@@ -166,6 +166,7 @@ void World::RunPendingStarts() {
         if (!c || c->started_ || !c->live_) continue;
         c->started_ = true;
         c->Start();
+        sceneManager_.KeepAliveIfDue();
     }
     pendingStart_.clear();
 }
@@ -194,6 +195,10 @@ void World::EndOfFrame() {
         for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
     }
     prefs_->SaveIfDirty();
+}
+
+void World::KeepAlive() {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->KeepAlive();
 }
 
 void World::RunFrames(int frames, float deltaTime) {
@@ -298,6 +303,7 @@ void World::ObjectDeactivated(GameObject& g) {
 // ---- objects -----------------------------------------------------------------
 
 GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+    sceneManager_.KeepAliveIfDue();
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* g = owned.get();
     StructureChanged();

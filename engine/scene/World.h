@@ -71,6 +71,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, float maxSeconds,
                   float deltaTime = 1.f / 60.f);
 
+    // Lets the systems keep their links alive in the middle of long work.
+    void KeepAlive();
+
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
     void Quit();

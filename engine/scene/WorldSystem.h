@@ -14,6 +14,10 @@ public:
     virtual void Frame(float /*deltaTime*/) {}
     // After LateUpdate, before end-of-frame destruction.
     virtual void LateFrame(float /*deltaTime*/) {}
+    // Between the steps of long work on the main thread (a scene load): keep
+    // the links alive (answer the peer, queue what arrives) without running
+    // game code.
+    virtual void KeepAlive() {}
 };
 
 }  // namespace Engine

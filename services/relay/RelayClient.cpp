@@ -147,11 +147,22 @@ public:
             }
         }
         if (started_ && connected_ &&
-            settings_.clock() - lastSent_ >= settings_.heartbeatInterval) {
-            RelayRequest beat;
-            beat.kind = RelayFrame::Heartbeat;
-            SendFrame(RelayProtocol::WriteRequest(beat));
-        }
+            settings_.clock() - lastSent_ >= settings_.heartbeatInterval)
+            SendHeartbeat();
+    }
+
+    // In the middle of long work on the main thread, whose clock stands still
+    // meanwhile: what the link brought waits as in every frame, and the service
+    // hears the device is there.
+    void KeepAlive() {
+        Pump();
+        if (started_ && connected_) SendHeartbeat();
+    }
+
+    void SendHeartbeat() {
+        RelayRequest beat;
+        beat.kind = RelayFrame::Heartbeat;
+        SendFrame(RelayProtocol::WriteRequest(beat));
     }
 
     void LinkLost(const std::string& why) {
@@ -361,7 +372,8 @@ RelayClient::RelayClient(Engine::World& world, std::unique_ptr<IRelayLink> link,
         std::move(link), [w](std::function<void()> fn) { w->dispatcher.Post(std::move(fn)); },
         std::move(settings));
     Core* core = core_.get();
-    world.GetSystem<RelayClientSystem>().Add(core_, [core] { core->Pump(); });
+    world.GetSystem<RelayClientSystem>().Add(core_, [core] { core->Pump(); },
+                                             [core] { core->KeepAlive(); });
 }
 
 RelayClient::~RelayClient() {

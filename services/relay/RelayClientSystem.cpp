@@ -2,8 +2,18 @@
 
 namespace Services {
 
-void RelayClientSystem::Add(std::weak_ptr<void> alive, std::function<void()> poll) {
-    entries_.push_back({std::move(alive), std::move(poll)});
+void RelayClientSystem::Add(std::weak_ptr<void> alive, std::function<void()> poll,
+                            std::function<void()> keepAlive) {
+    entries_.push_back({std::move(alive), std::move(poll), std::move(keepAlive)});
+}
+
+void RelayClientSystem::KeepAlive() {
+    for (size_t i = 0, n = entries_.size(); i < n; ++i) {
+        auto keep = entries_[i].alive.lock();
+        if (!keep || !entries_[i].keepAlive) continue;
+        auto keepAlive = entries_[i].keepAlive;
+        keepAlive();
+    }
 }
 
 void RelayClientSystem::Frame(float) {

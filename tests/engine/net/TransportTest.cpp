@@ -159,21 +159,57 @@ TEST(InMemoryTransport, OneAddressHasOneServer) {
     EXPECT_TRUE(b->StartServer());
 }
 
+// A server on a free loopback port and a client connecting to it.
+struct EnetPair {
+    explicit EnetPair(uint32_t timeoutMs) {
+        EnetTransport::Settings s;
+        s.port = 0;
+        s.timeoutMs = timeoutMs;
+        auto server = std::make_unique<EnetTransport>(s);
+        started = server->StartServer();
+        s.port = server->BoundPort();
+        srv.t = std::move(server);
+        cli.t = std::make_unique<EnetTransport>(s);
+        started = started && cli.t->Connect();
+    }
+    Side srv, cli;
+    bool started = false;
+};
+
 TEST(EnetTransport, SilentPeerIsDroppedAfterTheTimeout) {
-    EnetTransport::Settings s;
-    s.port = 0;
-    s.timeoutMs = 300;
-    auto server = std::make_unique<EnetTransport>(s);
-    ASSERT_TRUE(server->StartServer());
-    s.port = server->BoundPort();
-    Side srv{std::move(server), {}};
-    Side cli{std::make_unique<EnetTransport>(s), {}};
-    ASSERT_TRUE(cli.t->Connect());
-    ASSERT_TRUE(PumpUntil({&srv, &cli}, [&] { return srv.Count(Kind::Connected) == 1; }));
+    EnetPair pair(300);
+    ASSERT_TRUE(pair.started);
+    Side& srv = pair.srv;
+    ASSERT_TRUE(PumpUntil({&srv, &pair.cli}, [&] { return srv.Count(Kind::Connected) == 1; }));
     // The client goes quiet (no polling, no acknowledgements): the server must
     // give up on it by itself.
     ASSERT_TRUE(srv.t->Send(srv.FirstConnected(), Bytes{1}));
     EXPECT_TRUE(PumpUntil({&srv}, [&] { return srv.Count(Kind::Disconnected) == 1; }));
+}
+
+// A client busy for well over the time-out that keeps its link alive between
+// the steps of its work stays connected, and what came meanwhile waits for it.
+TEST(EnetTransport, APeerKeptAliveThroughLongWorkStaysAndMissesNothing) {
+    EnetPair pair(1000);
+    ASSERT_TRUE(pair.started);
+    Side &srv = pair.srv, &cli = pair.cli;
+    ASSERT_TRUE(PumpUntil({&srv, &cli}, [&] {
+        return srv.Count(Kind::Connected) == 1 && cli.Count(Kind::Connected) == 1;
+    }));
+    // Two seconds of work in steps a tenth of the time-out long.
+    constexpr uint8_t kPackets = 20;
+    for (uint8_t i = 0; i < kPackets; ++i) {
+        ASSERT_TRUE(srv.t->Send(srv.FirstConnected(), Bytes{i}));
+        srv.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        cli.t->KeepAlive();
+    }
+    ASSERT_TRUE(PumpUntil({&srv, &cli}, [&] { return cli.Packets().size() >= kPackets; }));
+    EXPECT_EQ(srv.Count(Kind::Disconnected), 0u);
+    EXPECT_EQ(cli.Count(Kind::Disconnected), 0u);
+    std::vector<Bytes> expected;
+    for (uint8_t i = 0; i < kPackets; ++i) expected.push_back(Bytes{i});
+    EXPECT_EQ(cli.Packets(), expected);
 }
 
 TEST(EnetTransport, ConnectingToAClosedPortFailsWithinTheTimeout) {

@@ -82,3 +82,56 @@ TEST(SceneManager, UnknownSceneIsRefusedWithALogLine) {
     EXPECT_EQ(world.sceneManager().LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_TRUE(world.log.Contains("Nowhere"));
 }
+
+namespace {
+// The load clock's time at each of the World's keep-alives.
+struct Pulse : WorldSystem {
+    explicit Pulse(World&) {}
+    void KeepAlive() override { at.push_back(*clock); }
+    double* clock = nullptr;
+    std::vector<double> at;
+};
+struct SlowStart : Component {
+    double* clock = nullptr;
+    void Start() override { *clock += 0.3; }
+};
+}  // namespace
+
+// A scene that takes long to build and to start keeps the World's links alive
+// all through: from the old scene's unload to the last new object's start, no
+// gap is longer than one piece of the work. Outside a load nothing is added.
+TEST(SceneManager, ALongLoadKeepsTheLinksAliveThroughItsBuildAndItsStarts) {
+    World world;
+    double now = 0;
+    world.sceneManager().loadClock = [&now] { return now; };
+    world.sceneManager().keepAliveInterval = 0.1;
+    Pulse& pulse = world.GetSystem<Pulse>();
+    pulse.clock = &now;
+    world.sceneManager().Register("Course", [&now](World& w, Scene&) {
+        for (int i = 0; i < 5; ++i) {
+            now += 0.2;
+            w.CreateGameObject("Piece")->AddComponent<SlowStart>()->clock = &now;
+        }
+    });
+    world.CreateGameObject("Before");
+    now += 1;
+    world.CreateGameObject("Before");
+    world.Step(0.02f);
+    EXPECT_TRUE(pulse.at.empty());
+
+    world.sceneManager().LoadScene("Course");
+    world.Step(0.02f);  // the build
+    world.Step(0.02f);  // the new objects' starts
+    ASSERT_FALSE(pulse.at.empty());
+    EXPECT_DOUBLE_EQ(pulse.at.front(), 1);
+    EXPECT_DOUBLE_EQ(pulse.at.back(), now);
+    EXPECT_DOUBLE_EQ(now, 1 + 5 * 0.2 + 5 * 0.3);
+    for (size_t i = 1; i < pulse.at.size(); ++i)
+        EXPECT_LE(pulse.at[i] - pulse.at[i - 1], 0.3 + 1e-9) << "after keep-alive " << i;
+
+    const size_t during = pulse.at.size();
+    now += 1;
+    world.CreateGameObject("After")->AddComponent<SlowStart>()->clock = &now;
+    world.Step(0.02f);
+    EXPECT_EQ(pulse.at.size(), during);
+}

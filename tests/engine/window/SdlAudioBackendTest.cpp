@@ -76,6 +76,12 @@ TEST(SdlAudio, TonesAreTheSameForANameAndDifferBetweenNames) {
         differing += SdlAudioBackend::SynthesizeTone(other, 22050) != a;
     EXPECT_GE(differing, 3);
     EXPECT_LE(Peak(a), 1.f);
+    // Each sample is made from the one before: the tone still fades to its end,
+    // its last tenth well below its first.
+    const size_t tenth = a.size() / 10;
+    EXPECT_GT(Peak({a.end() - static_cast<long>(tenth), a.end()}), 0.f);
+    EXPECT_LT(Peak({a.end() - static_cast<long>(tenth), a.end()}),
+              0.5f * Peak({a.begin(), a.begin() + static_cast<long>(tenth)}));
 }
 
 TEST(SdlAudio, ClipsComeFromWavFilesInTheSoundFolderOnly) {

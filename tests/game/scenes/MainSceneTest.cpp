@@ -433,7 +433,8 @@ TEST_F(MainSceneTest, TheCarouselRemembersTheLastMapAcrossARestart) {
 // relay it is given, or finds nobody and plays the computer.
 struct PlayingDevice {
     PlayingDevice(const std::filesystem::path& folder,
-                  const std::shared_ptr<Services::LocalRelay>& relay = nullptr)
+                  const std::shared_ptr<Services::LocalRelay>& relay = nullptr,
+                  const std::function<void(CourseScene::Options&)>& course = {})
         : world(World::Options{folder.filename().string(), folder.string()}) {
         World::Scope s(world);
         world.log.echoToStderr = false;
@@ -446,6 +447,7 @@ struct PlayingDevice {
         MainScene::Options options;
         options.course.swingScreen = false;
         if (relay) options.course.relay = [relay] { return relay->CreateLink(); };
+        if (course) course(options.course);
         MainScene::Register(world, options);
         world.sceneManager().LoadScene(NetworkManager::MainSceneName);
         Step();
@@ -549,35 +551,47 @@ TEST_F(MainSceneTest, BackingOutOfTheSearchStartsNoGame) {
     EXPECT_TRUE(d.Screen<UISideMenuBottom>("sideMenuBottom")->IsCurrentCanvasEnabled());
 }
 
+// The in-process relay on the test's clock `now`.
+std::shared_ptr<Services::LocalRelay> RelayOn(double& now,
+                                              Services::RelayServiceSettings settings = {}) {
+    settings.clock = [&now] { return now; };
+    return std::make_shared<Services::LocalRelay>(settings);
+}
+
+// A frame of both devices, and of the relay's clock with them.
+void StepBoth(PlayingDevice& a, PlayingDevice& b, double& now) {
+    a.Step();
+    b.Step();
+    now += kFrame;
+}
+
+// One taps a map, the other the quick-match card a second later.
+void SearchEachOther(PlayingDevice& a, PlayingDevice& b, double& now) {
+    a.Tap("PracticeRange");
+    for (int i = 0; i < 60; ++i) StepBoth(a, b, now);
+    b.Tap("");
+}
+
 // Two players, each on a World of their own, meet through the in-process relay:
 // one taps a map, the other the quick-match card, and both stand in that map's
 // course with each other; each match-making screen showed the other, and the
 // quick one the map it was given.
 TEST_F(MainSceneTest, TwoPlayersMeetThroughTheRelayFromTheirHomeTabs) {
     double now = 0;
-    Services::RelayServiceSettings settings;
-    settings.clock = [&now] { return now; };
-    auto relay = std::make_shared<Services::LocalRelay>(settings);
+    auto relay = RelayOn(now);
     PlayingDevice a(folder / "a", relay), b(folder / "b", relay);
     for (PlayingDevice* d : {&a, &b}) {
         World::Scope s(d->world);
         PlayerData::Instance()->playerInfoData.name = d == &a ? "Alice" : "Bob";
     }
-    auto step = [&] {
-        a.Step();
-        b.Step();
-        now += kFrame;
-    };
-    a.Tap("PracticeRange");
-    for (int i = 0; i < 60; ++i) step();
-    b.Tap("");
+    SearchEachOther(a, b, now);
     std::string seenByA, seenByB, bannerOfB;
     auto inCourse = [](PlayingDevice& d) {
         return d.Scene() == "PracticeRange_00" && d.Net()->IsCourseActive() &&
                d.Net()->ConnectPlayerCount() == 2;
     };
     for (int i = 0; i < 1800 && !(inCourse(a) && inCourse(b)); ++i) {
-        step();
+        StepBoth(a, b, now);
         if (UI::UIMatch* m = a.Match(); m && m->profiles[1].nameText)
             if (!m->profiles[1].nameText->text.empty()) seenByA = m->profiles[1].nameText->text;
         if (UI::UIMatch* m = b.Match(); m && m->profiles[1].nameText)
@@ -595,6 +609,39 @@ TEST_F(MainSceneTest, TwoPlayersMeetThroughTheRelayFromTheirHomeTabs) {
     EXPECT_EQ(a.Net()->GameType(), EGameType::Multiplay);
     EXPECT_EQ(b.Net()->GameType(), EGameType::Multiplay);
     EXPECT_NE(a.Net()->IsServer(), b.Net()->IsServer());
+}
+
+// One device builds its course for longer than the relay waits for a silent
+// device, while the other plays on: the slow one is not taken for gone, and the
+// game starts on both.
+TEST_F(MainSceneTest, ADeviceSlowToBuildItsCourseStaysInTheMatch) {
+    double now = 0;
+    Services::RelayServiceSettings settings;
+    settings.silenceTimeout = 2;
+    auto relay = RelayOn(now, settings);
+    PlayingDevice a(folder / "a", relay);
+    int pieces = 0;
+    PlayingDevice b(folder / "b", relay, [&](CourseScene::Options& course) {
+        course.dress = [&](World& w, const CourseScene::Parts&) {
+            // Five seconds in ten pieces; the other device's frames go on meanwhile.
+            for (int i = 0; i < 10; ++i, ++pieces) {
+                now += 0.5;
+                a.world.Step(0.5f);
+                w.CreateGameObject("Piece");
+            }
+        };
+    });
+    b.world.sceneManager().loadClock = [&now] { return now; };
+    SearchEachOther(a, b, now);
+    auto playing = [](PlayingDevice& d) {
+        World::Scope s(d.world);
+        return d.Scene() == "PracticeRange_00" && d.Net()->ConnectPlayerCount() == 2 &&
+               GameManager::Instance() && GameManager::Instance()->IsGameplaying();
+    };
+    for (int i = 0; i < 2400 && !(playing(a) && playing(b)); ++i) StepBoth(a, b, now);
+    EXPECT_EQ(pieces, 10);
+    EXPECT_TRUE(playing(a)) << a.Scene();
+    EXPECT_TRUE(playing(b)) << b.Scene();
 }
 
 
