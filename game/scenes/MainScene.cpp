@@ -322,9 +322,10 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     toggle->SetIsOnWithoutNotify(false);
     home->toggleLongHit = toggle;
 
-    // The Facebook link, unless the account signed in with it.
+    // The Facebook link, unless the account signed in with it; left of the top bar's
+    // settings button, which hangs below the bar at this height.
     Engine::Button* facebook =
-        MakeButton(w, root, "FacebookLink", "btn_primary", {1, 1}, {-150, -110}, {240, 100},
+        MakeButton(w, root, "FacebookLink", "btn_primary", {1, 1}, {-300, -110}, {240, 100},
                    Call(home, [](UI::UIHome& h) { h.OnClickFacebookLink(); }));
     Caption(w, &facebook->gameObject(), "Text", "OPTION_FACEBOOK", 36, {0.5f, 0.5f}, {0, 0},
             {240, 100}, Color::white());

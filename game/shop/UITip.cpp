@@ -7,7 +7,13 @@
 
 namespace Vantor::UI {
 
-void UITip::OnEnable() {
+void UITip::OnEnable() { Pick(); }
+
+void UITip::Start() {
+    if (text && text->text.empty()) Pick();
+}
+
+void UITip::Pick() {
     if (!text) return;
     int n = world().random.Range(1, TipCount + 1);  // the upper bound is not drawn
     auto* language = LanguageManager::InstanceOrNull();

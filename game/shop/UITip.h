@@ -15,6 +15,11 @@ public:
     Engine::Ref<Engine::Text> text;
 
     void OnEnable() override;
+    // A label built after the tip was added (its text set later) gets its first tip here.
+    void Start() override;
+
+private:
+    void Pick();
 };
 
 }  // namespace Vantor::UI

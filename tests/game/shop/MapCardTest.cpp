@@ -50,7 +50,9 @@ TEST(HomeTip, ShowsOneOfTheTwentyTips) {
     Engine::GameObject* g = Engine::CreateUiObject(world, "Tip");
     auto* text = g->AddComponent<Engine::Text>();
     auto* tip = g->AddComponent<Vantor::UI::UITip>();
-    tip->text = text;
+    tip->text = text;  // after the tip's first enable, as a scene builds it
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(tips.count(text->text)) << "the first showing has no tip: " << text->text;
     std::set<std::string> shown;
     for (int i = 0; i < 400; ++i) {
         g->SetActive(false);
