@@ -47,9 +47,6 @@ void RectTransform::LayoutChanged() {
     ++world().Statics<RectLayout>().changes;
 }
 
-uint64_t RectTransform::LayoutChanges(World& world) {
-    return world.Statics<RectLayout>().changes;
-}
 
 Rect RectTransform::ParentRect() const {
     RectTransform* p = parentRect();

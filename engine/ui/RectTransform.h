@@ -71,10 +71,6 @@ public:
     // The parent's rectangle transform, or null at the top.
     RectTransform* parentRect() const;
 
-    // Counts changes of any rectangle's anchors, pivot or size in the World:
-    // while it and the World's structure stay put, every rectangle does too.
-    static uint64_t LayoutChanges(World& world);
-
     // Re-places the children after this rectangle changed size, keeping their
     // anchored positions. Setters call it; layout code that changed sizes
     // behind the setters' back may call it too.

@@ -213,13 +213,13 @@ void ScrollRect::UpdatePrevData() {
 
 bool ScrollRect::StillAtRest(RectTransform* c, RectTransform* v) const {
     if (!rest_.valid || dragging_ || velocity_ != Vector2{}) return false;
-    World& w = world();
+    // The bounds follow from the two rectangles and the two transforms.
     return rest_.content == c && rest_.view == v && rest_.movementType == movementType &&
            rest_.horizontal == horizontal && rest_.vertical == vertical &&
-           rest_.layout == RectTransform::LayoutChanges(w) &&
-           rest_.structure == w.structureChanges() &&
            !c->transform().ChangedSince(rest_.transforms) &&
-           !(v && v->transform().ChangedSince(rest_.transforms));
+           !(v && v->transform().ChangedSince(rest_.transforms)) &&
+           c->rect() == rest_.contentRect && (v ? v->rect() : Rect{}) == rest_.viewRect &&
+           c->anchoredPosition() == rest_.position;
 }
 
 void ScrollRect::NoteRest(RectTransform* c, RectTransform* v) {
@@ -229,8 +229,9 @@ void ScrollRect::NoteRest(RectTransform* c, RectTransform* v) {
     rest_.content = c;
     rest_.view = v;
     rest_.transforms = w.transformChanges();
-    rest_.layout = RectTransform::LayoutChanges(w);
-    rest_.structure = w.structureChanges();
+    rest_.contentRect = c->rect();
+    rest_.viewRect = v ? v->rect() : Rect{};
+    rest_.position = c->anchoredPosition();
     rest_.movementType = movementType;
     rest_.horizontal = horizontal;
     rest_.vertical = vertical;

@@ -91,7 +91,9 @@ private:
         bool valid = false;
         RectTransform* content = nullptr;
         RectTransform* view = nullptr;
-        uint64_t transforms = 0, layout = 0, structure = 0;
+        uint64_t transforms = 0;
+        Rect contentRect, viewRect;
+        Vector2 position;
         MovementType movementType = MovementType::Elastic;
         bool horizontal = false, vertical = false;
     };
