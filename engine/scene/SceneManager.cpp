@@ -43,6 +43,7 @@ Scene& SceneManager::GetActiveScene() const {
 void SceneManager::EndOfFrame() {
     loading_ = false;
     // Loads run one at a time, in request order.
+    bool activated = false;
     while (!pending_.empty()) {
         Pending& p = pending_.front();
         if (p.op) {
@@ -50,9 +51,9 @@ void SceneManager::EndOfFrame() {
             if (p.op->progress < 0.9f) {
                 ++p.framesWaited;
                 p.op->progress = std::min(0.9f, 0.3f * static_cast<float>(p.framesWaited));
-                return;
+                break;
             }
-            if (!p.op->allowSceneActivation) return;
+            if (!p.op->allowSceneActivation) break;
         }
         Pending done = std::move(p);
         pending_.erase(pending_.begin());
@@ -62,7 +63,12 @@ void SceneManager::EndOfFrame() {
             done.op->isDone = true;
             done.op->completed.Invoke(*done.op);
         }
+        activated = true;
     }
+    // A loaded scene is drawn at the end of this frame: its objects start first, so
+    // nothing is seen as built before its Start has set it up (screens that hide
+    // themselves, labels filled in).
+    if (activated) world_.RunPendingStarts();
 }
 
 double SceneManager::Now() const {
@@ -85,7 +91,7 @@ void SceneManager::Activate(const std::string& name) {
     // The old scene's objects go first, except those kept across loads.
     world_.active_ = std::make_unique<Scene>(name, BuildIndex(name));
     world_.StructureChanged();
-    // The load lasts until the new objects have started, in the next frame.
+    // The load lasts until the new objects have started.
     loading_ = true;
     lastKeepAlive_ = Now();
     world_.UnloadScene(*old);

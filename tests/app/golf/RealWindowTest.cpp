@@ -373,9 +373,11 @@ TEST_F(RealWindow, AFirstStartPlaysTheComputerFromTheMenuAndALaterStartSignsInSi
     Start("first start");
     ASSERT_TRUE(FindWindow()) << "no window: " << game->Output();
 
-    // First start: the tutorial on its course, its blue skip button at the top right.
+    // First start: the tutorial on its course, its blue skip button at the top right and the
+    // player's white board at the top left (the loading screen's sky and grass are not it).
     auto isTutorial = [](const PngFile::Image& i) {
-        return Blue(At(i, 300, 73)) && Share(i, kHeight / 2, kHeight, Green) > 0.6;
+        return Blue(At(i, 300, 73)) && Light(At(i, 20, 60)) &&
+               Share(i, kHeight / 2, kHeight, Green) > 0.6;
     };
     auto first = Step("00-tutorial", isTutorial, 60);
     ASSERT_TRUE(first);

@@ -120,8 +120,8 @@ TEST(SceneManager, ALongLoadKeepsTheLinksAliveThroughItsBuildAndItsStarts) {
     EXPECT_TRUE(pulse.at.empty());
 
     world.sceneManager().LoadScene("Course");
-    world.Step(0.02f);  // the build
-    world.Step(0.02f);  // the new objects' starts
+    world.Step(0.02f);  // the build and the new objects' starts
+    world.Step(0.02f);  // the frame after
     ASSERT_FALSE(pulse.at.empty());
     EXPECT_DOUBLE_EQ(pulse.at.front(), 1);
     EXPECT_DOUBLE_EQ(pulse.at.back(), now);
@@ -134,4 +134,32 @@ TEST(SceneManager, ALongLoadKeepsTheLinksAliveThroughItsBuildAndItsStarts) {
     world.CreateGameObject("After")->AddComponent<SlowStart>()->clock = &now;
     world.Step(0.02f);
     EXPECT_EQ(pulse.at.size(), during);
+}
+
+namespace {
+// A screen that is built shown and hides itself when it starts, as the course's result
+// screen does; the frame that loads its scene is the first one drawn with it.
+struct HidesOnStart : Component {
+    void Start() override { gameObject().SetActive(false); }
+};
+}  // namespace
+
+TEST(SceneManager, ALoadedSceneHasStartedByTheEndOfTheFrameThatLoadsIt) {
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "direct");
+        World world;
+        GameObject* screen = nullptr;
+        world.sceneManager().Register("CourseScene", [&screen](World& w, Scene&) {
+            screen = w.CreateGameObject("ResultScreen");
+            screen->AddComponent<HidesOnStart>();
+        });
+        if (async)
+            ASSERT_TRUE(world.sceneManager().LoadSceneAsync("CourseScene"));
+        else
+            ASSERT_TRUE(world.sceneManager().LoadScene("CourseScene"));
+        for (int frame = 0; frame < 10 && !screen; ++frame) world.Step(0.02f);
+        ASSERT_NE(screen, nullptr);
+        // What is drawn after this frame: the screen already hidden.
+        EXPECT_FALSE(screen->activeSelf());
+    }
 }

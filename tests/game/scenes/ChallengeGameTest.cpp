@@ -459,6 +459,25 @@ TEST_F(Tutorial, EveryStepInTurnEndsInTheMainSceneWithTheTutorialComplete) {
     ASSERT_TRUE(RunUntil([&] { return InMain(); }, 10.f));
 }
 
+// The frame that loads the course is the first one drawn with it: its result screen,
+// built shown, is already hidden by then and the tutorial's skip button up.
+TEST_F(Tutorial, TheFirstDrawnFrameOfItsCourseShowsTheTutorialAndNoResultScreen) {
+    std::string error;
+    ASSERT_TRUE(ChallengeScenes::StartTutorial(world, error)) << error;
+    const std::string course = ChallengeScenes::SceneName("EasyWarmUp");
+    for (int frame = 0; frame < 500 && world.sceneManager().GetActiveScene().name() != course; ++frame)
+        world.Step(0.02f);
+    ASSERT_EQ(world.sceneManager().GetActiveScene().name(), course);
+    auto* im = InterfaceManager::Instance();
+    ASSERT_NE(im, nullptr);
+    UI::UIBase* result = im->GetUI("reward");
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->gameObject().activeInHierarchy());
+    c = world.FindObjectOfType<TutorialController>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(TutorialController::IsShown(c->skipButtonObj));
+}
+
 TEST_F(Tutorial, LeavingByTheBackKeyCountsAsFinishingAndATakenBoxChangesTheLastWords) {
     account->tutorialBox = false;
     StartTutorial();
