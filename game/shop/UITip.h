@@ -19,7 +19,7 @@ public:
     void Start() override;
 
 private:
-    void Pick();
+    void Pick(int n);
 };
 
 }  // namespace Vantor::UI
