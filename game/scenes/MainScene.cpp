@@ -492,7 +492,7 @@ UI::UISideMenuTop* MakeTopBar(World& w, GameObject* canvas, UI::UISideMenuBottom
     top->mailButton = corner("MailButton", 490, "MAIL");
     top->achievementButton = corner("AchievementButton", 582, "GOALS");
     top->achievementBadge =
-        &Picture(w, top->achievementButton.Get(), "Badge", "", {1, 1}, {-8, -8}, {30, 30}, kDanger)
+        &Picture(w, top->achievementButton.Get(), "Badge", "hud_dot_red", {1, 1}, {-8, -8}, {30, 30})
              ->gameObject();
     top->achievementBadge->SetActive(false);
     auto wallet = [&](const char* name, const char* icon, float x,
@@ -562,12 +562,12 @@ void MakeTabButton(World& w, UI::UISideMenuBottom* bottom, int position, int but
     group.caption = Caption(w, g, "Caption", caption, 40, {0.5f, 0.5f}, {0, 0}, {240, 140},
                             Color{0.78f, 0.85f, 0.93f, 1});
     if (position == UI::UISideMenuBottom::BagIndex) {
-        Engine::Image* badge = Picture(w, g, "Badge", "", {1, 1}, {-30, -20}, {36, 36}, kDanger);
+        Engine::Image* badge = Picture(w, g, "Badge", "hud_dot_red", {1, 1}, {-30, -20}, {36, 36});
         bottom->bagBadge = &badge->gameObject();
     }
     if (position == UI::UISideMenuBottom::ShopIndex) {
         // The day's free shop video, still to be taken.
-        Engine::Image* marker = Picture(w, g, "VideoMarker", "", {1, 1}, {-30, -20}, {36, 36}, kCoin);
+        Engine::Image* marker = Picture(w, g, "VideoMarker", "hud_dot_yellow", {1, 1}, {-30, -20}, {36, 36});
         marker->gameObject().SetActive(false);
         bottom->dailyShopPopup = &marker->gameObject();
     }
