@@ -384,6 +384,48 @@ def emoticons():
  L32 156 Q8 156 8 132 L8 36 Q8 12 32 12 Z" fill="#FFFFFF" {outline(4)}/>''')
 
 
+# ---- the studio's mark and the home tab's offers ---------------------------
+
+def star_path(cx, cy, outer, inner, points=5):
+    corners = []
+    for k in range(points * 2):
+        r = outer if k % 2 == 0 else inner
+        a = -math.pi / 2 + k * math.pi / points
+        corners.append(f"{cx + r * math.cos(a):.1f} {cy + r * math.sin(a):.1f}")
+    return "M" + " L".join(corners) + " Z"
+
+
+def studio():
+    # The studio's own mark: a white V whose right arm flies on as a drive's arc to a ball,
+    # over a fairway on a sky disc.
+    svg("company_logo", 256, 256, f'''
+<defs><clipPath id="disc"><circle cx="128" cy="128" r="112"/></clipPath></defs>
+<circle cx="128" cy="128" r="116" fill="#4FA3E8" {outline()}/>
+<g clip-path="url(#disc)">
+<circle cx="96" cy="88" r="80" fill="{lighter("#4FA3E8")}"/>
+<path d="M0 188 Q128 150 256 188 L256 256 L0 256 Z" fill="#6CC24A"/>
+<path d="M0 214 Q128 182 256 214 L256 256 L0 256 Z" fill="#3E9B3A"/>
+</g>
+<path d="M58 64 L114 184 L142 184 L174 110" fill="none" stroke="{INK}" stroke-width="40"
+ stroke-linejoin="round" stroke-linecap="round"/>
+<path d="M58 64 L114 184 L142 184 L174 110" fill="none" stroke="#FFFFFF" stroke-width="28"
+ stroke-linejoin="round" stroke-linecap="round"/>
+<path d="M174 110 Q186 66 206 50" fill="none" stroke="#FFFFFF" stroke-width="6"
+ stroke-linecap="round" stroke-dasharray="2 12"/>
+<circle cx="206" cy="48" r="16" fill="#FFFFFF" {outline(5)}/>
+<circle cx="201" cy="43" r="5" fill="#D5DCE4"/>''')
+
+
+def offers():
+    # The mega deal's tab: a sale-red pill with a gold star, slid in from the screen's edge.
+    colour = "#E5484D"
+    svg("btn_megadeal", 256, 128, f'''
+<rect x="2" y="12" width="252" height="112" rx="52" fill="{darker(colour, 0.25)}"/>
+<rect x="2" y="6" width="252" height="108" rx="52" fill="{colour}" {outline(4)}/>
+<rect x="24" y="14" width="180" height="40" rx="20" fill="#FFFFFF" opacity="0.18"/>
+<path d="{star_path(226, 26, 24, 11)}" fill="#FFC933" {outline(4)}/>''')
+
+
 if __name__ == "__main__":
     ui_pictures()
     frames()
@@ -396,3 +438,5 @@ if __name__ == "__main__":
     profiles()
     flags()
     emoticons()
+    studio()
+    offers()

@@ -28,6 +28,7 @@
 #include "game/scenes/MatchCourses.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/CompanyPopup.h"
 #include "game/shop/DailyRewardController.h"
 #include "game/shop/FriendMatchPopup.h"
 #include "game/shop/HomeRewardPanel.h"
@@ -291,6 +292,33 @@ UI::MapUIView* MakeChallengeCard(World& w, GameObject* panel, int index, const M
     return view;
 }
 
+// An offer over the home tab: its title and sale line, a button to the shop tab, where the
+// packs are sold, and its close button; either closes the offers.
+GameObject* MakeOffer(World& w, GameObject* offers, const std::string& name,
+                      const std::string& titleKey, const std::string& saleKey) {
+    GameObject* offer = Engine::CreateUiObject(w, name, offers);
+    Place(offer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 560});
+    offer->AddComponent<Engine::Image>()->sprite = "popup_panel";
+    Caption(w, offer, "Title", titleKey, 64, {0.5f, 1}, {0, -110}, {760, 120});
+    Caption(w, offer, "Sale", saleKey, 44, {0.5f, 0.5f}, {0, 20}, {760, 100}, kDanger);
+    Engine::Ref<GameObject> offersRef(offers);
+    Engine::Button* toShop = MakeButton(w, offer, "Shop", "btn_confirm", {0.5f, 0}, {0, 110},
+                                        {420, 130}, [offersRef] {
+                                            if (!offersRef) return;
+                                            offersRef->SetActive(false);
+                                            if (auto* im = InterfaceManager::InstanceOrNull())
+                                                if (auto* bar = im->GetUIComponent<UI::UISideMenuBottom>(
+                                                        "sideMenuBottom"))
+                                                    bar->OnShopButtonClick();
+                                        });
+    Caption(w, &toShop->gameObject(), "Text", "SHOP", 52, {0.5f, 0.5f}, {0, 0}, {420, 130},
+            Color::white());
+    MakeButton(w, offer, "Close", "btn_close", {1, 1}, {-60, -60}, {100, 100}, [offersRef] {
+        if (offersRef) offersRef->SetActive(false);
+    });
+    return offer;
+}
+
 // The home tab: the two entry buttons, the rule toggle and the two map panels.
 UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& maps,
                      const std::vector<MapUIData>& challenges) {
@@ -331,33 +359,17 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
             {240, 100}, Color::white());
     home->fbLoginButton = &facebook->gameObject();
 
-    // The newbie-pack offer after a won match: to the shop, where the packs are sold.
+    // The offers over the tab, each to the shop: the newbie packs after a won match, the mega
+    // deal from its button.
     GameObject* offers = Fill(w, root, "Offers");
     offers->AddComponent<Engine::Image>()->color = Color{0, 0, 0, 0.5f};
-    GameObject* newBie = Engine::CreateUiObject(w, "NewBieOffer", offers);
-    Place(newBie, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 560});
-    newBie->AddComponent<Engine::Image>()->sprite = "popup_panel";
-    Caption(w, newBie, "Title", "NEWBIE_PACK", 64, {0.5f, 1}, {0, -110}, {760, 120});
-    Caption(w, newBie, "Sale", "SHOP_NEWBIEPACK_DISCOUNT", 44, {0.5f, 0.5f}, {0, 20}, {760, 100},
-            kDanger);
-    Engine::Ref<GameObject> offersRef(offers);
-    Engine::Button* toShop = MakeButton(w, newBie, "Shop", "btn_confirm", {0.5f, 0}, {0, 110},
-                                        {420, 130}, [offersRef] {
-                                            if (!offersRef) return;
-                                            offersRef->SetActive(false);
-                                            if (auto* im = InterfaceManager::InstanceOrNull())
-                                                if (auto* bar = im->GetUIComponent<UI::UISideMenuBottom>(
-                                                        "sideMenuBottom"))
-                                                    bar->OnShopButtonClick();
-                                        });
-    Caption(w, &toShop->gameObject(), "Text", "SHOP", 52, {0.5f, 0.5f}, {0, 0}, {420, 130},
-            Color::white());
-    MakeButton(w, newBie, "Close", "btn_close", {1, 1}, {-60, -60}, {100, 100}, [offersRef] {
-        if (offersRef) offersRef->SetActive(false);
-    });
+    home->newBiePopup =
+        MakeOffer(w, offers, "NewBieOffer", "NEWBIE_PACK", "SHOP_NEWBIEPACK_DISCOUNT");
+    home->megaDealPopup =
+        MakeOffer(w, offers, "MegaDealOffer", "SHOP_MEGADEAL_TITLE", "SHOP_MEGADEAL_DISCOUNT");
+    home->megaDealPopup->SetActive(false);
     offers->SetActive(false);
     home->popupParent = offers;
-    home->newBiePopup = newBie;
 
     // A tip under the title; the reward boxes fill the lower half.
     GameObject* tip = Engine::CreateUiObject(w, "Tip", root);
@@ -846,6 +858,11 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     auto* shopScreens = ui->AddComponent<UI::MainShopScreens>();
     shopScreens->bottom = parts.bottom;
     shopScreens->shop = dynamic_cast<UI::UIShop*>(parts.bottom->ScreenAt(UI::UISideMenuBottom::ShopIndex));
+    // The packs are known once the account is loaded: their cards read them again then, and
+    // with the mega deal's card the home tab's mega deal tab learns the deal is for sale.
+    if (shopScreens->shop)
+        parts.bottom->onLoadPlayFabComplete.Add(
+            Call(shopScreens->shop.Get(), [](UI::UIShop& s) { s.UpdateScreen(true); }));
     if (options.signIn) {
         parts.logo = MakeLogo(w, popups);
         parts.logo->id = "Logo";
@@ -853,6 +870,8 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
         accountScreens->logo = parts.logo;
         LoginManager::Instance();  // signs in from its first frame; lives on after the scene
     }
+    // The studio's mark over everything until the sign-in begins.
+    popup(UI::CompanyPopup::Build(w, popups), "CompanyPopup");
     // The scene's label group: a change of language relabels every label with a key.
     GameObject* labels = w.CreateGameObject("ContextGroup");
     labels->tag = "ContextGroup";

@@ -13,10 +13,13 @@
 #include "game/shop/AdMoviePopup.h"
 #include "game/shop/FourRewardPopup.h"
 #include "game/shop/FreeBox.h"
+#include "game/shop/MegaDealButton.h"
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardListPopup.h"
 #include "game/shop/RewardPointBox.h"
 #include "game/shop/ShopLayout.h"
+#include "game/shop/SlotInfoButton.h"
+#include "game/shop/UIHome.h"
 #include "game/shop/UIMyBag.h"
 #include "game/ui/CommonErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
@@ -66,8 +69,24 @@ void HomeRewardPanel::Start() {
 void HomeRewardPanel::Update() {
     elapseVideoAddTime += world().time.deltaTime;
     if (elapseVideoAddTime < tickVideoAddTime) return;
+    const float elapsed = elapseVideoAddTime;
     elapseVideoAddTime = 0;
     UpdateVideoAddTimer();
+    UpdateMegaDealButton(elapsed);
+}
+
+void HomeRewardPanel::UpdateMegaDealButton(float elapsed) {
+    if (!megaDealButton) return;
+    if (Mirror().isBuyMegaDeal) {
+        if (megaDealButton->activeInHierarchy()) {
+            megaDealTime = 0;
+            megaDealButton->SetActive(false);
+        }
+        return;
+    }
+    // The tick's own span, not a frame's: the wait is a second at any frame rate.
+    megaDealTime += elapsed;
+    megaDealButton->SetActive(megaDealTime >= MegaDealWait);
 }
 
 // ---- the video-ad box ----
@@ -415,5 +434,15 @@ HomeRewardPanel* HomeRewardPanel::Create(Engine::World& world, Engine::GameObjec
         box->uITimeClearOpenPopup = four;
         panel->listrewardBoxs.emplace_back(box);
     }
+    // Over the first slot's corner; its bubble over the slots.
+    Vantor::UI::SlotInfoButton::Build(world, root, {-440, 0}, SlotWinningCount);
+
+    // The mega deal's tab slides in from the screen's left edge to beside the entry buttons
+    // (above this panel, under the map panels as it is); it opens the home screen's offer.
+    Engine::Ref<Vantor::UI::UIHome> home(parent ? parent->GetComponent<Vantor::UI::UIHome>()
+                                                : nullptr);
+    panel->megaDealButton = MegaDealButton::Build(world, root, {-680, 590}, {-490, 590}, [home] {
+        if (home) home->ShowMegaDealOffer();
+    });
     return panel;
 }

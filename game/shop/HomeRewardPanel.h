@@ -55,6 +55,14 @@ public:
     std::vector<Engine::Ref<RewardBox>> listrewardBoxs;
     Engine::Ref<Vantor::UI::FourRewardPopup> fourRewardPopup;
     float tickVideoAddTime = 1.0f;
+    // The mega deal's slide-in button: shown once the tab has ticked a second without the deal
+    // bought, hidden while it is bought. It opens the home screen's mega deal offer.
+    Engine::Ref<Engine::GameObject> megaDealButton;
+    float megaDealTime = 0;
+    static constexpr float MegaDealWait = 1.0f;
+    // How many won games in a row the info bubble beside the slots names: a won 1-vs-1 game
+    // puts a box into a free slot.
+    static constexpr int SlotWinningCount = 1;
 
     // The panel with its widgets under `parent` (the home screen), and its popups under
     // `popupParent`, registered with the scene's interface manager when it has one.
@@ -80,6 +88,8 @@ public:
     void OnClickMoveShare();
     void OnClickMoveShareYes();
     void OnClickRewardList();
+    // The tick's part for the mega deal button, `elapsed` the seconds the tick measured.
+    void UpdateMegaDealButton(float elapsed);
 
     // RewardScreens.
     bool ShowPopup(const std::string& id, bool animate) override;

@@ -109,6 +109,10 @@ bool MainScreens::ShowLoginPopup() {
     return true;
 }
 
+void MainScreens::HideCompanyPopup() {
+    if (auto* im = InterfaceManager::InstanceOrNull()) im->HidePopup("CompanyPopup", false);
+}
+
 void MainScreens::SetActiveLoadingBar(bool active) {
     if (logo) logo->SetActiveLoadingBar(active);
 }

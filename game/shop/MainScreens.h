@@ -47,6 +47,7 @@ public:
     bool ShowPrivacyPopup(const std::string& id, const std::string& region,
                           std::function<void()> onComplete) override;
     bool ShowLoginPopup() override;
+    void HideCompanyPopup() override;
     void SetActiveLoadingBar(bool active) override;
     void SetLoadingProgress(float progress) override;
     void StartLogoFadeOut() override;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -8,6 +9,7 @@
 namespace Engine {
 class GameObject;
 class Text;
+class World;
 }  // namespace Engine
 
 namespace Vantor::UI {
@@ -20,6 +22,11 @@ public:
     Engine::Ref<Engine::Text> infoText;
     int winningCount = 0;
     std::string message;
+
+    // A round info button centred `at` from its parent's centre, its bubble of the UI text
+    // "SLOT_INFO" below it to the right, hidden until the first tap.
+    static SlotInfoButton* Build(Engine::World& world, Engine::GameObject* parent,
+                                 Engine::Vector2 at, int winningCount);
 
     void OnButtonClick();
 

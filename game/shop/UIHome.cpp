@@ -73,6 +73,12 @@ void UIHome::ShowNewBieOffer() {
     player->todayWin = 2;
 }
 
+void UIHome::ShowMegaDealOffer() {
+    if (popupParent) popupParent->SetActive(true);
+    if (newBiePopup) newBiePopup->SetActive(false);
+    if (megaDealPopup) megaDealPopup->SetActive(true);
+}
+
 void UIHome::OnRunMode(const std::string& runMode) {
     if (runMode == ToString(ERuleType::LongHit) || runMode == ToString(ERuleType::AddOn)) {
         if (toggleLongHit) toggleLongHit->SetIsOn(runMode == ToString(ERuleType::LongHit));

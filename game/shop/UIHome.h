@@ -73,6 +73,8 @@ public:
     void OnRunMode(const std::string& runMode);
     // After a won match, once: the newbie packs not both bought are offered.
     void ShowNewBieOffer();
+    // The mega deal button's offer.
+    void ShowMegaDealOffer();
 
     // The carousel's start card from the saved map and the preference "NewMap".
     int StartIndex() const;

@@ -16,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/account/AccountShop.h"
 #include "game/account/BackendConnection.h"
+#include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
 #include "game/account/SocialScreens.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,7 @@
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/shop/CarouselView.h"
+#include "game/shop/CompanyPopup.h"
 #include "game/shop/DailyRewardController.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -41,6 +43,7 @@
 #include "game/shop/ProfilePopup.h"
 #include "game/shop/RewardBox.h"
 #include "game/shop/RewardBoxScreen.h"
+#include "game/shop/SlotInfoButton.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/MenuCellView.h"
 #include "game/shop/UIHome.h"
@@ -350,6 +353,92 @@ TEST_F(MainSceneTest, TheNewbieOfferShowsOnceAfterAWinAndTheFacebookLinkUnlessLi
     player->loginType = ELoginType::Facebook;
     d.Home()->InitFBButton();
     EXPECT_FALSE(d.Home()->fbLoginButton->activeSelf());
+}
+
+// A press and its release by a finger where the player sees `target`.
+void Tap(Device& d, Engine::GameObject& target) {
+    const Vector2 at = target.GetComponent<Engine::RectTransform>()->ScreenRect().center();
+    Engine::Input& input = d.world.GetSystem<Engine::Input>();
+    input.PointerDown(1, at);
+    d.Step(1);
+    input.PointerUp(1, at);
+    d.Step(1);
+}
+
+// The mega deal's tab shows on the home tab's first tick a second in while the deal can be
+// bought, slides in from the screen's edge, opens its offer (to the shop) and goes once bought.
+TEST_F(MainSceneTest, TheMegaDealTabShowsASecondInUnlessBoughtAndOpensItsOffer) {
+    Device d(folder);
+    PlayerData* player = PlayerData::Instance();
+    auto* panel = d.Home()->GetComponentInChildren<HomeRewardPanel>();
+    ASSERT_TRUE(panel && panel->megaDealButton);
+    Engine::GameObject* tab = panel->megaDealButton.Get();
+    auto* rt = tab->GetComponent<Engine::RectTransform>();
+    const float start = rt->anchoredPosition().x;
+    player->isBuyMegaDeal = false;
+    d.Seconds(0.8f);
+    EXPECT_FALSE(tab->activeSelf()) << "before the first second";
+    d.Seconds(0.3f);
+    ASSERT_TRUE(tab->activeSelf()) << "on the tick a second in";
+    d.Seconds(0.7f);
+    const float halfWay = rt->anchoredPosition().x;
+    d.Seconds(1.f);
+    const float in = rt->anchoredPosition().x;
+    EXPECT_LT(start, halfWay);
+    EXPECT_LT(halfWay, in);
+    // Fully on the screen's left edge, clear of the entry buttons.
+    const Engine::Rect shown = rt->ScreenRect();
+    EXPECT_LT(shown.x, 0.f);
+    EXPECT_GT(shown.max().x, 120.f);
+    auto* vs = d.Home()->gameObject().Find("1vs1Button");
+    ASSERT_NE(vs, nullptr);
+    EXPECT_LE(shown.max().x, vs->GetComponent<Engine::RectTransform>()->ScreenRect().x);
+
+    Tap(d, *tab);
+    EXPECT_TRUE(d.Home()->popupParent->activeSelf());
+    EXPECT_TRUE(d.Home()->megaDealPopup->activeSelf());
+    EXPECT_FALSE(d.Home()->newBiePopup->activeSelf());
+    d.Home()->megaDealPopup->Find("Shop")->GetComponent<Engine::Button>()->onClick.Invoke();
+    d.Seconds(0.4f);
+    EXPECT_FALSE(d.Home()->popupParent->activeSelf());
+    EXPECT_EQ(d.Bar()->displayedIndex, UISideMenuBottom::ShopIndex);
+
+    // Bought: gone on the next tick, and the wait starts again should it be offered again.
+    player->isBuyMegaDeal = true;
+    d.Seconds(1.f);
+    EXPECT_FALSE(tab->activeSelf());
+    EXPECT_EQ(panel->megaDealTime, 0.f);
+    d.Seconds(3.f);
+    EXPECT_FALSE(tab->activeSelf());
+    EXPECT_EQ(rt->anchoredPosition().x, start) << "hidden, it waits beyond the edge";
+}
+
+// The info button beside the box slots shows how many won games bring a box, until the next
+// press anywhere; a change of language relabels it for the next tap.
+TEST_F(MainSceneTest, TheSlotInfoBubbleNamesTheWinsForABoxUntilTheNextPress) {
+    Device d(folder);
+    auto* info = d.Home()->GetComponentInChildren<UI::SlotInfoButton>();
+    ASSERT_TRUE(info && info->talkObj && info->infoText);
+    EXPECT_FALSE(info->talkObj->activeSelf());
+    Tap(d, info->gameObject());
+    ASSERT_TRUE(info->talkObj->activeSelf());
+    EXPECT_EQ(info->infoText->text, "You get a chest after 1 Winning Streak.");
+    d.Step(10);
+    EXPECT_TRUE(info->talkObj->activeSelf());
+    // A press on the tab's sky, away from any button.
+    d.world.GetSystem<Engine::Input>().PointerDown(1, {540, 1400});
+    d.Step(1);
+    EXPECT_FALSE(info->talkObj->activeSelf());
+    d.world.GetSystem<Engine::Input>().PointerUp(1, {540, 1400});
+    d.Step(1);
+    EXPECT_FALSE(info->talkObj->activeSelf());
+
+    LanguageManager* language = LanguageManager::Instance();
+    language->Setup(SystemLanguage::Korean);
+    language->DoChangedText();
+    d.Step(1);
+    Tap(d, info->gameObject());
+    EXPECT_EQ(info->infoText->text, "1연승을 하면 보물상자를 받습니다.");
 }
 
 // The shop video marker on the tab bar follows the day's free video once its state
@@ -735,6 +824,38 @@ TEST_F(MainSceneTest, AFirstStartSignsInUnderTheLogoAndTheNextStartSignsInSilent
     ASSERT_TRUE(d.StepUntil([&] { return player->IsLoadComplete(); }));
     EXPECT_EQ(player->PlayfabID(), account);
     EXPECT_FALSE(d.Login()->IsDisplayed());
+}
+
+// The studio's mark covers the main scene of a start until its sign-in begins, and not again
+// on the return from the first start's tutorial; a signed-in guest then meets the mega deal's
+// tab on the home tab, the deal being for sale.
+TEST_F(MainSceneTest, TheStudiosMarkShowsUntilTheSignInBegins) {
+    std::filesystem::create_directories(folder / "device");
+    for (const char* start : {"first start", "next start"}) {
+        SCOPED_TRACE(start);
+        SignedInDevice d(folder);
+        auto mark = [&]() -> UI::UIPopup* {
+            return d.world.sceneManager().GetActiveScene().name() == NetworkManager::MainSceneName
+                       ? d.Screens()->GetPopupComponent<UI::CompanyPopup>()
+                       : nullptr;
+        };
+        ASSERT_TRUE(d.StepUntil([&] { return mark() != nullptr; }));
+        EXPECT_TRUE(mark()->IsDisplayed());
+        EXPECT_EQ(d.Screens()->GetPopup("CompanyPopup"), mark());
+        ASSERT_TRUE(d.StepUntil([] { return LoginManager::Instance()->bCheckServer; }));
+        EXPECT_FALSE(mark()->IsDisplayed());
+        if (std::string(start) == "first start") {
+            ASSERT_TRUE(d.SignInAsGuest());
+            EXPECT_FALSE(mark()->IsDisplayed()) << "back from the tutorial";
+        } else {
+            ASSERT_TRUE(d.StepUntil([] { return PlayerData::Instance()->IsLoadComplete(); }));
+        }
+        EXPECT_FALSE(mark()->IsDisplayed());
+        auto* home = d.Screens()->GetUIComponent<UI::UIHome>("home");
+        auto* panel = home->GetComponentInChildren<HomeRewardPanel>();
+        EXPECT_TRUE(d.StepUntil([&] { return panel->megaDealButton->activeInHierarchy(); }, 3));
+        EXPECT_EQ(d.world.log.Count("Find not 'CompanyPopup'"), 0u);
+    }
 }
 
 // The bag tab holds the list; the home tab holds the four box slots and the free box, and
