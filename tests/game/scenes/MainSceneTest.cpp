@@ -826,8 +826,8 @@ TEST_F(MainSceneTest, AFirstStartSignsInUnderTheLogoAndTheNextStartSignsInSilent
     EXPECT_FALSE(d.Login()->IsDisplayed());
 }
 
-// The studio's mark covers the main scene of a start until its sign-in begins, and not again
-// on the return from the first start's tutorial; a signed-in guest then meets the mega deal's
+// The studio's mark covers the main scene of a start until its sign-in begins (a moment
+// longer when that is at once), and not again on the return from the first start's tutorial; a signed-in guest then meets the mega deal's
 // tab on the home tab, the deal being for sale.
 TEST_F(MainSceneTest, TheStudiosMarkShowsUntilTheSignInBegins) {
     std::filesystem::create_directories(folder / "device");
@@ -844,6 +844,13 @@ TEST_F(MainSceneTest, TheStudiosMarkShowsUntilTheSignInBegins) {
         EXPECT_EQ(d.Screens()->GetPopup("CompanyPopup"), mark());
         ASSERT_TRUE(d.StepUntil([] { return LoginManager::Instance()->bCheckServer; }));
         EXPECT_FALSE(mark()->IsDisplayed());
+        if (std::string(start) == "next start") {
+            // A quick check: the picture stays a moment, then fades away.
+            EXPECT_TRUE(mark()->gameObject().activeSelf());
+            EXPECT_TRUE(d.StepUntil([&] { return !mark()->gameObject().activeSelf(); },
+                                    UI::CompanyPopup::ShownAtLeast + UI::CompanyPopup::FadeSeconds +
+                                        0.1f));
+        }
         if (std::string(start) == "first start") {
             ASSERT_TRUE(d.SignInAsGuest());
             EXPECT_FALSE(mark()->IsDisplayed()) << "back from the tutorial";
