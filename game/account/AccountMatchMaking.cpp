@@ -33,6 +33,6 @@ std::vector<MatchMakingAccount::MapUIData> AccountMatchMaking::MapUIDatas() cons
     std::vector<MapUIData> rows;
     for (const ::MapUIData& row : Account(world_).mapUIDatas)
         rows.push_back({row.name, row.entryrestrictionspoint, row.entryfee, row.enterSceneName,
-                        row.enterTeeName});
+                        row.enterTeeName, row.entryfeeCheck != EEntryfeeCheck::None});
     return rows;
 }

@@ -12,7 +12,7 @@ std::string MatchMakingAccount::GetEnterTeeName(int score, int coins,
     for (const MapUIData& row : MapUIDatas()) {
         // The quick-match and all-in rows are entries, not courses.
         if (row.enterTeeName == "Quick" || row.enterTeeName == "All In") continue;
-        if (row.enterSceneName.empty()) continue;
+        if (row.enterSceneName.empty() || !row.feeMap) continue;
         if (row.entryrestrictionspoint <= score && row.entryfee <= coins) open.push_back(row);
     }
     if (open.empty()) return {};

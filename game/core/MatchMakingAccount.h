@@ -23,6 +23,9 @@ public:
         int entryfee = 0;                // the coin fee
         std::string enterSceneName;      // the course scene to load
         std::string enterTeeName;        // the name callers look the row up by
+        // A map with an entry rule, whose fee and reward the back-end keeps; the open
+        // rows (the quick match, the practice range) are no map a search may draw.
+        bool feeMap = true;
     };
 
     // Runs `passed` once the back-end says neither maintenance nor an update stops the
@@ -39,7 +42,7 @@ public:
 
     // The course scene of the row named `mapName` (by enterTeeName); empty when none.
     virtual std::string GetEnterSceneName(const std::string& mapName) const;
-    // A random row both players may enter with the given score and coins: its
+    // A random map row both players may enter with the given score and coins: its
     // enterTeeName, or empty when none qualifies. `pick` draws an index below its argument.
     virtual std::string GetEnterTeeName(int score, int coins,
                                         const std::function<int(int)>& pick) const;

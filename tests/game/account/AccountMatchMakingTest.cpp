@@ -1,3 +1,6 @@
+#include <set>
+#include <string>
+
 #include "game/account/AccountMatchMaking.h"
 #include "game/account/AccountNetworkConnection.h"
 #include "game/core/ContentRoot.h"
@@ -64,6 +67,20 @@ TEST_P(AccountMatchMakingTest, TheSearchReadsTheAccountAndWaitsForTheMaintenance
     EXPECT_EQ(Net().eloScore, 1234);
     EXPECT_EQ(Net().matchVersion, "3");
     EXPECT_FALSE(Net().searching);
+}
+
+// The map a quick or all-in search draws is one the back-end keeps a fee and a reward
+// for, as the account's own draw: never the open practice range, whatever the index.
+TEST_P(AccountMatchMakingTest, TheSearchDrawsOnlyMapsWithAnEntryRule) {
+    Connect();
+    ContentRoot::Set(*world, SourceContent());
+    player->LoadMapUIDatas();
+    MatchMakingAccount& account = MatchMakingAccount::Of(*world);
+    std::set<std::string> drawn;
+    for (int i = 0; i < 8; ++i)
+        drawn.insert(account.GetEnterTeeName(100, 300, [i](int n) { return i % n; }));
+    EXPECT_EQ(drawn, (std::set<std::string>{"PalmPoint", "Discovery"}));
+    EXPECT_EQ(account.GetEnterTeeName(0, 0, [](int n) { return n - 1; }), "");
 }
 
 TEST_P(AccountMatchMakingTest, AFirstStartReachesTheTutorial) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
@@ -22,6 +23,10 @@
 #include "engine/ui/Button.h"
 #include "game/core/ContentRoot.h"
 #include "game/core/GameManager.h"
+#include "game/core/GolfBall.h"
+#include "game/core/Golfer.h"
+#include "game/core/InputControl.h"
+#include "game/core/TurnInfo.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenes/AccountSetup.h"
 #include "game/scenes/CourseScene.h"
@@ -56,6 +61,7 @@
 #include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/NoticePopup.h"
+#include "game/ui/UIRewardScreen.h"
 #include "services/device/DesktopDevice.h"
 #include "services/relay/LocalRelay.h"
 #include "tests/common/SourceTree.h"
@@ -620,6 +626,81 @@ TEST_F(MainSceneTest, AMapCardLeadsThroughTheMatchScreenIntoAGameAgainstTheCompu
     auto* bar = d.Screen<UISideMenuBottom>("sideMenuBottom");
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->displayedIndex, UISideMenuBottom::HomeIndex);
+}
+
+// The player's drives by script, a second after each of its turns opens: straight down
+// the tee's line at most of the driver's reach.
+struct ScriptedPlayer {
+    int readyFrames = 0, drivenRound = -1;
+    void Frame() {
+        GameManager* gm = GameManager::Instance();
+        Golfer* g = gm ? gm->CurrentGolfer() : nullptr;
+        if (!gm || gm->GameState() != EGameState::Ready || !g || !g->hasAuthority() || !g->Ball ||
+            drivenRound == gm->RoundCount()) {
+            readyFrames = 0;
+            return;
+        }
+        if (++readyFrames < 60) return;
+        drivenRound = gm->RoundCount();
+        const Engine::Vector3 pull{0, 0, 0.75f};
+        g->Ball->scriptedShot = g->Ball->ComputeShot(gm->WindVector(), pull, 0);
+        if (InputControl* input = g->InputEvent()) input->pullingPower = pull;
+        g->StartShooting();
+    }
+};
+
+// Where a game stands, and the errors said on the way: what a stuck game is traced by.
+std::string GameStanding(PlayingDevice& d) {
+    std::ostringstream s;
+    s << "scene " << d.Scene() << ", map '" << d.Net()->MatchMapName() << "'";
+    if (GameManager* gm = GameManager::Instance()) {
+        s << ", state " << ToString(gm->GameState()) << ", shots " << gm->RoundCount()
+          << ", timer " << gm->Timer() << ", turn of golfer " << gm->CurrentGolferId();
+        for (int id = 0; id < 2; ++id)
+            if (Golfer* g = gm->GetGolferByID(id))
+                s << ", golfer " << id << " counted " << g->TurnInfo().IsFields.size() << " total "
+                  << g->TurnInfo().TotalDistance() << (g->Ball ? " ball" : " no ball")
+                  << (g->InputEvent() && g->InputEvent()->bUsable ? " usable" : "");
+    }
+    if (auto* result = d.Screen<UI::UIRewardScreen>("reward"))
+        s << ", result updates " << result->screenUpdates;
+    for (const Engine::LogEntry& e : d.world.log.Captured())
+        if (e.level == Engine::LogLevel::Error) s << "\n  " << e.message;
+    return s.str();
+}
+
+// Whole games from the quick-match card against the computer, each under another dealing
+// (a number of draws taken on the menu before the tap) of the World's random source, which
+// deals the game its map, the computer's profile, the wind and the aim: every one ends on
+// its result screen with both golfers' shots counted, within a limit of game time.
+TEST_F(MainSceneTest, EveryDealingOfAQuickMatchAgainstTheComputerEndsOnItsResult) {
+    for (int extraDraws = 0; extraDraws < 8; ++extraDraws) {
+        SCOPED_TRACE("extra draws " + std::to_string(extraDraws));
+        PlayingDevice d(MakeTempFolder());
+        World::Scope scope(d.world);
+        for (int i = 0; i < extraDraws; ++i) d.world.random.Value();
+        d.Tap("");
+        ScriptedPlayer player;
+        auto result = [&] { return d.Screen<UI::UIRewardScreen>("reward"); };
+        const bool shown = d.world.RunUntil(
+            [&] {
+                player.Frame();
+                UI::UIRewardScreen* r = result();
+                return r && r->gameObject().activeInHierarchy() && r->screenUpdates > 0;
+            },
+            300.f, kFrame);
+        EXPECT_TRUE(shown) << GameStanding(d);
+        if (!shown) continue;
+        GameManager* gm = GameManager::Instance();
+        EXPECT_TRUE(d.Net()->IsAIPlay());
+        EXPECT_FALSE(gm->IsDropGame) << GameStanding(d);
+        for (int id = 0; id < 2; ++id) {
+            Golfer* g = gm->GetGolferByID(id);
+            ASSERT_TRUE(g);
+            EXPECT_EQ(g->TurnInfo().IsFields.size(), 2u) << "golfer " << id << ": " << GameStanding(d);
+        }
+        EXPECT_EQ(result()->screenUpdates, 1) << GameStanding(d);
+    }
 }
 
 // Backing out of the search ends it: nothing is left searching, no game starts.
