@@ -137,6 +137,28 @@ TEST_P(MatchEconomyTest, ADrawGivesTheFeeBackAndLeavesTheFigures) {
     EXPECT_NE(Refusal(c, "GetReward_0617", Claim(true)), "");
 }
 
+TEST_P(MatchEconomyTest, ThePracticeRangeIsPlayedForNothing) {
+    StartService();
+    BackendClient& c = SignedInClient("device-practice");
+    Call(c, "SetRewardBoxInfo", json::object());
+    const json game{{"MapName", "PracticeRange"}, {"IsAllIn", false}};
+    Call(c, "UpdateOtherPlayInfo", json{{"OtherPlayFabId", ""},
+                                         {"OtherPlayerScore", 0},
+                                         {"MapName", "PracticeRange"},
+                                         {"IsAllIn", false}});
+    const int coins = Balances(c)["GC"];
+    json fee = Call(c, "PayToEntryFee_0422", game);
+    EXPECT_EQ(fee["coin"], "0");
+    json reward = Call(c, "GetReward_0617", json{{"Win", true},
+                                                 {"MapName", "PracticeRange"},
+                                                 {"IsAllIn", false},
+                                                 {"catalogversion", "v1"}});
+    EXPECT_EQ(reward["result"], "ok");
+    EXPECT_EQ(reward["coin"], "0");
+    EXPECT_FALSE(reward.contains("action"));  // no reward box for a practice game
+    EXPECT_EQ(Balances(c)["GC"], coins);
+}
+
 TEST_P(MatchEconomyTest, TheAllInStakeIsTheSmallerBalance) {
     StartService();
     service->Content().SetInitialBalance("GC", 700);
