@@ -20,7 +20,8 @@ void FrameBuffer::Release() {
 }
 
 void FrameBuffer::ReleaseStorage() {
-    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (color_ && colorTexture_) glDeleteTextures(1, &color_);
+    if (color_ && !colorTexture_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     if (resolvedColor_) glDeleteRenderbuffers(1, &resolvedColor_);
     color_ = depth_ = resolvedColor_ = 0;
@@ -41,11 +42,25 @@ void FrameBuffer::Allocate(int width, int height, int samples) {
     width_ = width;
     height_ = height;
     samples_ = samples;
-    glGenRenderbuffers(1, &color_);
+    // One sample: a texture, so that a picture made on the CPU (a scene
+    // stretched from a smaller one) can be written straight into it.
+    colorTexture_ = samples == 1;
+    if (colorTexture_) {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGenTextures(1, &color_);
+        glBindTexture(GL_TEXTURE_2D, color_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    } else {
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    }
     glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width,
-                                     height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     // Float depth: the software rasteriser clears and tests it without the
     // packing a depth-and-stencil buffer needs (nothing draws with stencil).
@@ -67,7 +82,10 @@ bool FrameBuffer::Attach() {
     framebuffer_ = resolved_ = 0;
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (colorTexture_)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (resolvedColor_) {

@@ -47,6 +47,7 @@ private:
     unsigned picture() const { return resolved_ ? resolved_ : framebuffer_; }
     unsigned framebuffer_ = 0;
     unsigned color_ = 0;
+    bool colorTexture_ = false;  // color_ is a texture (one sample), not a render buffer
     unsigned depth_ = 0;
     unsigned resolved_ = 0, resolvedColor_ = 0;
     int samples_ = 1;

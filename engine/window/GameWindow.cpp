@@ -188,6 +188,7 @@ void GameWindow::MakeDrawers(const std::filesystem::path& spriteAtlas) {
     if (!target_) target_ = std::make_unique<FrameBuffer>();
     drawer_ = std::make_unique<DrawListRenderer>(spriteAtlas);
     scene_ = std::make_unique<SceneRenderer>();
+    scene_->scaleDown = options_.sceneScaleDown;
     drawer_->fontPath = fontPath_;
     if (!drawer_->atlasError().empty())
         startLog_.push_back({false, "window: no sprite pictures: " + drawer_->atlasError()});

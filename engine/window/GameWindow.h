@@ -49,6 +49,9 @@ public:
         // Samples a pixel for smooth edges (1: none); 0: 4 on a GPU, none on
         // the software rasteriser, where they cost more than the frame's budget.
         int samples = 0;
+        // The 3D scene drawn at 1 / this of the output's size (see
+        // SceneRenderer::scaleDown); 0: chosen from the size and the driver.
+        int sceneScaleDown = 0;
     };
     static constexpr int kReferenceWidth = 1080;
     static constexpr int kReferenceHeight = 1920;

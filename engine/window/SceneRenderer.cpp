@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
+#include "engine/window/DoubleSize.h"
 #include "engine/window/GlContext.h"
 
 namespace Engine {
@@ -23,6 +24,11 @@ constexpr int kCloudSize = 128;  // texels of the cloud tile
 constexpr int kCloudPeriod = 8;  // noise cells across it
 
 constexpr float kHaze = 6;  // the far ground's haze ends 1/kHaze below the horizon
+
+// Pixels of scene the software rasteriser shades in a frame's budget (a
+// quarter of the 1080x1920 reference): a larger output gets its scene drawn
+// at half size.
+constexpr double kSoftwareScenePixels = 540.0 * 960.0;
 
 // Smooth noise of three octaves that repeats every kCloudPeriod cells, made
 // once: the sky reads it with one filtered fetch instead of working it out
@@ -591,6 +597,11 @@ SceneRenderer::SceneRenderer() {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
 
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    software_ = renderer.find("llvmpipe") != std::string::npos ||
+                renderer.find("softpipe") != std::string::npos;
+
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
@@ -612,6 +623,48 @@ SceneRenderer::~SceneRenderer() {
     glDeleteProgram(skyProgram_);
     glDeleteProgram(discProgram_);
     glDeleteProgram(hazeProgram_);
+    glDeleteFramebuffers(1, &smallFramebuffer_);
+    glDeleteRenderbuffers(1, &smallColor_);
+    glDeleteRenderbuffers(1, &smallDepth_);
+}
+
+bool SceneRenderer::SmallTarget(int width, int height) {
+    if (smallFramebuffer_ && width == smallWidth_ && height == smallHeight_) return true;
+    if (!smallFramebuffer_) {
+        glGenFramebuffers(1, &smallFramebuffer_);
+        glGenRenderbuffers(1, &smallColor_);
+        glGenRenderbuffers(1, &smallDepth_);
+    }
+    smallWidth_ = width;
+    smallHeight_ = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, smallColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, smallDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, smallFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smallColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smallDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    smallWidth_ = smallHeight_ = 0;
+    return false;
+}
+
+int SceneRenderer::ScaleDown(int width, int height, unsigned& picture) const {
+    const bool large = static_cast<double>(width) * height > kSoftwareScenePixels;
+    if (scaleDown == 1 || (scaleDown == 0 && !(software_ && large))) return 1;
+    // The stretched scene goes straight into the target's own picture.
+    GLint target = 0, sampleBuffers = 0, type = GL_NONE, name = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (target == 0 || sampleBuffers != 0) return 1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_TEXTURE) return 1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    picture = static_cast<unsigned>(name);
+    return 2;
 }
 
 const SceneRenderer::LitProgram& SceneRenderer::Lit(int pattern, int variant) {
@@ -686,6 +739,43 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
 
 void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& style, int width,
                          int height) {
+    unsigned picture = 0;
+    const int w = (width + 1) / 2, h = (height + 1) / 2;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    if (ScaleDown(width, height, picture) == 1 || !SmallTarget(w, h)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        sceneWidth_ = width;
+        sceneHeight_ = height;
+        DrawScene(world, camera, style, width, height);
+        return;
+    }
+    sceneWidth_ = w;
+    sceneHeight_ = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, smallFramebuffer_);
+    glViewport(0, 0, w, h);
+    DrawScene(world, camera, style, w, h);
+    // Read back as GL keeps it (no conversion), stretched, written into the
+    // target's picture as is.
+    small_.resize(static_cast<size_t>(w) * h);
+    large_.resize(static_cast<size_t>(width) * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, smallFramebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, small_.data());
+    DoubleSize::Stretch(small_.data(), w, h, large_.data(), width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    large_.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneStyle& style,
+                              int width, int height) {
     drawn_.clear();
     drawCalls_ = 0;
     GLint target = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +17,12 @@ struct Mesh;
 // Draws a World's meshes in 3D with OpenGL into the bound frame buffer: a sky
 // turned by the render settings' sky rotation, every enabled MeshRenderer lit
 // by one sun with a shadow map and fogged towards the horizon, then the
-// translucent ones and the line renderers as ribbons facing the camera. The
-// GL context must be current for every call.
+// translucent ones and the line renderers as ribbons facing the camera. On a
+// software rasteriser a large output gets the scene drawn at half its width
+// and height and stretched over it smoothly, the UI then drawn over it sharp:
+// there every pixel shaded costs, and a stretch on the CPU into the target's
+// picture costs less than one shaded pass. The GL context must be current for
+// every call.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -27,6 +32,15 @@ public:
 
     void Draw(World& world, const Camera* camera, const SceneStyle& style, int width, int height);
 
+    // The scene is drawn at 1 / scaleDown of the output's width and height
+    // (1: the output itself; 2: half, when the target's picture is a
+    // single-sampled texture); 0: half on a software rasteriser when the
+    // output is larger than it can shade in a frame, otherwise whole.
+    int scaleDown = 0;
+    // The size the last frame's scene was drawn at.
+    int sceneWidth() const { return sceneWidth_; }
+    int sceneHeight() const { return sceneHeight_; }
+
     // Objects drawn in the last frame by material name (lines: "line"), for
     // tests and tools.
     const std::map<std::string, int>& drawn() const { return drawn_; }
@@ -35,6 +49,14 @@ public:
 private:
     struct GpuMesh;
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    void DrawScene(World& world, const Camera* camera, const SceneStyle& style, int width,
+                   int height);
+    // The smaller picture of the scene, made or resized; false when GL refuses.
+    bool SmallTarget(int width, int height);
+    // How many times smaller (1 or 2) the scene of a `width` x `height`
+    // output on the bound target is drawn; with 2, `picture` is the target's
+    // colour texture.
+    int ScaleDown(int width, int height, unsigned& picture) const;
     // The lit program of a material pattern, with or without the shadow map
     // and the fog (the variant's bits), and its uniforms, built when first drawn.
     struct LitProgram {
@@ -52,6 +74,11 @@ private:
     unsigned shadowProgram_ = 0, skyProgram_ = 0, discProgram_ = 0, hazeProgram_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowMap_ = 0, clouds_ = 0;
     unsigned emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
+    unsigned smallFramebuffer_ = 0, smallColor_ = 0, smallDepth_ = 0;
+    int smallWidth_ = 0, smallHeight_ = 0;
+    std::vector<uint32_t> small_, large_;  // the scene read back, then stretched
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    bool software_ = false;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, int> drawn_;
     int drawCalls_ = 0;

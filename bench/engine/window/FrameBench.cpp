@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
 #include "engine/scene/World.h"
+#include "engine/window/DoubleSize.h"
 #include "engine/window/DrawListRenderer.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/SceneRenderer.h"
@@ -24,18 +26,20 @@ std::filesystem::path Content() {
 }
 
 // The practice course with its HUD, offscreen at the 1080x1920 reference,
-// with `samples` a pixel.
+// with `samples` a pixel and the scene at 1 / `scaleDown` of its size (0: as
+// the game chooses).
 struct Course {
     World world;
     GameWindow window;
     bool ok = false;
-    explicit Course(int samples = 1)
+    explicit Course(int samples = 1, int scaleDown = 0)
         : window(world, GolfSceneStyle::Make(),
                  GameWindow::Options{.width = 1080,
                                      .height = 1920,
                                      .offscreen = true,
                                      .spriteAtlas = GOLF_SPRITE_ATLAS,
-                                     .samples = samples}) {
+                                     .samples = samples,
+                                     .sceneScaleDown = scaleDown}) {
         world.log.echoToStderr = false;
         std::string error;
         ok = window.IsOpen() && CourseView::Build(world, Content(), "PracticeRange", error);
@@ -61,9 +65,11 @@ double ProcessCpuSeconds() {
 
 // One whole frame of the course in 3D with the in-game UI at 1080x1920 on
 // the GL context (Mesa's software rasteriser without a GPU), waited for until
-// its pixels are done; the argument: samples a pixel (4: smoothed edges).
+// its pixels are done; the arguments: samples a pixel (4: smoothed edges),
+// the scene's scale-down (0: the game's choice, half on the software
+// rasteriser; 1: whole).
 void BM_RenderCourseFrame(benchmark::State& state) {
-    Course c(static_cast<int>(state.range(0)));
+    Course c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!c.ok) {
         state.SkipWithError("course did not load");
         return;
@@ -75,10 +81,17 @@ void BM_RenderCourseFrame(benchmark::State& state) {
     state.counters["cpuMsAllThreads"] =
         (ProcessCpuSeconds() - cpu) * 1e3 / static_cast<double>(state.iterations());
     state.counters["uiItems"] = static_cast<double>(c.window.lastFrame().items.size());
+    state.counters["scenePixels"] = static_cast<double>(c.window.sceneRenderer().sceneWidth()) *
+                                    c.window.sceneRenderer().sceneHeight();
     state.counters["drawCalls"] = static_cast<double>(c.window.sceneRenderer().drawCalls() +
                                                       c.window.drawer().drawCalls());
 }
-BENCHMARK(BM_RenderCourseFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderCourseFrame)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({4, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The extraction alone (what a frame costs before any pixel is touched).
 void BM_ExtractCourseFrame(benchmark::State& state) {
@@ -100,5 +113,16 @@ void BM_ExtractCourseFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExtractCourseFrame)->Unit(benchmark::kMicrosecond);
+
+// The scene drawn at half size stretched to the 1080x1920 output on the CPU.
+void BM_DoubleSize(benchmark::State& state) {
+    std::vector<uint32_t> from(540 * 960), to(1080 * 1920);
+    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint32_t>(i * 2654435761u);
+    for (auto _ : state) {
+        DoubleSize::Stretch(from.data(), 540, 960, to.data(), 1080, 1920);
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+BENCHMARK(BM_DoubleSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,11 +18,22 @@ namespace {
 
 constexpr int kWidth = 180, kHeight = 320;
 
-// One frame of the world, offscreen.
-PngFile::Image Picture(World& world, const SceneStyle& style) {
+// One frame of the world, offscreen, the scene drawn at 1 / `scaleDown` of
+// the picture's size (0: as the window chooses); `before`: a first frame is
+// drawn, then this runs.
+PngFile::Image Picture(World& world, const SceneStyle& style, int width = kWidth,
+                       int height = kHeight, int scaleDown = 0,
+                       const std::function<void()>& before = nullptr) {
     GameWindow window(world, style,
-                      GameWindow::Options{.width = kWidth, .height = kHeight, .offscreen = true});
+                      GameWindow::Options{.width = width,
+                                          .height = height,
+                                          .offscreen = true,
+                                          .sceneScaleDown = scaleDown});
     EXPECT_TRUE(window.IsOpen()) << window.error();
+    if (before) {
+        window.Render();
+        before();
+    }
     window.Render();
     auto image = window.ReadPixels();
     EXPECT_TRUE(image);
@@ -129,6 +142,52 @@ TEST_F(LitGround, ShadowAndFogShowWithoutSeamsBetweenThePiecesOfTheGround) {
     EXPECT_GT(far.b - far.g, near.b - near.g + 20)
         << far.r << "," << far.g << "," << far.b << " / " << near.r << "," << near.g << ","
         << near.b;
+}
+
+// The scene drawn at half size and stretched looks as the scene drawn whole:
+// the same colours in the same places, nothing moved, turned or flipped
+// (only the edges softer).
+TEST_F(LitGround, AtHalfSizeTheSceneShowsTheSameAsWhole) {
+    const int w = 2 * kWidth + 1, h = 2 * kHeight;  // odd: the last column comes from half a pixel
+    // The post moved between two frames: the later frame shows it where it went.
+    auto move = [&] {
+        World::Scope scope(world);
+        world.Find("Post")->transform().SetPosition({1.5f, 1, 0});
+    };
+    const PngFile::Image whole = Picture(world, style, w, h, 1, move);
+    world.Find("Post")->transform().SetPosition({0, 1, 0});
+    const PngFile::Image half = Picture(world, style, w, h, 2, move);
+    ASSERT_EQ(half.width, w);
+    ASSERT_EQ(half.height, h);
+    // The red post, the one thing not ground or sky: its box in both.
+    auto post = [&](const PngFile::Image& image) {
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = At(image, x, y);
+                if (c.r > c.g + 80 && c.r > c.b + 80) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        return std::array<int, 4>{left, right, top, bottom};
+    };
+    const auto a = post(whole), b = post(half);
+    ASSERT_GE(a[1], a[0]) << "the post should show";
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 2) << "edge " << i;
+    // Every pixel close to the whole picture's but along edges.
+    long sum = 0;
+    int far = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int d = Step(At(whole, x, y), At(half, x, y));
+            sum += d;
+            if (d > 40) ++far;
+        }
+    EXPECT_LT(static_cast<double>(sum) / (w * h), 3.0);
+    EXPECT_LT(far, w * h / 100);
 }
 
 // Looking into the sun: its disc burns white in the middle of the sky, with
