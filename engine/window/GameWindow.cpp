@@ -54,6 +54,7 @@ void GameWindow::StartLoading(const Options& options) {
 
 GameWindow::GameWindow(World& world, SceneStyle style, Options options)
     : world_(world), options_(std::move(options)), extractor_(std::move(style)) {
+    GlContext::ChooseDriverThreads();
     if (extractor_.style().fontPath.empty()) extractor_.style().fontPath = Font::DefaultPath();
     fontPath_ = extractor_.style().fontPath;
     int w = options_.width, h = options_.height;

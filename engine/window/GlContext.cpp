@@ -4,12 +4,17 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace Engine {
 
 namespace {
+
+constexpr unsigned kMostDriverThreads = 4;
 
 // One EGL display serves every offscreen context of the process; it is never
 // terminated, so a context may outlive another's window. It may be started on
@@ -54,7 +59,22 @@ EGLDisplay OffscreenDisplay(std::string& error) {
 
 }  // namespace
 
+void GlContext::ChooseDriverThreads() {
+    static std::once_flag chosen;
+    std::call_once(chosen, [] {
+        // The software rasteriser shades on as many threads as the machine has
+        // cores unless told; past a few, a frame gains nothing (the drawing
+        // thread's own work is the rest) while the threads compete with the
+        // game's and everything else on the machine.
+        if (std::getenv("LP_NUM_THREADS")) return;
+        const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+        setenv("LP_NUM_THREADS", std::to_string(std::clamp(cores / 4, 1u, kMostDriverThreads)).c_str(),
+               0);
+    });
+}
+
 void GlContext::StartOffscreenDriver() {
+    ChooseDriverThreads();
     static std::once_flag started;
     std::call_once(started, [] {
         driver.start = std::thread([] {

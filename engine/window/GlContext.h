@@ -25,6 +25,10 @@ public:
     // of the first Offscreen, on a thread of its own; that call then waits
     // for it. Ends with the process, which waits for it.
     static void StartOffscreenDriver();
+    // Sets how many threads the software rasteriser shades on (unless the
+    // environment says), for the driver loaded later; on the main thread,
+    // before any other thread may read the environment.
+    static void ChooseDriverThreads();
 
     void MakeCurrent();
     // Leaves it current on no thread, so that another may take it.
