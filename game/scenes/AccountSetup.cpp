@@ -101,7 +101,7 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(Engine::World& world,
     Services::DesktopStoreSettings store;
     store.storeKey = keys.receiptKey;
     store.purchasesFile = "/StorePurchases.json";
-    store.anyProduct = {.price = "$0.99", .localizedPrice = 0.99, .isoCurrencyCode = "USD"};
+    store.productTable = (content / "store" / "products.json").string();
     Services::Store::Install(world, std::make_unique<Services::DesktopStore>(world, store));
     std::string serviceError;
     std::unique_ptr<BackendConnection> connection =

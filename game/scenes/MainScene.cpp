@@ -494,7 +494,9 @@ UI::UISideMenuTop* MakeTopBar(World& w, GameObject* canvas, UI::UISideMenuBottom
         Call(top, [](UI::UISideMenuTop& t) { t.OnProfileClick(); }));
     top->userFlag = Picture(w, bar, "Flag", "flag_UN", {0, 1}, {175, y - 50}, {64, 44});
     top->imageRank = Picture(w, bar, "Rank", "badge_rank_1", {0, 1}, {260, y}, {90, 90});
-    top->scoreText = Label(w, bar, "Score", "0", 48, {0, 1}, {370, y}, {140, 80}, Color::white());
+    // The bar is white: its numbers in the dark text colour.
+    top->scoreText = Label(w, bar, "Score", "0", 48, {0, 1}, {370, y}, {140, 80}, kTextDark);
+    top->scoreText->fontStyle = Engine::Text::FontStyle::Bold;
     // The mailbox and the achievements; their popups attach when the scene builds them.
     auto corner = [&](const char* name, float x, const char* word) {
         Engine::Button* b = MakeButton(w, bar, name, "btn_primary", {0, 1}, {x, y}, {84, 84}, [] {});

@@ -47,9 +47,16 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
     constexpr int Rows = 8;  // the card rows and the chest row
     constexpr float PackHeight = 800;  // the mega deal above the rows
     constexpr int JewelRows = 2;
-    const float height = PackHeight + RowHeight * (Rows + JewelRows) + 60;
-    Engine::GameObject* page =
-        L::Object(world, "Cards", root, {0, (1920 - height) / 2}, {1080, height});
+    // The settings button hangs below the top bar's right end: the first card starts under it.
+    constexpr float TopRoom = 160;
+    const float height = TopRoom + PackHeight + RowHeight * (Rows + JewelRows) + 60;
+    // Pinned to the top of the tab, whatever its height, so the list opens at its first card.
+    Engine::GameObject* page = L::Object(world, "Cards", root, {0, 0}, {1080, height});
+    if (auto* rt = page->GetComponent<Engine::RectTransform>()) {
+        rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+        rt->SetPivot({0.5f, 1});
+        rt->SetAnchoredPosition({0, 0});
+    }
     auto* scroll = root->AddComponent<Engine::ScrollRect>();
     scroll->content = page->GetComponent<Engine::RectTransform>();
     scroll->horizontal = false;
@@ -66,7 +73,7 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
     const float xs[] = {-340, 0, 340};
     int row = 0;
     auto y = [&] {
-        return height / 2 - 30 - PackHeight - RowHeight * (static_cast<float>(row) + 0.5f);
+        return height / 2 - TopRoom - PackHeight - RowHeight * (static_cast<float>(row) + 0.5f);
     };
 
     // The store packs: the mega deal's four slots, then the six jewel packs.
@@ -77,7 +84,7 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
     auto* dealPopup = MegaDealPopup::Build(world, parent, dealSlots.size());
     auto* deal = MegaDealCard::Build(world, page, "MEGA DEAL", dealSlots.size());
     deal->gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
-        {0, height / 2 - 30 - PackHeight / 2});
+        {0, height / 2 - TopRoom - PackHeight / 2});
     deal->buyKeyGoogle = "MEGADEAL-g";
     deal->listKeys = dealSlots;
     deal->megaDealPopup = dealPopup;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/files/DataFolder.h"
@@ -37,7 +39,52 @@ Store::Purchase FromJson(const json& j) {
 
 DesktopStore::DesktopStore(Engine::World& world, DesktopStoreSettings settings)
     : requests(world, "Store"), world_(world), settings_(std::move(settings)), replies_(world) {
+    if (!settings_.productTable.empty()) {
+        std::string error;
+        catalog = ReadProductTable(settings_.productTable, &error);
+        if (catalog.empty()) requests.Add("no products listed: " + error);
+    }
     Load();
+}
+
+std::map<std::string, Store::Product> DesktopStore::ReadProductTable(const std::string& path,
+                                                                     std::string* error) {
+    std::map<std::string, Product> products;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::map<std::string, Product>{};
+    };
+    std::ifstream in(path);
+    if (!in) return fail("cannot read " + path);
+    json table = json::parse(in, nullptr, false);
+    if (!table.is_object()) return fail(path + " is not a product table");
+    const json currency = table.value("currency", json("USD"));
+    if (!currency.is_string() || currency.get<std::string>().size() != 3)
+        return fail(path + " names no three-letter currency");
+    const std::string code = currency.get<std::string>();
+    const std::string symbol = code == "USD" ? "$" : code + " ";
+    const json list = table.value("products", json::array());
+    if (!list.is_array()) return fail(path + " lists no products");
+    for (const json& row : list) {
+        if (!row.is_object()) continue;
+        const json id = row.value("id", json()), price = row.value("price", json());
+        // Every product the store sells has a name and a price above nothing.
+        if (!id.is_string() || id.get<std::string>().empty() || !price.is_number() ||
+            !(price.get<double>() > 0) || price.get<double>() > 10000)
+            continue;
+        Product p;
+        p.id = id.get<std::string>();
+        p.localizedPrice = price.get<double>();
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.2f", p.localizedPrice);
+        p.price = symbol + shown;
+        p.isoCurrencyCode = code;
+        if (auto d = row.find("description"); d != row.end() && d->is_string())
+            p.description = d->get<std::string>();
+        products[p.id] = std::move(p);
+    }
+    if (products.empty()) return fail(path + " lists no valid product");
+    return products;
 }
 
 const Store::Product* DesktopStore::Sold(const std::string& productId) const {

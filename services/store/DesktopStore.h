@@ -19,6 +19,9 @@ struct DesktopStoreSettings {
     std::string packageName = "com.vantor.golf";
     // Sold for every product that `catalog` does not list, when its price is not empty.
     Store::Product anyProduct;
+    // The store's own product listing, a JSON file {"currency": "USD", "products": [{"id",
+    // "price"}, ...]} read into `catalog` at construction. Empty: none.
+    std::string productTable;
 };
 
 // The store of a desktop build: no money changes hands. A test lists the products it sells
@@ -41,6 +44,11 @@ public:
     void ConfirmPendingPurchase(const std::string& transactionId) override;
     std::string AppReceipt() const override;
     void Restore(std::function<void(bool ok)> done) override;
+
+    // The products of a product-table file by id, each priced as the store shows it
+    // ("$4.99"); nothing when the file cannot be read or holds no valid product.
+    static std::map<std::string, Product> ReadProductTable(const std::string& path,
+                                                           std::string* error = nullptr);
 
     // Someone approved a deferred (or paid a pending) purchase: it arrives as a success.
     void Approve(const std::string& transactionId);

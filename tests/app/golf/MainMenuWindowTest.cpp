@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -32,7 +33,10 @@
 #include "game/shop/UILeaderboard.h"
 #include "game/shop/UIMatch.h"
 #include "game/shop/UIShop.h"
+#include "game/shop/JewelCard.h"
+#include "game/shop/MegaDealCard.h"
 #include "game/shop/UISideMenuBottom.h"
+#include "game/shop/UISideMenuTop.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRuleContextPopup.h"
 #include "services/device/DesktopDevice.h"
@@ -254,4 +258,60 @@ TEST_F(MainMenuWindow, TheShopAndLeaderboardTabsShowTheirScreens) {
     EXPECT_TRUE(board->LeaderboardTop.has_value());
     EXPECT_TRUE(board->LeaderboardAroundPlayer.has_value());
     Keep(window, "main-leaderboard.png");
+}
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
+}
+
+}  // namespace
+
+// The top bar's score reads on the white bar, and the shop list opens with its first cards
+// whole: below the bar, clear of the settings button hanging under it.
+TEST_F(MainMenuWindow, TheTopBarsScoreAndTheShopsFirstCardsAreInPlainSight) {
+    auto* screens = Vantor::InterfaceManager::InstanceOrNull();
+    ASSERT_TRUE(screens);
+    auto* top = screens->GetUIComponent<Vantor::UI::UISideMenuTop>("sideMenuTop");
+    ASSERT_TRUE(top && top->scoreText && top->optionImage);
+    for (int i = 0; i < 30; ++i) window.Frame(dt);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("golf-score-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(window.SaveScreenshot(file, &error)) << error;
+    auto image = PngFile::Read(file, &error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(image) << error;
+    // The digits' pixels stand out from the bar: some are dark where the bar is light.
+    const Rect score = top->scoreText->GetComponent<RectTransform>()->ScreenRect();
+    int dark = 0, light = 0;
+    for (int y = static_cast<int>(960 - score.max().y); y < static_cast<int>(960 - score.y); ++y)
+        for (int x = static_cast<int>(score.x); x < static_cast<int>(score.max().x); ++x) {
+            const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
+            const int luma = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+            dark += luma < 110;
+            light += luma > 200;
+        }
+    EXPECT_GT(dark, 20) << "the score " << top->scoreText->text << " does not stand out";
+    EXPECT_GT(light, dark);
+
+    auto* bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
+    ASSERT_TRUE(bar);
+    bar->OnShopButtonClick();
+    for (int i = 0; i < 60; ++i) window.Frame(dt);
+    auto* shop = screens->GetUIComponent<Vantor::UI::UIShop>("shop");
+    ASSERT_TRUE(shop && shop->megaDealCard);
+    const Rect barRect = top->GetComponent<RectTransform>()->ScreenRect();
+    const Rect gear = top->optionImage->GetComponent<RectTransform>()->ScreenRect();
+    std::vector<std::pair<std::string, Rect>> cards = {
+        {"mega deal", shop->megaDealCard->GetComponent<RectTransform>()->ScreenRect()}};
+    for (const auto& jewels : shop->listJewelCard)
+        cards.emplace_back(jewels->gameObject().name,
+                           jewels->GetComponent<RectTransform>()->ScreenRect());
+    for (const auto& [name, card] : cards) {
+        EXPECT_LE(card.max().y, barRect.y) << name << " starts under the top bar";
+        EXPECT_FALSE(Overlap(card, gear)) << "the settings button covers " << name;
+    }
+    Keep(window, "main-shop-top.png");
 }

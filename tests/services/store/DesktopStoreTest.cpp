@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -8,6 +11,8 @@
 #include "engine/scene/World.h"
 #include "services/crypto/Crypto.h"
 #include "services/store/DesktopStore.h"
+#include "tests/common/SourceTree.h"
+#include "tests/common/TempFolder.h"
 
 using Services::DesktopStore;
 using Services::Store;
@@ -182,4 +187,94 @@ TEST_F(KeptStoreTest, ReceiptsAreSignedWithTheStoreKeyAndPendingOnesSurviveARest
     world.Step(1.f / 60.f);
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].transactionId, deferred.transactionId);
+}
+
+// The store's own listing: what it sells, at what price, read from its product table.
+TEST(StoreListingTest, AProductTableGivesEachProductItsOwnPrice) {
+    const std::filesystem::path folder = MakeTempFolder();
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& text) {
+        const std::filesystem::path file = folder / "products.json";
+        std::ofstream(file) << text;
+        return file.string();
+    };
+    struct Case {
+        const char* table;
+        std::map<std::string, std::string> prices;  // id -> as the store shows it
+    };
+    const Case cases[] = {
+        {R"({"currency":"USD","products":[{"id":"small","price":0.99},{"id":"big","price":19.99}]})",
+         {{"small", "$0.99"}, {"big", "$19.99"}}},
+        // Rows with no name or no price above nothing are not for sale.
+        {R"({"products":[{"id":"ok","price":4.5},{"id":"","price":1},{"id":"free","price":0},)"
+         R"({"id":"text","price":"2.99"},{"price":3},7]})",
+         {{"ok", "$4.50"}}},
+        {R"({"currency":"EUR","products":[{"id":"pack","price":2.49}]})", {{"pack", "EUR 2.49"}}},
+        {R"({"currency":"dollars","products":[{"id":"pack","price":2.49}]})", {}},
+        {R"({"currency":"USD","products":[]})", {}},
+        {R"([{"id":"pack","price":1}])", {}},
+        {"not json", {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto products = DesktopStore::ReadProductTable(write(c.table), &error);
+        std::map<std::string, std::string> prices;
+        for (const auto& [id, p] : products) {
+            EXPECT_EQ(id, p.id);
+            prices[id] = p.price;
+        }
+        EXPECT_EQ(prices, c.prices) << c.table;
+        EXPECT_EQ(error.empty(), !c.prices.empty()) << c.table << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(DesktopStore::ReadProductTable((folder / "missing.json").string(), &error).empty());
+    EXPECT_NE(error.find("missing.json"), std::string::npos);
+
+    // A store set up from the table sells its products at their prices, and nothing else.
+    Engine::World world;
+    world.log.echoToStderr = false;
+    Services::DesktopStoreSettings settings;
+    settings.productTable = write(cases[0].table);
+    DesktopStore store(world, settings);
+    std::vector<Store::Product> sold;
+    store.SetUp({{"small"}, {"big"}, {"other"}}, [&](bool, const std::vector<Store::Product>& s) {
+        sold = s;
+    }, nullptr);
+    world.Step(1.f / 60.f);
+    ASSERT_EQ(sold.size(), 2u);
+    for (const Store::Product& p : sold)
+        EXPECT_DOUBLE_EQ(p.localizedPrice, p.id == "small" ? 0.99 : 19.99) << p.id;
+    std::filesystem::remove_all(folder);
+}
+
+// The game's listing prices every store pack of the catalog, the jewel packs dearer as they
+// give more jewels.
+TEST(StoreListingTest, TheGamesListingPricesEveryStorePackOfTheCatalog) {
+    std::string error;
+    const auto products =
+        DesktopStore::ReadProductTable((SourceContent() / "store" / "products.json").string(), &error);
+    ASSERT_FALSE(products.empty()) << error;
+    std::ifstream in(SourceContent() / "backend" / "catalog.json");
+    const nlohmann::json catalog = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(catalog.is_object());
+    std::map<int, double> jewelPrices;  // by the jewels a pack gives
+    int packs = 0;
+    for (const auto& item : catalog["Items"]) {
+        const auto data = item.value("CustomData", nlohmann::json::object());
+        if (!data.contains("productid")) continue;
+        ++packs;
+        const std::string id = data["productid"];
+        auto listed = products.find(id);
+        ASSERT_NE(listed, products.end()) << id << " of " << item["ItemId"] << " has no price";
+        const auto bundle = item.value("Bundle", nlohmann::json::object());
+        const auto currencies = bundle.value("BundledVirtualCurrencies", nlohmann::json::object());
+        if (currencies.contains("GJ")) jewelPrices[currencies["GJ"].get<int>()] = listed->second.localizedPrice;
+    }
+    EXPECT_GT(packs, 10);
+    ASSERT_EQ(jewelPrices.size(), 6u);
+    double before = 0;
+    for (const auto& [jewels, price] : jewelPrices) {
+        EXPECT_GT(price, before) << jewels << " jewels";
+        before = price;
+    }
 }
