@@ -29,8 +29,18 @@ public:
     void OnDraw();
     void Reset();
 
+    // A grant beyond the two rows of three is laid out as a grid of rows of this many places,
+    // in grant order, scaled down to fit the room above the box.
+    static constexpr int GridColumns = 4;
+
 private:
     Engine::Routine Reveal();
     int LastRow() const { return static_cast<int>(listCellView.size()) - 1; }
+    void LayOutGrid();
+    void Shrink();
     bool shrunk_ = false;
+    Engine::Vector2 home_{};  // where the list stands before any shrinking
+    std::vector<CardAtributte> cards_;
+    std::vector<Engine::Ref<CardCellView>> pairRows_;  // the two rows while the grid is up
+    std::vector<Engine::Ref<CardCellView>> gridRows_;  // made when first needed, kept
 };

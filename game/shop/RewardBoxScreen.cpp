@@ -1,9 +1,11 @@
 #include "game/shop/RewardBoxScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Image.h"
@@ -140,6 +142,10 @@ void RewardBoxScreen::OnDrawScreen(const std::vector<std::string>& itemList, int
     gameObject().SetActive(true);
     if (backGroundImage) backGroundImage->gameObject().SetActive(true);
     for (auto& box : arrBoxTr) Show(box, false);
+    if (boxGroup) {
+        Engine::Tweens::Kill(*boxGroup);
+        boxGroup->SetAlpha(1);
+    }
     Fade(1, fadeInDuration, [this] {
         if (static_cast<size_t>(openBoxTypeIndex) < arrBoxTr.size()) {
             Engine::GameObject* box = arrBoxTr[static_cast<size_t>(openBoxTypeIndex)].Get();
@@ -386,6 +392,10 @@ void RewardBoxScreen::Close() {
 }
 
 void RewardBoxScreen::StartHideBackground() {
+    // The box goes with the room it stands in: faded out by the time it leaves.
+    if (boxGroup)
+        Engine::Tweens::Fade(*boxGroup, 0,
+                             std::min(backgroundHideDuration, outroDuration * 0.7f));
     Fade(0, backgroundHideDuration, [this] {
         if (backGroundImage) backGroundImage->gameObject().SetActive(false);
     });
@@ -422,15 +432,18 @@ RewardBoxScreen* RewardBoxScreen::Build(Engine::World& world, Engine::GameObject
     auto* back = L::Fill(world, "Background", root)->AddComponent<Engine::Image>();
     back->color = {0x12 / 255.f, 0x24 / 255.f, 0x3C / 255.f, 0};
     screen->backGroundImage = back;
+    Engine::GameObject* boxes = L::Fill(world, "Boxes", root);
+    screen->boxGroup = boxes->AddComponent<Engine::CanvasGroup>();
+    screen->boxGroup->blocksRaycasts = false;
     const char* kinds[] = {"Bronze", "Silver", "Gold", "Platinum"};
     for (int k = 0; k < 4; ++k) {
         Engine::GameObject* box =
-            &L::Picture(world, kinds[k], root, {0, -560}, {460, 460}, RewardBox::BoxSprite(k))
+            &L::Picture(world, kinds[k], boxes, {0, -560}, {460, 460}, RewardBox::BoxSprite(k))
                  ->gameObject();
         screen->arrBoxTr.emplace_back(box);
     }
     auto effect = [&](const char* name, Engine::Vector2 at, float size, Engine::Color c) {
-        Engine::Image* image = L::Picture(world, name, root, at, {size, size}, "img_ring");
+        Engine::Image* image = L::Picture(world, name, boxes, at, {size, size}, "img_ring");
         image->color = c;
         image->gameObject().SetActive(false);
         return &image->gameObject();

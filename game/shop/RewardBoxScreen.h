@@ -9,6 +9,7 @@
 #include "game/shop/CardAtributte.h"
 
 namespace Engine {
+class CanvasGroup;
 class GameObject;
 class Image;
 class Text;
@@ -52,6 +53,8 @@ public:
     float backgroundHideDuration = 0.5f;
 
     std::vector<Engine::Ref<Engine::GameObject>> arrBoxTr;  // by box kind − 1
+    // The boxes and their effects: they fade out with the background as the screen leaves.
+    Engine::Ref<Engine::CanvasGroup> boxGroup;
     Engine::Ref<Engine::Image> backGroundImage;
     Engine::Ref<Engine::GameObject> tapToOpenRectTr;
     Engine::Ref<Engine::GameObject> cardAmountRectTr;

@@ -1,6 +1,8 @@
 // The card reveal: the box drops, each tap opens one card (the last granted first) whose
 // total counts up, the result list lays the cards out, and the last tap sends it away.
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shop/CardCellView.h"
@@ -106,6 +108,77 @@ TEST_P(RewardBoxScreenTest, OneAndFiveCardsAreLaidOutByRows) {
     EXPECT_EQ(Row(0), (std::vector<std::string>{Name(2), Name(3)}));
     Close();
     EXPECT_FALSE(cards->gameObject().activeSelf());
+}
+
+// The first start's prize: more cards than the two rows hold. The result list shows every
+// granted card, in grant order row by row, all of them on the screen above the box; the
+// next grant of three is laid out on the two rows again.
+TEST_P(RewardBoxScreenTest, ALargeGrantListsEveryCardInGrantOrder) {
+    Start();
+    ASSERT_TRUE(Step([&] { return !screens.cards.empty(); }));  // the tutorial box's reply
+    const std::vector<std::string> ids = screens.cards;
+    ASSERT_GT(ids.size(), 6u);
+    const Run run = TapThrough(ids, screens.cardBoxType);
+    EXPECT_EQ(run.shown.size(), ids.size());
+    CardList& list = *cards->resultCardList.Get();
+    std::vector<std::string> listed, granted;
+    for (int row = 0; row < static_cast<int>(list.listCellView.size()); ++row) {
+        const std::vector<std::string> titles = Row(row);
+        EXPECT_LE(titles.size(), static_cast<size_t>(CardList::GridColumns));
+        listed.insert(listed.end(), titles.begin(), titles.end());
+    }
+    for (size_t i = 0; i < ids.size(); ++i) granted.push_back(Name(i));
+    EXPECT_EQ(listed, granted);
+    const Engine::Rect screen = cards->GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect box =
+        cards->arrBoxTr[static_cast<size_t>(screens.cardBoxType - 1)]->GetComponent<Engine::RectTransform>()->ScreenRect();
+    float lastRowY = screen.max().y;
+    for (const auto& row : list.listCellView)
+        for (int i = 0; i < row->cellIndex; ++i) {
+            const Engine::Rect card =
+                row->arrCardInfo[static_cast<size_t>(i)].cardCanvas->GetComponent<Engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(card.x, screen.x);
+            EXPECT_LE(card.max().x, screen.max().x);
+            EXPECT_LE(card.max().y, screen.max().y);
+            EXPECT_GE(card.y, box.max().y) << "a card under the box";
+            EXPECT_LT(card.center().y, lastRowY + 1) << "the rows run top to bottom";
+            if (i + 1 == row->cellIndex) lastRowY = card.center().y;
+        }
+    Close();
+    EXPECT_FALSE(cards->gameObject().activeSelf());
+
+    TapThrough({"Bundle-0000900", "Bundle-0000200", "Bundle-0000400"}, 1);
+    ASSERT_EQ(list.listCellView.size(), 2u);
+    EXPECT_EQ(Row(1), (std::vector<std::string>{Name(0), Name(1)}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{Name(2)}));
+    EXPECT_FLOAT_EQ(list.transform().localScale().x, 0.8f);
+}
+
+// As the screen leaves, its box fades with the dark room it stands in: never more opaque
+// than the room, gone once the room is; the next box comes back whole.
+TEST_P(RewardBoxScreenTest, TheBoxFadesOutWithTheBackground) {
+    Start();
+    TapThrough({"Bundle-0000900"}, 2);
+    Engine::GameObject& box = *cards->arrBoxTr[1].Get();
+    ASSERT_TRUE(box.activeInHierarchy());
+    cards->OnTap();  // closes
+    bool faded = false;
+    for (int frame = 0; cards->gameObject().activeSelf() && frame < 180; ++frame) {
+        StepSeconds(1.f / 60);
+        const float room = cards->backGroundImage->gameObject().activeInHierarchy()
+                               ? cards->backGroundImage->color.a
+                               : 0.f;
+        if (!box.activeInHierarchy()) continue;
+        const float shown = Engine::CanvasGroup::AlphaFor(box);
+        EXPECT_LE(shown, room + 0.02f) << "frame " << frame;
+        faded = faded || shown < 0.5f;
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_FALSE(cards->gameObject().activeSelf());
+    cards->OnDrawScreen({"Bundle-0000900"}, 2, nullptr);
+    StepSeconds(1.f);
+    EXPECT_TRUE(box.activeInHierarchy());
+    EXPECT_FLOAT_EQ(Engine::CanvasGroup::AlphaFor(box), 1.f);
 }
 
 TEST_P(RewardBoxScreenTest, ATapDuringACountUpEndsItAndOpensTheNextCard) {

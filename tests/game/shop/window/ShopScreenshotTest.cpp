@@ -12,6 +12,7 @@
 #include "game/account/InventoryArchive.h"
 #include "game/core/ContentRoot.h"
 #include "game/shop/DailyRewardController.h"
+#include "game/shop/RewardBoxScreen.h"
 #include "game/shop/ShopSocialScreens.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/UIMailBox.h"
@@ -147,6 +148,29 @@ TEST_P(ShopScreenshotTest, TheShopsStorePacksAsAPlayerSeesThem) {
     EXPECT_TRUE(shop->megaDealCard->imageIcons[0]->gameObject().activeSelf());
     EXPECT_FALSE(shop->listJewelCard[5]->imageIcons[0]->gameObject().activeSelf());
     EXPECT_TRUE(shop->listJewelCard[5]->imageIcons[1]->gameObject().activeSelf());
+}
+
+// The first start's prize box, every card opened: the summary of the whole grant.
+TEST_P(ShopScreenshotTest, TheTutorialPrizeSummaryAsAPlayerSeesIt) {
+    Start();
+    std::vector<std::string> ids;
+    player->GetTutorialBox(
+        [&](const std::string&, const std::optional<std::vector<std::string>>& granted) {
+            ids = granted.value_or(std::vector<std::string>{});
+        });
+    ASSERT_TRUE(Step([&] { return !ids.empty(); }));
+    auto* prize = Vantor::UI::RewardBoxScreen::Build(*world, canvas);
+    prize->Initialize();
+    prize->OnDrawScreen(ids, 1, nullptr);
+    StepSeconds(1.f);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        prize->OnTap();
+        StepSeconds(1.2f);
+    }
+    prize->OnTap();  // the summary
+    StepSeconds(0.5f * static_cast<float>(ids.size()) + 0.5f);
+    ASSERT_TRUE(prize->IsDrawResult());
+    Picture("prize_summary");
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, ShopScreenshotTest, testing::Values(Path::InProcess), PathName);
