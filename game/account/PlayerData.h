@@ -462,6 +462,9 @@ public:
     std::string GetEnterTeeName(int score, int coin);
     std::string GetEnterTeeNameByScore(int score);
     std::string GetEnterTeeMapByEntryFee(int entryFee);
+    // The 1-vs-1 map rows `GetEnterTeeName` draws from for this score and these coins: a
+    // quick match is played on one of them, for its fee and its reward.
+    std::vector<const MapUIData*> EnterableMaps(int score, int coin) const;
     // Badges and frames by sprite name.
     int GetScore() const { return playerInfoData.score; }
     std::string GetRankImage(int score) const;

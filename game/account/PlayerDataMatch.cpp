@@ -355,14 +355,32 @@ std::string PlayerData::GetEnterSceneName(const std::string& teeName) const {
     return {};
 }
 
+namespace {
+
+// The open rows (the quick match, the practice range) and "All In" are no 1-vs-1 map the
+// server keeps fees for.
+bool IsFeeMap(const MapUIData& row) {
+    return !row.name.empty() && row.entryfeeCheck != EEntryfeeCheck::None &&
+           row.enterTeeName != "All In" && row.enterTeeName != "Quick Match";
+}
+
+bool MayEnter(const MapUIData& row, int score, int coin) {
+    return score >= row.entryrestrictionspoint && coin >= row.entryfee;
+}
+
+}  // namespace
+
+std::vector<const MapUIData*> PlayerData::EnterableMaps(int score, int coin) const {
+    std::vector<const MapUIData*> rows;
+    for (const auto& row : mapUIDatas)
+        if (IsFeeMap(row) && MayEnter(row, score, coin)) rows.push_back(&row);
+    return rows;
+}
+
 std::string PlayerData::DrawMap(const std::function<bool(const MapUIData&)>& candidate) {
     std::vector<const MapUIData*> rows;
     for (const auto& row : mapUIDatas)
-        // The open rows (the quick match, the practice range) and "All In" are no 1-vs-1
-        // map the server keeps fees for.
-        if (!row.name.empty() && row.entryfeeCheck != EEntryfeeCheck::None &&
-            row.enterTeeName != "All In" && row.enterTeeName != "Quick Match" && candidate(row))
-            rows.push_back(&row);
+        if (IsFeeMap(row) && candidate(row)) rows.push_back(&row);
     // Nobody can enter any map: the callers get no name and say so.
     if (rows.empty()) {
         world().log.Warning("No map to enter");
@@ -372,9 +390,7 @@ std::string PlayerData::DrawMap(const std::function<bool(const MapUIData&)>& can
 }
 
 std::string PlayerData::GetEnterTeeName(int score, int coin) {
-    return DrawMap([&](const MapUIData& row) {
-        return score >= row.entryrestrictionspoint && coin >= row.entryfee;
-    });
+    return DrawMap([&](const MapUIData& row) { return MayEnter(row, score, coin); });
 }
 
 std::string PlayerData::GetEnterTeeNameByScore(int score) {

@@ -213,7 +213,7 @@ UI::MapUIView* MakeMapCard(World& w, GameObject* content, int index, const MapUI
     Caption(w, card, "RewardCaption", "MULTIPLAY_MAPUI_REWARD", 36, {0.5f, 0.5f}, {-140, -120},
             {260, 60});
     Picture(w, card, "RewardCoin", "Coin", {0.5f, 0.5f}, {60, -120}, {64, 64});
-    view->textReward = Label(w, card, "Reward", "", 48, {0.5f, 0.5f}, {170, -120}, {160, 70});
+    view->textReward = Label(w, card, "Reward", "", 48, {0.5f, 0.5f}, {195, -120}, {210, 70});
 
     // The fee while open, the score needed while locked.
     GameObject* fee = Engine::CreateUiObject(w, "EntryFee", card);
@@ -223,7 +223,7 @@ UI::MapUIView* MakeMapCard(World& w, GameObject* content, int index, const MapUI
             Color::white());
     Picture(w, fee, "FeeCoin", "Coin", {0.5f, 0.5f}, {60, 0}, {64, 64});
     view->textEntryfee =
-        Label(w, fee, "Fee", "", 52, {0.5f, 0.5f}, {170, 0}, {160, 80}, Color::white());
+        Label(w, fee, "Fee", "", 52, {0.5f, 0.5f}, {185, 0}, {190, 80}, Color::white());
     view->gameObjectEntryfee = fee;
     GameObject* lock = Engine::CreateUiObject(w, "Lock", card);
     Place(lock, {0.5f, 0}, {0.5f, 0}, {0, 130}, {560, 140});

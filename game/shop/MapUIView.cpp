@@ -1,10 +1,14 @@
 #include "game/shop/MapUIView.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <tuple>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/account/PlayerData.h"
 #include "game/shop/UIHome.h"
@@ -53,8 +57,14 @@ void MapUIView::UpdateMapUI(EGameType gameType) {
         textCourse->text =
             Engine::Format(CourseFormat, mapUIData.coursemin, mapUIData.coursemax,
                            language ? language->GetUIText("MULTIPLAY_MAPUI_YDS") : std::string());
-    if (textReward) textReward->text = std::to_string(mapUIData.reward);
-    if (textEntryfee) textEntryfee->text = std::to_string(mapUIData.entryfee);
+    std::pair<int, int> reward{mapUIData.reward, mapUIData.reward},
+        fee{mapUIData.entryfee, mapUIData.entryfee};
+    // A quick match is played on a map drawn among those the player may enter, for that
+    // map's fee and reward.
+    if (mapUIData.gameType == EGameType::QuickMatch)
+        std::tie(fee, reward) = QuickMatchStakes(player->playerInfoData.score, player->Coin);
+    ShowAmount(textReward.Get(), reward, rewardFontSize_);
+    ShowAmount(textEntryfee.Get(), fee, entryfeeFontSize_);
     SetLock();
     mapInfo = {};
     if (mapNameText) {
@@ -62,6 +72,40 @@ void MapUIView::UpdateMapUI(EGameType gameType) {
         mapInfo.titleColor = mapNameText->color;
     }
     if (ribbonImage) mapInfo.ribbonSprite = ribbonImage->sprite;
+}
+
+std::pair<std::pair<int, int>, std::pair<int, int>> MapUIView::QuickMatchStakes(int score,
+                                                                                 int coin) {
+    PlayerData* player = PlayerData::Instance();
+    std::vector<const MapUIData*> maps = player->EnterableMaps(score, coin);
+    // None to enter yet: what the cheapest map asks.
+    if (maps.empty()) {
+        for (const MapUIData* row : player->EnterableMaps(std::numeric_limits<int>::max(),
+                                                          std::numeric_limits<int>::max()))
+            if (maps.empty() || row->entryfee < maps[0]->entryfee) maps = {row};
+        if (maps.empty()) return {};
+    }
+    std::pair<int, int> fee{maps[0]->entryfee, maps[0]->entryfee},
+        reward{maps[0]->reward, maps[0]->reward};
+    for (const MapUIData* row : maps) {
+        fee = {std::min(fee.first, row->entryfee), std::max(fee.second, row->entryfee)};
+        reward = {std::min(reward.first, row->reward), std::max(reward.second, row->reward)};
+    }
+    return {fee, reward};
+}
+
+// An amount, or the span "low~high" made small enough to fit its label.
+void MapUIView::ShowAmount(Engine::Text* label, std::pair<int, int> range, int& baseSize) {
+    if (!label) return;
+    if (baseSize == 0) baseSize = label->fontSize;
+    label->fontSize = baseSize;
+    label->text = range.first == range.second
+                      ? std::to_string(range.first)
+                      : Engine::Format("{0}~{1}", range.first, range.second);
+    const auto* rt = label->GetComponent<Engine::RectTransform>();
+    const float room = rt ? rt->width() : 0;
+    while (room > 0 && label->fontSize > baseSize / 2 && label->preferredWidth() > room)
+        --label->fontSize;
 }
 
 void MapUIView::SetLock() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -58,6 +59,14 @@ public:
     // The countdown's hours and minutes for a span in seconds: a started minute
     // counts, 60 minutes carry into the hours.
     static std::pair<int, int> TimerParts(long long seconds);
+    // What a quick match may charge and pay a player of this score and these coins: the
+    // lowest and highest entry fee, then reward, of the maps it may be played on.
+    static std::pair<std::pair<int, int>, std::pair<int, int>> QuickMatchStakes(int score,
+                                                                                int coin);
+
+private:
+    void ShowAmount(Engine::Text* label, std::pair<int, int> range, int& baseSize);
+    int rewardFontSize_ = 0, entryfeeFontSize_ = 0;
 };
 
 }  // namespace Vantor::UI

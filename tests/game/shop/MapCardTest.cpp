@@ -160,3 +160,90 @@ TEST(ModeMenu, ListsItsKindAndLogsTheChoice) {
 }
 
 }  // namespace
+
+#include "game/account/PlayerData.h"
+#include "game/core/ContentRoot.h"
+#include "tests/common/SourceTree.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace {
+
+// A quick match is played on a map the host draws among those the player may enter: its
+// card shows the fees and rewards that map may come with, not the quick-match row's zeros.
+class QuickMatchCardTest : public ShopTest::ShopFixture {};
+
+TEST_P(QuickMatchCardTest, ShowsTheFeesAndRewardsOfTheMapsItMayBePlayedOn) {
+    Start();
+    ContentRoot::Set(*world, SourceContent());
+    player->LoadMapUIDatas();
+    const std::vector<MapUIData>& rows = player->mapUIDatas;
+    auto index = [&](auto is) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (is(rows[i])) return static_cast<int>(i);
+        return -1;
+    };
+    const int quick = index([](const MapUIData& r) { return r.gameType == EGameType::QuickMatch; });
+    const int palm = index([](const MapUIData& r) { return r.enterTeeName == "PalmPoint"; });
+    ASSERT_GE(quick, 0);
+    ASSERT_GE(palm, 0);
+    auto card = [&](int row) {
+        Engine::GameObject* g = Engine::CreateUiObject(*world, "Card", canvas);
+        auto* view = g->AddComponent<MapUIView>();
+        view->mapUIIndex = row;
+        for (auto* label : {&view->textReward, &view->textEntryfee}) {
+            Engine::GameObject* t = Engine::CreateUiObject(*world, "Amount", g);
+            t->GetComponent<Engine::RectTransform>()->SetSizeDelta({210, 70});
+            *label = t->AddComponent<Engine::Text>();
+            (*label)->fontSize = 52;
+        }
+        return view;
+    };
+    MapUIView* view = card(quick);
+    struct Case {
+        int score, coins;
+        const char *fee, *reward;
+    };
+    const Case cases[] = {
+        {0, 6000, "100", "200"},  // a new player: the first map only
+        {250, 1000, "100~500", "200~1000"},
+        {250, 400, "100~300", "200~600"},  // the coins rule out the dearer map
+        {5000, 1000000, "100~50000", "200~100000"},
+        {0, 50, "100", "200"},  // nothing to enter yet: what the first map asks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.score << " points, " << c.coins << " coins");
+        player->playerInfoData.score = c.score;
+        player->Coin = c.coins;
+        view->UpdateMapUI(EGameType::Multiplay);
+        EXPECT_EQ(view->textEntryfee->text, c.fee);
+        EXPECT_EQ(view->textReward->text, c.reward);
+        // What the host's draws for this player charge and pay lies within what the card says.
+        std::set<int> fees, rewards;
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = player->GetEnterTeeName(c.score, c.coins);
+            for (const MapUIData& r : rows)
+                if (!name.empty() && r.name == name) {
+                    fees.insert(r.entryfee);
+                    rewards.insert(r.reward);
+                }
+        }
+        if (fees.empty()) continue;
+        auto span = [](const std::set<int>& s) {
+            return *s.begin() == *s.rbegin()
+                       ? std::to_string(*s.begin())
+                       : std::to_string(*s.begin()) + "~" + std::to_string(*s.rbegin());
+        };
+        EXPECT_EQ(span(fees), c.fee);
+        EXPECT_EQ(span(rewards), c.reward);
+    }
+    // A chosen map's card shows its own fee and reward.
+    MapUIView* palmPoint = card(palm);
+    palmPoint->UpdateMapUI(EGameType::Multiplay);
+    EXPECT_EQ(palmPoint->textEntryfee->text, "100");
+    EXPECT_EQ(palmPoint->textReward->text, "200");
+}
+
+INSTANTIATE_TEST_SUITE_P(InProcess, QuickMatchCardTest, testing::Values(BackendPaths::Path::InProcess),
+                         BackendPaths::PathName);
+
+}  // namespace
