@@ -104,6 +104,12 @@ void DailyRewardController::SetPopupActive(bool active) {
 void DailyRewardController::FristLoginDailyReward() {
     AccountScreens::Of(world()).ShowWaitingPopup(false);
     busyShown_ = true;
+    openWhenOpen_ = true;
+    GetLoginDays();
+}
+
+void DailyRewardController::RefreshNewMark() {
+    openWhenOpen_ = false;
     GetLoginDays();
 }
 
@@ -151,7 +157,8 @@ void DailyRewardController::CompleteGetLoginDays(const Services::CloudFunctionRe
     if (getButton) getButton->SetActive(!loginReward);
     if (videoButton) videoButton->SetActive(!loginReward);
     if (closeButton) closeButton->SetActive(loginReward);
-    SetPopupActive(!loginReward);
+    if (openWhenOpen_) SetPopupActive(!loginReward);
+    openWhenOpen_ = true;
 }
 
 void DailyRewardController::UpdateList() {

@@ -39,6 +39,9 @@ public:
     // At the end of the start-up load: reads the login days; the popup opens by itself
     // while today's reward is open.
     void FristLoginDailyReward();
+    // A main scene built again after a game: reads the login days so the home tab's mark
+    // shows while today's reward is open; the popup stays closed.
+    void RefreshNewMark();
     void SetDailyRewardItemList();
     void DailyGetButton();
     void DailyVideoButton();
@@ -60,4 +63,5 @@ private:
     void SetPopupActive(bool active);
 
     bool busyShown_ = false;
+    bool openWhenOpen_ = true;  // the popup opens by itself on a reply with today's reward open
 };

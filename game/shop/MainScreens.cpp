@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 #include "game/account/LoginManager.h"
 #include "game/account/PlayerData.h"
+#include "game/shop/DailyRewardController.h"
 #include "game/shop/FriendMatchPopup.h"
 #include "game/shop/LoginPopup.h"
 #include "game/shop/LogoScreen.h"
@@ -50,6 +51,8 @@ void MainScreens::Start() {
     if (!player || !player->IsLoadComplete()) return;
     if (logo) logo->gameObject().SetActive(false);
     Playable();
+    // This scene's daily mark starts hidden: today's reward may still be open.
+    if (social.dailyReward) social.dailyReward->RefreshNewMark();
     if (reviewPopup) reviewPopup->ShouldActiveReivewPopup(*player);
 }
 

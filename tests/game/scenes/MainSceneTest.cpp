@@ -1120,3 +1120,27 @@ TEST_F(MainSceneTest, TheHomeTabsDailyMarkerShowsWhileTodaysRewardIsOpen) {
     *serverNow += std::chrono::hours(24);
     nextStart(true);  // the server's next day opens the next reward
 }
+
+// Back from a game the main scene is built again: its daily marker shows while today's
+// reward is still open (the popup closed unclaimed stays closed), and not once it is taken.
+TEST_F(MainSceneTest, TheDailyMarkerSurvivesTheWayBackFromAGame) {
+    std::filesystem::create_directories(folder / "device");
+    SignedInDevice d(folder);
+    ASSERT_TRUE(d.SignInAsGuest());
+    auto daily = [&] { return d.world.FindObjectOfType<DailyRewardController>(true); };
+    ASSERT_TRUE(daily() && d.StepUntil([&] { return daily()->getData; }, 5));
+    daily()->DailyCloseButton();  // not now
+    auto backFromAGame = [&](bool markerShown) {
+        d.world.sceneManager().LoadScene(NetworkManager::MainSceneName);
+        ASSERT_TRUE(d.StepUntil([&] { return daily() && daily()->getData; }, 5));
+        auto* home = d.Screens()->GetUIComponent<UI::UIHome>("home");
+        ASSERT_TRUE(home && home->dailyNew);
+        EXPECT_EQ(home->dailyNew->activeSelf(), markerShown);
+        EXPECT_FALSE(daily()->gameObject().activeSelf());
+    };
+    backFromAGame(true);
+    daily()->gameObject().SetActive(true);  // the daily button
+    daily()->DailyGetButton();
+    ASSERT_TRUE(d.StepUntil([&] { return daily()->loginReward; }, 5));
+    backFromAGame(false);
+}
