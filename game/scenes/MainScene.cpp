@@ -410,7 +410,8 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     carousel->scroll = scroll;
     home->mapUIScroller = scroll;
     home->multiCarouselView = carousel;
-    MakeButton(w, multi, "Close", "btn_close", {1, 1}, {-110, -90}, {120, 120},
+    // Left of the top bar's settings button, which hangs over the tab's top right corner.
+    MakeButton(w, multi, "Close", "btn_close", {1, 1}, {-250, -90}, {120, 120},
                Call(home, [](UI::UIHome& h) { h.SetHideChildeScreen(); }));
 
     // The mode menu under the cards: a card sets the rule or enters its 1-vs-1 row.
@@ -442,7 +443,7 @@ UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& m
     singlePanel->AddComponent<Engine::Image>()->color = Color{kNavy.r, kNavy.g, kNavy.b, 0.9f};
     for (int i = 0; i < static_cast<int>(challenges.size()) && i < 4; ++i)
         home->singleUIViews.emplace_back(MakeChallengeCard(w, singlePanel, i, challenges[i], home));
-    MakeButton(w, singlePanel, "Close", "btn_close", {1, 1}, {-110, -90}, {120, 120},
+    MakeButton(w, singlePanel, "Close", "btn_close", {1, 1}, {-250, -90}, {120, 120},
                Call(home, [](UI::UIHome& h) { h.SetHideChildeScreen(); }));
     offers->transform().SetAsLastSibling();  // over the panels
     return home;
@@ -839,6 +840,9 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
             }));
         Caption(w, &daily->gameObject(), "Text", "ONEDAY_REWARD", 30, {0.5f, 0.5f}, {0, 0},
                 {230, 100}, Color::white());
+        // Under the map panels that open over the tab, as the rest of the tab is.
+        if (GameObject* maps = parts.home->gameObject().Find("MultiMapPanel"))
+            daily->gameObject().SetSiblingIndex(maps->GetSiblingIndex());
         GameObject* fresh = Engine::CreateUiObject(w, "New", &daily->gameObject());
         Place(fresh, {1, 1}, {1, 1}, {-20, -5}, {90, 50});
         fresh->AddComponent<Engine::Image>()->sprite = "btn_danger";

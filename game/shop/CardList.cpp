@@ -97,12 +97,16 @@ void CardList::OnDraw() {
 }
 
 Engine::Routine CardList::Reveal() {
+    // A large grant comes up faster, so the whole list is up in the time six cards take.
+    const float interval =
+        cardCount > 0 ? std::min(activeCardIntervalTime, LongestReveal / static_cast<float>(cardCount))
+                      : activeCardIntervalTime;
     int shown = 0;
     while (shown < cardCount && cellIndex <= LastRow()) {
         CardCellView* row = listCellView[static_cast<size_t>(cellIndex)].Get();
         if (row && row->SetActive()) {
             ++shown;
-            co_await Engine::WaitForSeconds{activeCardIntervalTime};
+            co_await Engine::WaitForSeconds{interval};
         } else {
             ++cellIndex;  // a row with nothing left: the next one at once
         }

@@ -32,6 +32,8 @@ public:
     // A grant beyond the two rows of three is laid out as a grid of rows of this many places,
     // in grant order, scaled down to fit the room above the box.
     static constexpr int GridColumns = 4;
+    // The longest the reveal of a whole list takes, in seconds.
+    static constexpr float LongestReveal = 3;
 
 private:
     Engine::Routine Reveal();

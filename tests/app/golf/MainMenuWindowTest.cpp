@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -295,6 +296,20 @@ TEST_F(MainMenuWindow, TheTopBarsScoreAndTheShopsFirstCardsAreInPlainSight) {
         }
     EXPECT_GT(dark, 20) << "the score " << top->scoreText->text << " does not stand out";
     EXPECT_GT(light, dark);
+
+    // The map panels' close buttons sit clear of the settings button hanging over the tab.
+    auto* home = screens->GetUIComponent<Vantor::UI::UIHome>("home");
+    ASSERT_TRUE(home);
+    const Rect settings = top->optionImage->GetComponent<RectTransform>()->ScreenRect();
+    Tap(window, 540, 700);  // "1 VS 1"
+    for (int i = 0; i < 30; ++i) window.Frame(dt);
+    ASSERT_TRUE(home->IsDisplayedMapScroll());
+    GameObject* close = home->gameObject().Find("MultiMapPanel")->Find("Close");
+    ASSERT_TRUE(close);
+    EXPECT_FALSE(Overlap(close->GetComponent<RectTransform>()->ScreenRect(), settings))
+        << "the settings button covers the map panel's close button";
+    close->GetComponent<Engine::Button>()->onClick.Invoke();
+    for (int i = 0; i < 30; ++i) window.Frame(dt);
 
     auto* bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
     ASSERT_TRUE(bar);

@@ -24,7 +24,9 @@ protected:
         std::vector<std::string> counts;
         int results = 0;
     };
-    Run TapThrough(const std::vector<std::string>& ids, int boxType) {
+    // `revealSeconds`: how long the result list is given to come up (default: half a second
+    // a card).
+    Run TapThrough(const std::vector<std::string>& ids, int boxType, float revealSeconds = -1) {
         Run run;
         cards->OnDrawScreen(ids, boxType, [&run] { ++run.results; });
         EXPECT_TRUE(cards->gameObject().activeSelf());
@@ -38,7 +40,8 @@ protected:
         EXPECT_EQ(cards->ClosedCards(), 0);
         cards->OnTap();  // the result list
         EXPECT_TRUE(cards->IsDrawResult());
-        StepSeconds(0.5f * static_cast<float>(ids.size()) + 0.2f);
+        StepSeconds(revealSeconds >= 0 ? revealSeconds
+                                       : 0.5f * static_cast<float>(ids.size()) + 0.2f);
         return run;
     }
     void Close() {
@@ -118,7 +121,8 @@ TEST_P(RewardBoxScreenTest, ALargeGrantListsEveryCardInGrantOrder) {
     ASSERT_TRUE(Step([&] { return !screens.cards.empty(); }));  // the tutorial box's reply
     const std::vector<std::string> ids = screens.cards;
     ASSERT_GT(ids.size(), 6u);
-    const Run run = TapThrough(ids, screens.cardBoxType);
+    // All of it up in the time six cards take.
+    const Run run = TapThrough(ids, screens.cardBoxType, CardList::LongestReveal + 0.2f);
     EXPECT_EQ(run.shown.size(), ids.size());
     CardList& list = *cards->resultCardList.Get();
     std::vector<std::string> listed, granted;
