@@ -151,7 +151,7 @@ TEST_P(RewardBoxScreenTest, ALargeGrantListsEveryCardInGrantOrder) {
     Close();
     EXPECT_FALSE(cards->gameObject().activeSelf());
 
-    TapThrough({"Bundle-0000900", "Bundle-0000200", "Bundle-0000400"}, 1);
+    const Run three = TapThrough({"Bundle-0000900", "Bundle-0000200", "Bundle-0000400"}, 1);
     ASSERT_EQ(list.listCellView.size(), 2u);
     EXPECT_EQ(Row(1), (std::vector<std::string>{Name(0), Name(1)}));
     EXPECT_EQ(Row(0), (std::vector<std::string>{Name(2)}));
@@ -162,7 +162,7 @@ TEST_P(RewardBoxScreenTest, ALargeGrantListsEveryCardInGrantOrder) {
 // than the room, gone once the room is; the next box comes back whole.
 TEST_P(RewardBoxScreenTest, TheBoxFadesOutWithTheBackground) {
     Start();
-    TapThrough({"Bundle-0000900"}, 2);
+    const Run run = TapThrough({"Bundle-0000900"}, 2);  // kept: its result action counts in it
     Engine::GameObject& box = *cards->arrBoxTr[1].Get();
     ASSERT_TRUE(box.activeInHierarchy());
     cards->OnTap();  // closes
@@ -179,6 +179,7 @@ TEST_P(RewardBoxScreenTest, TheBoxFadesOutWithTheBackground) {
     }
     EXPECT_TRUE(faded);
     EXPECT_FALSE(cards->gameObject().activeSelf());
+    EXPECT_EQ(run.results, 1);
     cards->OnDrawScreen({"Bundle-0000900"}, 2, nullptr);
     StepSeconds(1.f);
     EXPECT_TRUE(box.activeInHierarchy());
