@@ -238,10 +238,15 @@ void GameHUD::SetupProfileUI() {
         if (!who) continue;
         ProfileAttribute& p = profileList[slot];
         std::string picture = who->ProfilePicture();
-        if (p.pictureImage)
+        if (p.pictureImage) {
             p.pictureImage->sprite =
                 picture.empty() ? MatchAccount::Of(world()).GetDefaultProfilePicture(0) : picture;
-        if (p.playerFlag) p.playerFlag->sprite = catalog.GetFlagSprite(who->CountryCode());
+            p.pictureImage->gameObject().SetActive(true);
+        }
+        if (p.playerFlag) {
+            p.playerFlag->sprite = catalog.GetFlagSprite(who->CountryCode());
+            p.playerFlag->gameObject().SetActive(true);
+        }
         if (p.pictureFrame) p.pictureFrame->sprite = catalog.GetPictureFrame(who->GradeRankNumber());
     }
     DrawDot(drawIndex, 0, ECountColor::Yellow);
@@ -338,6 +343,7 @@ const Color kOwnColor{0.18f, 0.49f, 0.965f, 1};       // #2E7DF6
 const Color kOpponentColor{0.898f, 0.282f, 0.302f, 1};  // #E5484D
 const Color kInk{0.118f, 0.165f, 0.22f, 1};            // #1E2A38
 const Color kGauge{0.176f, 0.722f, 0.298f, 1};          // #2DB84C
+const Color kWaiting{0.118f, 0.227f, 0.373f, 0.2f};    // #1E3A5F at 20 %
 
 // One player panel at the top of the screen; the opponent's mirrors this device's.
 GameHUD::ProfileAttribute BuildProfile(Engine::World& w, GameObject* hud, int slot, int dots,
@@ -367,10 +373,15 @@ GameHUD::ProfileAttribute BuildProfile(Engine::World& w, GameObject* hud, int sl
     p.timerImage->type = Engine::Image::Type::Filled;
     p.timerImage->fillMethod = Engine::Image::FillMethod::Radial360;
     p.timerImage->fillOrigin = 2;  // from the top
-    p.pictureImage = HudWidgets::Picture(w, panel, "Picture", "profile_default_0", pic, {150, 150});
+    // Until the game's profiles are known the panel waits on an empty disc: a stand-in face
+    // would pass for one of the players.
+    HudWidgets::Picture(w, panel, "PictureWait", "img_timer_fill", pic, {150, 150}, kWaiting);
+    p.pictureImage = HudWidgets::Picture(w, panel, "Picture", "", pic, {150, 150});
+    p.pictureImage->gameObject().SetActive(false);
     p.pictureFrame = HudWidgets::Picture(w, panel, "Frame", "frame_picture", pic, {168, 168});
     p.playerFlag = HudWidgets::Picture(w, panel, "Flag", "flag_UN", pic + Vector2{side * -58, -58},
                                        {66, 46});
+    p.playerFlag->gameObject().SetActive(false);
     Engine::Image* disc = HudWidgets::Picture(w, panel, "TimerBack", "img_timer_fill", pic,
                                               {112, 112}, {kInk.r, kInk.g, kInk.b, 0.6f});
     p.timerTextBack = &disc->gameObject();

@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/MatchConnection.h"
+#include "game/core/MatchParticipant.h"
 #include "game/ui/CountDownPopup.h"
 #include "game/ui/GameHUD.h"
 #include "game/ui/UIAvatar.h"
@@ -13,6 +15,8 @@ using namespace Engine;
 using Vantor::UI::CountDownPopup;
 using Vantor::UI::GameHUD;
 using Vantor::UI::UIAvatar;
+using Vantor::MatchConnection;
+using Vantor::MatchParticipant;
 
 namespace {
 
@@ -148,6 +152,58 @@ TEST_F(Hud, TheDriverPanelShowsAPictureOnlyForADriverThatHasOne) {
     hud->SetDriverInfo(true);
     EXPECT_TRUE(hud->imageDriver->gameObject().activeSelf());
     EXPECT_EQ(hud->imageDriver->sprite, "Rookie");
+}
+
+namespace {
+
+struct Golfer : MatchParticipant {
+    std::string picture;
+    explicit Golfer(std::string p) : picture(std::move(p)) {}
+    std::string PlayFabID() const override { return picture; }
+    int Score() const override { return 0; }
+    void CmdSetReady() override {}
+    void CmdClearReady() override {}
+    void CmdClearRematchReady() override {}
+    void SetReadyInGameScene(Vantor::Golfer*) override {}
+    void DoSyncGameDataRequest() override {}
+    std::string ProfilePicture() const override { return picture; }
+};
+
+struct TwoGolfers : MatchConnection {
+    Golfer* own = nullptr;
+    Golfer* other = nullptr;
+    int ConnectPlayerCount() const override { return (own ? 1 : 0) + (other ? 1 : 0); }
+    MatchParticipant* OwnParticipant() const override { return own; }
+    MatchParticipant* OtherParticipant() const override { return other; }
+};
+
+bool Shown(const Ref<Image>& image) { return image && image->gameObject().activeSelf(); }
+
+}  // namespace
+
+// Before the game's profiles are set the panels show nobody, not a stand-in face that
+// passes for this device's player on the opponent's panel; each panel shows its own
+// player once the profiles are known.
+TEST_F(Hud, EachPanelWaitsForItsOwnPlayersProfile) {
+    World::Scope scope(world);
+    for (GameHUD::ProfileAttribute& p : hud->profileList) {
+        EXPECT_FALSE(Shown(p.pictureImage));
+        EXPECT_FALSE(Shown(p.playerFlag));
+    }
+    Golfer me("profile_default_2"), computer("profile_default_1");
+    auto connection = std::make_unique<TwoGolfers>();
+    TwoGolfers& net = *connection;
+    MatchConnection::Install(world, std::move(connection));
+    net.own = &me;  // the opponent has not joined yet
+    hud->SetupProfileUI();
+    EXPECT_TRUE(Shown(Mine().pictureImage));
+    EXPECT_EQ(Mine().pictureImage->sprite, "profile_default_2");
+    EXPECT_FALSE(Shown(hud->profileList[1].pictureImage));
+    net.other = &computer;
+    hud->SetupProfileUI();
+    ASSERT_TRUE(Shown(hud->profileList[1].pictureImage));
+    EXPECT_EQ(hud->profileList[1].pictureImage->sprite, "profile_default_1");
+    EXPECT_TRUE(Shown(hud->profileList[1].playerFlag));
 }
 
 TEST(RuleContextPopup, AMessageOfThreeLinesOrMoreTakesTheLargeFontAndGrows) {
