@@ -234,6 +234,7 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
         if (hudRef->WindComp) hudRef->WindComp->SetupAttribute();
     });
     if (options.dress) options.dress(w, parts);
+    SceneWidgets::LabelGroup(w, false);
     return parts;
 }
 

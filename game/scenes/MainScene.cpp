@@ -879,12 +879,7 @@ MainScene::Parts MainScene::Build(World& w, const Options& options) {
     // The studio's mark over everything until the sign-in begins.
     popup(UI::CompanyPopup::Build(w, popups), "CompanyPopup");
     // The scene's label group: a change of language relabels every label with a key.
-    GameObject* labels = w.CreateGameObject("ContextGroup");
-    labels->tag = "ContextGroup";
-    auto* group = labels->AddComponent<ContextGroup>();
-    group->isMain = true;
-    for (ContextComponent* c : w.FindObjectsOfType<ContextComponent>(true))
-        group->contextCompList.emplace_back(c);
+    SceneWidgets::LabelGroup(w, true);
 
     // The tabs side by side, home in the middle.
     Engine::Canvas::ForceUpdateCanvases(w);

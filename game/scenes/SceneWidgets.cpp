@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/texts/ContextComponent.h"
+#include "game/texts/ContextGroup.h"
 
 using Engine::Color;
 using Engine::GameObject;
@@ -55,6 +57,16 @@ GameObject* SceneWidgets::Canvas(Engine::World& world, const std::string& name, 
     g->AddComponent<Engine::Canvas>()->sortingOrder = order;
     g->AddComponent<Engine::GraphicRaycaster>();
     return g;
+}
+
+ContextGroup* SceneWidgets::LabelGroup(Engine::World& world, bool isMain) {
+    Engine::GameObject* labels = world.CreateGameObject("ContextGroup");
+    labels->tag = "ContextGroup";
+    auto* group = labels->AddComponent<ContextGroup>();
+    group->isMain = isMain;
+    for (ContextComponent* c : world.FindObjectsOfType<ContextComponent>(true))
+        group->contextCompList.emplace_back(c);
+    return group;
 }
 
 }  // namespace Vantor

@@ -3,6 +3,8 @@
 
 #include "engine/core/Math.h"
 
+class ContextGroup;
+
 namespace Engine {
 class GameObject;
 class Image;
@@ -29,6 +31,9 @@ public:
                                const std::string& name, const std::string& text, int size);
     // A screen canvas scaled between the reference's width and height.
     static Engine::GameObject* Canvas(Engine::World& world, const std::string& name, int order);
+    // The scene's label group (tagged "ContextGroup"), holding every keyed label built so
+    // far: a change of language relabels them together.
+    static ContextGroup* LabelGroup(Engine::World& world, bool isMain);
 };
 
 }  // namespace Vantor

@@ -11,6 +11,8 @@
 #include "game/modes/Mode.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenes/CourseScene.h"
+#include "game/texts/ContextGroup.h"
+#include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
 #include "tests/common/SourceTree.h"
 #include "tests/common/TempFolder.h"
@@ -104,6 +106,27 @@ TEST_F(CourseSceneTest, BuildGivesTheMatchItsScreensPopupsAndCamera) {
         ASSERT_NE(parts.camera, nullptr);
         EXPECT_EQ(parts.camera->gameObject().tag, "MainCamera");
     }
+}
+
+// The course relabels its keyed labels (the message boxes') when it starts and when the
+// language changes, through a label group of its own.
+TEST_F(CourseSceneTest, TheCourseHasALabelGroupForALanguageChange) {
+    CourseScene::Options options;
+    std::string error;
+    options.course = CourseScene::LoadCourse(SourceContent(), "PracticeRange", error);
+    ASSERT_TRUE(options.course) << error;
+    CourseScene::Parts parts = CourseScene::Build(world, options);
+    Engine::GameObject* tagged = world.FindWithTag("ContextGroup");
+    ASSERT_NE(tagged, nullptr);
+    auto* group = tagged->GetComponent<ContextGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->contextCompList.empty());
+    int relabelled = 0;
+    group->onChanged.Add([&] { ++relabelled; });
+    LanguageManager::Instance();
+    parts.screens->RefreshTexts();
+    EXPECT_EQ(relabelled, 1);
+    EXPECT_FALSE(world.log.Contains("context group"));
 }
 
 // The device plays the options' course and modes, and the scene loads by its name.
