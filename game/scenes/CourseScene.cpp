@@ -34,6 +34,7 @@
 #include "game/net/AIPlayer.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
+#include "game/scenes/CourseEffects.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ShotLogMode.h"
 #include "game/shop/MatchResultScreen.h"
@@ -212,6 +213,7 @@ CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
         parts.screens->RegisterUI(parts.swing);
     }
     MakeSounds(w, options.clipSeconds);
+    CourseEffects::Build(w, parts.swing);
 
     Vector3 at = parts.respawn ? parts.respawn->transform().position() : Vector3{};
     Vector3 from = cameraPoint ? cameraPoint->transform().position() : at;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/core/CourseData.h"
+#include "game/core/EffectManager.h"
 #include "game/core/GameSetting.h"
 #include "game/modes/Mode.h"
 #include "game/net/NetworkManager.h"
@@ -127,6 +128,34 @@ TEST_F(CourseSceneTest, TheCourseHasALabelGroupForALanguageChange) {
     parts.screens->RefreshTexts();
     EXPECT_EQ(relabelled, 1);
     EXPECT_FALSE(world.log.Contains("context group"));
+}
+
+// Every effect the ball, the swing screen and the modes show is in the course, hidden
+// from the first frame until it is shown.
+TEST_F(CourseSceneTest, TheCourseHasEveryEffectTheGameShows) {
+    CourseScene::Options options;
+    std::string error;
+    options.course = CourseScene::LoadCourse(SourceContent(), "PracticeRange", error);
+    ASSERT_TRUE(options.course) << error;
+    options.swingScreen = true;
+    CourseScene::Build(world, options);
+    world.Step(1.f / 60);
+    EffectManager* effects = EffectManager::InstanceOrNull();
+    ASSERT_NE(effects, nullptr);
+    for (const char* id : {"perfect", "water", "center", "success", "fail", "fairway", "rough",
+                           "bunker", "hazard", "road", "rock", "ob"}) {
+        SCOPED_TRACE(id);
+        EffectBase* e = effects->GetParticle(id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->gameObject().activeSelf());
+        EXPECT_GT(e->Duration, 0);
+        EXPECT_EQ(effects->Show(id), e);
+    }
+    EXPECT_FALSE(world.log.Contains("effect class"));
+    // Hidden one after another, each its own time after the one before.
+    world.RunFor(20.f, 0.1f);
+    EXPECT_TRUE(effects->deleteEffects.empty());
+    EXPECT_FALSE(effects->GetParticle("ob")->gameObject().activeSelf());
 }
 
 // The device plays the options' course and modes, and the scene loads by its name.
