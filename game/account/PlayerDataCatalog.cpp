@@ -202,12 +202,14 @@ void PlayerData::SetTempCustomItem() {
     dicCustomDatas.clear();
     catalogOrder.clear();
     const auto add = [&](const char* id, const char* name,
-                         std::map<std::string, std::string> custom) {
+                         std::map<std::string, std::string> custom,
+                         std::string_view itemClass = ItemDefine::CLASS_BALL,
+                         const char* tag = "Ball") {
         Services::CatalogItem item;
         item.itemId = id;
         item.displayName = name;
-        item.itemClass = std::string(ItemDefine::CLASS_BALL);
-        item.tags = {"Item", "Ball"};
+        item.itemClass = std::string(itemClass);
+        item.tags = {"Item", tag};
         dicCatalogs[id] = item;
         catalogOrder.push_back(id);
         dicCustomDatas[id] = std::move(custom);
@@ -217,6 +219,11 @@ void PlayerData::SetTempCustomItem() {
     stringDefaultBall = "Ball-T1-0001000";
     add("Ball-T3-0020004", "FOCUS",
         {{"grade", "t3"}, {"imagename", "FOCUS"}, {"CONCENTRATION", "30"}});
+    // The driver the server gives a new account, so the tutorial's driver panel shows it.
+    add("Driver-T1-0001000", "Rookie",
+        {{"grade", "t1"}, {"imagename", "Rookie"}, {"DefaultDriver", "DefaultDriver"}},
+        ItemDefine::CLASS_DRIVER, "Driver");
+    stringDefaultDriver = "Driver-T1-0001000";
 }
 
 void PlayerData::OnInitializeSucceeded() {

@@ -299,6 +299,9 @@ void GameHUD::SetOtherPlayerDriverInfo(const std::string& driverId, const std::s
 }
 
 void GameHUD::SetDriverInfo(bool isMyTurn) {
+    // A game without an opponent (the tutorial, a challenge) exchanges no items: this
+    // device's own driver is known here all the same.
+    if (isMyTurn && !myUsedDriverInfo) SetMyPlayerDriverInfo();
     const std::optional<UsedDriverInfo>& info = isMyTurn ? myUsedDriverInfo : yourUsedDriverInfo;
     if (!animDriverUI || !info) return;
     if (imageDriver) {
@@ -318,7 +321,7 @@ void GameHUD::SetDriverInfo(bool isMyTurn) {
         textDriverGrade->text = info->gradeName;
         textDriverGrade->color = info->gradeColor;
     }
-    SetAnimDriverUI(true);
+    SlideDriverPanel(true);
 }
 
 void GameHUD::SetAnimDriverUI(bool isActive) {
@@ -326,6 +329,12 @@ void GameHUD::SetAnimDriverUI(bool isActive) {
         world().log.Error("Driver Info UI Null");
         return;
     }
+    // Not an empty panel for a golfer whose driver is not known yet.
+    if (isActive && !(drawIndex == 0 ? myUsedDriverInfo : yourUsedDriverInfo)) return;
+    SlideDriverPanel(isActive);
+}
+
+void GameHUD::SlideDriverPanel(bool isActive) {
     if (isActive == isDriverAnim) return;
     isDriverAnim = isActive;
     animDriverUI->SetBool("isShow", isActive);

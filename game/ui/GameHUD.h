@@ -118,6 +118,7 @@ public:
 private:
     void DrawDot(int profileIndex, int arrayIndex, ECountColor color);
     UsedDriverInfo MakeDriverInfo(const std::string& driverId, const std::string& level) const;
+    void SlideDriverPanel(bool isActive);
 };
 
 }  // namespace Vantor::UI

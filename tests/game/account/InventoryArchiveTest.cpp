@@ -2,10 +2,15 @@
 // back-end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/json/JsonValue.h"
 #include "engine/scene/World.h"
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 #include "services/backend/TimeText.h"
+#include "tests/common/SourceTree.h"
 
 namespace {
 
@@ -272,10 +277,28 @@ TEST_F(InventoryArchiveTest, ShopRepliesChangeOnlyWhatTheyMay) {
     EXPECT_FALSE(player->isShopReward);
 }
 
-TEST_F(InventoryArchiveTest, TheOfflineCatalogHasTheTwoFallbackBalls) {
+// Before sign-in the tutorial plays with the offline catalog: the two fallback balls and
+// the driver the server gives a new account, with the server's name, picture and grade.
+TEST_F(InventoryArchiveTest, TheOfflineCatalogHasTheFallbackBallsAndTheNewAccountsDriver) {
     player->SetTempCustomItem();
-    EXPECT_EQ(player->dicCatalogs.size(), 2u);
+    EXPECT_EQ(player->dicCatalogs.size(), 3u);
     EXPECT_EQ(player->GetDefaultBall(), "Ball-T1-0001000");
+    const std::string driver = player->GetDefaultDriver();
+    std::ifstream in(SourceContent() / "backend" / "catalog.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto catalog = Engine::JsonValue::Parse(text.str());
+    ASSERT_TRUE(catalog);
+    const Engine::JsonValue* granted = nullptr;
+    for (const auto& item : (*catalog)["Items"])
+        if (item["CustomData"]["DefaultDriver"].AsString() == "DefaultDriver") granted = &item;
+    ASSERT_NE(granted, nullptr);
+    EXPECT_EQ(driver, (*granted)["ItemId"].AsString());
+    ASSERT_NE(player->GetCatalog(driver), nullptr);
+    EXPECT_EQ(player->GetCatalog(driver)->displayName, (*granted)["DisplayName"].AsString());
+    EXPECT_EQ(player->GetCatalogCustomData(driver, "imagename"),
+              (*granted)["CustomData"]["imagename"].AsString());
+    EXPECT_EQ(player->GetCatalogCustomDataGradeString(driver), "BASIC");
     EXPECT_EQ(player->GetCatalogCustomDataFloat("Ball-T3-0020004", "CONCENTRATION"), 30.f);
     EXPECT_EQ(PlayerData::GetFakeCustomDataImageName("Ball-T3-0020004"), "FOCUS");
     EXPECT_EQ(PlayerData::GetFakeCustomDataImageName("Ball-A"), "");

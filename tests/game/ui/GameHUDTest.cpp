@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/MatchCatalog.h"
 #include "game/core/MatchConnection.h"
 #include "game/core/MatchParticipant.h"
 #include "game/ui/CountDownPopup.h"
@@ -123,7 +124,7 @@ TEST_F(Hud, ShotDotsFollowEachCallAndStopAtTheRowsEnd) {
 
 TEST_F(Hud, TheDriverPanelSlidesOnlyOnAChangeAndNeedsARecord) {
     World::Scope scope(world);
-    hud->SetDriverInfo(true);  // no record yet: nothing
+    hud->SetAnimDriverUI(true);  // no record of the golfer to move yet: the panel stays out
     EXPECT_FALSE(hud->isDriverAnim);
     hud->SetOtherPlayerDriverInfo("unknown-driver", "3");
     ASSERT_TRUE(hud->yourUsedDriverInfo);
@@ -204,6 +205,48 @@ TEST_F(Hud, EachPanelWaitsForItsOwnPlayersProfile) {
     ASSERT_TRUE(Shown(hud->profileList[1].pictureImage));
     EXPECT_EQ(hud->profileList[1].pictureImage->sprite, "profile_default_1");
     EXPECT_TRUE(Shown(hud->profileList[1].playerFlag));
+}
+
+namespace {
+
+// The account's catalog with the driver a new account is given, equipped or not.
+struct RookieCatalog : MatchCatalog {
+    bool equipped = false;
+    std::optional<std::string> GetCatalogDisplayName(const std::string& id) const override {
+        return id == "Driver-T1-0001000" ? std::optional<std::string>("Rookie") : std::nullopt;
+    }
+    std::string GetSelectCatalogItem(int category) const override {
+        return equipped && category == 3 ? "Driver-T1-0001000" : "";
+    }
+    std::string GetCatalogCustomData(const std::string& id, const std::string& key) const override {
+        if (id != "Driver-T1-0001000") return {};
+        return key == "imagename" ? "Rookie" : key == "grade" ? "t1" : "";
+    }
+};
+
+}  // namespace
+
+// A game without an opponent (the tutorial, a challenge) exchanges no items; the panel
+// still shows this device's driver on its turns.
+TEST_F(Hud, TheOwnTurnShowsTheOwnDriverWithoutAnItemExchange) {
+    World::Scope scope(world);
+    auto catalog = std::make_unique<RookieCatalog>();
+    catalog->equipped = true;
+    MatchCatalog::Install(world, std::move(catalog));
+    hud->SetCurrentTurnProfile(true);
+    hud->SetAnimDriverUI(true);
+    EXPECT_TRUE(hud->isDriverAnim);
+    ASSERT_TRUE(hud->myUsedDriverInfo);
+    EXPECT_EQ(hud->textDriverDisplayName->text, "Rookie");
+    EXPECT_EQ(hud->imageDriver->sprite, "Rookie");
+    EXPECT_TRUE(hud->imageDriver->gameObject().activeSelf());
+    EXPECT_EQ(hud->textDriverGrade->text, "BASIC");
+    EXPECT_EQ(hud->textDriverUpgradeLevel->text, "LV.1");
+    // The opponent's turn before its items arrived: the panel goes out, not in empty.
+    hud->HideTimer();
+    hud->SetCurrentTurnProfile(false);
+    hud->SetAnimDriverUI(true);
+    EXPECT_FALSE(hud->isDriverAnim);
 }
 
 TEST(RuleContextPopup, AMessageOfThreeLinesOrMoreTakesTheLargeFontAndGrows) {
