@@ -33,6 +33,7 @@ namespace {
 constexpr int kFlyingCoins = 6;
 constexpr Vector2 kPotAt{0, -250};
 constexpr float kColumnX = 250, kPictureY = 360;
+constexpr float kBubbleY = 100;  // above the screen's foot
 
 std::string UiText(const char* key, const char* fallback) {
     auto* lm = LanguageManager::InstanceOrNull();
@@ -64,10 +65,13 @@ bool IsAllIn() {
 
 GameObject* Bubble(Engine::World& w, GameObject* root, const char* name, const std::string& text) {
     GameObject* g = Engine::CreateUiObject(w, name, root);
-    // Where the opponent's winner badge is, which a lost game's bubble replaces.
-    ShopWidgets::Place(g, {kColumnX, kPictureY + 160}, {420, 110});
+    // Under the panel, at the foot of the screen: over no player's column, chest or button.
+    ShopWidgets::Place(g, {0, kBubbleY}, {820, 110});
+    auto* rt = g->GetComponent<Engine::RectTransform>();
+    rt->SetAnchors({0.5f, 0}, {0.5f, 0});
+    rt->SetAnchoredPosition({0, kBubbleY});
     g->AddComponent<Engine::Image>()->sprite = "panel_card";
-    ShopWidgets::Label(w, g, "Text", text, {0, 0}, {400, 100}, 36);
+    ShopWidgets::Label(w, g, "Text", text, {0, 0}, {800, 100}, 36);
     return g;
 }
 
@@ -178,8 +182,8 @@ MatchResultScreen* MatchResultScreen::Build(Engine::World& w, GameObject* parent
     s->bottomButtonObj = bottom;
 
     s->speechBubbleObj =
-        Bubble(w, panel, "LeftBubble", UiText("REWARD_EXIT_MESSAGE", "Your opponent has left"));
-    s->rematchBubbleObj = Bubble(w, panel, "RematchBubble", "REMATCH?");
+        Bubble(w, root, "LeftBubble", UiText("REWARD_EXIT_MESSAGE", "Your opponent has left"));
+    s->rematchBubbleObj = Bubble(w, root, "RematchBubble", "REMATCH?");
     return s;
 }
 

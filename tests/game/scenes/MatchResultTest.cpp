@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -38,6 +39,12 @@ struct MatchResult : ::testing::Test, HeadlessComputerGame {
     }
     static bool Shown(const Engine::Ref<Engine::GameObject>& g) {
         return g && g->activeInHierarchy();
+    }
+    // Two shown rectangles on the screen share some area.
+    static bool Overlap(const Engine::GameObject& a, const Engine::GameObject& b) {
+        const auto p = a.GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        const auto q = b.GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        return p[0].x < q[2].x && q[0].x < p[2].x && p[0].y < q[2].y && q[0].y < p[2].y;
     }
     static void Click(const Engine::Ref<Engine::GameObject>& g) {
         g->GetComponent<Engine::Button>()->onClick.Invoke();
@@ -89,6 +96,17 @@ TEST_F(MatchResult, TheScreenCountsToTheBackEndsRatingsAndEndsOnItsButtons) {
     EXPECT_FALSE(Shown(screen->rematchButtonObj));
     EXPECT_FALSE(Shown(screen->rematchBubbleObj));
     EXPECT_FLOAT_EQ(screen->backButtonRectTr->anchoredPosition().x, 0);
+    // The bubble covers neither player's picture, name or badge, the chest nor the way back.
+    Engine::Canvas::ForceUpdateCanvases(world);
+    std::vector<const Engine::GameObject*> covered = {&screen->backButtonRectTr->gameObject(),
+                                                      &screen->rewardChestImage->gameObject()};
+    for (const auto& column : screen->playerUIProp)
+        for (const Engine::GameObject* g :
+             {&column.pictureFrame->gameObject(), &column.pictureImage->gameObject(),
+              &column.nameText->gameObject(), column.winnerImageObj.Get()})
+            covered.push_back(g);
+    for (const Engine::GameObject* g : covered)
+        EXPECT_FALSE(Overlap(*screen->speechBubbleObj, *g)) << g->name;
 
     Click(Engine::Ref<Engine::GameObject>(&screen->backButtonRectTr->gameObject()));
     ASSERT_TRUE(world.RunUntil(

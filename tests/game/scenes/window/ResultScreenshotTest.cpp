@@ -58,6 +58,11 @@ TEST_P(ResultScreenshot, TheResultAsAPlayerSeesIt) {
     Engine::GameWindow window(world, Engine::SceneStyle{}, Offscreen());
     ASSERT_TRUE(window.IsOpen()) << window.error();
     Picture(window, humanPlays ? "result_win" : "result_loss");
+    // A few seconds later the computer has left: its bubble over the screen.
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return screen->speechBubbleObj && screen->speechBubbleObj->activeInHierarchy(); },
+        15.f, 0.05f));
+    Picture(window, humanPlays ? "result_win_left" : "result_loss_left");
 }
 
 // The main scene of a new device without a sign-in, two frames in.
