@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/account/AccountMatchAccount.h"
 #include "game/account/AchievManager.h"
 #include "services/social/DesktopSocial.h"
@@ -40,8 +42,13 @@ protected:
 
 TEST_P(AchievManagerTest, TheDefinitionsFollowTheTextTableAndTheServersRewards) {
     Start();
-    ASSERT_EQ(manager->achievInfoList.size(), 37u);
-    EXPECT_EQ(manager->achievInfoList.front().name, "FinallyYouSignedIn");
+    // One listed definition per row of the text table, hidden counters after them.
+    const auto& list = manager->achievInfoList;
+    ASSERT_EQ(std::count_if(list.begin(), list.begin() + std::min<size_t>(37, list.size()),
+                            [](const AchievInfo& a) { return !a.isHide; }),
+              37);
+    EXPECT_TRUE(std::all_of(list.begin() + 37, list.end(), [](const AchievInfo& a) { return a.isHide; }));
+    EXPECT_EQ(list.front().name, "FinallyYouSignedIn");
     const AchievInfo& companion = Info("LifeCompanion");
     EXPECT_EQ(companion.rewardType, ERewardType::Item);
     EXPECT_EQ(companion.reward, "Ball-T3-0020004");
@@ -56,32 +63,32 @@ TEST_P(AchievManagerTest, ASteppedAchievementProgressesToItsRewardAndTheBadge) {
     SignInGamesService();
     manager->SetCompletedData("{}");
     manager->Setup();
-    AchievInfo& a = Info("TasteOfVictory");  // ten wins
+    AchievInfo& a = Info("Win1vs1More");  // ten wins
     ASSERT_EQ(a.totalStep, 10);
-    for (int win = 1; win < 10; ++win) ASSERT_TRUE(Report("TasteOfVictory", 1));
+    for (int win = 1; win < 10; ++win) ASSERT_TRUE(Report("Win1vs1More", 1));
     EXPECT_EQ(a.currentStep, 9);
     EXPECT_FALSE(a.completed);
     EXPECT_FALSE(rewards.achievementBadge);
     // The server holds 90 percent: a claim now grants nothing.
     std::optional<int> claimed;
-    AchievManager::Instance()->GetReward("TasteOfVictory", [&] { claimed = 1; });
+    AchievManager::Instance()->GetReward("Win1vs1More", [&] { claimed = 1; });
     ASSERT_TRUE(Step([&] { return !screens.notices.empty(); }));
     EXPECT_EQ(screens.notices.back().message, "popup:ACHIEVEMENT_REWARD_FAILED");
     EXPECT_FALSE(claimed);
 
-    ASSERT_TRUE(Report("TasteOfVictory", 1));
+    ASSERT_TRUE(Report("Win1vs1More", 1));
     EXPECT_TRUE(a.completed);
     EXPECT_TRUE(rewards.achievementBadge);
     EXPECT_TRUE(manager->IsNewAchievement);
     EXPECT_EQ(manager->achievCompletedDic->at("TasteOfVictory").PercentCompleted, 100);
-    EXPECT_EQ(social->achievements.at("TasteOfVictory"), 100);
+    EXPECT_EQ(social->achievements.at("Win1vs1More"), 100);
     // Complete: a further report answers false at once and sends nothing.
     const int sent = player->SendCount("ReportAchievement");
-    EXPECT_FALSE(Report("TasteOfVictory", 1));
+    EXPECT_FALSE(Report("Win1vs1More", 1));
     EXPECT_EQ(player->SendCount("ReportAchievement"), sent);
 
     const int coins = player->Coin;
-    manager->GetReward("TasteOfVictory", [&] { claimed = 1; });
+    manager->GetReward("Win1vs1More", [&] { claimed = 1; });
     ASSERT_TRUE(Step([&] { return claimed.has_value(); }));
     EXPECT_EQ(player->Coin, coins + 500);
     manager->SetReciveReward("TasteOfVictory");
@@ -89,7 +96,7 @@ TEST_P(AchievManagerTest, ASteppedAchievementProgressesToItsRewardAndTheBadge) {
 
     deviceNow += std::chrono::hours(1);
     screens.notices.clear();
-    manager->GetReward("TasteOfVictory", [&] { claimed = 2; });
+    manager->GetReward("Win1vs1More", [&] { claimed = 2; });
     ASSERT_TRUE(Step([&] { return !screens.notices.empty(); }));
     EXPECT_EQ(screens.notices.back().message, "popup:ALREADY_ACHIEVEMENT_REWARD");
     EXPECT_EQ(*claimed, 1);
@@ -102,11 +109,11 @@ TEST_P(AchievManagerTest, SetupTurnsSavedPercentsIntoSteps) {
         R"({"TasteOfVictory":{"PercentCompleted":40,"ReciveReward":false},)"
         R"("FinallyYouSignedIn":{"PercentCompleted":100,"ReciveReward":true}})");
     manager->Setup();
-    EXPECT_EQ(Info("TasteOfVictory").currentStep, 4);
-    EXPECT_FALSE(Info("TasteOfVictory").completed);
+    EXPECT_EQ(Info("Win1vs1More").currentStep, 4);
+    EXPECT_FALSE(Info("Win1vs1More").completed);
     EXPECT_TRUE(Info("FinallyYouSignedIn").completed);
-    EXPECT_EQ(Info("BitterLife").currentStep, 0);
-    EXPECT_FALSE(Info("BitterLife").completed);
+    EXPECT_EQ(Info("Lose1vs1").currentStep, 0);
+    EXPECT_FALSE(Info("Lose1vs1").completed);
     // A completion report of a complete achievement calls nobody.
     bool called = false;
     manager->ReportAchievement("FinallyYouSignedIn", [&](bool) { called = true; });
@@ -143,7 +150,7 @@ TEST_P(AchievManagerTest, TheStartUpLoadReadsTheSavedProgressAndReportsTheLinked
     player->LoadPlayfabUserData();
     ASSERT_TRUE(Step([&] { return player->IsLoadComplete(); }));
     AchievManager* m = AchievManager::Instance();
-    EXPECT_EQ(m->GetAchievInfoWithGPGS("TasteOfVictory")->currentStep, 3);
+    EXPECT_EQ(m->GetAchievInfoWithGPGS("Win1vs1More")->currentStep, 3);
     ASSERT_TRUE(Step([&] { return m->IsCompleted("FinallyYouSignedIn"); }));
     EXPECT_TRUE(rewards.achievementBadge);
 }
@@ -190,6 +197,44 @@ TEST_P(AchievManagerTest, TheMatchsReportsReachTheirAchievementsByRole) {
     EXPECT_TRUE(match.IsAchievementCompleted("ThreePerfectShots"));
     EXPECT_FALSE(match.IsAchievementCompleted("StartWithGolfTee"));
     EXPECT_FALSE(match.IsAchievementCompleted("NoSuchRole"));
+}
+
+// Every id the game reports reaches its definition, and the server takes the report.
+TEST_P(AchievManagerTest, EveryReportedIdHasADefinitionTheServerKnows) {
+    Start();
+    struct Case {
+        const char* id;
+        const char* name;  // the definition it reaches
+    };
+    const Case cases[] = {
+        {"Play1vs1", "BeginnersLuck"},         {"Lose1vs1", "BitterLife"},
+        {"Lose1vs1More", "YoureTooNice"},      {"Win1vs1", "FirstWin"},
+        {"Win1vs1More", "TasteOfVictory"},     {"Win1vs1Most", "YoureARealHustler1"},
+        {"WinWithoutBallItem", "TrueMaster"},  {"AllInWin", "LifeIsAGamble"},
+        {"AllInLose", "UpsAndDowns"},          {"ClimbersCliff10Wins", "NoobClimber"},
+        {"MiddleWater10Wins", "IdontQuit"},    {"SurfinUSA10Wins", "WaveRunsThroughIt"},
+        {"RoyalCreek10Wins", "ToReachTheHigher"}, {"AngelMounds10Wins", "NotBadAtAll"},
+        {"PalmPoint10Wins", "PalmPoint10Wins"}, {"Discovery10Wins", "Discovery10Wins"},
+        {"PalmPointAndDiscovery", "ConquerorOfIsland1"}, {"ReachScore200", "GoodByeToNewbie"},
+        {"WinningStreak5", "YoureARealHustler2"}, {"LongDrive", "PrinceOfLongShot"},
+        {"FriendMatch", "IntroducingMyFriend"}, {"QuitGame", "QuitGame"},
+        {"HOTCHILI", "FeelTheSpice"},          {"DESERTFOX", "BunkerIsSoEasyToMe"},
+        {"PIERROT", "GodOfControls"},          {"GHOST", "GoneWithTheWind"},
+        {"EasyWarmUp", "WarmingUp"},           {"MovingBalloon", "IloveBalloons"},
+        {"DesertHighway", "ISaidStright"},     {"CrossTheRiver", "OverTheRiver"},
+        {"AllChallenges", "TheMiniGameOfThrones"}, {"StartWithGolfTee", "TeeIsTheKey"},
+        {"ThreeFieldIn", "ScentOfAMaster"},    {"ThreeFieldInPalmPoint", "ConquerorOfIsland2"},
+        {"ThreeFieldInDiscovery", "ConquerorOfIsland3"}, {"ThreePerfectShots", "PerfectShot"},
+        {"FinallyYouSignedIn", "FinallyYouSignedIn"}, {"LifeCompanion", "LifeCompanion"},
+        {"IamLegend", "IamLegend"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const AchievInfo* a = manager->GetAchievInfoWithGPGS(c.id);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->name, c.name);
+        EXPECT_TRUE(Report(c.id, 1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, AchievManagerTest, testing::Values(Path::InProcess, Path::Http),

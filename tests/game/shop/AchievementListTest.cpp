@@ -104,7 +104,7 @@ TEST_P(AchievementListTest, AWonMatchCompletesAnAchievementWhoseRewardIsTakenFro
     manager->Setup();
     // A first won match, as the match reports it.
     std::optional<bool> reported;
-    manager->ReportAchievement("FirstWin", 1, [&](bool ok) { reported = ok; });
+    manager->ReportAchievement("Win1vs1", 1, [&](bool ok) { reported = ok; });
     ASSERT_TRUE(Step([&] { return reported.has_value(); }));
     EXPECT_TRUE(badge->activeSelf());
     popup->Show(true);
