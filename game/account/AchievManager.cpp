@@ -111,12 +111,7 @@ void AchievManager::ReportAchievement(const std::string& id,
         return;
     }
     a->currentStep = a->totalStep;
-    reportInfo = static_cast<size_t>(a - achievInfoList.data());
-    onReportAchievResult = std::move(resultCallback);
-    Engine::Ref<AchievManager> self(this);
-    PlayerData::Instance()->ReportAchievement(a->name, 100, [self](bool ok) {
-        if (AchievManager* m = self.Get()) m->OnReportAchievComplete(ok);
-    });
+    SendReport(*a, 100, std::move(resultCallback));
 }
 
 void AchievManager::ReportAchievement(const std::string& id, double progress,
@@ -133,13 +128,26 @@ void AchievManager::ReportAchievement(const std::string& id, double progress,
         return;
     }
     a->currentStep += progress;
-    const double percent = std::min(100.0, a->currentStep / a->totalStep * 100.0);
-    reportInfo = static_cast<size_t>(a - achievInfoList.data());
-    onReportAchievResult = std::move(resultCallback);
+    SendReport(*a, std::min(100.0, a->currentStep / a->totalStep * 100.0),
+               std::move(resultCallback));
+}
+
+void AchievManager::SendReport(const AchievInfo& a, double percent,
+                               std::function<void(bool)> resultCallback) {
+    const size_t index = static_cast<size_t>(&a - achievInfoList.data());
+    reportInfo = index;
+    onReportAchievResult = resultCallback;
     Engine::Ref<AchievManager> self(this);
-    PlayerData::Instance()->ReportAchievement(a->name, percent, [self](bool ok) {
-        if (AchievManager* m = self.Get()) m->OnReportAchievComplete(ok);
-    });
+    // The game reports several achievements at once (a game's end): each answer settles
+    // its own definition and callback, not the last one sent.
+    PlayerData::Instance()->ReportAchievement(
+        a.name, percent, [self, index, callback = std::move(resultCallback)](bool ok) mutable {
+            AchievManager* m = self.Get();
+            if (!m) return;
+            m->reportInfo = index;
+            m->onReportAchievResult = std::move(callback);
+            m->OnReportAchievComplete(ok);
+        });
 }
 
 void AchievManager::OnReportAchievComplete(bool success) {

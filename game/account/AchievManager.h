@@ -48,4 +48,7 @@ public:
     void SetAchievmentComplete(const std::string& id);
     bool IsRecivedReward(const std::string& name);
     void SetReciveReward(const std::string& name);
+
+private:
+    void SendReport(const AchievInfo& a, double percent, std::function<void(bool)> resultCallback);
 };

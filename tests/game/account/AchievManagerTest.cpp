@@ -199,6 +199,24 @@ TEST_P(AchievManagerTest, TheMatchsReportsReachTheirAchievementsByRole) {
     EXPECT_FALSE(match.IsAchievementCompleted("NoSuchRole"));
 }
 
+// A game's end reports several achievements at once; each answer settles its own.
+TEST_P(AchievManagerTest, ReportsSentTogetherEachCompleteTheirOwnAchievement) {
+    Start();
+    manager->SetCompletedData("{}");
+    manager->Setup();
+    std::optional<bool> played, lost;
+    manager->ReportAchievement("Play1vs1", 1, [&](bool ok) { played = ok; });
+    manager->ReportAchievement("Lose1vs1", 1, [&](bool ok) { lost = ok; });
+    ASSERT_TRUE(Step([&] { return played.has_value() && lost.has_value(); }));
+    EXPECT_TRUE(*played);
+    EXPECT_TRUE(*lost);
+    EXPECT_TRUE(manager->IsCompleted("Play1vs1"));  // one game
+    EXPECT_EQ(manager->achievCompletedDic->at("BeginnersLuck").PercentCompleted, 100);
+    EXPECT_FALSE(manager->IsCompleted("Lose1vs1"));  // one loss of ten
+    EXPECT_EQ(Info("Lose1vs1").currentStep, 1);
+    EXPECT_TRUE(rewards.achievementBadge);
+}
+
 // Every id the game reports reaches its definition, and the server takes the report.
 TEST_P(AchievManagerTest, EveryReportedIdHasADefinitionTheServerKnows) {
     Start();
