@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -90,6 +91,12 @@ MatchResultScreen* MatchResultScreen::Build(Engine::World& w, GameObject* parent
             if (MatchResultScreen* m = self.Get()) (m->*f)();
         };
     };
+
+    // Once the opponent has left, its bubble says a tap anywhere leaves.
+    root->AddComponent<Engine::Button>()->onClick.Add([self] {
+        MatchResultScreen* m = self.Get();
+        if (m && m->speechBubbleObj && m->speechBubbleObj->activeSelf()) m->OnBackButtonClick();
+    });
 
     GameObject* panel = Engine::CreateUiObject(w, "Panel", root);
     ShopWidgets::Place(panel, {0, 0}, {980, 1500});

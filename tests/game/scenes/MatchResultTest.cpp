@@ -92,6 +92,11 @@ TEST_F(MatchResult, TheScreenCountsToTheBackEndsRatingsAndEndsOnItsButtons) {
     // later the computer has left and only the way back remains, centred.
     Click(screen->rematchButtonObj);
     EXPECT_FALSE(Vantor::NetworkManager::Instance()->GetOwnerPlayer()->RematchReady());
+    // A tap beside the buttons leaves only once the opponent has left.
+    const Engine::Ref<Engine::GameObject> anywhere(&screen->gameObject());
+    Click(anywhere);
+    world.RunFor(0.5f, 0.05f);
+    EXPECT_NE(world.sceneManager().GetActiveScene().name(), Vantor::NetworkManager::MainSceneName);
     ASSERT_TRUE(world.RunUntil([&] { return Shown(screen->speechBubbleObj); }, 10.f, 0.05f));
     EXPECT_FALSE(Shown(screen->rematchButtonObj));
     EXPECT_FALSE(Shown(screen->rematchBubbleObj));
@@ -137,6 +142,11 @@ TEST_F(MatchResult, ADrawShowsNoWinnerAndAsksTheFeeBack) {
     EXPECT_FALSE(screen->rewardChestImage->gameObject().activeSelf());
     ASSERT_TRUE(world.RunUntil([&] { return Shown(screen->speechBubbleObj); }, 10.f, 0.05f));
     EXPECT_FALSE(Shown(screen->rematchButtonObj));
+    // Then, as its bubble says, a tap anywhere leaves.
+    Click(Engine::Ref<Engine::GameObject>(&screen->gameObject()));
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return world.sceneManager().GetActiveScene().name() == Vantor::NetworkManager::MainSceneName; },
+        10.f, 0.05f));
 }
 
 }  // namespace
