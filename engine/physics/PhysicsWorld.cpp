@@ -236,6 +236,9 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<Entry>> entries;
+    // The entries that are bodies, in the order they came: the step visits
+    // these alone, not every static of the course.
+    std::vector<Entry*> bodies;
     std::unordered_map<uint32_t, Collider*> colliders;  // in the world, by id
     uint32_t nextId = 1;
     std::vector<uint64_t> touching;  // pairs that touched after the last step, sorted
@@ -367,6 +370,7 @@ struct PhysicsWorld::Impl {
         e.body->setLinearVelocity(Bt(velocity));
         e.body->setAngularVelocity(Bt(angularVelocity));
         entries.push_back(std::move(owned));
+        bodies.push_back(&e);
         return &e;
     }
 
@@ -419,6 +423,7 @@ struct PhysicsWorld::Impl {
 
     void Remove(Entry* e) {
         std::erase(woken, e);
+        if (e->body) std::erase(bodies, e);
         world.removeCollisionObject(e->object_.get());
         auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const auto& p) { return p.get() == e; });
@@ -694,7 +699,7 @@ void PhysicsWorld::FixedStep(float step) {
     Impl& im = *impl_;
     SyncTransforms();
 
-    for (auto& e : im.entries) {
+    for (Entry* e : im.bodies) {
         if (!e->dynamic() || !e->body->isActive()) continue;
         float drag = e->rigidbody->drag(), angular = e->rigidbody->angularDrag();
         if (drag > 0)
@@ -712,7 +717,7 @@ void PhysicsWorld::FixedStep(float step) {
     // something after the step's sync, or a body carries children (their
     // shapes move with it).
     bool inSync = world_.transformChanges() == im.syncedAt;
-    for (auto& e : im.entries) {
+    for (Entry* e : im.bodies) {
         if (!e->dynamic()) continue;
         float maxSpin = e->rigidbody->maxAngularVelocity();
         btVector3 w = e->body->getAngularVelocity();
@@ -720,8 +725,10 @@ void PhysicsWorld::FixedStep(float step) {
             e->body->setAngularVelocity(w * (maxSpin / w.length()));
         if (!e->body->isActive()) continue;
         Transform& t = e->object->transform();
-        t.SetPosition(e->Position());
-        t.SetRotation(e->Rotation());
+        const btTransform& pose = e->body->getWorldTransform();
+        Quaternion rot = Quat(pose.getRotation());
+        t.SetPosition(Vec(pose.getOrigin()) - rot * e->offset);
+        t.SetRotation(rot);
         e->lastPosition = t.position();
         e->lastRotation = t.rotation();
         e->TakeChain();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -220,8 +222,17 @@ void BM_BareBulletSameWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletSameWorld);
 
+// The thread's own CPU time in seconds: time taken by other processes on a
+// shared machine is left out, where the wall clock counts it.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Both in turns, a flight at a time, so a busy machine slows both alike;
-// "ratio" is the engine's time over the bare world's.
+// "ratio" is the engine's CPU time over the bare world's, "wall_ratio" the
+// same on the wall clock.
 void BM_EngineOverBareBullet(benchmark::State& state) {
     EngineCourse course;
     BareWorld bare(course);
@@ -231,16 +242,23 @@ void BM_EngineOverBareBullet(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     Clock::duration engine{}, anchor{};
+    double engineCpu = 0, anchorCpu = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        double c0 = ThreadSeconds();
         for (int i = 0; i < kFlightSteps; ++i) course.Step();
         auto t1 = Clock::now();
+        double c1 = ThreadSeconds();
         for (int i = 0; i < kFlightSteps; ++i) bare.Step();
         auto t2 = Clock::now();
+        double c2 = ThreadSeconds();
         engine += t1 - t0;
         anchor += t2 - t1;
+        engineCpu += c1 - c0;
+        anchorCpu += c2 - c1;
     }
-    state.counters["ratio"] =
+    state.counters["ratio"] = engineCpu / anchorCpu;
+    state.counters["wall_ratio"] =
         std::chrono::duration<double>(engine) / std::chrono::duration<double>(anchor);
 }
 BENCHMARK(BM_EngineOverBareBullet);
