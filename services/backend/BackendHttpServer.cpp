@@ -1,9 +1,11 @@
 #include "services/backend/BackendHttpServer.h"
 
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netdb.h>
-#include <poll.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,11 +13,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <optional>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,336 +29,522 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int MsUntil(Clock::time_point t) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
-    return ms < 0 ? 0 : static_cast<int>(std::min<int64_t>(ms, INT32_MAX));
+constexpr const char* kInternalError =
+    R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})";
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
-// Waits for the socket; false on time-out, error or hang-up with nothing to read.
-bool WaitFor(int sock, short events, int timeoutMs) {
-    pollfd p{sock, events, 0};
-    for (;;) {
-        const int rc = ::poll(&p, 1, timeoutMs);
-        if (rc < 0 && errno == EINTR) continue;
-        return rc > 0 && (p.revents & (events | POLLHUP)) != 0;
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool IsDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+const char* Reason(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 409: return "Conflict";
+        case 413: return "Payload Too Large";
+        case 429: return "Too Many Requests";
+        case 431: return "Request Header Fields Too Large";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 503: return "Service Unavailable";
+        default: return status < 300 ? "OK" : status < 500 ? "Bad Request" : "Server Error";
     }
 }
 
-// How long the connection being served waited for its worker.
-thread_local int64_t tQueuedMs = 0;
+// One whole answer, its header and body in one piece: one send.
+void AppendAnswer(std::string& out, int status, std::string_view type, std::string_view body,
+                  bool close) {
+    out += "HTTP/1.1 ";
+    out += std::to_string(status);
+    out += ' ';
+    out += Reason(status);
+    out += "\r\nContent-Type: ";
+    out += type;
+    out += "\r\nContent-Length: ";
+    out += std::to_string(body.size());
+    out += close ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n";
+    out += body;
+}
 
-// A fixed set of workers; each serves one connection at a time, so the count
-// is the connection cap. Connections past it wait in order.
-class ConnectionPool : public httplib::TaskQueue {
-public:
-    explicit ConnectionPool(int workers) : size_(static_cast<size_t>(std::max(1, workers))) {
-        for (size_t i = 0; i < size_; ++i) threads_.emplace_back([this] { Work(); });
-    }
-
-    void enqueue(std::function<void()> fn) override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back({std::move(fn), Clock::now()});
-            waiting_ = jobs_.size();
-        }
-        wake_.notify_one();
-    }
-
-    void shutdown() override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_) t.join();
-        threads_.clear();
-    }
-
-    // Connections accepted that no worker is free to serve.
-    bool Saturated() const { return waiting_.load() > 0 && busy_.load() >= size_; }
-
-private:
-    struct Job {
-        std::function<void()> fn;
-        Clock::time_point queuedAt;
-    };
-
-    void Work() {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-                if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-                waiting_ = jobs_.size();
-            }
-            tQueuedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
-                                                                              job.queuedAt)
-                            .count();
-            ++busy_;
-            job.fn();
-            --busy_;
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    const size_t size_;
-    std::atomic<size_t> waiting_{0};
-    std::atomic<size_t> busy_{0};
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
+// A request's head as far as this server reads it.
+struct Head {
+    std::string_view method, path;
+    bool keepAlive = true;
+    bool expectContinue = false;
+    bool chunked = false;
+    size_t contentLength = 0;
+    std::string_view ticket;
 };
 
-// One connection's socket with the request deadline on every read: a peer
-// that trickles its header runs out of time however often it sends a byte.
-// Reads take what has arrived without waiting first; a reply is gathered
-// and sent whole, so the peer wakes once for it.
-class DeadlineStream : public httplib::Stream {
-public:
-    DeadlineStream(int sock, const BackendHttpSettings& s) : sock_(sock), settings_(s) {}
-
-    void StartRequest() { deadline_ = Clock::now() + std::chrono::milliseconds(settings_.requestDeadlineMs); }
-
-    bool is_readable() const override {
-        return begin_ < end_ || (Flush() && WaitFor(sock_, POLLIN, ReadWaitMs()));
-    }
-    bool is_writable() const override {
-        return !failed_ &&
-               (out_.size() < kOutLimit || WaitFor(sock_, POLLOUT, settings_.writeTimeoutMs));
-    }
-
-    ssize_t read(char* ptr, size_t size) override {
-        if (begin_ == end_) {
-            // The peer answers what it was sent: it must have all of it first.
-            if (!Flush()) return -1;
-            ssize_t n = Receive(buffer_, sizeof buffer_, MSG_DONTWAIT);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!WaitFor(sock_, POLLIN, ReadWaitMs())) return -1;
-                n = Receive(buffer_, sizeof buffer_, 0);
-            }
-            if (n <= 0) return n;
-            // The line reader asks for one byte at a time: read ahead.
-            begin_ = 0;
-            end_ = static_cast<size_t>(n);
-        }
-        const size_t n = std::min(size, end_ - begin_);
-        std::copy(buffer_ + begin_, buffer_ + begin_ + n, ptr);
-        begin_ += n;
-        return static_cast<ssize_t>(n);
-    }
-
-    ssize_t write(const char* ptr, size_t size) override {
-        if (failed_) return -1;
-        out_.append(ptr, size);
-        if (out_.size() >= kOutLimit && !Flush()) return -1;
-        return static_cast<ssize_t>(size);
-    }
-
-    // Sends what was written; false once the peer cannot take it.
-    bool Flush() const {
-        size_t sent = 0;
-        while (!failed_ && sent < out_.size()) {
-            const ssize_t n =
-                ::send(sock_, out_.data() + sent, out_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                sent += static_cast<size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                failed_ = !WaitFor(sock_, POLLOUT, settings_.writeTimeoutMs);
-            } else {
-                failed_ = true;
-            }
-        }
-        out_.clear();
-        return !failed_;
-    }
-
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        if (!remote_) remote_ = Address(::getpeername);
-        ip = remote_->first;
-        port = remote_->second;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        if (!local_) local_ = Address(::getsockname);
-        ip = local_->first;
-        port = local_->second;
-    }
-    socket_t socket() const override { return sock_; }
-
-    bool HasBuffered() const { return begin_ < end_; }
-
-private:
-    static constexpr size_t kOutLimit = 64 * 1024;
-
-    int ReadWaitMs() const { return std::min(settings_.readTimeoutMs, MsUntil(deadline_)); }
-
-    ssize_t Receive(char* into, size_t size, int flags) {
-        for (;;) {
-            const ssize_t n = ::recv(sock_, into, size, flags);
-            if (n < 0 && errno == EINTR) continue;
-            return n;
+// False when the head is not HTTP/1.x as this server speaks it.
+bool ParseHead(std::string_view text, Head& h) {
+    size_t eol = text.find("\r\n");
+    std::string_view line = text.substr(0, eol);
+    const size_t sp1 = line.find(' ');
+    const size_t sp2 = line.rfind(' ');
+    if (sp1 == std::string_view::npos || sp2 == sp1) return false;
+    h.method = line.substr(0, sp1);
+    h.path = line.substr(sp1 + 1, sp2 - sp1 - 1);
+    const std::string_view version = line.substr(sp2 + 1);
+    if (version == "HTTP/1.1")
+        h.keepAlive = true;
+    else if (version == "HTTP/1.0")
+        h.keepAlive = false;
+    else
+        return false;
+    if (h.method.empty() || h.path.empty() || h.path.front() != '/') return false;
+    bool sawLength = false;
+    while (eol != std::string_view::npos) {
+        const size_t start = eol + 2;
+        eol = text.find("\r\n", start);
+        line = text.substr(start, eol == std::string_view::npos ? std::string_view::npos
+                                                                : eol - start);
+        if (line.empty()) continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0 || line.front() == ' ' ||
+            line.front() == '\t')
+            return false;
+        const std::string_view name = line.substr(0, colon);
+        const std::string_view value = Trim(line.substr(colon + 1));
+        if (SameText(name, "Content-Length")) {
+            if (!IsDigits(value) || value.size() > 15) return false;
+            const size_t n = std::stoull(std::string(value));
+            if (sawLength && n != h.contentLength) return false;
+            h.contentLength = n;
+            sawLength = true;
+        } else if (SameText(name, "Transfer-Encoding")) {
+            h.chunked = true;
+        } else if (SameText(name, "Connection")) {
+            if (SameText(value, "close")) h.keepAlive = false;
+            if (SameText(value, "keep-alive")) h.keepAlive = true;
+        } else if (SameText(name, "Expect")) {
+            h.expectContinue = SameText(value, "100-continue");
+        } else if (SameText(name, "X-Session-Ticket")) {
+            h.ticket = value;
         }
     }
+    return true;
+}
 
-    // A connection's ends stay put: looked up once, not for every request.
-    template <class Query>
-    std::pair<std::string, int> Address(Query query) const {
-        sockaddr_storage addr{};
-        socklen_t len = sizeof addr;
-        if (query(sock_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {"", 0};
-        char host[NI_MAXHOST];
-        char serv[NI_MAXSERV];
-        if (::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, serv,
-                          sizeof serv, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
-            return {"", 0};
-        return {host, std::atoi(serv)};
-    }
+// "/api/<name>" with a name of 1 to 64 letters, digits and underscores.
+bool ApiOperation(std::string_view path, std::string_view& op) {
+    constexpr std::string_view prefix = "/api/";
+    if (path.substr(0, prefix.size()) != prefix) return false;
+    op = path.substr(prefix.size());
+    return !op.empty() && op.size() <= 64 && std::all_of(op.begin(), op.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
 
-    int sock_;
-    const BackendHttpSettings& settings_;
-    Clock::time_point deadline_ = Clock::now();
-    char buffer_[4096];
-    size_t begin_ = 0;
-    size_t end_ = 0;
-    mutable std::string out_;
-    mutable bool failed_ = false;
-    mutable std::optional<std::pair<std::string, int>> remote_;
-    mutable std::optional<std::pair<std::string, int>> local_;
+// "/pictures/golfer-<1 to 6 digits>.png"
+bool PictureNumber(std::string_view path, int& number) {
+    constexpr std::string_view prefix = "/pictures/golfer-", suffix = ".png";
+    if (path.size() <= prefix.size() + suffix.size() || path.substr(0, prefix.size()) != prefix ||
+        path.substr(path.size() - suffix.size()) != suffix)
+        return false;
+    const std::string_view digits =
+        path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    if (!IsDigits(digits) || digits.size() > 6) return false;
+    number = std::stoi(std::string(digits));
+    return true;
+}
+
+struct Connection {
+    int fd = -1;
+    std::string in;   // received, not yet taken as requests
+    std::string out;  // answers not yet sent
+    size_t sent = 0;  // of `out`
+    int served = 0;
+    bool continued = false;  // "100 Continue" told for the request in progress
+    bool closing = false;    // closed once `out` is sent
+    bool peerDone = false;   // the peer sends no more
+    bool watchingOut = false;
+    bool watchingIn = true;
+    bool ready = false;  // has news this round
+    Clock::time_point requestStart, lastRead, lastWrite, idleSince;
+};
+
+// An answer in the order its request came: text now, or a call's reply later.
+struct Pending {
+    Connection* connection;
+    int call;  // index into the round's calls; -1: `text` is the answer
+    bool close;
+    std::string text;
 };
 
 }  // namespace
 
-// The library's server with its own connection loop: deadlines per request,
-// a bounded keep-alive that gives way to waiting connections, a wide backlog.
-class BackendHttpServer::Server : public httplib::Server {
+// Waits on its connections and the listening socket at once; the requests
+// that arrived together go to the service as one group.
+class BackendHttpServer::Worker {
 public:
-    explicit Server(BackendHttpSettings s) : settings_(s) {
-        new_task_queue = [this] {
-            pool_ = new ConnectionPool(settings_.workers);
-            return pool_;
-        };
-        set_payload_max_length(settings_.maxBodyBytes);
-        set_tcp_nodelay(true);
-        // An escaped exception is answered without its text: messages stay in the log.
-        set_exception_handler([](const httplib::Request&, httplib::Response& res,
-                                 std::exception_ptr) {
-            res.status = 500;
-            res.set_content(
-                R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})",
-                "application/json");
-        });
+    Worker(BackendHttpServer& owner, std::atomic<int>& open)
+        : owner_(owner), settings_(owner.settings_), open_(open) {
+        epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+        wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        Watch(wake_, EPOLLIN);
+        // Only one waiting worker is woken for a new connection.
+        Watch(owner_.listenFd_, EPOLLIN | EPOLLEXCLUSIVE);
+    }
+    ~Worker() {
+        for (auto& [fd, c] : connections_) {
+            ::close(fd);
+            --open_;
+        }
+        ::close(wake_);
+        ::close(epoll_);
     }
 
-    void Widen() {
-        // The library listens with a backlog of 5; bursts of new devices need more.
-        if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, settings_.listenBacklog);
+    // Safe from a signal handler: an atomic store and a write.
+    void Stop() {
+        stopping_ = true;
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    }
+
+    void Run() {
+        epoll_event events[256];
+        Clock::time_point swept = Clock::now();
+        while (!stopping_) {
+            const int n = ::epoll_wait(epoll_, events, 256, 50);
+            if (n < 0 && errno != EINTR) break;
+            const auto now = Clock::now();
+            std::vector<Connection*> ready;
+            for (int i = 0; i < std::max(n, 0); ++i) {
+                const int fd = events[i].data.fd;
+                if (fd == wake_) {
+                    uint64_t v;
+                    [[maybe_unused]] ssize_t r = ::read(wake_, &v, sizeof v);
+                    continue;
+                }
+                if (fd == owner_.listenFd_) {
+                    Accept(now);
+                    continue;
+                }
+                auto it = connections_.find(fd);
+                if (it == connections_.end()) continue;
+                Connection& c = it->second;
+                if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) Receive(c, now);
+                if (events[i].events & EPOLLOUT) Send(c, now);
+                if (!c.ready) {
+                    c.ready = true;
+                    ready.push_back(&c);
+                }
+            }
+            Serve(ready, now);
+            if (now - swept >= std::chrono::milliseconds(50)) {
+                Sweep(now);
+                swept = now;
+            }
+        }
     }
 
 private:
-    bool process_and_close_socket(socket_t sock) override {
-        if (tQueuedMs <= settings_.queueDeadlineMs) Serve(sock);
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
+    void Watch(int fd, uint32_t events) {
+        epoll_event ev{};
+        ev.events = events;
+        ev.data.fd = fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+    }
+
+    void Accept(Clock::time_point now) {
+        // One at a time: the next waiting worker takes the next one.
+        const int fd = ::accept4(owner_.listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        if (open_.load() >= settings_.maxConnections) {
+            ::close(fd);
+            return;
+        }
+        ++open_;
+        const int one = 1;
+        // Small answers: waiting to fill a segment would add tens of milliseconds.
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        Connection& c = connections_[fd];
+        c.fd = fd;
+        c.lastRead = c.lastWrite = c.idleSince = now;
+        Watch(fd, EPOLLIN | EPOLLRDHUP);
+    }
+
+    void Receive(Connection& c, Clock::time_point now) {
+        const size_t limit = settings_.maxHeaderBytes + settings_.maxBodyBytes + 4;
+        char buffer[16384];
+        while (!c.peerDone && c.in.size() <= limit) {
+            const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                if (c.in.empty()) c.requestStart = now;
+                c.in.append(buffer, static_cast<size_t>(n));
+                c.lastRead = now;
+                if (static_cast<size_t>(n) < sizeof buffer) break;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                break;
+            } else {
+                c.peerDone = true;
+            }
+        }
+    }
+
+    // Sends what it can of the answers; false once the peer cannot take them.
+    bool Send(Connection& c, Clock::time_point now) {
+        while (c.sent < c.out.size()) {
+            const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent,
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                c.sent += static_cast<size_t>(n);
+                c.lastWrite = now;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                WatchOut(c, true);
+                return true;
+            } else {
+                return false;
+            }
+        }
+        c.out.clear();
+        c.sent = 0;
+        WatchOut(c, false);
         return true;
     }
 
-    bool Others() const { return pool_ && pool_->Saturated(); }
+    // Waits for the peer's bytes until it sends no more, and for room to
+    // send while an answer is stuck.
+    void WatchOut(Connection& c, bool on) {
+        if (c.watchingOut == on && c.watchingIn == !c.peerDone) return;
+        c.watchingOut = on;
+        c.watchingIn = !c.peerDone;
+        epoll_event ev{};
+        ev.events = (c.watchingIn ? EPOLLIN | EPOLLRDHUP : 0u) | (on ? EPOLLOUT : 0u);
+        ev.data.fd = c.fd;
+        ::epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
+    }
 
-    // Waits for the next request's first byte; false when the connection should end.
-    bool AwaitRequest(DeadlineStream& strm, bool first) {
-        if (strm.HasBuffered()) return true;
-        const auto until = Clock::now() + std::chrono::milliseconds(settings_.idleKeepAliveMs);
-        for (;;) {
-            if (svr_sock_ == INVALID_SOCKET) return false;
-            // An idle connection makes room once others wait for a worker.
-            if (!first && Others()) return false;
-            const int left = MsUntil(until);
-            if (left == 0) return false;
-            if (WaitFor(strm.socket(), POLLIN, std::min(left, 50))) return true;
+    void Close(int fd) {
+        auto it = connections_.find(fd);
+        if (it == connections_.end()) return;
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        connections_.erase(it);
+        --open_;
+    }
+
+    // Takes every whole request of the ready connections, answers them in
+    // the order they came, the calls among them as one group.
+    void Serve(std::vector<Connection*>& ready, Clock::time_point now) {
+        std::vector<Pending> pending;
+        std::vector<BackendCall> calls;
+        for (Connection* c : ready) Take(*c, pending, calls, now);
+        std::vector<BackendReply> replies;
+        if (!calls.empty()) replies = owner_.service_->HandleAll(calls);
+        for (Pending& p : pending) {
+            Connection& c = *p.connection;
+            if (p.call < 0) {
+                c.out += p.text;
+            } else {
+                const BackendReply& r = replies[static_cast<size_t>(p.call)];
+                AppendAnswer(c.out, r.httpStatus, "application/json", r.body, p.close);
+            }
+        }
+        for (Connection* c : ready) {
+            c->ready = false;
+            const bool alive = Send(*c, now);
+            if (c->out.empty() && c->in.empty()) c->idleSince = now;
+            if (!alive || (c->out.empty() && (c->closing || c->peerDone))) Close(c->fd);
         }
     }
 
-    void Serve(socket_t sock) {
-        DeadlineStream strm(sock, settings_);
-        for (int served = 0; served < settings_.maxRequestsPerConnection; ++served) {
-            if (!AwaitRequest(strm, served == 0)) return;
-            strm.StartRequest();
-            const bool last = served + 1 == settings_.maxRequestsPerConnection || Others();
-            bool closed = false;
-            const bool answered = process_request(strm, last, closed, nullptr);
-            if (!strm.Flush() || !answered || closed || last) return;
+    void Take(Connection& c, std::vector<Pending>& pending, std::vector<BackendCall>& calls,
+              Clock::time_point now) {
+        const auto answer = [&](int status, std::string_view type, std::string_view body,
+                                bool close) {
+            Pending p{&c, -1, close, {}};
+            AppendAnswer(p.text, status, type, body, close);
+            pending.push_back(std::move(p));
+            if (close) c.closing = true;
+        };
+        while (!c.closing && !c.in.empty()) {
+            const size_t end = c.in.find("\r\n\r\n");
+            if (end == std::string::npos || end > settings_.maxHeaderBytes) {
+                if (c.in.size() > settings_.maxHeaderBytes)
+                    answer(431, "text/plain", "", true);
+                return;
+            }
+            Head h;
+            if (!ParseHead(std::string_view(c.in).substr(0, end + 2), h))
+                return answer(400, "text/plain", "", true);
+            if (h.chunked) return answer(501, "text/plain", "", true);
+            if (h.contentLength > settings_.maxBodyBytes)
+                return answer(413, "text/plain", "", true);
+            const size_t whole = end + 4 + h.contentLength;
+            if (c.in.size() < whole) {
+                // Told before it reads on, so the peer sends its body.
+                if (h.expectContinue && !c.continued) {
+                    pending.push_back({&c, -1, false, "HTTP/1.1 100 Continue\r\n\r\n"});
+                    c.continued = true;
+                }
+                return;
+            }
+            c.continued = false;
+            const bool close = !h.keepAlive || ++c.served >= settings_.maxRequestsPerConnection;
+            std::string_view path = h.path.substr(0, h.path.find('?'));
+            std::string_view op;
+            int picture = 0;
+            if (h.method == "POST" && ApiOperation(path, op)) {
+                calls.push_back({std::string(op), std::string(h.ticket),
+                                 c.in.substr(end + 4, h.contentLength)});
+                pending.push_back({&c, static_cast<int>(calls.size() - 1), close, {}});
+                if (close) c.closing = true;
+            } else if (h.method == "GET" && path == "/health") {
+                const bool up = owner_.service_->IsReady();
+                answer(up ? 200 : 503, "text/plain", up ? "ok" : "unavailable", close);
+            } else if (h.method == "GET" && PictureNumber(path, picture)) {
+                try {
+                    answer(200, "image/png", PortraitPictures::Portrait(picture), close);
+                } catch (...) {
+                    answer(500, "application/json", kInternalError, close);
+                }
+            } else {
+                answer(404, "text/plain", "", close);
+            }
+            c.in.erase(0, whole);
+            c.requestStart = now;
         }
+        if (c.closing) c.in.clear();
     }
 
-    BackendHttpSettings settings_;
-    ConnectionPool* pool_ = nullptr;  // owned by the library's server
+    // Closes connections whose peer went quiet mid-request, stopped reading
+    // its answers, or stayed idle too long.
+    void Sweep(Clock::time_point now) {
+        const auto over = [&](Clock::time_point since, int ms) {
+            return now - since > std::chrono::milliseconds(ms);
+        };
+        std::vector<int> gone;
+        for (auto& [fd, c] : connections_) {
+            if (!c.out.empty()) {
+                if (over(c.lastWrite, settings_.writeTimeoutMs)) gone.push_back(fd);
+            } else if (!c.in.empty()) {
+                if (over(c.requestStart, settings_.requestDeadlineMs) ||
+                    over(c.lastRead, settings_.readTimeoutMs))
+                    gone.push_back(fd);
+            } else if (over(c.idleSince, settings_.idleKeepAliveMs)) {
+                gone.push_back(fd);
+            }
+        }
+        for (int fd : gone) Close(fd);
+    }
+
+    BackendHttpServer& owner_;
+    const BackendHttpSettings& settings_;
+    std::atomic<int>& open_;
+    int epoll_ = -1;
+    int wake_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::unordered_map<int, Connection> connections_;
 };
 
 BackendHttpServer::BackendHttpServer(std::shared_ptr<BackendService> service,
                                      BackendHttpSettings settings)
-    : service_(std::move(service)), server_(std::make_unique<Server>(settings)) {
-    server_->Post(R"(/api/([A-Za-z0-9_]{1,64}))",
-                  [this](const httplib::Request& req, httplib::Response& res) {
-                      BackendCall call;
-                      call.operation = req.matches[1];
-                      call.sessionTicket = req.get_header_value("X-Session-Ticket");
-                      call.body = req.body;
-                      BackendReply reply = service_->Handle(call);
-                      res.status = reply.httpStatus;
-                      res.set_content(reply.body, "application/json");
-                  });
-    // The seeded players' profile pictures.
-    server_->Get(R"(/pictures/golfer-([0-9]{1,6})\.png)",
-                 [](const httplib::Request& req, httplib::Response& res) {
-                     res.set_content(PortraitPictures::Portrait(std::stoi(req.matches[1])),
-                                     "image/png");
-                 });
-    server_->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
-        res.status = service_->IsReady() ? 200 : 503;
-        res.set_content(service_->IsReady() ? "ok" : "unavailable", "text/plain");
-    });
-}
+    : service_(std::move(service)), settings_(settings) {}
 
 BackendHttpServer::~BackendHttpServer() {
     Stop();
+    Close();
 }
 
 bool BackendHttpServer::Bind(const std::string& host, int port, std::string* error) {
-    if (port == 0) {
-        port_ = server_->bind_to_any_port(host.c_str());
-    } else {
-        port_ = server_->bind_to_port(host.c_str(), port) ? port : -1;
-    }
-    if (port_ <= 0) {
+    const auto fail = [&] {
         if (error) *error = "cannot listen on " + host + ":" + std::to_string(port);
+        if (listenFd_ >= 0) ::close(listenFd_);
+        listenFd_ = -1;
         port_ = 0;
         return false;
+    };
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
+        return fail();
+    for (addrinfo* a = found; a && listenFd_ < 0; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                                a->ai_protocol);
+        if (fd < 0) continue;
+        const int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 &&
+            ::listen(fd, settings_.listenBacklog) == 0)
+            listenFd_ = fd;
+        else
+            ::close(fd);
     }
-    server_->Widen();
+    ::freeaddrinfo(found);
+    if (listenFd_ < 0) return fail();
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port
+                                             : reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+    const int count = std::max(1, settings_.workers);
+    for (int i = 0; i < count; ++i)
+        workers_.push_back(std::make_unique<Worker>(*this, openConnections_));
     return true;
+}
+
+void BackendHttpServer::Run(bool here) {
+    here_ = here;
+    for (size_t i = here ? 1 : 0; i < workers_.size(); ++i)
+        threads_.emplace_back([w = workers_[i].get()] { w->Run(); });
+    if (here) workers_[0]->Run();
 }
 
 bool BackendHttpServer::Start(const std::string& host, int port, std::string* error) {
     if (!Bind(host, port, error)) return false;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // Stop is only heard once the loop runs.
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Run(false);
     return true;
 }
 
 bool BackendHttpServer::ListenHere(const std::string& host, int port, std::string* error) {
     if (!Bind(host, port, error)) return false;
-    return server_->listen_after_bind();
+    Run(true);
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+    return true;
 }
 
 void BackendHttpServer::Stop() {
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
+    for (auto& w : workers_) w->Stop();
+    // Serving on threads of its own, the server is gone when this returns;
+    // a signal during ListenHere only asks, and ListenHere returns.
+    if (!here_) Close();
+}
+
+void BackendHttpServer::Close() {
+    for (auto& t : threads_)
+        if (t.joinable()) t.join();
+    threads_.clear();
+    workers_.clear();
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = -1;
 }
 
 }  // namespace Services

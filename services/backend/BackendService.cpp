@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <unordered_map>
@@ -146,7 +147,9 @@ struct BackendService::Impl {
         json result;
         std::optional<BackendError> error;
         bool done = false;
-        std::condition_variable wake;  // answered, or called to write the next group
+        // The caller's: answered, or called to write the next group. Calls
+        // handed over together share one.
+        std::condition_variable* wake = nullptr;
     };
     std::mutex queueMutex;
     std::vector<Job*> jobs;
@@ -232,6 +235,45 @@ struct BackendService::Impl {
     BackendReply Fail(const BackendError& e) { return Reply(e.httpStatus, ErrorBody(e)); }
 
     BackendReply Handle(const BackendCall& call) {
+        Body body;
+        Job job;
+        if (std::optional<BackendReply> early = Admit(call, body, job)) return std::move(*early);
+        std::condition_variable wake;
+        std::vector<Job*> mine{&job};
+        Submit(mine, wake);
+        return Answer(job);
+    }
+
+    // Calls that arrived together go into one group, so they share one
+    // commit and their caller waits once.
+    std::vector<BackendReply> HandleAll(const std::vector<BackendCall>& calls) {
+        std::vector<BackendReply> replies(calls.size());
+        std::vector<Body> bodies(calls.size());
+        std::vector<Job> jobs(calls.size());
+        std::vector<Job*> mine;
+        mine.reserve(calls.size());
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (std::optional<BackendReply> early = Admit(calls[i], bodies[i], jobs[i]))
+                replies[i] = std::move(*early);
+            else
+                mine.push_back(&jobs[i]);
+        }
+        if (!mine.empty()) {
+            std::condition_variable wake;
+            Submit(mine, wake);
+        }
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (jobs[i].op) replies[i] = Answer(jobs[i]);
+        return replies;
+    }
+
+    BackendReply Answer(const Job& job) {
+        return job.error ? Fail(*job.error) : Reply(200, job.result);
+    }
+
+    // Checks a call before it is queued: the answer when it is refused at
+    // once, otherwise the job is set up over `body` to be queued.
+    std::optional<BackendReply> Admit(const BackendCall& call, Body& body, Job& job) {
         if (!ready)
             return Fail(BackendError::Make(startErrorCode, "backend not available: " + startError));
         auto op = operations.find(call.operation);
@@ -240,7 +282,7 @@ struct BackendService::Impl {
                                            "no operation " + CutText(call.operation, 64)));
         if (call.body.size() > settings.maxRequestBytes)
             return Fail(BackendError::Make(BackendErrorCode::RequestTooLarge, "request too large"));
-        Body body = call.body.empty() ? Body::object() : ParseOrderedJson(call.body);
+        body = call.body.empty() ? Body::object() : ParseOrderedJson(call.body);
         if (body.is_discarded() || !body.is_object())
             return Fail(BackendError::Make(BackendErrorCode::InvalidParams,
                                            "the request body is not a JSON object or nests too deep"));
@@ -254,23 +296,27 @@ struct BackendService::Impl {
                 return Fail(BackendError::Make(injectedCode,
                                                "injected failure of " + fn->get<std::string>()));
         }
-        Job job;
         job.op = &op->second;
         job.body = &body;
         job.ticket = &call.sessionTicket;
-        Submit(job);
-        return job.error ? Fail(*job.error) : Reply(200, job.result);
+        return std::nullopt;
     }
 
-    // Queues the job and waits until its group is committed, writing the
-    // group itself when no one else is.
-    void Submit(Job& job) {
+    // Queues the jobs and waits until their group is committed, writing the
+    // group itself when no one else is. Queued at once, they share a group.
+    void Submit(const std::vector<Job*>& mine, std::condition_variable& wake) {
         std::unique_lock<std::mutex> lock(queueMutex);
-        jobs.push_back(&job);
+        for (Job* j : mine) {
+            j->wake = &wake;
+            jobs.push_back(j);
+        }
         std::vector<Job*> group;
-        while (!job.done) {
+        const auto done = [&] {
+            return std::all_of(mine.begin(), mine.end(), [](const Job* j) { return j->done; });
+        };
+        while (!done()) {
             if (writing) {
-                job.wake.wait(lock);
+                wake.wait(lock);
                 continue;
             }
             writing = true;
@@ -280,12 +326,12 @@ struct BackendService::Impl {
             lock.lock();
             for (Job* j : group) {
                 j->done = true;
-                if (j != &job) j->wake.notify_one();
+                if (j->wake != &wake) j->wake->notify_one();
             }
             group.clear();
             writing = false;
             // The oldest caller still queued writes the next group.
-            if (!jobs.empty()) jobs.front()->wake.notify_one();
+            if (!jobs.empty()) jobs.front()->wake->notify_one();
         }
     }
 
@@ -293,7 +339,8 @@ struct BackendService::Impl {
     void RunTask(std::function<void()> task) {
         Job job;
         job.task = std::move(task);
-        Submit(job);
+        std::condition_variable wake;
+        Submit({&job}, wake);
     }
 
     void FailAll(const std::vector<Job*>& group, const BackendError& error) {
@@ -876,15 +923,29 @@ const std::string& BackendService::StartError() const {
     return impl_->startError;
 }
 
+namespace {
+BackendReply InternalError() {
+    return BackendReply{500, R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})",
+                        ""};
+}
+}  // namespace
+
 BackendReply BackendService::Handle(const BackendCall& call) {
     try {
         return impl_->Handle(call);
     } catch (...) {
         // Nothing reaches the transport but an answer.
         impl_->Log("backend: a request failed outside its transaction");
-        return BackendReply{500,
-                            R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})",
-                            ""};
+        return InternalError();
+    }
+}
+
+std::vector<BackendReply> BackendService::HandleAll(const std::vector<BackendCall>& calls) {
+    try {
+        return impl_->HandleAll(calls);
+    } catch (...) {
+        impl_->Log("backend: a request failed outside its transaction");
+        return std::vector<BackendReply>(calls.size(), InternalError());
     }
 }
 

@@ -56,6 +56,10 @@ public:
     // One request: operation name, session ticket and JSON body in; HTTP status
     // and JSON body out.
     BackendReply Handle(const BackendCall& call);
+    // Requests that arrived together: each is its own request, as through
+    // Handle, but they are written in one group and committed once. The
+    // replies in the order of the calls.
+    std::vector<BackendReply> HandleAll(const std::vector<BackendCall>& calls);
 
     // For tests: the next `times` requests of an operation, or of a cloud
     // function by its name, fail with the code.

@@ -11,8 +11,12 @@
 // cost alone. "cpu_us_per_call" is the process's CPU time per call, server
 // and client together: on a busy machine it moves less than the rates do.
 #include <benchmark/benchmark.h>
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -200,9 +204,12 @@ enum class Via {
     // The game's own client: the call goes to the transport's thread, the
     // reply is posted back to the caller's thread.
     GameClient,
-    // A blocking HTTP client of the same library on the bench thread: the
-    // server's own cost with the least client around it.
+    // A blocking HTTP client of the same library on the bench thread.
     PlainClient,
+    // A bare socket that sends each request in one write and reads the
+    // answer in as few reads as it arrives in: the server's own cost with
+    // the least client around it, as a load generator measures a server.
+    LeanClient,
 };
 
 // The anchor's rate by client and thread count.
@@ -292,13 +299,89 @@ private:
     std::string body_;
 };
 
+class LeanDevice : public Device {
+public:
+    explicit LeanDevice(int port) : port_(port) {}
+    ~LeanDevice() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool SignIn(const std::string& deviceId) override {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
+        const int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        const std::string body = R"({"CreateAccount":true,"DeviceId":")" + deviceId + "\"}";
+        if (!Exchange(Request("/api/LoginWithDeviceId", "", body))) return false;
+        const std::string key = "\"SessionTicket\":\"";
+        const auto at = reply_.find(key);
+        if (at == std::string::npos) return false;
+        const auto end = reply_.find('"', at + key.size());
+        request_ = Request("/api/ExecuteCloudFunction",
+                           reply_.substr(at + key.size(), end - at - key.size()),
+                           std::string(R"({"FunctionName":")") + kFunction +
+                               R"(","FunctionParameter":)" + kArguments +
+                               R"(,"GenerateEvent":true})");
+        return true;
+    }
+
+    bool Call() override { return Exchange(request_); }
+
+private:
+    static std::string Request(const std::string& path, const std::string& ticket,
+                               const std::string& body) {
+        std::string r = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        if (!ticket.empty()) r += "X-Session-Ticket: " + ticket + "\r\n";
+        r += "Content-Type: application/json\r\nContent-Length: " +
+             std::to_string(body.size()) + "\r\n\r\n" + body;
+        return r;
+    }
+
+    // One request out, its whole answer in; true when it is a 200.
+    bool Exchange(const std::string& request) {
+        if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(request.size()))
+            return false;
+        reply_.clear();
+        size_t headerEnd = std::string::npos, total = 0;
+        char buf[4096];
+        while (headerEnd == std::string::npos || reply_.size() < total) {
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return false;
+            reply_.append(buf, static_cast<size_t>(n));
+            if (headerEnd != std::string::npos) continue;
+            headerEnd = reply_.find("\r\n\r\n");
+            if (headerEnd == std::string::npos) continue;
+            size_t length = 0;
+            for (const char* name : {"Content-Length: ", "content-length: "}) {
+                const auto at = reply_.find(name);
+                if (at != std::string::npos && at < headerEnd)
+                    length = std::strtoul(reply_.c_str() + at + 16, nullptr, 10);
+            }
+            total = headerEnd + 4 + length;
+        }
+        return reply_.compare(0, 12, "HTTP/1.1 200") == 0;
+    }
+
+    int port_;
+    int fd_ = -1;
+    std::string request_;
+    std::string reply_;
+};
+
 void RunCalls(benchmark::State& state, int port, Via via, bool anchor) {
     static RunTotals totals;
     std::unique_ptr<Device> device;
     if (via == Via::GameClient)
         device = std::make_unique<GameDevice>(port);
-    else
+    else if (via == Via::PlainClient)
         device = std::make_unique<PlainDevice>(port);
+    else
+        device = std::make_unique<LeanDevice>(port);
     if (!device->SignIn("bench-device-" + std::to_string(state.thread_index()))) {
         state.SkipWithError("sign-in failed");
         return;
@@ -410,6 +493,9 @@ const bool registered = [] {
         add("BM_AnchorOverHttp/PlainClient", BM_AnchorOverHttp<Via::PlainClient>);
         add("BM_NoWorkOverHttp/PlainClient", BM_NoWorkOverHttp<Via::PlainClient>);
         add("BM_CloudFunctionOverHttp/PlainClient", BM_CloudFunctionOverHttp<Via::PlainClient>);
+        add("BM_AnchorOverHttp/LeanClient", BM_AnchorOverHttp<Via::LeanClient>);
+        add("BM_NoWorkOverHttp/LeanClient", BM_NoWorkOverHttp<Via::LeanClient>);
+        add("BM_CloudFunctionOverHttp/LeanClient", BM_CloudFunctionOverHttp<Via::LeanClient>);
     }
     return true;
 }();
