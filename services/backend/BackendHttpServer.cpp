@@ -29,6 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr size_t kMaxUnsent = 1 << 20;
+
 constexpr const char* kInternalError =
     R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})";
 
@@ -357,6 +359,8 @@ private:
         if (!calls.empty()) replies = owner_.service_->HandleAll(calls);
         for (Pending& p : pending) {
             Connection& c = *p.connection;
+            // The write time-out runs from when there is something to send.
+            if (c.out.empty()) c.lastWrite = now;
             if (p.call < 0) {
                 c.out += p.text;
             } else {
@@ -381,7 +385,9 @@ private:
             pending.push_back(std::move(p));
             if (close) c.closing = true;
         };
-        while (!c.closing && !c.in.empty()) {
+        // A peer that sends requests but reads none of the answers gets no
+        // more answered until it reads.
+        while (!c.closing && !c.in.empty() && c.out.size() < kMaxUnsent) {
             const size_t end = c.in.find("\r\n\r\n");
             if (end == std::string::npos || end > settings_.maxHeaderBytes) {
                 if (c.in.size() > settings_.maxHeaderBytes)

@@ -59,7 +59,7 @@ private:
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<std::thread> threads_;
     int port_ = 0;
-    bool here_ = false;
+    std::atomic<bool> here_{false};  // serving on the thread of ListenHere
     std::atomic<int> openConnections_{0};
 };
 

@@ -1,11 +1,11 @@
 // Cloud-function calls per second over HTTP on loopback, with several client
 // threads, and the p99 latency over every call of a run. Each benchmark
 // thread is one device: its own client, connection and account; the device
-// is either the game's own client or a plain blocking HTTP client.
+// is the game's own client, a blocking cpp-httplib client or a bare socket.
 //
-// The anchor, run first at each thread count: a minimal server of the same
-// HTTP library doing one insert into a write-ahead-logged SQLite file per
-// request (the library's defaults otherwise), reached by the same client.
+// The anchor, run first at each thread count: a minimal cpp-httplib server
+// doing one insert into a write-ahead-logged SQLite file per request (the
+// library's defaults otherwise), reached by the same client.
 // "vs_anchor" is a rate over its rate with the same client and threads. The
 // same server doing no work at all shows what the library and the client
 // cost alone. "cpu_us_per_call" is the process's CPU time per call, server
@@ -307,14 +307,6 @@ public:
     }
 
     bool SignIn(const std::string& deviceId) override {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port_));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
-        const int one = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         const std::string body = R"({"CreateAccount":true,"DeviceId":")" + deviceId + "\"}";
         if (!Exchange(Request("/api/LoginWithDeviceId", "", body))) return false;
         const std::string key = "\"SessionTicket\":\"";
@@ -341,8 +333,23 @@ private:
         return r;
     }
 
-    // One request out, its whole answer in; true when it is a 200.
+    bool Connect() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
+        const int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        return true;
+    }
+
+    // One request out, its whole answer in; true when it is a 200. A server
+    // that ends the connection after its answer (the library's own does
+    // after a few requests) gets a new one for the next.
     bool Exchange(const std::string& request) {
+        if (fd_ < 0 && !Connect()) return false;
         if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) !=
             static_cast<ssize_t>(request.size()))
             return false;
@@ -363,6 +370,11 @@ private:
                     length = std::strtoul(reply_.c_str() + at + 16, nullptr, 10);
             }
             total = headerEnd + 4 + length;
+        }
+        const auto close = reply_.find("Connection: close");
+        if (close != std::string::npos && close < headerEnd) {
+            ::close(fd_);
+            fd_ = -1;
         }
         return reply_.compare(0, 12, "HTTP/1.1 200") == 0;
     }

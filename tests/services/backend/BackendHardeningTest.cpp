@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "tests/common/BackendFixture.h"
@@ -239,6 +241,71 @@ TEST_P(BackendSlowPeerTest, APeerThatAsksToContinueIsToldBeforeItSendsItsBody) {
     ::close(fd);
     EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got;
     EXPECT_NE(got.find("SessionTicket"), std::string::npos) << got;
+}
+
+// Requests sent in one piece are written as one group: each still gets its
+// own answer, in the order sent, and a refused one spoils none of the others.
+TEST_P(BackendSlowPeerTest, RequestsSentTogetherAreAnsweredEachInTurn) {
+    StartService();
+    const int fd = Connect(HttpPort());
+    ASSERT_GE(fd, 0);
+    const auto post = [](const std::string& op, const std::string& body) {
+        return "POST /api/" + op + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const auto login = [&](const std::string& device) {
+        return post("LoginWithDeviceId", json{{"DeviceId", device}, {"CreateAccount", true}}.dump());
+    };
+    ASSERT_TRUE(SendText(fd, login("together-1") + "GET /health HTTP/1.1\r\nHost: x\r\n\r\n" +
+                                 post("NoSuchOperation", "{}") +
+                                 post("LoginWithDeviceId", "not json") + login("together-2")));
+    // Each answer is cut off by its length.
+    std::string got;
+    std::vector<std::pair<std::string, std::string>> answers;  // status line, body
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (answers.size() < 5 && std::chrono::steady_clock::now() < until) {
+        const size_t end = got.find("\r\n\r\n");
+        const size_t at = got.find("Content-Length: ");
+        if (end != std::string::npos && at < end) {
+            const size_t length = std::stoul(got.substr(at + 16));
+            if (got.size() >= end + 4 + length) {
+                answers.emplace_back(got.substr(0, got.find("\r\n")), got.substr(end + 4, length));
+                got.erase(0, end + 4 + length);
+                continue;
+            }
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    ASSERT_EQ(answers.size(), 5u) << got;
+    EXPECT_EQ(answers[0].first, "HTTP/1.1 200 OK");
+    EXPECT_EQ(answers[1].second, "ok");
+    EXPECT_NE(answers[2].second.find("UnknownOperation"), std::string::npos) << answers[2].second;
+    EXPECT_NE(answers[3].second.find("InvalidParams"), std::string::npos) << answers[3].second;
+    EXPECT_EQ(answers[4].first, "HTTP/1.1 200 OK");
+    const json first = json::parse(answers[0].second), last = json::parse(answers[4].second);
+    EXPECT_NE(first.value("PlayerId", ""), "");
+    EXPECT_NE(first.value("PlayerId", ""), last.value("PlayerId", ""));
+    // Both accounts were kept.
+    EXPECT_EQ(Raw(Call("GetAccountInfo", first.value("SessionTicket", ""), "{}")).httpStatus, 200);
+    EXPECT_EQ(Raw(Call("GetAccountInfo", last.value("SessionTicket", ""), "{}")).httpStatus, 200);
+}
+
+// The server lets an idle connection go; the game's next call goes over a new one.
+TEST_P(BackendSlowPeerTest, ACallAfterTheServerDroppedAnIdleConnectionIsAnswered) {
+    httpSettings.idleKeepAliveMs = 100;
+    StartService();
+    BackendClient& c = SignedInClient("idle-device");
+    for (int i = 0; i < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        auto info = Run<AccountInfo>([&](auto ok, auto err) { c.GetAccountInfo(ok, err); });
+        EXPECT_TRUE(info.Ok()) << i << ": " << (info.error ? info.error->ErrorReport() : "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, BackendHardeningTest,
