@@ -13,7 +13,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -171,6 +174,7 @@ bool PictureNumber(std::string_view path, int& number) {
 
 struct Connection {
     int fd = -1;
+    uint64_t id = 0;
     std::string in;   // received, not yet taken as requests
     std::string out;  // answers not yet sent
     size_t sent = 0;  // of `out`
@@ -181,21 +185,17 @@ struct Connection {
     bool watchingOut = false;
     bool watchingIn = true;
     bool ready = false;  // has news this round
+    bool awaiting = false;     // a call of it is with the service; what follows waits
+    bool closeAfter = false;   // ... and the connection ends with its answer
     Clock::time_point requestStart, lastRead, lastWrite, idleSince;
-};
-
-// An answer in the order its request came: text now, or a call's reply later.
-struct Pending {
-    Connection* connection;
-    int call;  // index into the round's calls; -1: `text` is the answer
-    bool close;
-    std::string text;
 };
 
 }  // namespace
 
-// Waits on its connections and the listening socket at once; the requests
-// that arrived together go to the service as one group.
+// Waits on its connections and the listening socket at once; the calls
+// that arrived together go to the service as one group, made on a thread of
+// its own, so a slow commit holds up only the calls in it: other peers are
+// still read, answered (health, pictures) and sent to meanwhile.
 class BackendHttpServer::Worker {
 public:
     Worker(BackendHttpServer& owner, std::atomic<int>& open)
@@ -205,8 +205,15 @@ public:
         Watch(wake_, EPOLLIN);
         // Only one waiting worker is woken for a new connection.
         Watch(owner_.listenFd_, EPOLLIN | EPOLLEXCLUSIVE);
+        caller_ = std::thread([this] { Call(); });
     }
     ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            callerStopping_ = true;
+        }
+        callerWake_.notify_all();
+        caller_.join();
         for (auto& [fd, c] : connections_) {
             ::close(fd);
             --open_;
@@ -251,6 +258,7 @@ public:
                     ready.push_back(&c);
                 }
             }
+            Collect(ready);
             Serve(ready, now);
             if (now - swept >= std::chrono::milliseconds(50)) {
                 Sweep(now);
@@ -281,6 +289,8 @@ private:
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         Connection& c = connections_[fd];
         c.fd = fd;
+        c.id = ++lastId_;
+        byId_[c.id] = fd;
         c.lastRead = c.lastWrite = c.idleSince = now;
         Watch(fd, EPOLLIN | EPOLLRDHUP);
     }
@@ -345,49 +355,97 @@ private:
         if (it == connections_.end()) return;
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
+        byId_.erase(it->second.id);
         connections_.erase(it);
         --open_;
     }
 
-    // Takes every whole request of the ready connections, answers them in
-    // the order they came, the calls among them as one group.
-    void Serve(std::vector<Connection*>& ready, Clock::time_point now) {
-        std::vector<Pending> pending;
-        std::vector<BackendCall> calls;
-        for (Connection* c : ready) Take(*c, pending, calls, now);
-        std::vector<BackendReply> replies;
-        if (!calls.empty()) replies = owner_.service_->HandleAll(calls);
-        for (Pending& p : pending) {
-            Connection& c = *p.connection;
+    // The service's side: takes the calls handed over, answers them as one
+    // group, hands the answers back and wakes the loop.
+    void Call() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            callerWake_.wait(lock, [this] { return callerStopping_ || !handed_.empty(); });
+            if (callerStopping_) return;
+            std::vector<BackendCall> calls;
+            std::vector<uint64_t> ids;
+            calls.swap(handed_);
+            ids.swap(handedIds_);
+            lock.unlock();
+            std::vector<BackendReply> replies = owner_.service_->HandleAll(calls);
+            lock.lock();
+            for (size_t i = 0; i < ids.size(); ++i)
+                answered_.emplace_back(ids[i], std::move(replies[i]));
+            calling_ = false;
+            const uint64_t one = 1;
+            [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+        }
+    }
+
+    // Answers that came back go out; the next group goes in once the
+    // service is done with the last.
+    void Collect(std::vector<Connection*>& ready) {
+        std::vector<std::pair<uint64_t, BackendReply>> answered;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            answered.swap(answered_);
+            if (!calling_ && !calls_.empty()) {
+                handed_.swap(calls_);
+                handedIds_.swap(callIds_);
+                calling_ = true;
+                callerWake_.notify_one();
+            }
+        }
+        for (auto& [id, reply] : answered) {
+            auto at = byId_.find(id);
+            if (at == byId_.end()) continue;  // the peer went meanwhile
+            Connection& c = connections_[at->second];
             // The write time-out runs from when there is something to send.
-            if (c.out.empty()) c.lastWrite = now;
-            if (p.call < 0) {
-                c.out += p.text;
-            } else {
-                const BackendReply& r = replies[static_cast<size_t>(p.call)];
-                AppendAnswer(c.out, r.httpStatus, "application/json", r.body, p.close);
+            if (c.out.empty()) c.lastWrite = Clock::now();
+            AppendAnswer(c.out, reply.httpStatus, "application/json", reply.body, c.closeAfter);
+            c.awaiting = false;
+            if (c.closeAfter) c.closing = true;
+            if (!c.ready) {
+                c.ready = true;
+                ready.push_back(&c);
+            }
+        }
+    }
+
+    // Takes every whole request of the ready connections: what the server
+    // answers itself is answered at once, calls wait for the next group.
+    void Serve(std::vector<Connection*>& ready, Clock::time_point now) {
+        const bool hadCalls = !calls_.empty();
+        for (Connection* c : ready) Take(*c, now);
+        if (!hadCalls && !calls_.empty()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!calling_) {
+                handed_.swap(calls_);
+                handedIds_.swap(callIds_);
+                calling_ = true;
+                callerWake_.notify_one();
             }
         }
         for (Connection* c : ready) {
             c->ready = false;
             const bool alive = Send(*c, now);
+            if (c->awaiting) continue;
             if (c->out.empty() && c->in.empty()) c->idleSince = now;
             if (!alive || (c->out.empty() && (c->closing || c->peerDone))) Close(c->fd);
         }
     }
 
-    void Take(Connection& c, std::vector<Pending>& pending, std::vector<BackendCall>& calls,
-              Clock::time_point now) {
+    void Take(Connection& c, Clock::time_point now) {
         const auto answer = [&](int status, std::string_view type, std::string_view body,
                                 bool close) {
-            Pending p{&c, -1, close, {}};
-            AppendAnswer(p.text, status, type, body, close);
-            pending.push_back(std::move(p));
+            if (c.out.empty()) c.lastWrite = now;
+            AppendAnswer(c.out, status, type, body, close);
             if (close) c.closing = true;
         };
         // A peer that sends requests but reads none of the answers gets no
-        // more answered until it reads.
-        while (!c.closing && !c.in.empty() && c.out.size() < kMaxUnsent) {
+        // more answered until it reads; one whose call is with the service
+        // is answered in order after it.
+        while (!c.closing && !c.awaiting && !c.in.empty() && c.out.size() < kMaxUnsent) {
             const size_t end = c.in.find("\r\n\r\n");
             if (end == std::string::npos || end > settings_.maxHeaderBytes) {
                 if (c.in.size() > settings_.maxHeaderBytes)
@@ -404,7 +462,7 @@ private:
             if (c.in.size() < whole) {
                 // Told before it reads on, so the peer sends its body.
                 if (h.expectContinue && !c.continued) {
-                    pending.push_back({&c, -1, false, "HTTP/1.1 100 Continue\r\n\r\n"});
+                    c.out += "HTTP/1.1 100 Continue\r\n\r\n";
                     c.continued = true;
                 }
                 return;
@@ -415,10 +473,11 @@ private:
             std::string_view op;
             int picture = 0;
             if (h.method == "POST" && ApiOperation(path, op)) {
-                calls.push_back({std::string(op), std::string(h.ticket),
-                                 c.in.substr(end + 4, h.contentLength)});
-                pending.push_back({&c, static_cast<int>(calls.size() - 1), close, {}});
-                if (close) c.closing = true;
+                calls_.push_back({std::string(op), std::string(h.ticket),
+                                  c.in.substr(end + 4, h.contentLength)});
+                callIds_.push_back(c.id);
+                c.awaiting = true;
+                c.closeAfter = close;
             } else if (h.method == "GET" && path == "/health") {
                 const bool up = owner_.service_->IsReady();
                 answer(up ? 200 : 503, "text/plain", up ? "ok" : "unavailable", close);
@@ -445,6 +504,7 @@ private:
         };
         std::vector<int> gone;
         for (auto& [fd, c] : connections_) {
+            if (c.awaiting) continue;  // the service answers it
             if (!c.out.empty()) {
                 if (over(c.lastWrite, settings_.writeTimeoutMs)) gone.push_back(fd);
             } else if (!c.in.empty()) {
@@ -465,6 +525,20 @@ private:
     int wake_ = -1;
     std::atomic<bool> stopping_{false};
     std::unordered_map<int, Connection> connections_;
+    std::unordered_map<uint64_t, int> byId_;  // connections by id, to hand answers back
+    uint64_t lastId_ = 0;
+    // Calls taken, not yet handed to the service, with their connections.
+    std::vector<BackendCall> calls_;
+    std::vector<uint64_t> callIds_;
+
+    std::mutex mutex_;  // guards what the loop and the service's side share
+    std::condition_variable callerWake_;
+    std::vector<BackendCall> handed_;
+    std::vector<uint64_t> handedIds_;
+    std::vector<std::pair<uint64_t, BackendReply>> answered_;
+    bool calling_ = false;  // the service has a group of this worker's
+    bool callerStopping_ = false;
+    std::thread caller_;
 };
 
 BackendHttpServer::BackendHttpServer(std::shared_ptr<BackendService> service,
