@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/input/Input.h"
@@ -237,6 +238,14 @@ const SceneRenderer& GameWindow::sceneRenderer() const {
 GameWindow::~GameWindow() {
     AwaitGl();
     if (atlasStart_.joinable()) atlasStart_.join();
+    if (endWithProcess_) {
+        // The system frees all of it at once when the process ends.
+        (void)drawer_.release();
+        (void)scene_.release();
+        (void)target_.release();
+        (void)gl_.release();
+        (void)atlas_.release();
+    }
     if (gl_) gl_->MakeCurrent();
     atlas_.reset();
     drawer_.reset();
@@ -454,6 +463,38 @@ std::optional<PngFile::Image> GameWindow::ReadPixels(bool asIs) {
 
 std::optional<PngFile::Image> GameWindow::ReadPixels() {
     return ReadPixels(false);
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+int endStatus = 0;
+
+// Registered last, so run first at exit, once main's objects are gone.
+void EndNow() {
+    std::fflush(nullptr);
+    std::_Exit(endStatus);
+}
+
+}  // namespace
+
+void GameWindow::EndWithTheProcess(int status) {
+    // A real window is closed as usual: the desktop sees it go at once.
+    if (kSanitized || endWithProcess_ || window_) return;
+    endWithProcess_ = true;
+    endStatus = status;
+    std::atexit(EndNow);
 }
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string* error) {

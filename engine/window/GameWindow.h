@@ -98,6 +98,15 @@ public:
     std::optional<PngFile::Image> ReadPixels();
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
+    // For a program's last step, once nothing is left to draw: the GL side
+    // (contexts, the driver's threads, the pictures) is not taken apart but
+    // ends with the process, and once the program's own objects are gone the
+    // process ends with `status` without the libraries' exit handlers (the
+    // driver's among them). Output streams are flushed first. Offscreen
+    // only; under the sanitizers everything is taken down as usual, for
+    // their leak check.
+    void EndWithTheProcess(int status);
+
 private:
     // `asIs`: as FrameBuffer::ReadAsIs gives it.
     std::optional<PngFile::Image> ReadPixels(bool asIs);
@@ -140,6 +149,7 @@ private:
     std::unique_ptr<GlContext> gl_;
     std::unique_ptr<FrameBuffer> target_;
     bool rendered_ = false;
+    bool endWithProcess_ = false;
     bool videoInit_ = false;
     bool eventsInit_ = false;
     int width_ = 0, height_ = 0;
