@@ -257,8 +257,10 @@ int main(int argc, char** argv) {
         auto device = std::make_unique<Services::DesktopDevice>(world);
         if (!language.empty()) device->language = language;
         Services::Device::Install(world, std::move(device));
+        // A picture is taken in silence: no sound device is opened for it.
         world.GetSystem<Engine::AudioSystem>().SetBackend(std::make_unique<Engine::SdlAudioBackend>(
-            Engine::SdlAudioBackend::Options{content / "sounds"}));
+            Engine::SdlAudioBackend::Options{.soundFolder = content / "sounds",
+                                             .openDevice = screenshot.empty()}));
     }
     std::string error;
     std::unique_ptr<VsComputerGame> game;

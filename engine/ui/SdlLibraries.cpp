@@ -51,6 +51,7 @@ void* SdlLibraries::Symbol(Library library, const char* name) {
 GOLF_SDL_FORWARD(Sdl, int, SDL_InitSubSystem, (Uint32 flags), (flags))
 GOLF_SDL_FORWARD(Sdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
 GOLF_SDL_FORWARD(Sdl, const char*, SDL_GetError, (void), ())
+GOLF_SDL_FORWARD(Sdl, void, SDL_TLSCleanup, (void), ())
 GOLF_SDL_FORWARD(Sdl, const char*, SDL_GetCurrentVideoDriver, (void), ())
 GOLF_SDL_FORWARD(Sdl, int, SDL_GetDisplayUsableBounds, (int display, SDL_Rect* rect),
                  (display, rect))
