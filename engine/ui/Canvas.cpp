@@ -59,11 +59,22 @@ void Canvas::UpdateRoot() {
     if (!(scaleFactor_ > 0)) scaleFactor_ = 1;
     // The root covers the screen: centred, screen size in canvas units, scaled
     // back to pixels.
-    rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = {0.5f, 0.5f};
+    const Vector2 centre{0.5f, 0.5f};
+    const Vector2 size{w / scaleFactor_, h / scaleFactor_};
+    const Vector3 scale{scaleFactor_, scaleFactor_, 1};
+    const Vector3 position{w * 0.5f, h * 0.5f, 0};
+    const bool centred = rt->anchorMin_ == centre && rt->anchorMax_ == centre && rt->pivot_ == centre;
+    const Transform& t = transform();
+    // Already covering the screen: nothing below it moves either.
+    if (centred && rt->sizeDelta_ == size && t.localRotation() == Quaternion::identity() &&
+        t.localScale() == scale && t.localPosition() == position)
+        return;
+    rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = centre;
+    if (!centred) rt->LayoutChanged();
     transform().SetLocalRotation(Quaternion::identity());
-    transform().SetLocalScale({scaleFactor_, scaleFactor_, 1});
-    rt->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
-    transform().SetLocalPosition({w * 0.5f, h * 0.5f, 0});
+    transform().SetLocalScale(scale);
+    rt->SetSizeDelta(size);
+    transform().SetLocalPosition(position);
     rt->ForceUpdateRectTransforms();
 }
 

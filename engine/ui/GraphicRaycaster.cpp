@@ -36,8 +36,9 @@ void GraphicRaycaster::Raycast(Vector2 p, std::vector<RaycastResult>& results) {
             if (g.GetComponent<GraphicRaycaster>()) return;
         }
         ++depth;
-        for (Graphic* graphic : g.GetComponents<Graphic>()) {
-            if (!graphic->raycastTarget || !graphic->enabled()) continue;
+        for (const auto& component : g.components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (!graphic || !graphic->raycastTarget || !graphic->enabled()) continue;
             RectTransform* rt = graphic->rectTransform();
             if (!rt || !rt->ContainsScreenPoint(p)) continue;
             if (!CanvasGroup::BlocksRaycastsFor(g)) continue;

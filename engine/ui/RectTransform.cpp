@@ -13,6 +13,11 @@ Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
 
+// Counts changes of any rectangle's anchors, pivot or size in a World.
+struct RectLayout {
+    uint64_t changes = 0;
+};
+
 void CollectSubtree(GameObject& g, std::vector<std::pair<RectTransform*, Vector2>>& out) {
     for (auto& child : g.children()) {
         if (auto* rt = child->GetComponent<RectTransform>())
@@ -29,9 +34,19 @@ GameObject* CreateUiObject(World& world, std::string name, GameObject* parent) {
 }
 
 RectTransform* RectTransform::parentRect() const {
+    const uint64_t structure = world().structureChanges();
+    if (kept_.parentValid && kept_.parentAt == structure) return kept_.parent;
     GameObject* p = gameObject().parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    kept_.parent = p ? p->GetComponent<RectTransform>() : nullptr;
+    kept_.parentAt = structure;
+    kept_.parentValid = true;
+    return kept_.parent;
 }
+
+void RectTransform::LayoutChanged() {
+    ++world().Statics<RectLayout>().changes;
+}
+
 
 Rect RectTransform::ParentRect() const {
     RectTransform* p = parentRect();
@@ -45,10 +60,19 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Rect RectTransform::rect() const {
+    World& here = world();
+    const uint64_t layout = here.Statics<RectLayout>().changes;
+    const uint64_t structure = here.structureChanges();
+    if (kept_.rectValid && kept_.rectLayoutAt == layout && kept_.rectStructureAt == structure)
+        return kept_.rect;
     Rect pr = ParentRect();
     float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    return {-pivot_.x * w, -pivot_.y * h, w, h};
+    kept_.rect = {-pivot_.x * w, -pivot_.y * h, w, h};
+    kept_.rectLayoutAt = layout;
+    kept_.rectStructureAt = structure;
+    kept_.rectValid = true;
+    return kept_.rect;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -69,7 +93,11 @@ void RectTransform::ChangeKeepingChildren(F&& change) {
     Vector2 own = anchoredPosition();
     std::vector<std::pair<RectTransform*, Vector2>> below;
     CollectSubtree(gameObject(), below);
+    const Vector2 before[] = {anchorMin_, anchorMax_, pivot_, sizeDelta_};
     change();
+    if (before[0] != anchorMin_ || before[1] != anchorMax_ || before[2] != pivot_ ||
+        before[3] != sizeDelta_)
+        LayoutChanged();
     SetAnchoredPosition(own);
     for (auto& [rt, pos] : below) rt->SetAnchoredPosition(pos);  // parents come first
 }

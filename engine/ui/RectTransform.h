@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -81,6 +82,27 @@ private:
     Vector2 AnchorReference() const;  // in the parent's space (parent's pivot at the origin)
     template <class F>
     void ChangeKeepingChildren(F&& change);
+    // Every rectangle of the World depends on its parents' anchors, pivots and
+    // sizes: a change to any of them makes every kept rectangle stale.
+    void LayoutChanged();
+
+    // The parent's rectangle transform and this rectangle, kept until the
+    // World's structure or any rectangle's layout changes. A copy starts empty.
+    struct Kept {
+        Kept() = default;
+        Kept(const Kept&) {}
+        Kept& operator=(const Kept&) {
+            parentValid = rectValid = false;
+            return *this;
+        }
+        bool parentValid = false;
+        bool rectValid = false;
+        uint64_t parentAt = 0;
+        uint64_t rectLayoutAt = 0, rectStructureAt = 0;
+        RectTransform* parent = nullptr;
+        Rect rect;
+    };
+    mutable Kept kept_;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -196,6 +196,7 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
 
 void ScrollRect::OnEnable() {
     hasPrev_ = false;
+    rest_.valid = false;
 }
 
 void ScrollRect::OnDisable() {
@@ -210,9 +211,37 @@ void ScrollRect::UpdatePrevData() {
     hasPrev_ = true;
 }
 
+bool ScrollRect::StillAtRest(RectTransform* c, RectTransform* v) const {
+    if (!rest_.valid || dragging_ || velocity_ != Vector2{}) return false;
+    // The bounds follow from the two rectangles and the two transforms.
+    return rest_.content == c && rest_.view == v && rest_.movementType == movementType &&
+           rest_.horizontal == horizontal && rest_.vertical == vertical &&
+           !c->transform().ChangedSince(rest_.transforms) &&
+           !(v && v->transform().ChangedSince(rest_.transforms)) &&
+           c->rect() == rest_.contentRect && (v ? v->rect() : Rect{}) == rest_.viewRect &&
+           c->anchoredPosition() == rest_.position;
+}
+
+void ScrollRect::NoteRest(RectTransform* c, RectTransform* v) {
+    rest_.valid = !dragging_ && velocity_ == Vector2{} && CalculateOffset({}) == Vector2{};
+    if (!rest_.valid) return;
+    World& w = world();
+    rest_.content = c;
+    rest_.view = v;
+    rest_.transforms = w.transformChanges();
+    rest_.contentRect = c->rect();
+    rest_.viewRect = v ? v->rect() : Rect{};
+    rest_.position = c->anchoredPosition();
+    rest_.movementType = movementType;
+    rest_.horizontal = horizontal;
+    rest_.vertical = vertical;
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.Get();
     if (!c) return;
+    RectTransform* v = ViewRect();
+    if (hasPrev_ && StillAtRest(c, v)) return;
     if (!hasPrev_) UpdatePrevData();
     float dt = world().time.unscaledDeltaTime;
     Vector2 offset = CalculateOffset({});
@@ -255,6 +284,7 @@ void ScrollRect::LateUpdate() {
         onValueChanged.Invoke(normalizedPosition());
     }
     if (stopSpeed > 0 && !dragging_ && velocity_.Magnitude() < stopSpeed) StopMovement();
+    NoteRest(c, v);
 }
 
 }  // namespace Engine

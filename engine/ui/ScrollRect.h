@@ -84,6 +84,22 @@ private:
     Rect prevViewBounds_;
     Rect prevContentBounds_;
     bool hasPrev_ = false;
+
+    // At rest: no drag, no glide, content inside its bounds. Kept with what it
+    // depends on so a list at rest costs nothing until something moves it.
+    struct Rest {
+        bool valid = false;
+        RectTransform* content = nullptr;
+        RectTransform* view = nullptr;
+        uint64_t transforms = 0;
+        Rect contentRect, viewRect;
+        Vector2 position;
+        MovementType movementType = MovementType::Elastic;
+        bool horizontal = false, vertical = false;
+    };
+    bool StillAtRest(RectTransform* content, RectTransform* view) const;
+    void NoteRest(RectTransform* content, RectTransform* view);
+    Rest rest_;
 };
 
 }  // namespace Engine

@@ -48,6 +48,36 @@ TEST_F(HitTest, AllElementsUnderThePointTopmostFirstWithTheirTags) {
               (std::vector<std::string>{"Background", "Ball", "Panel"}));
 }
 
+TEST_F(HitTest, ChildrenFollowTheirParentsRectanglesBetweenLookups) {
+    Canvas* c = MakeCanvas("C");
+    Image* panel = MakeImage(&c->gameObject(), "Panel", {0, 0}, {200, 200});
+    Image* other = MakeImage(&c->gameObject(), "Other", {300, 0}, {100, 100});
+    // Stretched over its parent, whatever the parent's size.
+    Image* fill = MakeImage(&panel->gameObject(), "Fill", {0, 0}, {0, 0});
+    auto* rt = fill->GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    EXPECT_EQ(Names(events->RaycastAll(At(90, 0))), (std::vector<std::string>{"Fill", "Panel"}));
+    EXPECT_TRUE(events->RaycastAll(At(150, 0)).empty());
+
+    panel->GetComponent<RectTransform>()->SetSizeDelta({400, 400});
+    EXPECT_FLOAT_EQ(rt->width(), 400);
+    EXPECT_EQ(Names(events->RaycastAll(At(150, 0))), (std::vector<std::string>{"Fill", "Panel"}));
+
+    fill->gameObject().SetParent(&other->gameObject(), false);
+    EXPECT_FLOAT_EQ(rt->width(), 100);
+    EXPECT_EQ(Names(events->RaycastAll(At(300, 0))), (std::vector<std::string>{"Fill", "Other"}));
+    EXPECT_EQ(Names(events->RaycastAll(At(150, 0))), std::vector<std::string>{"Panel"});
+
+    // A smaller screen shrinks the canvas and what is stretched over it.
+    fill->gameObject().SetParent(&c->gameObject(), false);
+    EXPECT_FLOAT_EQ(rt->width(), 1080);
+    Screen::Of(world) = {540, 960, 420};
+    Canvas::ForceUpdateCanvases(world);
+    EXPECT_FLOAT_EQ(rt->width(), c->GetComponent<RectTransform>()->width());
+    EXPECT_EQ(rt->ScreenRect(), (Rect{0, 0, 540, 960}));
+}
+
 TEST_F(HitTest, OneCanvasRaycasterSeesOnlyItsOwnCanvas) {
     Canvas* a = MakeCanvas("A", 0);
     Canvas* b = MakeCanvas("B", 1);

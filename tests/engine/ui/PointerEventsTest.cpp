@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,44 @@ TEST_F(ScrollView, ElasticEdgeSpringsBackAndClampedStopsAtIt) {
     scroll->movementType = ScrollRect::MovementType::Clamped;
     Drag(-200);
     EXPECT_NEAR(Position(), 0, 1e-3);
+}
+
+TEST_F(ScrollView, AListAtRestWakesWhenItsContentOrViewChanges) {
+    struct Case {
+        const char* what;
+        float start;  // normalised position it rests at first
+        std::function<void(RectTransform& content, RectTransform& view)> change;
+        float settlesAt;  // content's anchored y once it has sprung back
+    };
+    const Case cases[] = {
+        {"content pulled past the top", 1,
+         [](RectTransform& c, RectTransform&) { c.SetAnchoredPosition({0, -100}); }, 0},
+        {"content shrunk below the view at the bottom", 0,
+         [](RectTransform& c, RectTransform&) { c.SetSizeDelta({0, 300}); }, 0},
+        {"view grown past the content at the bottom", 0,
+         [](RectTransform&, RectTransform& v) { v.SetSizeDelta({600, 2400}); }, 0},
+        {"view's parent moved: nothing to do", 0.5f,
+         [](RectTransform&, RectTransform& v) {
+             v.transform().parent()->SetLocalPosition({100, 100, 0});
+         },
+         800},
+    };
+    RectTransform& content = *scroll->content;
+    RectTransform& view = *scroll->GetComponent<RectTransform>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scroll->SetVerticalNormalizedPosition(c.start);
+        world.RunFor(1);  // at rest
+        changes = 0;
+        c.change(content, view);
+        world.RunFor(2);
+        EXPECT_NEAR(Position(), c.settlesAt, 0.5f);
+        EXPECT_FALSE(scroll->IsScrolling());
+        // Undo for the next case.
+        content.SetSizeDelta({0, 2000});
+        view.SetSizeDelta({600, 400});
+        world.RunFor(1);
+    }
 }
 
 TEST_F(ScrollView, TouchingAGlidingListStopsIt) {
