@@ -128,6 +128,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    world_->Registered(ref);
     world_->StructureChanged();
     world_->OnComponentAttached(ref);
 }

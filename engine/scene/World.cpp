@@ -362,6 +362,10 @@ void World::DestroyObjectNow(GameObject* object) {
             if (c.awakened_) c.OnDestroy();
         }
     });
+    if (!registries_.empty())
+        object->ForEachInHierarchy([&](GameObject& g) {
+            for (size_t i = 0; i < g.components_.size(); ++i) Unregistered(*g.components_[i]);
+        });
     std::unique_ptr<GameObject> owned = Detach(object);
     // `owned` goes out of scope here: the tree and its life flags die with it.
 }
@@ -374,7 +378,10 @@ void World::DestroyComponentNow(Component* component) {
     if (component->awakened_) component->OnDestroy();
     auto it = std::find_if(g.components_.begin(), g.components_.end(),
                            [&](const auto& c) { return c.get() == component; });
-    if (it != g.components_.end()) g.components_.erase(it);
+    if (it != g.components_.end()) {
+        Unregistered(*component);
+        g.components_.erase(it);
+    }
     StructureChanged();
 }
 
@@ -413,6 +420,7 @@ GameObject* World::CloneTree(const GameObject& original, GameObject* parent) {
         }
         cc->gameObject_ = copy;
         copy->components_.push_back(std::move(cc));
+        Registered(*copy->components_.back());
         StructureChanged();
     }
     for (auto& child : original.children_) CloneTree(*child, copy);
@@ -433,22 +441,74 @@ GameObject* World::Instantiate(const GameObject& original, const InstantiateOpti
 
 // ---- lookups -------------------------------------------------------------------
 
-const std::vector<void*>& World::Lookup(size_t slot, bool includeInactive, Collector collect) {
+const std::vector<void*>& World::Lookup(size_t slot, bool includeInactive, Caster cast) {
     auto& lookups = lookups_[includeInactive ? 1 : 0];
     if (slot >= lookups.size()) lookups.resize(slot + 1);
     CachedLookup& cached = lookups[slot];
-    if (!cached.filled || cached.at != structureChanges_) {
-        cached.found.clear();
-        VisitObjects(
-            [&](GameObject& g) {
-                collect(g, cached.found);
-                return true;
-            },
-            includeInactive);
-        cached.at = structureChanges_;
-        cached.filled = true;
+    if (cached.filled && cached.at == structureChanges_) return cached.found;
+    TypeRegistry& registry = RegistryFor(slot, cast);
+    // The members a walk of the loaded scenes would reach, in its order.
+    std::vector<Component*> reached;
+    for (Component* c : registry.members) {
+        const GameObject* g = c->gameObject_;
+        while (g && (includeInactive || g->activeInHierarchy_) && g->parent_) g = g->parent_;
+        if (!g || (!includeInactive && !g->activeInHierarchy_)) continue;
+        if (g->scene_ == active_.get() || g->scene_ == persistent_.get()) reached.push_back(c);
     }
+    if (reached.size() > 1) {
+        std::vector<std::pair<std::vector<int>, Component*>> ordered;
+        ordered.reserve(reached.size());
+        for (Component* c : reached) ordered.emplace_back(LookupOrderOf(*c), c);
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < ordered.size(); ++i) reached[i] = ordered[i].second;
+    }
+    cached.found.clear();
+    for (Component* c : reached) cached.found.push_back(registry.cast(c));
+    cached.at = structureChanges_;
+    cached.filled = true;
     return cached.found;
+}
+
+World::TypeRegistry& World::RegistryFor(size_t slot, Caster cast) {
+    if (slot >= registries_.size()) registries_.resize(slot + 1);
+    TypeRegistry& registry = registries_[slot];
+    if (registry.cast) return registry;
+    registry.cast = cast;
+    VisitObjects(
+        [&](GameObject& g) {
+            for (auto& c : g.components_)
+                if (cast(c.get())) registry.members.push_back(c.get());
+            return true;
+        },
+        true);
+    return registry;
+}
+
+void World::Registered(Component& c) {
+    for (TypeRegistry& registry : registries_)
+        if (registry.cast && registry.cast(&c)) registry.members.push_back(&c);
+}
+
+void World::Unregistered(Component& c) {
+    for (TypeRegistry& registry : registries_)
+        if (registry.cast && registry.cast(&c)) std::erase(registry.members, &c);
+}
+
+std::vector<int> World::LookupOrderOf(const Component& c) const {
+    // Built from the component up, then turned round. Objects count from 1 so
+    // that an object's own components (0) come before its children's.
+    const GameObject& owner = *c.gameObject_;
+    std::vector<int> order;
+    for (size_t i = 0; i < owner.components_.size(); ++i)
+        if (owner.components_[i].get() == &c) order.push_back(static_cast<int>(i));
+    order.push_back(0);
+    const GameObject* g = &owner;
+    for (; g->parent_; g = g->parent_) order.push_back(g->GetSiblingIndex() + 1);
+    order.push_back(g->GetSiblingIndex() + 1);
+    order.push_back(g->scene_ == active_.get() ? 0 : 1);
+    std::reverse(order.begin(), order.end());
+    return order;
 }
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& fn, bool includeInactive) {

@@ -129,14 +129,16 @@ public:
     // Lookups over the loaded scenes, in hierarchy order. The answer is kept
     // until the next change of the World's structure (objects, components,
     // parents, order or activity), so repeated lookups cost no walk.
+    // Refilling after a change visits only the components of that type, which
+    // the World keeps listed from their first lookup on.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) {
-        const std::vector<void*>& found = Lookup(SlotOf<T>(), includeInactive, &CollectOfType<T>);
+        const std::vector<void*>& found = Lookup(SlotOf<T>(), includeInactive, &CastTo<T>);
         return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-        const std::vector<void*>& found = Lookup(SlotOf<T>(), includeInactive, &CollectOfType<T>);
+        const std::vector<void*>& found = Lookup(SlotOf<T>(), includeInactive, &CastTo<T>);
         std::vector<T*> out;
         out.reserve(found.size());
         for (void* p : found) out.push_back(static_cast<T*>(p));
@@ -173,13 +175,25 @@ private:
         T value{};
     };
 
-    // The components of type T on one object, as T* turned to void*.
+    // A component as T*, turned to void*; null when it is no T.
     template <class T>
-    static void CollectOfType(GameObject& g, std::vector<void*>& out) {
-        for (auto* t : g.GetComponents<T>()) out.push_back(t);
+    static void* CastTo(Component* c) {
+        return dynamic_cast<T*>(c);
     }
-    using Collector = void (*)(GameObject&, std::vector<void*>&);
-    const std::vector<void*>& Lookup(size_t slot, bool includeInactive, Collector collect);
+    using Caster = void* (*)(Component*);
+    const std::vector<void*>& Lookup(size_t slot, bool includeInactive, Caster cast);
+    // The components of a looked-up type on the objects of the World, in no
+    // particular order; kept as components are attached and removed.
+    struct TypeRegistry {
+        Caster cast = nullptr;  // null: the type was never looked up
+        std::vector<Component*> members;
+    };
+    TypeRegistry& RegistryFor(size_t slot, Caster cast);
+    void Registered(Component& c);
+    void Unregistered(Component& c);
+    // Where a component stands in the lookup order: scene, sibling indices
+    // from the root down, then its index on its object.
+    std::vector<int> LookupOrderOf(const Component& c) const;
 
     // A small number for each type asked about, the same in every World: the
     // index of its statics, system and lookups.
@@ -243,6 +257,7 @@ private:
         std::vector<void*> found;
     };
     std::vector<CachedLookup> lookups_[2];  // by slot: active objects only, all
+    std::vector<TypeRegistry> registries_;  // by slot
     double accumulator_ = 0;
     bool paused_ = false;
     bool quitRequested_ = false;

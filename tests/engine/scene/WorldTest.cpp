@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,14 @@ TEST(World, LookupsFollowEveryStructureChange) {
          }},
         {"destroy an object", [&] { w.DestroyImmediate(copy); }},
         {"create an object", [&] { w.CreateGameObject("c")->AddComponent<Marker>(); }},
+        {"a second one on an object", [&] { a->AddComponent<Marker>(); }},
+        {"one deep under an earlier root", [&] {
+             w.CreateGameObject("deep", w.CreateGameObject("mid", a))->AddComponent<Marker>();
+         }},
+        {"destroy a tree", [&] {
+             w.Destroy(a);
+             w.Step(0.02f);
+         }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -158,4 +167,48 @@ TEST(World, LookupsFollowEveryStructureChange) {
     // Statics made while another is being made keep both.
     EXPECT_EQ(w.Statics<WithStatics>().own, 7);
     EXPECT_EQ(w.Statics<Counter>().value, 1);
+}
+
+// A lookup asked from a callback in the middle of a change answers as a walk
+// would at that moment: the children of an object being switched off are out,
+// so are the objects of a scene being unloaded.
+TEST(World, LookupsInsideCallbacksAnswerAsAWalk) {
+    struct Asked {
+        std::string when;
+        std::vector<Marker*> found, walked;
+    };
+    struct Asker : Component {
+        std::vector<Asked>* log = nullptr;
+        void Ask(const char* when) {
+            log->push_back({when, world().FindObjectsOfType<Marker>(), Walk(world(), false)});
+        }
+        void OnDisable() override { Ask("disable"); }
+        void OnDestroy() override { Ask("destroy"); }
+    };
+    std::vector<Asked> log;
+    World w;
+    World::Scope scope(w);
+    w.sceneManager().Register("Next", [](World& world, Scene&) {
+        world.CreateGameObject("fresh")->AddComponent<Marker>();
+    });
+    GameObject* parent = w.CreateGameObject("parent", w.CreateGameObject("top"));
+    parent->AddComponent<Asker>()->log = &log;
+    w.CreateGameObject("child", parent)->AddComponent<Marker>();
+    GameObject* kept = w.CreateGameObject("kept");
+    kept->AddComponent<Marker>();
+    w.DontDestroyOnLoad(kept);
+    ASSERT_EQ(w.FindObjectsOfType<Marker>().size(), 2u);  // fills the kept answer
+
+    parent->SetActive(false);  // the child's marker is still flagged active here
+    parent->SetActive(true);
+    ASSERT_TRUE(w.sceneManager().LoadScene("Next"));
+    w.Step(0.02f);
+    ASSERT_EQ(log.size(), 3u);  // disable, then disable and destroy on unload
+    for (const Asked& a : log) {
+        SCOPED_TRACE(a.when);
+        EXPECT_EQ(a.found, a.walked);
+    }
+    EXPECT_EQ(log[0].found.size(), 1u);
+    EXPECT_EQ(w.FindObjectsOfType<Marker>(), Walk(w, false));
+    EXPECT_EQ(w.FindObjectsOfType<Marker>().size(), 2u);
 }
