@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,52 @@ TEST_F(HitTest, ScaledCanvasMapsScreenPixelsToCanvasUnits) {
     // Canvas (440, 860) from the centre is screen (360 + 293.3, 640 + 573.3).
     EXPECT_EQ(events->RaycastAll({653, 1213}).size(), 1u);
     EXPECT_TRUE(events->RaycastAll({540 + 440, 960 + 860}).empty());
+}
+
+// The raycaster keeps its list of elements between lookups: every change that
+// adds, removes, hides or moves one shows in the very next lookup.
+TEST_F(HitTest, TheNextLookupSeesEveryChangeOfTheElements) {
+    Canvas* c = MakeCanvas("C");
+    Image* panel = MakeImage(&c->gameObject(), "Panel", {0, 0}, {400, 400});
+    Image* ball = MakeImage(&panel->gameObject(), "Ball", {0, 0}, {100, 100});
+    Image* tab = MakeImage(&c->gameObject(), "Tab", {0, 0}, {300, 300});
+    Canvas* tabCanvas = tab->gameObject().AddComponent<Canvas>();
+    Image* card = MakeImage(&tab->gameObject(), "Card", {0, 0}, {50, 50});
+    GameObject* ballObject = &ball->gameObject();
+    using Names_ = std::vector<std::string>;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        Names_ hits;
+    } cases[] = {
+        {"a nested canvas switched off", [&] { tabCanvas->SetEnabled(false); },
+         {"Ball", "Panel"}},
+        {"and on again", [&] { tabCanvas->SetEnabled(true); }, {"Card", "Tab", "Ball", "Panel"}},
+        {"an object switched off", [&] { ballObject->SetActive(false); },
+         {"Card", "Tab", "Panel"}},
+        {"and on again", [&] { ballObject->SetActive(true); }, {"Card", "Tab", "Ball", "Panel"}},
+        {"a graphic removed", [&] {
+             world.Destroy(ball);
+             world.Step(0.02f);
+         },
+         {"Card", "Tab", "Panel"}},
+        {"a graphic added", [&] { ballObject->AddComponent<Image>(); },
+         {"Card", "Tab", "Ball", "Panel"}},
+        {"a graphic no longer a target", [&] { tab->raycastTarget = false; },
+         {"Card", "Ball", "Panel"}},
+        {"an element moved out of the canvas", [&] { card->gameObject().SetParent(nullptr); },
+         {"Ball", "Panel"}},
+        {"an element created", [&] { MakeImage(&c->gameObject(), "Late", {0, 0}, {80, 80}); },
+         {"Late", "Ball", "Panel"}},
+        {"an element brought to the top", [&] { panel->gameObject().transform().SetAsLastSibling(); },
+         {"Ball", "Panel", "Late"}},
+    };
+    EXPECT_EQ(Names(events->RaycastAll(At(0, 0))), (Names_{"Card", "Tab", "Ball", "Panel"}));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.change);
+        k.make();
+        EXPECT_EQ(Names(events->RaycastAll(At(0, 0))), k.hits);
+    }
 }
 
 }  // namespace
