@@ -59,9 +59,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions do nothing and tell the World that this component
+    // needs no such call again, so the World stops making it: an override must
+    // not call Component's own version.
+    virtual void Update() { NoMoreCalls(kUpdateCall); }
+    virtual void FixedUpdate() { NoMoreCalls(kFixedUpdateCall); }
+    virtual void LateUpdate() { NoMoreCalls(kLateUpdateCall); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -77,12 +80,18 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // The per-frame calls, each with its own list in the World.
+    enum Call { kUpdateCall, kFixedUpdateCall, kLateUpdateCall, kCalls };
+    void NoMoreCalls(Call call) { noCalls_ |= static_cast<unsigned char>(1u << call); }
+    bool Wants(Call call) const { return !(noCalls_ & (1u << call)); }
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and the World calls it each frame
     int liveIndex_ = -1;
+    unsigned char noCalls_ = 0;  // the calls whose base version ran
+    int callIndex_[kCalls] = {-1, -1, -1};
 };
 
 // Gives a copyable component its Clone for Instantiate: a new component that

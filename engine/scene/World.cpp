@@ -98,6 +98,30 @@ void World::AddSystem(size_t slot, std::unique_ptr<WorldSystem> system) {
 
 // ---- the loop --------------------------------------------------------------
 
+template <class Method>
+void World::CallEach(Component::Call call, Method method) {
+    std::vector<Component*>& members = calls_[call].members;
+    for (size_t i = 0, n = members.size(); i < n; ++i) {
+        Component* c = members[i];
+        if (!c || !c->started_) continue;
+        (c->*method)();
+        // Still here (a component made dead leaves a null behind), and it ran
+        // the base version: the World stops calling it.
+        if (members[i] == c && !c->Wants(call)) DropCall(*c, call);
+    }
+}
+
+void World::DropCall(Component& c, Component::Call call) {
+    CallList& list = calls_[call];
+    int& index = c.callIndex_[call];
+    if (index >= 0 && index < static_cast<int>(list.members.size()) &&
+        list.members[index] == &c) {
+        list.members[index] = nullptr;
+        --list.count;
+    }
+    index = -1;
+}
+
 void World::Step(float deltaTime) {
     Scope scope(*this);
     if (deltaTime < 0) deltaTime = 0;
@@ -122,16 +146,10 @@ void World::Step(float deltaTime) {
     dispatcher.Deliver(time.unscaledTime);
 
     RunPendingStarts();
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_) c->Update();
-    }
+    CallEach(Component::kUpdateCall, &Component::Update);
     routines_.TickFrame(routineClock());
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Frame(time.deltaTime);
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_) c->LateUpdate();
-    }
+    CallEach(Component::kLateUpdateCall, &Component::LateUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame(time.deltaTime);
 
     EndOfFrame();
@@ -147,10 +165,7 @@ void World::FixedStep() {
     ++time.fixedStepCount;
 
     RunPendingStarts();
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_) c->FixedUpdate();
-    }
+    CallEach(Component::kFixedUpdateCall, &Component::FixedUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time.fixedDeltaTime);
     routines_.TickFixed(routineClock());
 
@@ -193,6 +208,13 @@ void World::EndOfFrame() {
     if (liveCount_ * 2 < live_.size()) {
         std::erase(live_, nullptr);
         for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
+    }
+    for (int k = 0; k < Component::kCalls; ++k) {
+        CallList& list = calls_[k];
+        if (list.count * 2 >= list.members.size()) continue;
+        std::erase(list.members, nullptr);
+        for (size_t i = 0; i < list.members.size(); ++i)
+            list.members[i]->callIndex_[k] = static_cast<int>(i);
     }
     prefs_->SaveIfDirty();
 }
@@ -272,6 +294,13 @@ void World::MakeLive(Component& c) {
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
     ++liveCount_;
+    for (int k = 0; k < Component::kCalls; ++k) {
+        const auto call = static_cast<Component::Call>(k);
+        if (!c.Wants(call)) continue;
+        c.callIndex_[k] = static_cast<int>(calls_[k].members.size());
+        calls_[k].members.push_back(&c);
+        ++calls_[k].count;
+    }
     if (!c.started_) pendingStart_.push_back(&c);
 }
 
@@ -282,6 +311,7 @@ void World::MakeDead(Component& c) {
         live_[c.liveIndex_] = nullptr;
     c.liveIndex_ = -1;
     --liveCount_;
+    for (int k = 0; k < Component::kCalls; ++k) DropCall(c, static_cast<Component::Call>(k));
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
 }
 

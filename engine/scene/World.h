@@ -236,6 +236,17 @@ private:
 
     std::vector<Component*> live_;
     size_t liveCount_ = 0;
+    // The live components that still want each per-frame call, in the order
+    // they became live (the order of live_).
+    struct CallList {
+        std::vector<Component*> members;
+        size_t count = 0;
+    };
+    CallList calls_[Component::kCalls];
+    // Makes one per-frame call on each started member of its list.
+    template <class Method>
+    void CallEach(Component::Call call, Method method);
+    void DropCall(Component& c, Component::Call call);
     std::vector<Component*> pendingStart_;
     struct PendingDestroy {
         Object* target;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -230,4 +232,80 @@ TEST(Lifecycle, LookupsFindActiveObjectsInOrder) {
     EXPECT_EQ(c->GetComponentInParent<Probe>(), pc);
     EXPECT_EQ(world.Find("c"), c);
     EXPECT_EQ(b->Find("c"), c);
+}
+
+namespace {
+// Writes its per-frame calls into a journal; Partial has only LateUpdate and
+// Quiet none, so the World soon stops calling them.
+struct Caller : Component {
+    Caller(Journal* j, std::string id) : journal(j), name(std::move(id)) {}
+    void FixedUpdate() override { journal->push_back(name + ":Fixed"); }
+    void Update() override {
+        journal->push_back(name + ":Update");
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void LateUpdate() override { journal->push_back(name + ":Late"); }
+    Journal* journal;
+    std::string name;
+    std::function<void()> onUpdate;
+};
+struct Partial : Component {
+    Partial(Journal* j, std::string id) : journal(j), name(std::move(id)) {}
+    void LateUpdate() override { journal->push_back(name + ":Late"); }
+    Journal* journal;
+    std::string name;
+};
+struct Quiet : Component {};
+}  // namespace
+
+// Each per-frame call goes to the started, live components in the order they
+// became live, whatever is switched, added or removed on the way.
+TEST(Lifecycle, PerFrameCallsFollowTheOrderComponentsBecameLive) {
+    Journal j;
+    World world;
+    World::Scope scope(world);
+    world.time.fixedDeltaTime = 0.02f;
+    auto* a = world.CreateGameObject("a")->AddComponent<Caller>(&j, "a");
+    world.CreateGameObject("q")->AddComponent<Quiet>();
+    world.CreateGameObject("b")->AddComponent<Partial>(&j, "b");
+    auto* c = world.CreateGameObject("c")->AddComponent<Caller>(&j, "c");
+    GameObject* d = world.CreateGameObject("d");
+    d->AddComponent<Caller>(&j, "d");
+    Caller* e = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        Journal frame;
+    } cases[] = {
+        {"as added", [] {},
+         {"a:Fixed", "c:Fixed", "d:Fixed", "a:Update", "c:Update", "d:Update", "a:Late",
+          "b:Late", "c:Late", "d:Late"}},
+        {"the first switched off and on again goes last", [&] {
+             a->SetEnabled(false);
+             a->SetEnabled(true);
+         },
+         {"c:Fixed", "d:Fixed", "a:Fixed", "c:Update", "d:Update", "a:Update", "b:Late",
+          "c:Late", "d:Late", "a:Late"}},
+        {"a later one removed in an earlier one's Update", [&] {
+             c->onUpdate = [&] { world.DestroyImmediate(d); };
+         },
+         {"c:Fixed", "d:Fixed", "a:Fixed", "c:Update", "a:Update", "b:Late", "c:Late",
+          "a:Late"}},
+        {"one added in an Update starts on the next frame", [&] {
+             c->onUpdate = [&] { e = world.CreateGameObject("e")->AddComponent<Caller>(&j, "e"); };
+         },
+         {"c:Fixed", "a:Fixed", "c:Update", "a:Update", "b:Late", "c:Late", "a:Late"}},
+        {"and then takes its turn last", [] {},
+         {"c:Fixed", "a:Fixed", "e:Fixed", "c:Update", "a:Update", "e:Update", "b:Late",
+          "c:Late", "a:Late", "e:Late"}},
+        {"an object switched off", [&] { c->gameObject().SetActive(false); },
+         {"a:Fixed", "e:Fixed", "a:Update", "e:Update", "b:Late", "a:Late", "e:Late"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.change);
+        k.make();
+        j.clear();
+        world.Step(0.02f);
+        EXPECT_EQ(j, k.frame);
+    }
 }
