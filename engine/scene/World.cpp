@@ -508,21 +508,27 @@ World::TypeRegistry& World::RegistryFor(size_t slot, Caster cast) {
     VisitObjects(
         [&](GameObject& g) {
             for (auto& c : g.components_)
-                if (cast(c.get())) registry.members.push_back(c.get());
+                if (registry.Matches(*c)) registry.members.push_back(c.get());
             return true;
         },
         true);
     return registry;
 }
 
+bool World::TypeRegistry::Matches(Component& c) {
+    auto [at, fresh] = matches.try_emplace(&typeid(c), false);
+    if (fresh) at->second = cast(&c) != nullptr;
+    return at->second;
+}
+
 void World::Registered(Component& c) {
     for (TypeRegistry& registry : registries_)
-        if (registry.cast && registry.cast(&c)) registry.members.push_back(&c);
+        if (registry.cast && registry.Matches(c)) registry.members.push_back(&c);
 }
 
 void World::Unregistered(Component& c) {
     for (TypeRegistry& registry : registries_)
-        if (registry.cast && registry.cast(&c)) std::erase(registry.members, &c);
+        if (registry.cast && registry.Matches(c)) std::erase(registry.members, &c);
 }
 
 std::vector<int> World::LookupOrderOf(const Component& c) const {

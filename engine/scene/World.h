@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -187,6 +188,10 @@ private:
     struct TypeRegistry {
         Caster cast = nullptr;  // null: the type was never looked up
         std::vector<Component*> members;
+        // Whether each most-derived type seen is of the type: one cast per
+        // class instead of one per component attached or removed.
+        std::unordered_map<const std::type_info*, bool> matches;
+        bool Matches(Component& c);
     };
     TypeRegistry& RegistryFor(size_t slot, Caster cast);
     void Registered(Component& c);
