@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/scene/World.h"
 
@@ -10,6 +11,11 @@ GameObject::GameObject(World& world, std::string n)
     : name(std::move(n)), world_(&world), transform_(*this) {}
 
 GameObject::~GameObject() = default;
+
+size_t GameObject::NextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 Scene* GameObject::scene() const {
     const GameObject* root = this;
@@ -128,6 +134,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    found_.clear();
     world_->Registered(ref);
     world_->StructureChanged();
     world_->OnComponentAttached(ref);

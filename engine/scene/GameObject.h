@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -56,11 +57,18 @@ public:
         Attach(std::move(c));
         return raw;
     }
+    // The first component that is a T. The answer for each type asked is kept
+    // until a component is attached to or removed from this object.
     template <class T>
     T* GetComponent() const {
+        const size_t slot = TypeSlot<T>();
+        for (const auto& [asked, found] : found_)
+            if (asked == slot) return static_cast<T*>(found);
+        T* first = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((first = dynamic_cast<T*>(c.get()))) break;
+        found_.emplace_back(slot, first);
+        return first;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -98,6 +106,13 @@ private:
     friend class Transform;
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
+    // A small number for each type asked for by GetComponent.
+    static size_t NextTypeSlot();
+    template <class T>
+    static size_t TypeSlot() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -111,6 +126,9 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's answers (type slot, T* as void*); emptied whenever
+    // components_ changes.
+    mutable std::vector<std::pair<size_t, void*>> found_;
     Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when placed in a scene

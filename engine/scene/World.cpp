@@ -410,7 +410,9 @@ void World::DestroyComponentNow(Component* component) {
                            [&](const auto& c) { return c.get() == component; });
     if (it != g.components_.end()) {
         Unregistered(*component);
+        g.found_.clear();
         g.components_.erase(it);
+        g.found_.clear();
     }
     StructureChanged();
 }
@@ -450,6 +452,7 @@ GameObject* World::CloneTree(const GameObject& original, GameObject* parent) {
         }
         cc->gameObject_ = copy;
         copy->components_.push_back(std::move(cc));
+        copy->found_.clear();
         Registered(*copy->components_.back());
         StructureChanged();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,4 +212,57 @@ TEST(World, LookupsInsideCallbacksAnswerAsAWalk) {
     EXPECT_EQ(log[0].found.size(), 1u);
     EXPECT_EQ(w.FindObjectsOfType<Marker>(), Walk(w, false));
     EXPECT_EQ(w.FindObjectsOfType<Marker>().size(), 2u);
+}
+
+namespace {
+struct Shape {
+    virtual ~Shape() = default;
+};
+struct Round : Component, Shape {
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Round>(); }
+};
+}  // namespace
+
+// An object keeps GetComponent's answers; attaching, removing and copying
+// components gives the fresh answer at once, for a class and an interface.
+TEST(World, GetComponentFollowsTheObjectsComponents) {
+    World w;
+    World::Scope scope(w);
+    GameObject* g = w.CreateGameObject("g");
+    Round* first = nullptr;
+    Round* second = nullptr;
+    GameObject* copy = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::function<Round*()> expected;
+        GameObject** on;
+    } cases[] = {
+        {"none yet", [] {}, [] { return nullptr; }, &g},
+        {"one attached", [&] { first = g->AddComponent<Round>(); }, [&] { return first; }, &g},
+        {"a second stays behind the first", [&] { second = g->AddComponent<Round>(); },
+         [&] { return first; }, &g},
+        {"the copy answers with its own", [&] { copy = w.Instantiate(*g); },
+         [&] { return copy->GetComponents<Round>().front(); }, &copy},
+        {"the first removed", [&] {
+             w.Destroy(first);
+             w.Step(0.02f);
+         },
+         [&] { return second; }, &g},
+        {"the last removed", [&] {
+             w.Destroy(second);
+             w.Step(0.02f);
+         },
+         [] { return nullptr; }, &g},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.change);
+        g->GetComponent<Round>();  // fills the kept answers before the change
+        g->GetComponent<Shape>();
+        k.make();
+        GameObject* on = *k.on;
+        Round* want = k.expected();
+        EXPECT_EQ(on->GetComponent<Round>(), want);
+        EXPECT_EQ(on->GetComponent<Shape>(), static_cast<Shape*>(want));
+    }
 }
