@@ -1,14 +1,17 @@
 // Rasterises the game's vector pictures into one atlas at build time:
-//   sprite-atlas OUT_DIR PICTURE.svg...
+//   sprite-atlas [--fit PREFIX WIDTH HEIGHT]... OUT_DIR PICTURE.svg...
 // writes OUT_DIR/atlas.rgba (what the game loads), atlas.png (to look at) and
 // atlas.txt (see engine/window/SpriteAtlas.h);
-// each picture keeps the name of its file and the pixel size its drawing gives.
+// each picture keeps the name of its file and the pixel size its drawing gives,
+// except that pictures whose names start with a --fit prefix are drawn at that
+// size (the game shows them small: a smaller atlas, and no shrinking on screen).
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,11 @@ namespace {
 constexpr int kAtlasWidth = 2048;
 constexpr int kPad = 2;  // around each picture, so filtering never reaches a neighbour
 
+struct Fit {
+    std::string prefix;
+    int width = 0, height = 0;
+};
+
 struct Picture {
     std::string name;
     int width = 0, height = 0;
@@ -29,7 +37,8 @@ struct Picture {
     int x = 0, y = 0;
 };
 
-bool Rasterise(const std::filesystem::path& file, Picture& out, std::string& error) {
+bool Rasterise(const std::filesystem::path& file, const Fit* fit, Picture& out,
+               std::string& error) {
     GError* gerror = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &gerror);
     if (!handle) {
@@ -44,6 +53,7 @@ bool Rasterise(const std::filesystem::path& file, Picture& out, std::string& err
         error = "needs a width and height in pixels (1 to 2048)";
         return false;
     }
+    if (fit) w = fit->width, h = fit->height;
     out.width = static_cast<int>(std::ceil(w));
     out.height = static_cast<int>(std::ceil(h));
     cairo_surface_t* surface =
@@ -80,18 +90,34 @@ bool Rasterise(const std::filesystem::path& file, Picture& out, std::string& err
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: sprite-atlas OUT_DIR PICTURE.svg...\n");
+    std::vector<Fit> fits;
+    int first = 1;
+    while (first + 3 < argc && std::strcmp(argv[first], "--fit") == 0) {
+        Fit fit{argv[first + 1], std::atoi(argv[first + 2]), std::atoi(argv[first + 3])};
+        if (fit.prefix.empty() || fit.width < 1 || fit.height < 1 || fit.width > 2048 ||
+            fit.height > 2048) {
+            std::fprintf(stderr, "sprite-atlas: --fit needs a prefix and a size of 1 to 2048\n");
+            return 2;
+        }
+        fits.push_back(fit);
+        first += 4;
+    }
+    if (argc - first < 2) {
+        std::fprintf(stderr,
+                     "usage: sprite-atlas [--fit PREFIX WIDTH HEIGHT]... OUT_DIR PICTURE.svg...\n");
         return 2;
     }
-    std::filesystem::path outDir = argv[1];
+    std::filesystem::path outDir = argv[first];
     std::vector<Picture> pictures;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         std::filesystem::path file = argv[i];
         Picture p;
         p.name = file.stem().string();
+        const Fit* fit = nullptr;
+        for (const Fit& f : fits)
+            if (p.name.rfind(f.prefix, 0) == 0) fit = &f;
         std::string error;
-        if (!Rasterise(file, p, error)) {
+        if (!Rasterise(file, fit, p, error)) {
             std::fprintf(stderr, "sprite-atlas: %s: %s\n", file.c_str(), error.c_str());
             return 1;
         }

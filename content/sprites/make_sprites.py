@@ -303,62 +303,9 @@ def profiles():
         svg(f"profile_default_{i}", 128, 128, face(*look))
 
 
-# ---- country flags, simplified to their bands and one emblem --------------
+# ---- country flags: drawn by make_flags.py ------------------------------
 
-def flags():
-    w, h = 120, 80
-    frame = f'<rect x="1" y="1" width="{w - 2}" height="{h - 2}" fill="none" stroke="{INK}" ' \
-            'stroke-opacity="0.4" stroke-width="2"/>'
-
-    def bands(colours, vertical=False):
-        n = len(colours)
-        out = []
-        for k, c in enumerate(colours):
-            if vertical:
-                out.append(f'<rect x="{k * w / n:.1f}" y="0" width="{w / n + 0.5:.1f}" '
-                           f'height="{h}" fill="{c}"/>')
-            else:
-                out.append(f'<rect x="0" y="{k * h / n:.1f}" width="{w}" '
-                           f'height="{h / n + 0.5:.1f}" fill="{c}"/>')
-        return "".join(out)
-
-    stripes = "".join(f'<rect x="0" y="{k * h / 13:.2f}" width="{w}" height="{h / 13:.2f}" '
-                      f'fill="{"#B22234" if k % 2 == 0 else "#FFFFFF"}"/>' for k in range(13))
-    table = {
-        "flag_US": stripes + '<rect x="0" y="0" width="48" height="43" fill="#3C3B6E"/>',
-        "flag_KR": '<rect width="120" height="80" fill="#FFFFFF"/>'
-                   '<circle cx="60" cy="40" r="20" fill="#CD2E3A"/>'
-                   '<path d="M40 40 A10 10 0 0 0 60 40 A10 10 0 0 1 80 40 A20 20 0 0 1 40 40 Z"'
-                   ' fill="#0047A0"/>',
-        "flag_JP": '<rect width="120" height="80" fill="#FFFFFF"/>'
-                   '<circle cx="60" cy="40" r="24" fill="#BC002D"/>',
-        "flag_CN": '<rect width="120" height="80" fill="#DE2910"/>'
-                   '<path d="M24 12 L28 24 L40 24 L30 31 L34 43 L24 36 L14 43 L18 31 L8 24 L20 24 Z"'
-                   ' fill="#FFDE00"/>',
-        "flag_GB": '<rect width="120" height="80" fill="#012169"/>'
-                   '<path d="M0 0 L120 80 M120 0 L0 80" stroke="#FFFFFF" stroke-width="16"/>'
-                   '<path d="M0 0 L120 80 M120 0 L0 80" stroke="#C8102E" stroke-width="6"/>'
-                   '<path d="M60 0 V80 M0 40 H120" stroke="#FFFFFF" stroke-width="24"/>'
-                   '<path d="M60 0 V80 M0 40 H120" stroke="#C8102E" stroke-width="14"/>',
-        "flag_DE": bands(["#000000", "#DD0000", "#FFCE00"]),
-        "flag_FR": bands(["#0055A4", "#FFFFFF", "#EF4135"], vertical=True),
-        "flag_IT": bands(["#009246", "#FFFFFF", "#CE2B37"], vertical=True),
-        "flag_ES": bands(["#AA151B", "#F1BF00", "#F1BF00", "#AA151B"]),
-        "flag_CA": bands(["#D80621", "#FFFFFF", "#FFFFFF", "#D80621"], vertical=True) +
-                   '<path d="M60 18 L66 34 L76 30 L70 48 L60 44 L50 48 L44 30 L54 34 Z"'
-                   ' fill="#D80621"/>',
-        "flag_BR": '<rect width="120" height="80" fill="#009C3B"/>'
-                   '<path d="M60 8 L112 40 L60 72 L8 40 Z" fill="#FFDF00"/>'
-                   '<circle cx="60" cy="40" r="17" fill="#002776"/>',
-        "flag_TH": bands(["#A51931", "#F4F5F8", "#2D2A4A", "#2D2A4A", "#F4F5F8", "#A51931"]),
-        "flag_TW": '<rect width="120" height="80" fill="#FE0000"/>'
-                   '<rect width="60" height="40" fill="#000095"/>'
-                   '<circle cx="30" cy="20" r="10" fill="#FFFFFF"/>',
-        "flag_UN": '<rect width="120" height="80" fill="#4B92DB"/>'
-                   '<circle cx="60" cy="40" r="22" fill="none" stroke="#FFFFFF" stroke-width="4"/>',
-    }
-    for name, body in table.items():
-        svg(name, w, h, body + frame)
+from make_flags import flags  # noqa: E402
 
 
 # The in-match emoticons: round faces, and the bubble and button they sit in.

@@ -1,19 +1,38 @@
 #include "game/account/FlagSprites.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
+#include <vector>
 
 #include "game/account/PlayerCountry.h"
 #include "game/ui/ResourceManager.h"
 
 namespace {
 
-// The flags drawn in content/sprites; UK's picture is "flag_GB".
-constexpr std::array<std::string_view, 13> kDrawn = {"BR", "CA", "CN", "DE", "ES", "FR", "GB",
-                                                     "IT", "JP", "KR", "TH", "TW", "US"};
+// The build lists the codes of the flags drawn in content/sprites ("AE,AG,..."): a country
+// keeps its own flag exactly when its picture is there.
+constexpr std::string_view kDrawnList = GOLF_FLAG_CODES;
+
+const std::vector<std::string_view>& Drawn() {
+    static const std::vector<std::string_view> codes = [] {
+        std::vector<std::string_view> out;
+        for (std::string_view rest = kDrawnList; !rest.empty();) {
+            const size_t comma = std::min(rest.find(','), rest.size());
+            out.push_back(rest.substr(0, comma));
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+        }
+        return out;
+    }();
+    return codes;
+}
 
 }  // namespace
+
+bool FlagSprites::IsDrawn(std::string_view code) {
+    const auto& codes = Drawn();
+    // The neutral flag is nobody's own.
+    return code != "UN" && std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 std::string FlagSprites::Of(int flagIndex) {
     if (ResourceManager* resources = ResourceManager::InstanceOrNull()) {
@@ -22,9 +41,8 @@ std::string FlagSprites::Of(int flagIndex) {
             return list[static_cast<size_t>(flagIndex)];
     }
     std::string code = ToString(static_cast<PlayerCountry>(flagIndex));
-    if (code == "UK") code = "GB";
-    if (std::find(kDrawn.begin(), kDrawn.end(), code) == kDrawn.end()) return "flag_UN";
-    return "flag_" + code;
+    if (code == "UK") code = "GB";  // the table's name for the country whose code is GB
+    return IsDrawn(code) ? "flag_" + code : std::string(kNeutral);
 }
 
 std::string FlagSprites::OfCode(const std::string& countryCode) {

@@ -1,15 +1,13 @@
 #include "game/shop/ProfileLook.h"
 
-#include <algorithm>
 #include <array>
-#include <string_view>
+
+#include "game/account/FlagSprites.h"
 
 namespace Vantor::UI {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kFlags = {"BR", "CA", "CN", "DE", "ES", "FR", "GB",
-                                                     "IT", "JP", "KR", "TH", "TW", "US"};
 // The badges and the score each needs, from the first up.
 constexpr std::array<const char*, 5> kRankBadges = {"badge_rank_1", "badge_rank_2", "badge_rank_3",
                                                     "badge_rank_4", "badge_rank_5"};
@@ -18,8 +16,7 @@ constexpr std::array<int, 5> kRankScores = {0, 1200, 1500, 1800, 2100};
 }  // namespace
 
 std::string ProfileLook::FlagSprite(const std::string& countryCode) {
-    bool known = std::find(kFlags.begin(), kFlags.end(), countryCode) != kFlags.end();
-    return "flag_" + (known ? countryCode : std::string("UN"));
+    return FlagSprites::OfCode(countryCode);
 }
 
 std::string ProfileLook::RankSprite(int score) {

@@ -344,7 +344,7 @@ TEST_P(ItemEconomyTest, TheInMatchScreensListTheHeldBallsAndDrawFramesAndFlags) 
     EXPECT_TRUE(inventory.IsExpireTimeItem(timed));
     EXPECT_EQ(shown(), (std::map<std::string, int>{{counted, 9}, {timed, timedUses}}));
 
-    // Grade ranks 1 to 3 have frames of their own; a country outside the flags, the plain one.
+    // Grade ranks 1 to 3 have frames of their own; a code without a flag, the plain one.
     struct FrameCase {
         int rank;
         const char* frame;
@@ -354,8 +354,8 @@ TEST_P(ItemEconomyTest, TheInMatchScreensListTheHeldBallsAndDrawFramesAndFlags) 
     struct FlagCase {
         const char* code;
         const char* flag;
-    } flags[] = {{"KR", "flag_KR"}, {"UK", "flag_GB"}, {"MX", "flag_UN"}, {"", "flag_UN"},
-                 {"zz", "flag_UN"}};
+    } flags[] = {{"KR", "flag_KR"}, {"UK", "flag_GB"}, {"MX", "flag_MX"}, {"PJ", "flag_UN"},
+                 {"", "flag_UN"}, {"zz", "flag_UN"}};
     for (const auto& c : flags) EXPECT_EQ(catalog.GetFlagSprite(c.code), c.flag) << c.code;
 }
 

@@ -1,0 +1,74 @@
+// Every country the game can give a player shows a flag the atlas holds, and its own one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Random.h"
+#include "engine/window/SpriteAtlas.h"
+#include "game/account/FlagSprites.h"
+#include "game/account/PlayerCountry.h"
+#include "game/net/AIPlayer.h"
+
+namespace {
+
+std::unordered_map<std::string, Engine::SpriteAtlas::Entry> Atlas() {
+    std::string picture, error;
+    int width = 0, height = 0;
+    std::unordered_map<std::string, Engine::SpriteAtlas::Entry> atlas;
+    EXPECT_TRUE(
+        Engine::SpriteAtlas::ReadIndex(GOLF_SPRITE_ATLAS, picture, width, height, atlas, error))
+        << error;
+    return atlas;
+}
+
+TEST(FlagSprites, EveryCountryOfTheTableHasItsOwnFlagInTheAtlas) {
+    const auto atlas = Atlas();
+    ASSERT_TRUE(atlas.count(std::string(FlagSprites::kNeutral)));
+    int own = 0;
+    for (int i = 0; i <= static_cast<int>(PlayerCountry::MY); ++i) {
+        const auto country = static_cast<PlayerCountry>(i);
+        const std::string code = ToString(country), flag = FlagSprites::Of(i);
+        EXPECT_TRUE(atlas.count(flag)) << code << " shows \"" << flag << "\", which is not drawn";
+        // BASIC stands for every unknown code; PJ names no country, so no flag is its own.
+        const bool neutral = country == PlayerCountry::BASIC || code == "PJ";
+        EXPECT_EQ(flag == FlagSprites::kNeutral, neutral) << code << " shows " << flag;
+        // A flag is its country's: "flag_" and the code, GB for the table's UK.
+        if (!neutral) {
+            EXPECT_EQ(flag, "flag_" + (code == "UK" ? std::string("GB") : code));
+        }
+        own += !neutral;
+        const auto& e = atlas.at(flag);
+        EXPECT_EQ(e.width * 2, e.height * 3) << flag << " is not drawn at three by two";
+    }
+    EXPECT_EQ(own, 173);
+}
+
+TEST(FlagSprites, TheComputerOpponentsCountriesAllHaveFlags) {
+    const auto atlas = Atlas();
+    Engine::Random random(7);
+    int neutral = 0;
+    for (int draw = 0; draw < 3000; ++draw) {
+        const std::string code = Vantor::AIPlayer::GetAIPlayerRandomCountry(random);
+        const std::string flag = FlagSprites::OfCode(code);
+        EXPECT_TRUE(atlas.count(flag)) << code;
+        neutral += flag == FlagSprites::kNeutral;
+    }
+    // Only PJ, one entry of 174, keeps the neutral flag.
+    EXPECT_LT(neutral, 60);
+}
+
+TEST(FlagSprites, CodesAreMatchedExactly) {
+    struct Case {
+        const char* code;
+        const char* flag;
+    } cases[] = {{"GB", "flag_GB"}, {"UK", "flag_GB"}, {"MY", "flag_MY"}, {"ZW", "flag_ZW"},
+                 {"AE", "flag_AE"}, {"us", "flag_UN"}, {"USA", "flag_UN"}, {"UN", "flag_UN"},
+                 {"BASIC", "flag_UN"}, {"", "flag_UN"}};
+    for (const Case& c : cases) EXPECT_EQ(FlagSprites::OfCode(c.code), c.flag) << c.code;
+    EXPECT_FALSE(FlagSprites::IsDrawn("UN"));
+    EXPECT_FALSE(FlagSprites::IsDrawn("UK"));
+    EXPECT_TRUE(FlagSprites::IsDrawn("GB"));
+}
+
+}  // namespace
