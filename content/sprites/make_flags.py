@@ -450,7 +450,7 @@ FLAGS = {
     "MU": bands(["#EA2839", "#1A206D", "#FFD500", "#00A551"]),
     "MW": rect(0, 0, W, 27, BLACK) +
           '<clipPath id="r"><rect width="120" height="26.7"/></clipPath>'
-          f'<g clip-path="url(#r)">{star(60, 27, 15, "#CE1126", 31, 0.62)}{circle(60, 27, 8, "#CE1126")}</g>'
+          f'<g clip-path="url(#r)">{star(60, 27, 19, "#CE1126", 31, 0.6)}{circle(60, 27, 10, "#CE1126")}</g>'
           + rect(0, 26.7, W, 26.9, "#CE1126") + rect(0, 53.3, W, 26.7, "#339E35"),
     "MX": vbands(["#006847", WHITE, "#CE1126"]) + eagle(60, 37, 24, "#8C5A2B") +
           line("M49 46 Q60 56 71 46", "#4A7A2C", 2.5) + rect(58, 45, 4, 6, "#4A7A2C"),
