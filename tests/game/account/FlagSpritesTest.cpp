@@ -1,10 +1,13 @@
 // Every country the game can give a player shows a flag the atlas holds, and its own one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Random.h"
+#include "engine/window/PngFile.h"
 #include "engine/window/SpriteAtlas.h"
 #include "game/account/FlagSprites.h"
 #include "game/account/PlayerCountry.h"
@@ -58,12 +61,43 @@ TEST(FlagSprites, TheComputerOpponentsCountriesAllHaveFlags) {
     EXPECT_LT(neutral, 60);
 }
 
+// The flags are packed smaller than they are drawn: each must be the whole drawing scaled,
+// not a corner of it.
+TEST(FlagSprites, EachFlagIsPackedWhole) {
+    const auto atlas = Atlas();
+    const auto picture =
+        Engine::PngFile::Read(std::filesystem::path(GOLF_SPRITE_ATLAS).parent_path() / "atlas.png");
+    ASSERT_TRUE(picture);
+    struct Sample {
+        const char* flag;
+        float u, v;  // within the flag, 0 to 1
+        uint8_t r, g, b;
+    } samples[] = {
+        {"flag_JP", 0.5f, 0.5f, 0xBC, 0x00, 0x2D},  // the disc in the middle
+        {"flag_JP", 0.2f, 0.8f, 0xFF, 0xFF, 0xFF},
+        {"flag_DE", 0.5f, 0.1f, 0x00, 0x00, 0x00},  // three bands, top to bottom
+        {"flag_DE", 0.5f, 0.5f, 0xDD, 0x00, 0x00},
+        {"flag_DE", 0.5f, 0.9f, 0xFF, 0xCE, 0x00},
+        {"flag_FR", 0.85f, 0.5f, 0xEF, 0x41, 0x35},  // the fly's band
+    };
+    for (const Sample& s : samples) {
+        const auto& e = atlas.at(s.flag);
+        const int x = e.x + static_cast<int>(s.u * e.width),
+                  y = e.y + static_cast<int>(s.v * e.height);
+        const uint8_t* p = &picture->rgba[(static_cast<size_t>(y) * picture->width + x) * 4];
+        EXPECT_NEAR(p[0], s.r, 8) << s.flag << " at " << s.u << ", " << s.v;
+        EXPECT_NEAR(p[1], s.g, 8) << s.flag << " at " << s.u << ", " << s.v;
+        EXPECT_NEAR(p[2], s.b, 8) << s.flag << " at " << s.u << ", " << s.v;
+        EXPECT_EQ(p[3], 255) << s.flag;
+    }
+}
+
 TEST(FlagSprites, CodesAreMatchedExactly) {
     struct Case {
         const char* code;
         const char* flag;
-    } cases[] = {{"GB", "flag_GB"}, {"UK", "flag_GB"}, {"MY", "flag_MY"}, {"ZW", "flag_ZW"},
-                 {"AE", "flag_AE"}, {"us", "flag_UN"}, {"USA", "flag_UN"}, {"UN", "flag_UN"},
+    } cases[] = {{"GB", "flag_GB"},    {"UK", "flag_GB"}, {"MY", "flag_MY"},  {"ZW", "flag_ZW"},
+                 {"AE", "flag_AE"},    {"us", "flag_UN"}, {"USA", "flag_UN"}, {"UN", "flag_UN"},
                  {"BASIC", "flag_UN"}, {"", "flag_UN"}};
     for (const Case& c : cases) EXPECT_EQ(FlagSprites::OfCode(c.code), c.flag) << c.code;
     EXPECT_FALSE(FlagSprites::IsDrawn("UN"));
