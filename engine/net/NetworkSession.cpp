@@ -725,10 +725,17 @@ void NetworkSession::SendCall(NetworkBehaviour& from, uint32_t id, MessageKind k
 
 void NetworkSession::SendDirtyState() {
     if (!serverActive_) return;
-    std::vector<NetworkConnection*> remote;
-    for (auto* c : Connections())
-        if (!c->isLocal() && c->isReady_) remote.push_back(c);
-    for (auto* id : SpawnedObjects()) {
+    // The lists keep their room from step to step (a call made while one runs
+    // starts lists of its own).
+    std::vector<NetworkConnection*> remote = std::move(remoteScratch_);
+    std::vector<NetworkIdentity*> spawned = std::move(spawnedScratch_);
+    remote.clear();
+    spawned.clear();
+    for (auto& [connection, c] : connections_)
+        if (!c->isLocal() && c->isReady_) remote.push_back(c.get());
+    for (auto& [netId, ref] : objects_)
+        if (auto* id = ref.Get()) spawned.push_back(id);
+    for (auto* id : spawned) {
         if (!id->AnyBehaviourDirty()) continue;
         auto behaviours = id->Behaviours();
         bool anyone = std::any_of(remote.begin(), remote.end(), [&](NetworkConnection* c) {
@@ -748,6 +755,8 @@ void NetworkSession::SendDirtyState() {
         }
         for (auto* b : behaviours) b->ClearAllDirtyBits();
     }
+    remoteScratch_ = std::move(remote);
+    spawnedScratch_ = std::move(spawned);
 }
 
 // ---- receiving ----------------------------------------------------------------------------

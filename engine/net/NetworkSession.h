@@ -211,6 +211,9 @@ private:
     // next Poll, as a remote client would.
     std::deque<std::vector<uint8_t>> localToClient_;
     bool localConnectPending_ = false;
+    // Room kept for SendDirtyState's lists of ready remote connections and spawned objects.
+    std::vector<NetworkConnection*> remoteScratch_;
+    std::vector<NetworkIdentity*> spawnedScratch_;
 };
 
 }  // namespace Engine::Net

@@ -222,18 +222,67 @@ struct Entry final : PhysicsBody {
     }
 };
 
+// Bullet's world, except that a body asleep and still is not predicted each
+// step: the prediction of a body at rest is its own pose, read nowhere while it
+// sleeps, and a body that wakes is predicted afresh from its pose before use.
+// Balls played earlier lie asleep on the course for the rest of the game.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            if (!body->isActive() && body->getLinearVelocity().isZero() &&
+                body->getAngularVelocity().isZero())
+                continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
+struct Touch {
+    uint64_t key;
+    Entry* a;
+    Entry* b;
+    btVector3 pointOnA, pointOnB, normalOnB;
+};
+
+enum class EventKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+
+struct ContactEvent {
+    EventKind kind;
+    Ref<Collider> a, b;
+    Vector3 pointOnA, pointOnB;
+    Vector3 normalOnB;         // from b towards a
+    Vector3 relativeVelocity;  // a's minus b's
+};
+
 Entry* EntryOf(const btCollisionObject* o) {
     return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr;
 }
 
 }  // namespace
 
+// Room for this many contact manifolds and pair algorithms up front (more come
+// from the heap): a game has a handful of touching pairs, and Bullet's default
+// of 4,096 each costs megabytes of fresh memory for every world made.
+static btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<Entry>> entries;
     // The entries that are bodies, in the order they came: the step visits
@@ -242,6 +291,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint32_t, Collider*> colliders;  // in the world, by id
     uint32_t nextId = 1;
     std::vector<uint64_t> touching;  // pairs that touched after the last step, sorted
+    std::vector<Touch> nowScratch;  // room kept for the step's touching pairs
     uint64_t syncedAt = 0;           // the World's transform change count at the last sync
     // Statics woken by a move or a new shape: awake for one step, so they meet
     // sleeping bodies where they are now, then asleep again like every other.
@@ -667,23 +717,6 @@ void PhysicsWorld::SyncTransforms() {
 
 namespace {
 
-struct Touch {
-    uint64_t key;
-    Entry* a;
-    Entry* b;
-    btVector3 pointOnA, pointOnB, normalOnB;
-};
-
-enum class EventKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
-
-struct ContactEvent {
-    EventKind kind;
-    Ref<Collider> a, b;
-    Vector3 pointOnA, pointOnB;
-    Vector3 normalOnB;         // from b towards a
-    Vector3 relativeVelocity;  // a's minus b's
-};
-
 void Deliver(GameObject& g, const std::function<void(Component&)>& fn) {
     if (!g.activeInHierarchy()) return;
     std::vector<Ref<Component>> targets;
@@ -737,7 +770,8 @@ void PhysicsWorld::FixedStep(float step) {
     if (inSync) im.syncedAt = world_.transformChanges();
 
     // Which pairs touch now.
-    std::vector<Touch> now;
+    std::vector<Touch> now = std::move(im.nowScratch);
+    now.clear();
     int manifolds = im.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
@@ -794,6 +828,7 @@ void PhysicsWorld::FixedStep(float step) {
     }
     im.touching.clear();
     for (const Touch& t : now) im.touching.push_back(t.key);
+    im.nowScratch = std::move(now);
 
     // Callbacks last: they may move, enable or disable anything.
     for (const ContactEvent& ev : events) {

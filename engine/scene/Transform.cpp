@@ -10,8 +10,10 @@ void Transform::Changed() {
 }
 
 bool Transform::ChangedSince(uint64_t count) const {
-    for (const Transform* t = this; t; t = t->parent())
-        if (t->changeStamp_ > count) return true;
+    if (changeStamp_ > count) return true;
+    // Up the objects: each holds its transform, one step per level.
+    for (const GameObject* g = owner_->parent_; g; g = g->parent_)
+        if (g->transform_.changeStamp_ > count) return true;
     return false;
 }
 

@@ -40,9 +40,11 @@ const std::vector<GraphicRaycaster::Target>& GraphicRaycaster::Targets(Canvas& c
         }
         ++depth;
         Target target{&g, depth, {}};
-        for (const auto& component : g.components())
-            if (auto* graphic = dynamic_cast<Graphic*>(component.get()))
-                target.graphics.push_back(graphic);
+        // The object's kept answer spares the casts on objects without a graphic.
+        if (g.GetComponent<Graphic>())
+            for (const auto& component : g.components())
+                if (auto* graphic = dynamic_cast<Graphic*>(component.get()))
+                    target.graphics.push_back(graphic);
         if (!target.graphics.empty()) kept_.targets.push_back(std::move(target));
         for (auto& child : g.children()) walk(*child);
     };

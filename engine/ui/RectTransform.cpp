@@ -43,6 +43,10 @@ RectTransform* RectTransform::parentRect() const {
     return kept_.parent;
 }
 
+uint64_t RectTransform::LayoutChanges(World& world) {
+    return world.Statics<RectLayout>().changes;
+}
+
 void RectTransform::LayoutChanged() {
     ++world().Statics<RectLayout>().changes;
 }
@@ -76,8 +80,20 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
-    Vector3 lp = transform().localPosition();
-    return Vector2{lp.x, lp.y} - AnchorReference();
+    const Transform& t = transform();
+    World& here = world();
+    const uint64_t layout = here.Statics<RectLayout>().changes;
+    const uint64_t structure = here.structureChanges();
+    if (kept_.anchoredValid && kept_.anchoredStamp == t.changeStamp() &&
+        kept_.anchoredLayoutAt == layout && kept_.anchoredStructureAt == structure)
+        return kept_.anchored;
+    Vector3 lp = t.localPosition();
+    kept_.anchored = Vector2{lp.x, lp.y} - AnchorReference();
+    kept_.anchoredStamp = t.changeStamp();
+    kept_.anchoredLayoutAt = layout;
+    kept_.anchoredStructureAt = structure;
+    kept_.anchoredValid = true;
+    return kept_.anchored;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {

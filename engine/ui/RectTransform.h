@@ -70,6 +70,9 @@ public:
 
     // The parent's rectangle transform, or null at the top.
     RectTransform* parentRect() const;
+    // Counts the World's changes of any rectangle's anchors, pivot or size: while
+    // it and the World's structure stay, every rectangle keeps its size.
+    static uint64_t LayoutChanges(World& world);
 
     // Re-places the children after this rectangle changed size, keeping their
     // anchored positions. Setters call it; layout code that changed sizes
@@ -87,20 +90,24 @@ private:
     void LayoutChanged();
 
     // The parent's rectangle transform and this rectangle, kept until the
-    // World's structure or any rectangle's layout changes. A copy starts empty.
+    // World's structure or any rectangle's layout changes; the anchored position
+    // also until this transform changes. A copy starts empty.
     struct Kept {
         Kept() = default;
         Kept(const Kept&) {}
         Kept& operator=(const Kept&) {
-            parentValid = rectValid = false;
+            parentValid = rectValid = anchoredValid = false;
             return *this;
         }
         bool parentValid = false;
         bool rectValid = false;
+        bool anchoredValid = false;
         uint64_t parentAt = 0;
         uint64_t rectLayoutAt = 0, rectStructureAt = 0;
+        uint64_t anchoredStamp = 0, anchoredLayoutAt = 0, anchoredStructureAt = 0;
         RectTransform* parent = nullptr;
         Rect rect;
+        Vector2 anchored;
     };
     mutable Kept kept_;
 

@@ -56,6 +56,19 @@ Rect ScrollRect::ContentBounds() const {
     RectTransform* c = content.Get();
     RectTransform* v = ViewRect();
     if (!c || !v) return {};
+    // Kept while no transform, rectangle or the tree changed anywhere in the World.
+    World& w = world();
+    const uint64_t transforms = w.transformChanges(), structure = w.structureChanges(),
+                   layout = RectTransform::LayoutChanges(w);
+    BoundsKept& kept = contentBoundsKept_;
+    if (kept.valid && kept.content == c && kept.view == v && kept.transforms == transforms &&
+        kept.structure == structure && kept.layout == layout)
+        return kept.bounds;
+    kept = {true, c, v, transforms, structure, layout, ContentBoundsOf(c, v)};
+    return kept.bounds;
+}
+
+Rect ScrollRect::ContentBoundsOf(RectTransform* c, RectTransform* v) const {
     auto corners = c->GetWorldCorners();
     float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
     for (auto& w : corners) {
@@ -211,24 +224,48 @@ void ScrollRect::UpdatePrevData() {
     hasPrev_ = true;
 }
 
-bool ScrollRect::StillAtRest(RectTransform* c, RectTransform* v) const {
+bool ScrollRect::StillAtRest(RectTransform* c, RectTransform* v) {
     if (!rest_.valid || dragging_ || velocity_ != Vector2{}) return false;
+    if (rest_.content != c || rest_.view != v || rest_.movementType != movementType ||
+        rest_.horizontal != horizontal || rest_.vertical != vertical)
+        return false;
     // The bounds follow from the two rectangles and the two transforms.
-    return rest_.content == c && rest_.view == v && rest_.movementType == movementType &&
-           rest_.horizontal == horizontal && rest_.vertical == vertical &&
-           !c->transform().ChangedSince(rest_.transforms) &&
-           !(v && v->transform().ChangedSince(rest_.transforms)) &&
-           c->rect() == rest_.contentRect && (v ? v->rect() : Rect{}) == rest_.viewRect &&
-           c->anchoredPosition() == rest_.position;
+    World& w = world();
+    const bool sameTree = w.structureChanges() == rest_.structure;
+    if (w.transformChanges() != rest_.transforms) {
+        if (c->transform().ChangedSince(rest_.transforms)) return false;
+        // A view above the content is on the chain just looked at.
+        if (v && !(sameTree && rest_.viewAboveContent) &&
+            v->transform().ChangedSince(rest_.transforms))
+            return false;
+    }
+    // Same tree, same layout, same transforms: the rectangles and the content's
+    // anchored position are the ones noted.
+    if (sameTree && RectTransform::LayoutChanges(w) == rest_.layout) return true;
+    if (!(c->rect() == rest_.contentRect && (v ? v->rect() : Rect{}) == rest_.viewRect &&
+          c->anchoredPosition() == rest_.position))
+        return false;
+    NoteCounts(c, v);  // still at rest under today's tree and layout
+    return true;
+}
+
+void ScrollRect::NoteCounts(RectTransform* c, RectTransform* v) {
+    World& w = world();
+    rest_.transforms = w.transformChanges();
+    rest_.structure = w.structureChanges();
+    rest_.layout = RectTransform::LayoutChanges(w);
+    rest_.viewAboveContent = false;
+    if (v)
+        for (const Transform* t = c->transform().parent(); t; t = t->parent())
+            if (t == &v->transform()) rest_.viewAboveContent = true;
 }
 
 void ScrollRect::NoteRest(RectTransform* c, RectTransform* v) {
     rest_.valid = !dragging_ && velocity_ == Vector2{} && CalculateOffset({}) == Vector2{};
     if (!rest_.valid) return;
-    World& w = world();
     rest_.content = c;
     rest_.view = v;
-    rest_.transforms = w.transformChanges();
+    NoteCounts(c, v);
     rest_.contentRect = c->rect();
     rest_.viewRect = v ? v->rect() : Rect{};
     rest_.position = c->anchoredPosition();

@@ -92,13 +92,28 @@ private:
         RectTransform* content = nullptr;
         RectTransform* view = nullptr;
         uint64_t transforms = 0;
+        uint64_t structure = 0, layout = 0;
+        bool viewAboveContent = false;  // the view is one of the content's ancestors
         Rect contentRect, viewRect;
         Vector2 position;
         MovementType movementType = MovementType::Elastic;
         bool horizontal = false, vertical = false;
     };
-    bool StillAtRest(RectTransform* content, RectTransform* view) const;
+    // The content's bounds in the view's space, and the last answer with the
+    // World's change counts it holds under.
+    Rect ContentBoundsOf(RectTransform* content, RectTransform* view) const;
+    struct BoundsKept {
+        bool valid = false;
+        RectTransform* content = nullptr;
+        RectTransform* view = nullptr;
+        uint64_t transforms = 0, structure = 0, layout = 0;
+        Rect bounds;
+    };
+    mutable BoundsKept contentBoundsKept_;
+    bool StillAtRest(RectTransform* content, RectTransform* view);
     void NoteRest(RectTransform* content, RectTransform* view);
+    // The World's change counts the noted rest holds under.
+    void NoteCounts(RectTransform* content, RectTransform* view);
     Rest rest_;
 };
 

@@ -294,6 +294,60 @@ TEST_F(ScrollView, AListAtRestWakesWhenItsContentOrViewChanges) {
     }
 }
 
+// The content's bounds in the view's space are kept between frames: each change
+// below must give fresh bounds.
+TEST_F(ScrollView, ContentBoundsFollowEveryChangeOfContentAndView) {
+    RectTransform& content = *scroll->content;
+    RectTransform& view = *scroll->GetComponent<RectTransform>();
+    GameObject* canvas = &scroll->transform().parent()->gameObject();
+    auto* window = CreateUiObject(world, "Window", canvas)->GetComponent<RectTransform>();
+    window->SetSizeDelta({600, 400});
+    window->SetAnchoredPosition({0, 100});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Rect bounds;
+    };
+    const Case cases[] = {
+        {"content scrolled", [&] { content.SetAnchoredPosition({0, 100}); },
+         {-300, -1700, 600, 2000}},
+        {"content grown", [&] { content.SetSizeDelta({0, 3000}); }, {-300, -2800, 600, 3000}},
+        {"content moved by its transform",
+         [&] { content.transform().SetLocalPosition({50, 200, 0}); }, {-250, -1800, 600, 2000}},
+        {"view grown", [&] { view.SetSizeDelta({600, 600}); }, {-300, -1700, 600, 2000}},
+        {"viewport switched to a window above the view",
+         [&] { scroll->viewport = window; }, {-300, -1900, 600, 2000}},
+    };
+    const Rect resting{-300, -1800, 600, 2000};
+    ASSERT_EQ(scroll->ContentBounds(), resting);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(scroll->ContentBounds(), resting);
+        c.change();
+        EXPECT_EQ(scroll->ContentBounds(), c.bounds);
+        scroll->viewport = {};
+        view.SetSizeDelta({600, 400});
+        content.SetSizeDelta({0, 2000});
+        content.SetAnchoredPosition({0, 0});
+    }
+}
+
+// The view need not hold the content: a viewport beside it that moves while the
+// list rests moves the bounds the content must stay within.
+TEST_F(ScrollView, AListAtRestWakesWhenAViewportBesideTheContentMoves) {
+    GameObject* canvas = &scroll->transform().parent()->gameObject();
+    auto* window = CreateUiObject(world, "Window", canvas)->GetComponent<RectTransform>();
+    window->SetSizeDelta({600, 400});
+    scroll->viewport = window;
+    scroll->SetVerticalNormalizedPosition(1);
+    world.RunFor(1);  // at rest at the top, the window over the view
+    EXPECT_NEAR(Position(), 0, 0.5f);
+    EXPECT_FALSE(scroll->IsScrolling());
+    window->SetAnchoredPosition({0, 100});  // the window rises above the content's top
+    world.RunFor(2);
+    EXPECT_NEAR(Position(), 100, 0.5f);  // the content followed it up
+}
+
 TEST_F(ScrollView, TouchingAGlidingListStopsIt) {
     scroll->SetVerticalNormalizedPosition(0.5f);
     scroll->SetVelocity({0, 800});

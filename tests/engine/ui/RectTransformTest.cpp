@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -44,6 +46,38 @@ TEST_F(Rects, AnchorsPivotSizeAndOffsets) {
     // The pivot moves the rectangle around the anchored point.
     b->SetPivot({0.5f, 0.5f});
     EXPECT_EQ(b->ScreenRect(), (Rect{85, 1890, 50, 40}));
+}
+
+// The anchored position is kept until it may have changed: each change below
+// must give the new one.
+TEST_F(Rects, AnchoredPositionFollowsItsTransformAndItsParentsRectangle) {
+    Canvas* c = MakeCanvas("C");
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& holder, RectTransform& child)> change;
+        Vector2 anchored;
+    };
+    const Case cases[] = {
+        {"moved by its transform",
+         [](GameObject&, RectTransform& r) { r.transform().SetLocalPosition({30, 40, 0}); },
+         {30, 40}},
+        // A holder without a rectangle counts as an empty one at its origin; given
+        // one (100 x 100 around its centre) the child's corner anchors move.
+        {"its holder given a rectangle",
+         [](GameObject& h, RectTransform&) { h.AddComponent<RectTransform>(); }, {60, 70}},
+        {"its anchors moved", [](GameObject&, RectTransform& r) { r.SetAnchors({1, 1}, {1, 1}); },
+         {10, 20}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GameObject* holder = world.CreateGameObject(k.what, &c->gameObject());
+        auto* child = CreateUiObject(world, "Child", holder)->GetComponent<RectTransform>();
+        child->SetAnchors({0, 0}, {0, 0});
+        child->SetAnchoredPosition({10, 20});
+        EXPECT_EQ(child->anchoredPosition(), (Vector2{10, 20}));
+        k.change(*holder, *child);
+        EXPECT_EQ(child->anchoredPosition(), k.anchored);
+    }
 }
 
 TEST_F(Rects, CanvasScalerMatchesWidthOrHeightOnALogScale) {
