@@ -737,21 +737,23 @@ void NetworkSession::SendDirtyState() {
         if (auto* id = ref.Get()) spawned.push_back(id);
     for (auto* id : spawned) {
         if (!id->AnyBehaviourDirty()) continue;
-        auto behaviours = id->Behaviours();
         bool anyone = std::any_of(remote.begin(), remote.end(), [&](NetworkConnection* c) {
             return c->visible_.count(id->netId_);
         });
-        if (anyone) {
-            NetworkWriter w;
-            size_t start = MessageEnvelope::Begin(w, MessageType::StateUpdate);
-            w.WritePackedUInt32(id->netId_);
-            WriteState(w, *id, false);
-            if (!MessageEnvelope::Finish(w, start)) {
-                Error("state of " + id->gameObject().name + " not sent: " + w.Error());
-            } else if (w.Size() > MessageEnvelope::HeaderSize) {
-                for (auto* c : remote)
-                    if (c->visible_.count(id->netId_)) SendToConnection(*c, w);
-            }
+        if (!anyone) {  // nothing is sent: the bits clear, nothing runs between
+            for (auto* b : id->CachedBehaviours()) b->ClearAllDirtyBits();
+            continue;
+        }
+        auto behaviours = id->Behaviours();
+        NetworkWriter w;
+        size_t start = MessageEnvelope::Begin(w, MessageType::StateUpdate);
+        w.WritePackedUInt32(id->netId_);
+        WriteState(w, *id, false);
+        if (!MessageEnvelope::Finish(w, start)) {
+            Error("state of " + id->gameObject().name + " not sent: " + w.Error());
+        } else if (w.Size() > MessageEnvelope::HeaderSize) {
+            for (auto* c : remote)
+                if (c->visible_.count(id->netId_)) SendToConnection(*c, w);
         }
         for (auto* b : behaviours) b->ClearAllDirtyBits();
     }
