@@ -1,6 +1,8 @@
 #include "engine/window/DoubleSize.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -17,11 +19,9 @@ inline uint32_t Mostly(uint32_t near, uint32_t far) {
     return Mean(near, Mean(near, far));
 }
 
-}  // namespace
-
-void DoubleSize::Stretch(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to,
-                         int width, int height) {
-    if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) return;
+// Output rows `firstRow` to `endRow` (past it) of the stretch.
+void StretchRows(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to, int width,
+                 int firstRow, int endRow) {
     // The source row blended with its neighbour, with one more pixel
     // repeated at each end, so that the loops below need no edge tests (and
     // the compiler can run them several pixels at a time).
@@ -29,7 +29,7 @@ void DoubleSize::Stretch(const uint32_t* from, int fromWidth, int fromHeight, ui
     uint32_t* row = padded.data() + 1;
     const int lastRow = fromHeight - 1;
     const int pairs = std::min(width / 2, fromWidth);
-    for (int y = 0; y < height; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         // Output row y's centre lies a quarter of a source row before (even
         // y) or after (odd y) the centre of source row y / 2.
         const int near = std::min(y / 2, lastRow);
@@ -50,6 +50,24 @@ void DoubleSize::Stretch(const uint32_t* from, int fromWidth, int fromHeight, ui
             out[2 * pairs] = Mostly(row[x], row[x - 1]);
         }
     }
+}
+
+}  // namespace
+
+void DoubleSize::Stretch(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to,
+                         int width, int height, int bands) {
+    if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) return;
+    bands = std::clamp(bands, 1, height);
+    // Rows apart read only the source: each band on a thread of its own, the
+    // last on this one.
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<size_t>(bands - 1));
+    auto edge = [&](int band) { return static_cast<int>(static_cast<int64_t>(height) * band / bands); };
+    for (int band = 0; band + 1 < bands; ++band)
+        helpers.emplace_back(StretchRows, from, fromWidth, fromHeight, to, width, edge(band),
+                             edge(band + 1));
+    StretchRows(from, fromWidth, fromHeight, to, width, edge(bands - 1), height);
+    for (std::thread& t : helpers) t.join();
 }
 
 }  // namespace Engine

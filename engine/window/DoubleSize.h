@@ -11,9 +11,10 @@ namespace Engine {
 class DoubleSize {
 public:
     // `to` is `width` x `height` (at most twice the source's size; an odd one
-    // leaves out the source's last half pixel), rows in the source's order.
+    // leaves out the source's last half pixel), rows in the source's order;
+    // `bands` of rows are stretched at once, each on a thread of its own.
     static void Stretch(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to,
-                        int width, int height);
+                        int width, int height, int bands = 1);
 };
 
 }  // namespace Engine

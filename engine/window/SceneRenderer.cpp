@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -19,11 +20,17 @@ namespace Engine {
 
 namespace {
 
+// Texels across the shadow map of a scene drawn whole; one drawn at half
+// size gets half as many (its pixels are twice as wide).
 constexpr int kShadowSize = 1024;
 constexpr int kCloudSize = 128;  // texels of the cloud tile
 constexpr int kCloudPeriod = 8;  // noise cells across it
 
 constexpr float kHaze = 6;  // the far ground's haze ends 1/kHaze below the horizon
+
+// Bands of rows of the stretch worked on at once: the rasteriser's threads
+// are idle while it runs.
+constexpr int kStretchBands = 4;
 
 // Pixels of scene the software rasteriser shades in a frame's budget (a
 // quarter of the 1080x1920 reference): a larger output gets its scene drawn
@@ -579,10 +586,9 @@ SceneRenderer::SceneRenderer() {
     glGenVertexArrays(1, &emptyVao_);
 
     glGenTextures(1, &shadowMap_);
+    ShadowMapSize(kShadowSize);
+    glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    // Float depth, as the frame's: the software rasteriser clears it fastest.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -591,6 +597,7 @@ SceneRenderer::SceneRenderer() {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
     glGenFramebuffers(1, &shadowFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
@@ -626,6 +633,17 @@ SceneRenderer::~SceneRenderer() {
     glDeleteFramebuffers(1, &smallFramebuffer_);
     glDeleteRenderbuffers(1, &smallColor_);
     glDeleteRenderbuffers(1, &smallDepth_);
+}
+
+void SceneRenderer::ShadowMapSize(int size) {
+    if (size == shadowSize_) return;
+    shadowSize_ = size;
+    glActiveTexture(GL_TEXTURE1);  // its own unit
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    // Float depth, as the frame's: the software rasteriser clears it fastest.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 bool SceneRenderer::SmallTarget(int width, int height) {
@@ -747,11 +765,13 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         sceneWidth_ = width;
         sceneHeight_ = height;
+        ShadowMapSize(kShadowSize);
         DrawScene(world, camera, style, width, height);
         return;
     }
     sceneWidth_ = w;
     sceneHeight_ = h;
+    ShadowMapSize(kShadowSize / 2);
     glBindFramebuffer(GL_FRAMEBUFFER, smallFramebuffer_);
     glViewport(0, 0, w, h);
     DrawScene(world, camera, style, w, h);
@@ -762,7 +782,9 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     glBindFramebuffer(GL_READ_FRAMEBUFFER, smallFramebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, small_.data());
-    DoubleSize::Stretch(small_.data(), w, h, large_.data(), width, height);
+    DoubleSize::Stretch(small_.data(), w, h, large_.data(), width, height,
+                        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                    static_cast<unsigned>(kStretchBands))));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
     glActiveTexture(GL_TEXTURE3);
@@ -895,7 +917,7 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (shadows) {
         glUseProgram(shadowProgram_);

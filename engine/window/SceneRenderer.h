@@ -51,6 +51,8 @@ private:
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     void DrawScene(World& world, const Camera* camera, const SceneStyle& style, int width,
                    int height);
+    // The shadow map's storage made `size` texels square (when it is not yet).
+    void ShadowMapSize(int size);
     // The smaller picture of the scene, made or resized; false when GL refuses.
     bool SmallTarget(int width, int height);
     // How many times smaller (1 or 2) the scene of a `width` x `height`
@@ -73,6 +75,7 @@ private:
     std::array<LitProgram, kPatterns * kVariants> lit_;
     unsigned shadowProgram_ = 0, skyProgram_ = 0, discProgram_ = 0, hazeProgram_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowMap_ = 0, clouds_ = 0;
+    int shadowSize_ = 0;
     unsigned emptyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
     unsigned smallFramebuffer_ = 0, smallColor_ = 0, smallDepth_ = 0;
     int smallWidth_ = 0, smallHeight_ = 0;

@@ -29,19 +29,23 @@ double Expected(const std::vector<uint32_t>& from, int w, int h, int x, int y, i
 }
 
 // Each lane filtered on its own (no carry into the next), within rounding of
-// the exact linear filter, at the edges and on odd output sizes too.
+// the exact linear filter, at the edges and on odd output sizes too, however
+// many bands of rows are stretched at once (more bands than rows included).
 TEST(DoubleSize, StretchesLikeALinearFilterLaneByLane) {
     struct Case {
-        int w, h, outW, outH;
+        int w, h, outW, outH, bands;
     };
-    for (const Case c : {Case{5, 3, 10, 6}, Case{5, 3, 9, 5}, Case{1, 1, 2, 1}, Case{4, 2, 7, 4}}) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << c.outW << "x" << c.outH);
+    for (const Case c : {Case{5, 3, 10, 6, 1}, Case{5, 3, 9, 5, 1}, Case{1, 1, 2, 1, 1},
+                         Case{4, 2, 7, 4, 1}, Case{5, 3, 9, 5, 3}, Case{7, 6, 14, 11, 4},
+                         Case{1, 1, 2, 1, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << c.outW << "x" << c.outH
+                                        << " in " << c.bands << " bands");
         std::vector<uint32_t> from(static_cast<size_t>(c.w) * c.h);
         // Extremes side by side: white next to black, each lane its own pattern.
         for (size_t i = 0; i < from.size(); ++i)
             from[i] = (i % 2 ? 0xFF00FF00u : 0x00FF00FFu) ^ static_cast<uint32_t>(i * 0x1F3D5B79u);
         std::vector<uint32_t> to(static_cast<size_t>(c.outW) * c.outH, 0xDEADBEEFu);
-        DoubleSize::Stretch(from.data(), c.w, c.h, to.data(), c.outW, c.outH);
+        DoubleSize::Stretch(from.data(), c.w, c.h, to.data(), c.outW, c.outH, c.bands);
         int worst = 0;
         for (int y = 0; y < c.outH; ++y)
             for (int x = 0; x < c.outW; ++x)
