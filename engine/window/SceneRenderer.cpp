@@ -32,6 +32,9 @@ constexpr float kHaze = 6;  // the far ground's haze ends 1/kHaze below the hori
 // are idle while it runs.
 constexpr int kStretchBands = 4;
 
+// Indices of the largest mesh drawn in pieces of the screen (see `draw`).
+constexpr int kPiecedIndices = 64 * 3;
+
 // Pixels of scene the software rasteriser shades in a frame's budget (a
 // quarter of the 1080x1920 reference): a larger output gets its scene drawn
 // at half size.
@@ -159,6 +162,28 @@ Vector3 Apply(const Mat4& m, Vector3 p) {
     return {m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3),
             m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3),
             m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3)};
+}
+
+// Whether a world box lies wholly outside the view: all its corners beyond
+// one side of the clip volume.
+bool OutOfView(const Mat4& viewProjection, const Box& box) {
+    std::array<std::array<float, 4>, 8> clip{};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p = box.Corner(i);
+        for (int row = 0; row < 4; ++row)
+            clip[static_cast<size_t>(i)][static_cast<size_t>(row)] =
+                viewProjection.at(row, 0) * p.x + viewProjection.at(row, 1) * p.y +
+                viewProjection.at(row, 2) * p.z + viewProjection.at(row, 3);
+    }
+    // -w <= x, y, z <= w, each side in turn.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.f, 1.f}) {
+            bool outside = true;
+            for (const auto& c : clip)
+                outside = outside && sign * c[static_cast<size_t>(axis)] > c[3];
+            if (outside) return true;
+        }
+    return false;
 }
 
 // A rectangle of pixels, x0 and y0 in, x1 and y1 past it.
@@ -1010,6 +1035,7 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
     // above); a mirroring pose turns which side faces the camera.
     glEnable(GL_CULL_FACE);
     auto draw = [&](const Item& item) {
+        if (OutOfView(viewProjection, item.world)) return;
         const Material& m = item.renderer->material;
         glFrontFace(Mirrors(item.model) ? GL_CW : GL_CCW);
         glBindVertexArray(item.mesh->vao);
@@ -1035,6 +1061,12 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
                          ? PixelRect{0, 0, width, height}
                          : BeyondOnScreen(viewProjection, eye, forward, item.world, style.fogStart,
                                           width, height);
+        // Each piece runs the mesh's vertices again: a detailed one (a row of
+        // stakes) is drawn once with what any of its pixels needs, which
+        // looks the same (the shadow map and the fog give nothing where
+        // neither reaches).
+        if (item.mesh->count > kPiecedIndices)
+            return submit((shaded.Empty() ? 0 : kShadowed) | (fogged.Empty() ? 0 : kFogged));
         const std::vector<Piece> pieces = Pieces(shaded, fogged, width, height);
         if (pieces.size() == 1) return submit(pieces[0].in);
         glEnable(GL_SCISSOR_TEST);
