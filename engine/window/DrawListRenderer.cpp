@@ -41,6 +41,17 @@ void main() {
 }
 )";
 
+// Shapes (no picture) skip the texture read: a software rasteriser pays for
+// it at every pixel.
+const char* const kShapeFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragment;
+void main() {
+    fragment = vColor;
+}
+)";
+
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
@@ -52,6 +63,8 @@ constexpr int kMaxFontSize = 1024;
 DrawListRenderer::DrawListRenderer(const std::filesystem::path& spriteAtlas) {
     program_ = GlContext::CompileProgram(kVertexShader, kFragmentShader);
     screenUniform_ = glGetUniformLocation(program_, "screen");
+    shapeProgram_ = GlContext::CompileProgram(kVertexShader, kShapeFragmentShader);
+    shapeScreenUniform_ = glGetUniformLocation(shapeProgram_, "screen");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -92,6 +105,7 @@ DrawListRenderer::~DrawListRenderer() {
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
+    glDeleteProgram(shapeProgram_);
 }
 
 void DrawListRenderer::UseAtlas(std::unique_ptr<SpriteAtlas> atlas, std::string error) {
@@ -118,6 +132,11 @@ void DrawListRenderer::Use(unsigned texture) {
 
 void DrawListRenderer::Flush() {
     if (indices_.empty()) return;
+    const unsigned program = texture_ == white_ && shapeProgram_ ? shapeProgram_ : program_;
+    if (program != programInUse_) {
+        glUseProgram(program);
+        programInUse_ = program;
+    }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
@@ -253,9 +272,13 @@ void DrawListRenderer::Draw(const DrawList& list, bool clear) {
         glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    const float width = static_cast<float>(std::max(list.width, 1)),
+                height = static_cast<float>(std::max(list.height, 1));
+    glUseProgram(shapeProgram_);
+    glUniform2f(shapeScreenUniform_, width, height);
     glUseProgram(program_);
-    glUniform2f(screenUniform_, static_cast<float>(std::max(list.width, 1)),
-                static_cast<float>(std::max(list.height, 1)));
+    glUniform2f(screenUniform_, width, height);
+    programInUse_ = program_;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -67,7 +67,8 @@ private:
     uint32_t Add(Vector2 p, Vector2 uv, Color c);
 
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    int screenUniform_ = -1;
+    unsigned shapeProgram_ = 0, programInUse_ = 0;
+    int screenUniform_ = -1, shapeScreenUniform_ = -1;
     unsigned texture_ = 0;  // of the batch being gathered; 0: shapes only
     unsigned white_ = 0;
     std::vector<Vertex> vertices_;
