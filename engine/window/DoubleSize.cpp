@@ -62,7 +62,9 @@ void DoubleSize::Stretch(const uint32_t* from, int fromWidth, int fromHeight, ui
     // last on this one.
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<size_t>(bands - 1));
-    auto edge = [&](int band) { return static_cast<int>(static_cast<int64_t>(height) * band / bands); };
+    auto edge = [&](int band) {
+        return static_cast<int>(static_cast<int64_t>(height) * band / bands);
+    };
     for (int band = 0; band + 1 < bands; ++band)
         helpers.emplace_back(StretchRows, from, fromWidth, fromHeight, to, width, edge(band),
                              edge(band + 1));

@@ -422,8 +422,9 @@ void main() {
     vec3 light = vTint;
 #if SHADOW
     // One filtered tap (the four nearest comparisons blended); outside the
-    // map its border reads as lit.
-    light += vSun * texture(shadowMap, vLight);
+    // map its border reads as lit, and so does what lies beyond the far side
+    // of the sun's box (a float map does not clamp the depth compared).
+    light += vSun * texture(shadowMap, vec3(vLight.xy, min(vLight.z, 1.0)));
 #endif
 #if FOG
     float f = clamp(vFog.x, 0.0, 1.0);

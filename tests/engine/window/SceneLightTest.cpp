@@ -144,6 +144,29 @@ TEST_F(LitGround, ShadowAndFogShowWithoutSeamsBetweenThePiecesOfTheGround) {
         << near.b;
 }
 
+// A detailed ground (here the box's faces over again, many times) is drawn
+// at once rather than in pieces of the screen: its shadow and its fog show
+// as the plain box's do.
+TEST_F(LitGround, ADetailedGroundShowsTheShadowAndTheFogAsAPlainOne) {
+    const PngFile::Image plain = Picture(world, style);
+    {
+        World::Scope scope(world);
+        Mesh detailed = Mesh::Box({120, 2, 620});
+        const std::vector<uint32_t> faces = detailed.indices;
+        for (int i = 0; i < 20; ++i)
+            detailed.indices.insert(detailed.indices.end(), faces.begin(), faces.end());
+        world.Find("Ground")->GetComponent<MeshRenderer>()->mesh =
+            Mesh::Share(std::move(detailed));
+    }
+    const PngFile::Image once = Picture(world, style);
+    ASSERT_EQ(once.width, plain.width);
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            worst = std::max(worst, Step(At(plain, x, y), At(once, x, y)));
+    EXPECT_LE(worst, 1);
+}
+
 // The scene drawn at half size and stretched looks as the scene drawn whole:
 // the same colours in the same places, nothing moved, turned or flipped
 // (only the edges softer).
