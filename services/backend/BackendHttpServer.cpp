@@ -214,6 +214,15 @@ public:
         }
         callerWake_.notify_all();
         caller_.join();
+        // Calls the service finished meanwhile were kept: their callers are
+        // told so, as far as their sockets take it at once, before the
+        // connections close.
+        std::vector<Connection*> ready;
+        for (auto& [id, reply] : answered_) {
+            if (auto at = byId_.find(id); at != byId_.end()) connections_[at->second].closeAfter = true;
+            Deliver(id, reply, ready);
+        }
+        for (Connection* c : ready) Send(*c, Clock::now());
         for (auto& [fd, c] : connections_) {
             ::close(fd);
             --open_;
@@ -396,20 +405,24 @@ private:
                 callerWake_.notify_one();
             }
         }
-        for (auto& [id, reply] : answered) {
-            auto at = byId_.find(id);
-            if (at == byId_.end()) continue;  // the peer went meanwhile
-            Connection& c = connections_[at->second];
-            // The write time-out runs from when there is something to send.
-            if (c.out.empty()) c.lastWrite = Clock::now();
-            AppendAnswer(c.out, reply.httpStatus, "application/json", reply.body, c.closeAfter);
-            c.awaiting = false;
-            if (c.closeAfter) c.closing = true;
-            if (!c.ready) {
-                c.ready = true;
-                ready.push_back(&c);
-            }
+        for (auto& [id, reply] : answered) Deliver(id, reply, ready);
+    }
+
+    // A call's answer goes out after what its connection already has to send.
+    Connection* Deliver(uint64_t id, const BackendReply& reply, std::vector<Connection*>& ready) {
+        auto at = byId_.find(id);
+        if (at == byId_.end()) return nullptr;  // the peer went meanwhile
+        Connection& c = connections_[at->second];
+        // The write time-out runs from when there is something to send.
+        if (c.out.empty()) c.lastWrite = Clock::now();
+        AppendAnswer(c.out, reply.httpStatus, "application/json", reply.body, c.closeAfter);
+        c.awaiting = false;
+        if (c.closeAfter) c.closing = true;
+        if (!c.ready) {
+            c.ready = true;
+            ready.push_back(&c);
         }
+        return &c;
     }
 
     // Takes every whole request of the ready connections: what the server

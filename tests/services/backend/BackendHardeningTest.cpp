@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <nlohmann/json.hpp>
 
+#include "services/backend/CloudContext.h"
+#include "services/backend/CloudFunctionRegistry.h"
 #include "tests/common/BackendFixture.h"
 #include "tests/common/RawHttp.h"
 
@@ -306,6 +310,85 @@ TEST_P(BackendSlowPeerTest, ACallAfterTheServerDroppedAnIdleConnectionIsAnswered
         auto info = Run<AccountInfo>([&](auto ok, auto err) { c.GetAccountInfo(ok, err); });
         EXPECT_TRUE(info.Ok()) << i << ": " << (info.error ? info.error->ErrorReport() : "");
     }
+}
+
+// Calls the service was making when the server was told to stop were kept:
+// their callers hear so before the connections close, instead of taking a
+// kept write for a lost one.
+TEST_P(BackendSlowPeerTest, CallsInFlightWhenTheServerStopsAreStillAnswered) {
+    // Each call of the function waits until it is let go, in the order they came.
+    std::mutex m;
+    std::condition_variable cv;
+    int entered = 0, released = 0;
+    beforeStart = [&](BackendService& s) {
+        s.Functions().Register("TestHold", [&](CloudContext& ctx, const json&) -> json {
+            std::unique_lock<std::mutex> lock(m);
+            const int mine = ++entered;
+            ctx.SetUserValue("Held" + std::to_string(mine), "yes", DataPermission::Private);
+            cv.notify_all();
+            cv.wait(lock, [&] { return released >= mine; });
+            return json{{"held", mine}};
+        });
+    };
+    StartService();
+    const std::string ticket = Ticket("stop-device");
+    auto server = std::make_unique<BackendHttpServer>(service);
+    ASSERT_TRUE(server->Start("127.0.0.1", 0));
+    const std::string body =
+        json{{"FunctionName", "TestHold"}, {"FunctionParameter", json::object()}}.dump();
+    const std::string request = "POST /api/ExecuteCloudFunction HTTP/1.1\r\nHost: x\r\n"
+                                "X-Session-Ticket: " + ticket + "\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    const auto waitEntered = [&](int n) {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(5), [&] { return entered >= n; });
+    };
+    const auto release = [&](int n) {
+        std::lock_guard<std::mutex> lock(m);
+        released = n;
+        cv.notify_all();
+    };
+    // The first call holds the service; two more come meanwhile and go in
+    // together once it is let go, the second of them held while the server stops.
+    std::vector<int> fds;
+    for (int i = 0; i < 3; ++i) {
+        fds.push_back(Connect(server->Port()));
+        ASSERT_GE(fds.back(), 0);
+    }
+    // Each connection is taken in before the first call holds the loop.
+    ASSERT_EQ(Get(server->Port(), "/health", 3000).rfind("HTTP/1.1 200", 0), 0u);
+    for (size_t i = 0; i < fds.size(); ++i) {
+        ASSERT_TRUE(SendText(fds[i], request));
+        if (i == 0) {
+            ASSERT_TRUE(waitEntered(1));
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    release(1);
+    ASSERT_TRUE(waitEntered(2));
+    std::thread stopper([&] { server->Stop(); });
+    // The serving loop is gone; the calls still run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    release(3);
+    stopper.join();
+    for (size_t i = 0; i < fds.size(); ++i) {
+        std::string got;
+        for (;;) {
+            pollfd p{fds[i], POLLIN, 0};
+            if (::poll(&p, 1, 2000) <= 0) break;
+            char buf[1024];
+            const ssize_t n = ::recv(fds[i], buf, sizeof buf, 0);
+            if (n <= 0) break;
+            got.append(buf, static_cast<size_t>(n));
+        }
+        ::close(fds[i]);
+        EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << i << ": " << got;
+        EXPECT_NE(got.find("\"held\":"), std::string::npos) << i << ": " << got;
+    }
+    // What they were told is what was kept.
+    const BackendReply data = service->Handle({"GetUserData", ticket, "{}"});
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NE(data.body.find("Held" + std::to_string(i)), std::string::npos) << data.body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, BackendHardeningTest,
