@@ -34,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxUnsent = 1 << 20;
 
+// How long the loop looks again for a lone peer's next request before it sleeps.
+constexpr auto kLookAgain = std::chrono::microseconds(150);
+
 constexpr const char* kInternalError =
     R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})";
 
@@ -241,11 +244,20 @@ public:
     void Run() {
         epoll_event events[256];
         Clock::time_point swept = Clock::now();
+        // After a round with news from one peer only, the loop looks again
+        // without sleeping for a little while: a device that sends its next
+        // call as soon as it has its answer is then served without the
+        // wake-up of a sleeping loop. With more peers at once the loop sleeps
+        // meanwhile, so their calls gather into groups.
+        Clock::time_point spinUntil{};
+        std::vector<Connection*> ready;
         while (!stopping_) {
-            const int n = ::epoll_wait(epoll_, events, 256, 50);
+            const bool spinning = Clock::now() < spinUntil;
+            const int n = ::epoll_wait(epoll_, events, 256, spinning ? 0 : 50);
             if (n < 0 && errno != EINTR) break;
             const auto now = Clock::now();
-            std::vector<Connection*> ready;
+            int peers = 0;
+            ready.clear();
             for (int i = 0; i < std::max(n, 0); ++i) {
                 const int fd = events[i].data.fd;
                 if (fd == wake_) {
@@ -266,7 +278,10 @@ public:
                     c.ready = true;
                     ready.push_back(&c);
                 }
+                ++peers;
             }
+            if (peers == 1) spinUntil = now + kLookAgain;
+            else if (peers > 1) spinUntil = {};
             Collect(ready);
             Serve(ready, now);
             if (now - swept >= std::chrono::milliseconds(50)) {
@@ -430,14 +445,26 @@ private:
     void Serve(std::vector<Connection*>& ready, Clock::time_point now) {
         const bool hadCalls = !calls_.empty();
         for (Connection* c : ready) Take(*c, now);
-        if (!hadCalls && !calls_.empty()) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!calling_) {
+        while (!hadCalls && !calls_.empty()) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (calling_) break;
+            if (calls_.size() > 1) {
                 handed_.swap(calls_);
                 handedIds_.swap(callIds_);
                 calling_ = true;
                 callerWake_.notify_one();
+                break;
             }
+            lock.unlock();
+            // A lone call while the service's side is idle is made here:
+            // handing it over and back would cost two wake-ups, more than the
+            // call itself; peers that come meanwhile wait one call at most.
+            std::vector<BackendReply> replies = owner_.service_->HandleAll(calls_);
+            calls_.clear();
+            const uint64_t id = callIds_.front();
+            callIds_.clear();
+            // What its peer sent after it is taken next, as after any answer.
+            if (Connection* c = Deliver(id, replies.front(), ready)) Take(*c, now);
         }
         for (Connection* c : ready) {
             c->ready = false;
