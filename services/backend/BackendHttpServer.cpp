@@ -244,12 +244,14 @@ public:
     void Run() {
         epoll_event events[256];
         Clock::time_point swept = Clock::now();
-        // After a round with news from one peer only, the loop looks again
-        // without sleeping for a little while: a device that sends its next
-        // call as soon as it has its answer is then served without the
-        // wake-up of a sleeping loop. With more peers at once the loop sleeps
-        // meanwhile, so their calls gather into groups.
+        // When one peer alone has been sending, round after round, the loop
+        // looks again without sleeping for a little while: a device that
+        // sends its next call as soon as it has its answer is then served
+        // without the wake-up of a sleeping loop. With other peers about the
+        // loop sleeps meanwhile, so their calls gather into groups (looking
+        // again would take them one by one).
         Clock::time_point spinUntil{};
+        uint64_t lonePeer = 0;
         std::vector<Connection*> ready;
         while (!stopping_) {
             const bool spinning = Clock::now() < spinUntil;
@@ -257,6 +259,7 @@ public:
             if (n < 0 && errno != EINTR) break;
             const auto now = Clock::now();
             int peers = 0;
+            uint64_t peer = 0;
             ready.clear();
             for (int i = 0; i < std::max(n, 0); ++i) {
                 const int fd = events[i].data.fd;
@@ -279,9 +282,12 @@ public:
                     ready.push_back(&c);
                 }
                 ++peers;
+                peer = c.id;
             }
-            if (peers == 1) spinUntil = now + kLookAgain;
-            else if (peers > 1) spinUntil = {};
+            if (peers > 0) {
+                spinUntil = peers == 1 && peer == lonePeer ? now + kLookAgain : Clock::time_point{};
+                lonePeer = peers == 1 ? peer : 0;
+            }
             Collect(ready);
             Serve(ready, now);
             if (now - swept >= std::chrono::milliseconds(50)) {
