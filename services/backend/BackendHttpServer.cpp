@@ -34,8 +34,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxUnsent = 1 << 20;
 
-// How long the loop looks again for a lone peer's next request before it sleeps.
+// How long the loop looks again for a lone peer's next request, and the
+// service's side for the next group, before they sleep.
 constexpr auto kLookAgain = std::chrono::microseconds(150);
+
+// Tells the processor this thread is waiting on another.
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 constexpr const char* kInternalError =
     R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})";
@@ -395,7 +403,18 @@ private:
     void Call() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
+            if (handed_.empty() && !callerStopping_) {
+                // Under load the next group follows the last within
+                // microseconds: looking for it a little while costs less
+                // than sleeping and being woken.
+                lock.unlock();
+                const auto until = Clock::now() + kLookAgain;
+                while (!handedAny_.load(std::memory_order_acquire) && Clock::now() < until)
+                    Pause();
+                lock.lock();
+            }
             callerWake_.wait(lock, [this] { return callerStopping_ || !handed_.empty(); });
+            handedAny_.store(false, std::memory_order_relaxed);
             if (callerStopping_) return;
             std::vector<BackendCall> calls;
             std::vector<uint64_t> ids;
@@ -422,6 +441,7 @@ private:
             if (!calling_ && !calls_.empty()) {
                 handed_.swap(calls_);
                 handedIds_.swap(callIds_);
+                handedAny_.store(true, std::memory_order_release);
                 calling_ = true;
                 callerWake_.notify_one();
             }
@@ -457,6 +477,7 @@ private:
             if (calls_.size() > 1) {
                 handed_.swap(calls_);
                 handedIds_.swap(callIds_);
+                handedAny_.store(true, std::memory_order_release);
                 calling_ = true;
                 callerWake_.notify_one();
                 break;
@@ -583,6 +604,7 @@ private:
     std::vector<uint64_t> handedIds_;
     std::vector<std::pair<uint64_t, BackendReply>> answered_;
     bool calling_ = false;  // the service has a group of this worker's
+    std::atomic<bool> handedAny_{false};  // handed_ has calls: the service's side looks at it
     bool callerStopping_ = false;
     std::thread caller_;
 };
