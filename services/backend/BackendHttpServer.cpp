@@ -257,7 +257,9 @@ public:
         // sends its next call as soon as it has its answer is then served
         // without the wake-up of a sleeping loop. With other peers about the
         // loop sleeps meanwhile, so their calls gather into groups (looking
-        // again would take them one by one).
+        // again would take them one by one). While the service's side has
+        // a group the loop looks again too: the answers and the calls that
+        // make the next group come within microseconds.
         Clock::time_point spinUntil{};
         uint64_t lonePeer = 0;
         std::vector<Connection*> ready;
@@ -298,6 +300,8 @@ public:
             }
             Collect(ready);
             Serve(ready, now);
+            if (groupOut_.load(std::memory_order_relaxed))
+                spinUntil = std::max(spinUntil, now + kLookAgain);
             if (now - swept >= std::chrono::milliseconds(50)) {
                 Sweep(now);
                 swept = now;
@@ -426,6 +430,7 @@ private:
             for (size_t i = 0; i < ids.size(); ++i)
                 answered_.emplace_back(ids[i], std::move(replies[i]));
             calling_ = false;
+            groupOut_ = false;
             const uint64_t one = 1;
             [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
         }
@@ -442,6 +447,7 @@ private:
                 handed_.swap(calls_);
                 handedIds_.swap(callIds_);
                 handedAny_.store(true, std::memory_order_release);
+                groupOut_ = true;
                 calling_ = true;
                 callerWake_.notify_one();
             }
@@ -478,6 +484,7 @@ private:
                 handed_.swap(calls_);
                 handedIds_.swap(callIds_);
                 handedAny_.store(true, std::memory_order_release);
+                groupOut_ = true;
                 calling_ = true;
                 callerWake_.notify_one();
                 break;
@@ -604,7 +611,8 @@ private:
     std::vector<uint64_t> handedIds_;
     std::vector<std::pair<uint64_t, BackendReply>> answered_;
     bool calling_ = false;  // the service has a group of this worker's
-    std::atomic<bool> handedAny_{false};  // handed_ has calls: the service's side looks at it
+    std::atomic<bool> handedAny_{false};
+    std::atomic<bool> groupOut_{false};   // calling_, for the loop to read without the lock  // handed_ has calls: the service's side looks at it
     bool callerStopping_ = false;
     std::thread caller_;
 };
