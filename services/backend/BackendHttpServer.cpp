@@ -38,13 +38,6 @@ constexpr size_t kMaxUnsent = 1 << 20;
 // service's side for the next group, before they sleep.
 constexpr auto kLookAgain = std::chrono::microseconds(150);
 
-// Tells the processor this thread is waiting on another.
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 constexpr const char* kInternalError =
     R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})";
 
@@ -267,6 +260,8 @@ public:
             const bool spinning = Clock::now() < spinUntil;
             const int n = ::epoll_wait(epoll_, events, 256, spinning ? 0 : 50);
             if (n < 0 && errno != EINTR) break;
+            // On a busy machine the peers this loop waits for need the core.
+            if (spinning && n == 0) std::this_thread::yield();
             const auto now = Clock::now();
             int peers = 0;
             uint64_t peer = 0;
@@ -414,7 +409,7 @@ private:
                 lock.unlock();
                 const auto until = Clock::now() + kLookAgain;
                 while (!handedAny_.load(std::memory_order_acquire) && Clock::now() < until)
-                    Pause();
+                    std::this_thread::yield();
                 lock.lock();
             }
             callerWake_.wait(lock, [this] { return callerStopping_ || !handed_.empty(); });
