@@ -438,16 +438,19 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             answered.swap(answered_);
-            if (!calling_ && !calls_.empty()) {
-                handed_.swap(calls_);
-                handedIds_.swap(callIds_);
-                handedAny_.store(true, std::memory_order_release);
-                groupOut_ = true;
-                calling_ = true;
-                callerWake_.notify_one();
-            }
+            if (!calling_ && !calls_.empty()) HandOver();
         }
         for (auto& [id, reply] : answered) Deliver(id, reply, ready);
+    }
+
+    // The calls taken go to the service's side as its next group. Under mutex_.
+    void HandOver() {
+        handed_.swap(calls_);
+        handedIds_.swap(callIds_);
+        handedAny_.store(true, std::memory_order_release);
+        groupOut_ = true;
+        calling_ = true;
+        callerWake_.notify_one();
     }
 
     // A call's answer goes out after what its connection already has to send.
@@ -476,12 +479,7 @@ private:
             std::unique_lock<std::mutex> lock(mutex_);
             if (calling_) break;
             if (calls_.size() > 1) {
-                handed_.swap(calls_);
-                handedIds_.swap(callIds_);
-                handedAny_.store(true, std::memory_order_release);
-                groupOut_ = true;
-                calling_ = true;
-                callerWake_.notify_one();
+                HandOver();
                 break;
             }
             lock.unlock();
@@ -606,8 +604,8 @@ private:
     std::vector<uint64_t> handedIds_;
     std::vector<std::pair<uint64_t, BackendReply>> answered_;
     bool calling_ = false;  // the service has a group of this worker's
-    std::atomic<bool> handedAny_{false};
-    std::atomic<bool> groupOut_{false};   // calling_, for the loop to read without the lock  // handed_ has calls: the service's side looks at it
+    std::atomic<bool> handedAny_{false};  // handed_ has calls: the service's side looks at it
+    std::atomic<bool> groupOut_{false};   // calling_, for the loop to read without the lock
     bool callerStopping_ = false;
     std::thread caller_;
 };
