@@ -257,8 +257,10 @@ int main(int argc, char** argv) {
         auto device = std::make_unique<Services::DesktopDevice>(world);
         if (!language.empty()) device->language = language;
         Services::Device::Install(world, std::move(device));
+        // A picture is taken in silence: no sound device is opened for it.
         world.GetSystem<Engine::AudioSystem>().SetBackend(std::make_unique<Engine::SdlAudioBackend>(
-            Engine::SdlAudioBackend::Options{content / "sounds"}));
+            Engine::SdlAudioBackend::Options{.soundFolder = content / "sounds",
+                                             .openDevice = screenshot.empty()}));
     }
     std::string error;
     std::unique_ptr<VsComputerGame> game;
@@ -330,6 +332,15 @@ int main(int argc, char** argv) {
     }
 
     int result = 0;
+    // A picture of the practice range or a game against the computer, with
+    // no back-end or relay answering on the wall clock: its first frame is
+    // stepped and gathered while the GL side may still be loading (drawing
+    // waits for it).
+    int framesRun = 0;
+    if (!screenshot.empty() && !match && !backend && (practice || game)) {
+        window.Frame(1.f / 60.f);
+        framesRun = 1;
+    }
     // The picture's GL side started with the window and loaded meanwhile.
     if (!window.IsOpen()) {
         std::fprintf(stderr, "golf: %s\n", window.error().c_str());
@@ -340,7 +351,7 @@ int main(int argc, char** argv) {
         // clock, so then the frames keep to it too and its replies land in time.
         int n = frames > 0 ? frames : 60;
         auto next = std::chrono::steady_clock::now();
-        for (int i = 0; i < n && !world.quitRequested(); ++i) {
+        for (int i = framesRun; i < n && !world.quitRequested(); ++i) {
             window.Frame(1.f / 60.f);
             if (server) {
                 next += std::chrono::microseconds(16667);
@@ -380,5 +391,6 @@ int main(int argc, char** argv) {
     // The account's client goes before the World whose dispatcher it answers through.
     if (PlayerData* player = PlayerData::InstanceOrNull()) player->backend.reset();
     backend.reset();
+    window.EndWithTheProcess(result);
     return result;
 }

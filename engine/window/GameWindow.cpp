@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/input/Input.h"
@@ -102,11 +104,13 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
         if (!options_.offscreen) world_.log.Info("window: " + why + "; drawing offscreen");
         if (w <= 0 || h <= 0) w = kReferenceWidth, h = kReferenceHeight;
         // Events still flow offscreen: quit requests, and whatever a driver or
-        // a test pushes.
-        eventsInit_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+        // a test pushes; they start with the GL side.
+        std::promise<bool> events;
+        eventsStart_ = events.get_future();
         // The layout has its size at once; the driver loads meanwhile.
         SetScreenSize(w, h);
-        glStart_ = std::thread([this] { OpenOffscreen(); });
+        glStart_ = std::thread(
+            [this, events = std::move(events)]() mutable { OpenOffscreen(std::move(events)); });
         return;
     }
     MakeDrawers(options_.spriteAtlas);
@@ -124,10 +128,11 @@ GameWindow::GameWindow(World& world, SceneStyle style, Options options)
 
 // On the start-up thread: nothing here touches the World; what it has to say
 // is logged once it is done.
-void GameWindow::OpenOffscreen() {
+void GameWindow::OpenOffscreen(std::promise<bool> events) {
     std::string error;
     std::unique_ptr<GlContext> gl = GlContext::Offscreen(error);
     if (!gl) {
+        events.set_value(StartEvents());
         error_ = "no offscreen picture: " + error;
         startLog_.push_back({true, "window: " + error_});
         return;
@@ -141,9 +146,12 @@ void GameWindow::OpenOffscreen() {
     if (!options_.spriteAtlas.empty()) {
         std::promise<bool> made;
         storage = made.get_future();
-        atlasStart_ = std::thread([this, share = gl_.get(), made = std::move(made)]() mutable {
-            LoadAtlas(*share, std::move(made));
+        atlasStart_ = std::thread([this, share = gl_.get(), made = std::move(made),
+                                   events = std::move(events)]() mutable {
+            LoadAtlas(*share, std::move(made), std::move(events));
         });
+    } else {
+        events.set_value(StartEvents());
     }
     MakeDrawers({});
     if (!storage.valid() || !storage.get()) target_->Allocate(width_, height_, Samples());
@@ -154,7 +162,9 @@ void GameWindow::OpenOffscreen() {
 }
 
 // On the atlas thread.
-void GameWindow::LoadAtlas(const GlContext& share, std::promise<bool> storage) {
+void GameWindow::LoadAtlas(const GlContext& share, std::promise<bool> storage,
+                           std::promise<bool> events) {
+    events.set_value(StartEvents());
     std::string error;
     std::unique_ptr<GlContext> context = GlContext::Offscreen(error, &share);
     if (!context) {
@@ -205,9 +215,24 @@ void GameWindow::LogStart() const {
     startLog_.clear();
 }
 
+bool GameWindow::StartEvents() {
+    const bool started = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    // SDL keeps some state per thread it was called on: this one's goes now.
+    SDL_TLSCleanup();
+    return started;
+}
+
+void GameWindow::TakeEvents(bool wait) const {
+    if (!eventsStart_.valid()) return;
+    if (!wait && eventsStart_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    eventsInit_ = eventsStart_.get();
+}
+
 void GameWindow::AwaitGl() const {
     if (!glStart_.joinable()) return;
     glStart_.join();
+    TakeEvents(true);
     LogStart();
     // Current on the World's thread from now on, as a window's is from the start.
     if (gl_) gl_->MakeCurrent();
@@ -237,6 +262,14 @@ const SceneRenderer& GameWindow::sceneRenderer() const {
 GameWindow::~GameWindow() {
     AwaitGl();
     if (atlasStart_.joinable()) atlasStart_.join();
+    if (endWithProcess_) {
+        // The system frees all of it at once when the process ends.
+        (void)drawer_.release();
+        (void)scene_.release();
+        (void)target_.release();
+        (void)gl_.release();
+        (void)atlas_.release();
+    }
     if (gl_) gl_->MakeCurrent();
     atlas_.reset();
     drawer_.reset();
@@ -360,6 +393,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void GameWindow::PumpEvents() {
+    TakeEvents(false);  // none could be pushed before they started
     if (!window_ && !eventsInit_) return;
     World::Scope scope(world_);
     SDL_Event e;
@@ -454,6 +488,38 @@ std::optional<PngFile::Image> GameWindow::ReadPixels(bool asIs) {
 
 std::optional<PngFile::Image> GameWindow::ReadPixels() {
     return ReadPixels(false);
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+int endStatus = 0;
+
+// Registered last, so run first at exit, once main's objects are gone.
+void EndNow() {
+    std::fflush(nullptr);
+    std::_Exit(endStatus);
+}
+
+}  // namespace
+
+void GameWindow::EndWithTheProcess(int status) {
+    // A real window is closed as usual: the desktop sees it go at once.
+    if (kSanitized || endWithProcess_ || window_) return;
+    endWithProcess_ = true;
+    endStatus = status;
+    std::atexit(EndNow);
 }
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string* error) {

@@ -98,15 +98,31 @@ public:
     std::optional<PngFile::Image> ReadPixels();
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
+    // For a program's last step, once nothing is left to draw: the GL side
+    // (contexts, the driver's threads, the pictures) is not taken apart but
+    // ends with the process, and once the program's own objects are gone the
+    // process ends with `status` without the libraries' exit handlers (the
+    // driver's among them). Output streams are flushed first. Offscreen
+    // only; under the sanitizers everything is taken down as usual, for
+    // their leak check.
+    void EndWithTheProcess(int status);
+
 private:
     // `asIs`: as FrameBuffer::ReadAsIs gives it.
     std::optional<PngFile::Image> ReadPixels(bool asIs);
-    // The GL side of the picture: context, frame buffer, drawers.
-    void OpenOffscreen();
+    // The GL side of the picture: context, frame buffer, drawers; `events`
+    // says once SDL's events are started (see StartEvents).
+    void OpenOffscreen(std::promise<bool> events);
     void MakeDrawers(const std::filesystem::path& spriteAtlas);
     // Also makes the picture's storage first, saying when it is there (false:
-    // not made).
-    void LoadAtlas(const GlContext& share, std::promise<bool> storage);
+    // not made), and starts SDL's events.
+    void LoadAtlas(const GlContext& share, std::promise<bool> storage, std::promise<bool> events);
+    // SDL's events for an offscreen picture (quit requests, pushed input),
+    // started on a start-up thread once the driver is in: loading SDL then
+    // does not hold up loading the driver. Says whether they run.
+    static bool StartEvents();
+    // Takes the answer once it is there (`wait`: waits for it).
+    void TakeEvents(bool wait) const;
     // Hands the atlas loaded meanwhile to the drawer (loading it here when no
     // second context could be had).
     void AwaitAtlas() const;
@@ -140,8 +156,10 @@ private:
     std::unique_ptr<GlContext> gl_;
     std::unique_ptr<FrameBuffer> target_;
     bool rendered_ = false;
+    bool endWithProcess_ = false;
     bool videoInit_ = false;
-    bool eventsInit_ = false;
+    mutable bool eventsInit_ = false;
+    mutable std::future<bool> eventsStart_;
     int width_ = 0, height_ = 0;
     bool minimized_ = false, hidden_ = false, mouseDown_ = false;
 };

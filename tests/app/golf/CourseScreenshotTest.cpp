@@ -161,6 +161,54 @@ TEST(CourseScreenshot, TheGameWritesAScreenshotOfAFrame) {
     }
 }
 
+// The very first frame written is already the scene asked for, never the
+// sky the window clears to before anything is there: the practice drive and
+// the game against the computer show their course; the default start its
+// first screen, drawn over the whole picture with the letters on it.
+TEST(CourseScreenshot, TheFirstFrameWrittenIsComplete) {
+    struct Case {
+        const char* args;
+        bool course;
+    };
+    const Case cases[] = {
+        {"--practice", true},
+        {"--course MiddleWater", true},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::filesystem::path file = TempFile("golf-first-frame");
+        std::filesystem::path data = std::filesystem::path(file).replace_extension(".data");
+        std::string command =
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '") + GOLF_APP +
+            "' " + c.args + " --content '" + SourceContent().string() + "' --data '" +
+            data.string() + "' --size 540x960 --screenshot '" + file.string() +
+            "' --frames 1 2>/dev/null";
+        int status = std::system(command.c_str());
+        std::string error;
+        auto image = PngFile::Read(file, &error);
+        std::filesystem::remove(file);
+        std::filesystem::remove_all(data);
+        ASSERT_EQ(status, 0) << command;
+        ASSERT_TRUE(image) << error;
+        if (c.course) {
+            ExpectAPictureOfTheCourse(*image);
+            continue;
+        }
+        // Not one flat colour: the screen's backdrop and its light letters.
+        std::set<Rgb> colours;
+        size_t light = 0;
+        for (int y = 0; y < image->height; y += 2)
+            for (int x = 0; x < image->width; x += 2) {
+                Rgb p = Pixel(*image, x, y);
+                colours.insert(p);
+                light += std::min({p[0], p[1], p[2]}) >= 230;
+            }
+        EXPECT_GE(colours.size(), 3u);
+        EXPECT_GT(light, 100u) << "no letters drawn";
+    }
+}
+
 // Started where nobody can watch, the game says so and how to get a picture,
 // instead of playing unseen.
 TEST(CourseScreenshot, WithoutADisplayTheGameSaysHowToMakeAPicture) {
