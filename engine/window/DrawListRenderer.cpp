@@ -342,4 +342,52 @@ size_t DrawListRenderer::runtimePictureCount() const {
     return pictures_ ? pictures_->pictureCount() : 0;
 }
 
+void DrawListRenderer::Warm(const std::function<bool()>& enough) {
+    if (enough()) return;
+    // Stand-ins of one texel with the glyph atlases' and the sprite atlas's
+    // formats and sampling.
+    unsigned glyphs = 0, sprites = 0;
+    glGenTextures(1, &glyphs);
+    glGenTextures(1, &sprites);
+    const uint8_t texel[4] = {0, 0, 0, 0};
+    glBindTexture(GL_TEXTURE_2D, glyphs);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, texel);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const GLint coverage[] = {GL_RED, GL_RED, GL_RED, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage);
+    glBindTexture(GL_TEXTURE_2D, sprites);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    for (unsigned t : {glyphs, sprites}) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    // As Draw draws.
+    glViewport(0, 0, 1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(screenUniform_, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const Vertex corners[3] = {{0, 0, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0},
+                               {0, 2, 0, 0, 0, 0, 0, 0}};
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    for (unsigned t : {white_, glyphs, sprites}) {
+        if (enough()) break;
+        glBindTexture(GL_TEXTURE_2D, t);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDeleteTextures(1, &glyphs);
+    glDeleteTextures(1, &sprites);
+}
+
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +41,11 @@ public:
     // Clears the target with the list's clear colour (unless drawing over a
     // scene already there) and draws every item.
     void Draw(const DrawList& list, bool clear = true);
+    // Has the driver make its code for each kind of texture the items draw
+    // with (plain shapes, glyphs, sprites) by drawing each into a pixel of
+    // the bound target, as SceneRenderer::Warm does; stops once `enough`
+    // says so.
+    void Warm(const std::function<bool()>& enough);
 
     size_t cachedFontCount() const { return glyphs_.size(); }
     // Sprite names drawn that the atlas lacks.

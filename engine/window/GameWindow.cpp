@@ -155,9 +155,18 @@ void GameWindow::OpenOffscreen(std::promise<bool> events) {
     }
     MakeDrawers({});
     if (!storage.valid() || !storage.get()) target_->Allocate(width_, height_, Samples());
-    if (!target_->Attach())
+    if (!target_->Attach()) {
         startLog_.push_back({true, "window: no frame buffer of " + std::to_string(width_) + "x" +
                                        std::to_string(height_)});
+    } else {
+        // Until the World's thread wants the picture (it may still be
+        // building the scene), the first frame's shader code is made here.
+        auto wanted = [this] { return wanted_.load(std::memory_order_relaxed); };
+        target_->Bind();
+        if (!extractor_.style().solids) scene_->Warm(width_, height_, wanted);
+        drawer_->Warm(wanted);
+        target_->Bind();
+    }
     gl_->Release();
 }
 
@@ -231,6 +240,7 @@ void GameWindow::TakeEvents(bool wait) const {
 
 void GameWindow::AwaitGl() const {
     if (!glStart_.joinable()) return;
+    wanted_ = true;
     glStart_.join();
     TakeEvents(true);
     LogStart();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -152,6 +153,9 @@ private:
     mutable std::unique_ptr<SpriteAtlas> atlas_;  // loaded, not yet handed over
     mutable std::string atlasError_;
     bool atlasLoaded_ = false;
+    // Set once the World's thread wants the GL side: the start-up thread
+    // stops warming the driver up then.
+    mutable std::atomic<bool> wanted_{false};
     SDL_Window* window_ = nullptr;
     std::unique_ptr<GlContext> gl_;
     std::unique_ptr<FrameBuffer> target_;

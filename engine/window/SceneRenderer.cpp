@@ -1181,4 +1181,71 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
     glBindVertexArray(0);
 }
 
+void SceneRenderer::Warm(int width, int height, const std::function<bool()>& enough) {
+    if (enough()) return;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    unsigned picture = 0;
+    const GLuint frame =
+        ScaleDown(width, height, picture) != 1 && SmallTarget((width + 1) / 2, (height + 1) / 2)
+            ? smallFramebuffer_
+            : static_cast<GLuint>(target);
+    // One triangle over the pixel, in the meshes' and lines' vertex layout.
+    const SceneVertex corners[3] = {{-1, -1, 0.5f, 0, 1, 0, 1, 1, 1, 1},
+                                    {3, -1, 0.5f, 0, 1, 0, 1, 1, 1, 1},
+                                    {-1, 3, 0.5f, 0, 1, 0, 1, 1, 1, 1}};
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glPolygonOffset(-2.f, -8.f);
+    // As DrawScene draws each: its program (none: the lit one of the pattern
+    // and variant), target, depth test and write, blending, offset; a sky
+    // strip draws without vertices.
+    struct Pass {
+        unsigned program;
+        int pattern, variant;
+        GLuint target;
+        bool test, write, blend, offset, strip;
+    };
+    std::vector<Pass> passes = {
+        {shadowProgram_, 0, 0, shadowFramebuffer_, true, true, false, true, false},
+        {skyProgram_, 0, 0, frame, false, false, false, false, true},
+        {discProgram_, 0, 0, frame, false, false, false, false, true}};
+    for (int variant = 0; variant < kVariants; ++variant)
+        for (int pattern = 0; pattern < kPatterns; ++pattern)
+            passes.push_back({0, pattern, variant, frame, true, true, false, false, false});
+    passes.push_back({hazeProgram_, 0, 0, frame, true, false, false, false, true});
+    // Translucent meshes lie offset on what they mark; lines are plain.
+    for (int variant = 0; variant < kVariants; ++variant)
+        passes.push_back({0, 0, variant, frame, true, false, true, true, false});
+    passes.push_back({0, 0, 0, frame, true, false, true, false, false});
+    for (const Pass& p : passes) {
+        if (enough()) break;
+        glBindFramebuffer(GL_FRAMEBUFFER, p.target);
+        glViewport(0, 0, 1, 1);
+        (p.test ? glEnable : glDisable)(GL_DEPTH_TEST);
+        glDepthMask(p.write ? GL_TRUE : GL_FALSE);
+        (p.blend ? glEnable : glDisable)(GL_BLEND);
+        (p.offset ? glEnable : glDisable)(GL_POLYGON_OFFSET_FILL);
+        glUseProgram(p.program ? p.program : Lit(p.pattern, p.variant).id);
+        glBindVertexArray(p.strip ? emptyVao_ : lineVao_);
+        glDrawArrays(GL_TRIANGLES, 0, p.strip ? 6 : 3);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+}
+
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,13 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void Draw(World& world, const Camera* camera, const SceneStyle& style, int width, int height);
+    // Has the driver make its code for each program and state a frame of a
+    // `width` x `height` output on the bound target draws with, by drawing
+    // each into a pixel of the target the frame would use: a driver that
+    // makes that code per context on first use (the software rasteriser)
+    // then spends none of the first frame on it. The most likely first;
+    // stops once `enough` says so. Leaves nothing drawn that a frame keeps.
+    void Warm(int width, int height, const std::function<bool()>& enough);
 
     // The scene is drawn at 1 / scaleDown of the output's width and height
     // (1: the output itself; 2: half, when the target's picture is a

@@ -9,6 +9,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -20,7 +21,10 @@
 #include "engine/ui/Text.h"
 #include "engine/scene/World.h"
 #include "engine/window/DrawListRenderer.h"
+#include "engine/window/FrameBuffer.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/SceneRenderer.h"
+#include "engine/window/UiExtractor.h"
 #include "tests/common/MouseEvents.h"
 
 using namespace Engine;
@@ -280,6 +284,86 @@ TEST_F(Offscreen, FourSamplesBlendTheEdgesOfShapes) {
     for (size_t i = 0; i < smooth->rgba.size(); i += 4) blended += !sides.count(at(*smooth, i));
     EXPECT_GT(blended, 200);  // the edges run over hundreds of pixels
     EXPECT_LT(blended, 270 * 480 / 20);  // only edges: the rest is drawn alike
+}
+
+// The start-up thread warms the driver up on the drawing context before the
+// first frame: whatever state that leaves must not show. A scene of every
+// kind of draw (patterns, shadows, fog, translucent, a line, text) drawn by
+// fresh renderers on the same context, with and without warming first.
+TEST_F(Offscreen, WarmingTheDriverUpLeavesTheFirstFrameAsItWouldBe) {
+    ASSERT_TRUE(window->IsOpen()) << window->error();  // its context is current here now
+    {
+        World::Scope scope(world);
+        const Material::Pattern patterns[] = {Material::Pattern::Stripes,
+                                              Material::Pattern::Grain, Material::Pattern::Waves};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* box = world.CreateGameObject("Box");
+            box->transform().SetPosition({-3.f + 3 * i, 1, 8.f + 30 * i});
+            auto* r = box->AddComponent<MeshRenderer>();
+            r->mesh = Mesh::Share(Mesh::Box({2, 2, 2}));
+            r->material.pattern = patterns[i];
+            r->material.color = Color{0.8f, 0.3f, 0.2f};
+        }
+        GameObject* ground = world.CreateGameObject("Grass");
+        auto* g = ground->AddComponent<MeshRenderer>();
+        g->mesh = Mesh::Share(Mesh::Box({60, 0.1f, 400}));
+        g->material.color = Color{0.2f, 0.6f, 0.2f};
+        GameObject* mark = world.CreateGameObject("Mark");
+        mark->transform().SetPosition({0, 0.1f, 6});
+        auto* m = mark->AddComponent<MeshRenderer>();
+        m->mesh = Mesh::Share(Mesh::Box({3, 0.05f, 3}));
+        m->material.transparent = true;
+        m->material.color = Color{0, 0, 1, 0.5f};
+        auto* line = world.CreateGameObject("Line")->AddComponent<LineRenderer>();
+        line->SetPositionCount(2);
+        line->SetPosition(0, {-2, 0.5f, 5});
+        line->SetPosition(1, {2, 0.5f, 12});
+        line->startColor = line->endColor = Color{1, 1, 0, 0.7f};
+        GameObject* canvas = CreateUiObject(world, "Hud");
+        canvas->AddComponent<CanvasScaler>();
+        canvas->AddComponent<Canvas>();
+        GameObject* label = CreateUiObject(world, "Label", canvas);
+        label->GetComponent<RectTransform>()->SetSizeDelta({1000, 300});
+        Text* text = label->AddComponent<Text>();
+        text->fontSize = 100;
+        text->text = "Warm";
+        GameObject* panel = CreateUiObject(world, "Panel", canvas);
+        panel->GetComponent<RectTransform>()->SetSizeDelta({400, 200});
+        panel->AddComponent<Image>()->color = Color{1, 1, 1, 0.5f};
+    }
+    SceneStyle style;
+    style.fogStart = 20;
+    style.fogEnd = 200;
+    auto frame = [&](bool warm) {
+        World::Scope scope(world);
+        FrameBuffer target;
+        EXPECT_TRUE(target.Resize(270, 480));
+        SceneRenderer scene;
+        DrawListRenderer drawer;
+        // As the window's start-up thread and then its first frame do.
+        target.Bind();
+        if (warm) {
+            auto never = [] { return false; };
+            scene.Warm(270, 480, never);
+            drawer.Warm(never);
+        }
+        target.Bind();
+        scene.Draw(world, SceneExtractor::MainCamera(world), style, 270, 480);
+        DrawList list;
+        list.width = 270;
+        list.height = 480;
+        UiExtractor::Extract(world, list);
+        drawer.Draw(list, false);
+        target.Resolve();
+        return target.Read();
+    };
+    const PngFile::Image cold = frame(false), warmed = frame(true);
+    ASSERT_EQ(cold.rgba.size(), 270u * 480 * 4);
+    EXPECT_GE(std::set<uint32_t>(reinterpret_cast<const uint32_t*>(cold.rgba.data()),
+                                 reinterpret_cast<const uint32_t*>(cold.rgba.data()) + 270 * 480)
+                  .size(),
+              20u);  // a scene, not a blank picture
+    EXPECT_TRUE(cold.rgba == warmed.rgba);
 }
 
 // A striped ground seen in 3D: its material's texture offset slides the
