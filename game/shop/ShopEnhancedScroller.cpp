@@ -60,7 +60,8 @@ const ItemInstance* ShopEnhancedScroller::ItemAt(ECategory category, int positio
 void ShopEnhancedScroller::LoadDataBag() {
     Attach();
     const bool existed = loaded_;
-    if (existed && scroller) scroller->JumpToDataIndex(0);
+    // Back to the list's start, its top room under the settings button included.
+    if (existed && scroller) scroller->SetScrollPosition(0);
     _data.clear();
     loaded_ = true;
     LoadDataBag(ECategory::driver, "DRIVERS");
@@ -69,7 +70,7 @@ void ShopEnhancedScroller::LoadDataBag() {
     LoadDataBag(ECategory::golftee, "GOLF TEE");
     if (scroller) {
         scroller->ReloadData(0);
-        if (existed) scroller->JumpToDataIndex(0);
+        if (existed) scroller->SetScrollPosition(0);
     }
     UpdateCellViewSelected();
 }
@@ -185,7 +186,10 @@ bool ShopEnhancedScroller::GotoIndex(const std::string& category) {
     for (size_t i = 0; i < _data.size(); ++i) {
         auto* title = dynamic_cast<TitleShopData*>(_data[i].get());
         if (!title || title->title != category) continue;
-        if (scroller) scroller->JumpToDataIndex(static_cast<int>(i));
+        // The header lands where the first one rests, below the settings button.
+        if (scroller)
+            scroller->SetScrollPosition(scroller->CellOffset(static_cast<int>(i)) -
+                                        scroller->paddingStart);
         return true;
     }
     return false;

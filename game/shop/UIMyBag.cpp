@@ -129,7 +129,8 @@ UIMyBag* UIMyBag::Build(Engine::World& world, GameObject* parent) {
     GameObject* content = Engine::CreateUiObject(world, "Content", view);
     scroll->content = content->GetComponent<Engine::RectTransform>();
     auto* list = view->AddComponent<Engine::RecycledList>();
-    list->paddingStart = 20;
+    // The settings button hangs below the top bar's right end: the first header starts under it.
+    list->paddingStart = 140;
     list->paddingEnd = 40;
     GameObject* templates = Engine::CreateUiObject(world, "Templates", root);
     templates->SetActive(false);

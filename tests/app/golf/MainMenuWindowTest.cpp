@@ -39,6 +39,7 @@
 #include "game/shop/UISideMenuBottom.h"
 #include "game/shop/UISideMenuTop.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/UIPopup.h"
 #include "game/ui/UIRuleContextPopup.h"
 #include "services/device/DesktopDevice.h"
 #include "tests/common/MouseEvents.h"
@@ -329,4 +330,83 @@ TEST_F(MainMenuWindow, TheTopBarsScoreAndTheShopsFirstCardsAreInPlainSight) {
         EXPECT_FALSE(Overlap(card, gear)) << "the settings button covers " << name;
     }
     Keep(window, "main-shop-top.png");
+}
+
+namespace {
+
+// Where a label's words stand on the screen: its box narrowed to the laid-out text, placed
+// by its alignment.
+Rect Ink(const Engine::Text& text) {
+    const auto* rt = text.GetComponent<RectTransform>();
+    const Rect box = rt->ScreenRect();
+    const float scale = rt->width() > 0 ? box.width / rt->width() : 1;
+    const float w = std::min(box.width, text.preferredWidth() * scale);
+    const float h = std::min(box.height, text.preferredHeight() * scale);
+    const int a = static_cast<int>(text.alignment);
+    const float fx = static_cast<float>(a % 3) * 0.5f, fy = 1 - static_cast<float>(a / 3) * 0.5f;
+    return {box.x + (box.width - w) * fx, box.y + (box.height - h) * fy, w, h};
+}
+
+// What a player reads or taps under the main canvas (the tabs and the popups they open,
+// drawn under the bars) that the rectangle `gear` covers: "path: text" of each.
+std::vector<std::string> CoveredBy(World& world, const Rect& gear) {
+    std::vector<std::string> covered;
+    GameObject* canvas = world.Find("MainCanvas");
+    if (!canvas) return {"no main canvas"};
+    auto path = [](const GameObject& g) {
+        std::string p = g.name;
+        for (const GameObject* up = g.parent(); up && up->name != "MainCanvas"; up = up->parent())
+            p = up->name + "/" + p;
+        return p;
+    };
+    for (Engine::Text* text : canvas->GetComponentsInChildren<Engine::Text>())
+        if (!text->text.empty() && text->color.a > 0.05f && Overlap(Ink(*text), gear))
+            covered.push_back(path(text->gameObject()) + ": " + text->text);
+    // Buttons, cards and header strips; a backdrop (a popup's, a tab's panel) that the gear
+    // merely sits on is larger than a quarter of the screen.
+    auto small = [](const Rect& r) { return r.width * r.height < 0.25f * 540 * 960; };
+    for (Engine::Button* button : canvas->GetComponentsInChildren<Engine::Button>()) {
+        const Rect r = button->GetComponent<RectTransform>()->ScreenRect();
+        if (small(r) && Overlap(r, gear)) covered.push_back(path(button->gameObject()) + ": a button");
+    }
+    for (Engine::Image* image : canvas->GetComponentsInChildren<Engine::Image>()) {
+        const Rect r = image->GetComponent<RectTransform>()->ScreenRect();
+        if (image->color.a > 0.05f && small(r) && Overlap(r, gear))
+            covered.push_back(path(image->gameObject()) + ": a picture");
+    }
+    return covered;
+}
+
+}  // namespace
+
+// The settings button hangs below the top bar's right end, over every tab: what each tab
+// shows and each popup a tab opens over itself lies clear of it.
+TEST_F(MainMenuWindow, TheSettingsButtonCoversNothingOnAnyTabOrItsPopups) {
+    auto* screens = Vantor::InterfaceManager::InstanceOrNull();
+    ASSERT_TRUE(screens);
+    auto* top = screens->GetUIComponent<Vantor::UI::UISideMenuTop>("sideMenuTop");
+    auto* bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
+    ASSERT_TRUE(top && top->optionImage && bar);
+    const Rect gear = top->optionImage->GetComponent<RectTransform>()->ScreenRect();
+    using Bar = Vantor::UI::UISideMenuBottom;
+    const std::pair<const char*, void (Bar::*)()> tabs[] = {{"bag", &Bar::OnBagButtonClick},
+                                                            {"home", &Bar::OnHomeButtonClick},
+                                                            {"shop", &Bar::OnShopButtonClick},
+                                                            {"leaderboard", &Bar::OnLeaderboardButtonClick}};
+    for (const auto& [name, open] : tabs) {
+        (bar->*open)();
+        for (int i = 0; i < 90; ++i) window.Frame(dt);
+        for (const std::string& c : CoveredBy(world, gear)) ADD_FAILURE() << name << ": " << c;
+        // Each popup the tab holds, opened on its own.
+        GameObject* root = &screens->GetUI(name)->gameObject();
+        for (Vantor::UI::UIPopup* popup : root->GetComponentsInChildren<Vantor::UI::UIPopup>(true)) {
+            if (popup->gameObject().activeSelf()) continue;
+            popup->gameObject().SetActive(true);
+            for (int i = 0; i < 30; ++i) window.Frame(dt);
+            for (const std::string& c : CoveredBy(world, gear))
+                ADD_FAILURE() << name << " with " << popup->gameObject().name << ": " << c;
+            popup->gameObject().SetActive(false);
+            window.Frame(dt);
+        }
+    }
 }

@@ -281,7 +281,9 @@ TEST_F(BagListTest, AThousandItemsScrollOnRecycledCells) {
     EXPECT_GE(l.EndDataIndex(), tee);
     EXPECT_TRUE(list->GotoIndex("BALLS"));
     Step(2);
-    EXPECT_EQ(l.StartDataIndex(), 3);
+    // The title rests where the first one does at the list's start, below the top room.
+    EXPECT_LE(l.StartDataIndex(), 3);
+    EXPECT_FLOAT_EQ(l.CellOffset(3) - l.ScrollPosition(), l.CellOffset(0));
     EXPECT_FALSE(list->GotoIndex("TIME"));
     EXPECT_EQ(RowOf(E::ball, 249)->listGroup[3].count, "x1000");
 }
