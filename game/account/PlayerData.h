@@ -666,7 +666,11 @@ private:
     void OnUpdateOtherPlayerInfoComplete(const CloudResult& reply);
     void AddMatchCoin(const ReplyReader& reader);
     void ApplyMatchScore(const ReplyReader& reader, RewardResult* result);
-    void ShowMatchErrorPopup(const std::string& message);
+    // A refused fee or reward: the popup of the text `key`, shown only in a paid game.
+    void ShowMatchErrorPopup(const std::string& key);
+    bool IsPaidGame(const std::string& mapName, bool isAllIn) const;
+    void ShowRefusalOnlyIfPaid(CloudRequest& request, const std::string& mapName,
+                               bool isAllIn);
     std::string DrawMap(const std::function<bool(const MapUIData&)>& candidate);
     Engine::Routine UpdateFriendMatched();
     std::function<void(const RewardResult&)> onRewardResult;

@@ -13,6 +13,8 @@
 #include "game/core/GameSetting.h"
 #include "game/core/MapDatas.h"
 #include "game/core/MatchAccount.h"
+#include "game/core/MatchScreens.h"
+#include "game/texts/LanguageManager.h"
 
 namespace {
 
@@ -30,6 +32,13 @@ Engine::JsonValue GameArguments(const std::string& mapName, bool isAllIn) {
     a.Set("MapName", mapName);
     a.Set("IsAllIn", isAllIn);
     return a;
+}
+
+// The open rows (the quick match, the practice range) and "All In" are no 1-vs-1 map the
+// server keeps fees for.
+bool IsFeeMap(const MapUIData& row) {
+    return !row.name.empty() && row.entryfeeCheck != EEntryfeeCheck::None &&
+           row.enterTeeName != "All In" && row.enterTeeName != "Quick Match";
 }
 
 constexpr int kScoreAchievement = 200;
@@ -73,18 +82,50 @@ void PlayerData::OnPayToEntryFee(const std::string& otherPlayFabId, const std::s
     CloudRequest r =
         Request("PayToEntryFee", "PayToEntryFee_0422", true, &PlayerData::OnPayToEntryFeeComplete);
     r.arguments = GameArguments(mapName, isAllIn);
+    ShowRefusalOnlyIfPaid(r, mapName, isAllIn);
     SendCloudFunction(std::move(r));
 }
 
-void PlayerData::ShowMatchErrorPopup(const std::string& message) {
+bool PlayerData::IsPaidGame(const std::string& mapName, bool isAllIn) const {
+    if (isAllIn) return true;
+    return std::any_of(mapUIDatas.begin(), mapUIDatas.end(), [&](const MapUIData& row) {
+        return row.enterTeeName == mapName && IsFeeMap(row) && (row.entryfee > 0 || row.reward > 0);
+    });
+}
+
+// A game that charges and pays nothing (a challenge course or the practice range played
+// against the computer) has no fee or reward the back-end keeps: its refusal is logged,
+// not put over the course.
+void PlayerData::ShowRefusalOnlyIfPaid(CloudRequest& request, const std::string& mapName,
+                                       bool isAllIn) {
+    if (IsPaidGame(mapName, isAllIn)) return;
+    request.onResult = [handler = std::move(request.onResult), self = Engine::Ref<PlayerData>(this),
+                        kind = request.kind](const CloudResult& reply) {
+        if (!reply.error) {
+            if (handler) handler(reply);
+        } else if (PlayerData* p = self.Get()) {
+            p->world().log.Info(kind + " refused in a free game : " + reply.error->message);
+        }
+    };
+}
+
+// The course's error popup in the player's language; its button leads back to the menu.
+void PlayerData::ShowMatchErrorPopup(const std::string& key) {
+    AccountScreens& screens = AccountScreens::Of(world());
     AccountScreens::ErrorPopup popup;
-    popup.message = message;
+    popup.message = screens.PopupText(key);
+    LanguageManager* language = LanguageManager::InstanceOrNull();
+    if (popup.message.empty() && language) popup.message = language->GetPopupText(key);
+    if (popup.message.empty()) popup.message = key;  // no text is no reason to stay silent
     popup.showRefuse = false;
     popup.animate = false;
     popup.onConfirm = [] {
         if (Vantor::GameManager* gm = Vantor::GameManager::Instance()) gm->ReturnToMainScene();
     };
-    AccountScreens::Of(world()).ShowErrorPopup(popup);
+    // The menu's screens are gone while a game is played: the course shows it.
+    if (!screens.ShowErrorPopup(popup) &&
+        !Vantor::MatchScreens::Of(world()).ShowError(popup.message, popup.onConfirm))
+        world().log.Error("errorPopup is Null");
 }
 
 void PlayerData::AddMatchCoin(const ReplyReader& reader) {
@@ -105,7 +146,7 @@ void PlayerData::ApplyMatchScore(const ReplyReader& reader, RewardResult* result
 void PlayerData::OnPayToEntryFeeComplete(const CloudResult& reply) {
     if (reply.error) {
         world().log.Error(reply.error->stackTrace);
-        ShowMatchErrorPopup("Network Error");
+        ShowMatchErrorPopup("MATCH_ENTRYFEE_REFUSED");
         return;
     }
     ReplyReader reader = ReplyReader::FromText(reply.functionResult);
@@ -126,13 +167,14 @@ void PlayerData::GetReward(bool isWin, const std::string& mapName, bool isAllIn,
     r.arguments->Set("MapName", mapName);
     r.arguments->Set("IsAllIn", isAllIn);
     r.arguments->Set("catalogversion", PlayfabCatalogVersion);
+    ShowRefusalOnlyIfPaid(r, mapName, isAllIn);
     SendCloudFunction(std::move(r));
 }
 
 void PlayerData::GetRewardComplete(const CloudResult& reply) {
     if (reply.error) {
         world().log.Error("Get Reward Error : " + reply.error->stackTrace);
-        ShowMatchErrorPopup("Get Reward Error");
+        ShowMatchErrorPopup("MATCH_REWARD_REFUSED");
         return;
     }
     ReplyReader reader = ReplyReader::FromText(reply.functionResult);
@@ -356,13 +398,6 @@ std::string PlayerData::GetEnterSceneName(const std::string& teeName) const {
 }
 
 namespace {
-
-// The open rows (the quick match, the practice range) and "All In" are no 1-vs-1 map the
-// server keeps fees for.
-bool IsFeeMap(const MapUIData& row) {
-    return !row.name.empty() && row.entryfeeCheck != EEntryfeeCheck::None &&
-           row.enterTeeName != "All In" && row.enterTeeName != "Quick Match";
-}
 
 bool MayEnter(const MapUIData& row, int score, int coin) {
     return score >= row.entryrestrictionspoint && coin >= row.entryfee;

@@ -9,6 +9,9 @@
 #include "game/core/MatchAccount.h"
 #include "game/core/TurnInfo.h"
 #include "game/net/AIPlayer.h"
+#include "game/net/NetworkManager.h"
+#include "game/texts/LanguageManager.h"
+#include "game/ui/ErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRewardScreen.h"
 #include "tests/common/HeadlessComputerGame.h"
@@ -93,5 +96,50 @@ TEST_F(AccountGame, TheBackEndTakesTheFeeAndGrantsTheResultOnce) {
     EXPECT_EQ(screen->screenUpdates, 1);
     EXPECT_EQ(player->GetCoin(), coinBefore - 100 + (won ? 200 : 0));
 }
+
+// The course's error box, when it is up.
+Vantor::UI::ErrorPopup* ShownError() {
+    auto* im = Vantor::InterfaceManager::InstanceOrNull();
+    auto* popup = im ? im->GetPopupComponent<Vantor::UI::ErrorPopup>() : nullptr;
+    return popup && popup->IsDisplayed() ? popup : nullptr;
+}
+
+// A new account may not enter the top map (its rating and coins fall short): the back-end
+// refuses the fee, and the course says so in the player's language and leads back to the menu.
+TEST_F(AccountGame, ARefusedEntryFeeIsShownOverTheCourseAndLeadsToTheMenu) {
+    course = "SunsetBay";
+    ASSERT_EQ(Start(true), "");
+    Engine::World::Scope scope(world);
+    LanguageManager::Instance()->Setup(SystemLanguage::Japanese);
+    const int coins = PlayerData::Instance()->GetCoin();
+    ASSERT_TRUE(world.RunUntil([] { return ShownError() != nullptr; }, 30.f, 0.02f));
+    EXPECT_EQ(ShownError()->GetMessage(), "この試合の参加費を支払えませんでした。メニューに戻ります。");
+    EXPECT_EQ(PlayerData::Instance()->GetCoin(), coins);
+    ShownError()->OnConfirmButtonClick();
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return world.sceneManager().GetActiveScene().name() == Vantor::NetworkManager::MainSceneName; },
+        10.f, 0.02f));
+}
+
+// A challenge course played against the computer and the free practice range charge and pay
+// nothing the back-end keeps: whatever it answers, the course shows no error to the end.
+struct FreeGame : ::testing::TestWithParam<const char*>, HeadlessComputerGame {};
+
+TEST_P(FreeGame, ShowsNoErrorToItsEnd) {
+    course = GetParam();
+    ASSERT_EQ(Start(true), "");
+    Engine::World::Scope scope(world);
+    LanguageManager::Instance()->Setup(SystemLanguage::English);
+    std::string shown;
+    auto look = [&] {
+        if (auto* error = ShownError(); error && shown.empty()) shown = error->GetMessage() + " ";
+        return false;
+    };
+    ASSERT_TRUE(PlayToEnd([&](auto*, auto*) { look(); }));
+    world.RunUntil(look, 30.f, 0.05f);
+    EXPECT_EQ(shown, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, FreeGame, ::testing::Values("CrossTheRiver", "PracticeRange"));
 
 }  // namespace
