@@ -1,10 +1,12 @@
 // The match side of the account against the back-end stand-in: the money and figures of
 // a game, presence, sync data and the distance leaderboard, as the mirror shows them and
 // as the server keeps them.
+#include "game/core/ContentRoot.h"
 #include "game/core/GameSetting.h"
 #include "game/core/MatchAccount.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/LocalBackendTransport.h"
+#include "tests/common/SourceTree.h"
 #include "tests/game/account/AccountFixture.h"
 
 namespace AccountTest {
@@ -124,12 +126,15 @@ TEST_P(MatchEconomyClientTest, ADrawGivesTheFeeBackAndAnUnpaidClaimIsRefused) {
     EXPECT_EQ(ServerCoins(), coins);
     EXPECT_EQ(ServerStats()["lose"], 0);  // a draw is no loss
 
-    // No fee was paid for this map: refused, the popup leads back to the main scene and
-    // the mode's callback never runs.
+    // No fee was paid for this map, a paid one on the game's map table: refused, the popup
+    // says so in the game's text and leads back to the main scene, and the mode's
+    // callback never runs.
+    ContentRoot::Set(*world, SourceContent());
+    player->LoadMapUIDatas();
     EXPECT_EQ(Claim(true, "Discovery"), (PlayerData::RewardResult{{"none", -1}}));
     EXPECT_TRUE(world->log.Contains("Get Reward Error : "));
     ASSERT_EQ(screens.errorPopups.size(), 1u);
-    EXPECT_EQ(screens.errorPopups[0].message, "Get Reward Error");
+    EXPECT_EQ(screens.errorPopups[0].message, "popup:MATCH_REWARD_REFUSED");
     EXPECT_FALSE(screens.errorPopups[0].showRefuse);
     EXPECT_TRUE(screens.errorPopups[0].onConfirm);
     EXPECT_EQ(player->Coin, coins);

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(ContextSheet, TablesHaveTheirRowCountsAndRealFirstRows) {
-    EXPECT_EQ(ContextSheet::popup.Length(), 68u);
+    EXPECT_EQ(ContextSheet::popup.Length(), 70u);
     EXPECT_EQ(ContextSheet::uI.Length(), 264u);
     EXPECT_EQ(ContextSheet::achievement.Length(), 37u);
     EXPECT_EQ(ContextSheet::item.Length(), 62u);

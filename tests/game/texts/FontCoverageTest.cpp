@@ -85,7 +85,7 @@ TEST_F(FontCoverage, EveryTextOfEveryLanguageHasAllItsGlyphs) {
         EXPECT_GE(font->LineCount(t.text, kLabelSize, kLabelWidth), 1) << t.where;
     }
     // 68 + 264 + 59 rows of five cells and 37 of ten, less the 31 rows missing three.
-    EXPECT_EQ(checked, (68u + 264u + 62u) * 5u + 37u * 10u - 31u * 3u);
+    EXPECT_EQ(checked, (70u + 264u + 62u) * 5u + 37u * 10u - 31u * 3u);
 }
 
 }  // namespace
