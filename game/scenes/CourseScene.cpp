@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/account/LoginInfo.h"
 #include "game/core/AIGolfer.h"
 #include "game/core/CameraController.h"
 #include "game/core/CourseLoader.h"
@@ -39,6 +40,7 @@
 #include "game/scenes/ShotLogMode.h"
 #include "game/shop/MatchResultScreen.h"
 #include "game/tables/item/SheetBallInfo.h"
+#include "game/texts/LanguageManager.h"
 #include "game/ui/CountDownPopup.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/GameHUD.h"
@@ -50,6 +52,7 @@
 #include "game/ui/UIEmoticon.h"
 #include "game/ui/UIRuleContextPopup.h"
 #include "game/ui/UILoading.h"
+#include "services/device/Device.h"
 
 using Engine::Color;
 using Engine::GameObject;
@@ -195,6 +198,9 @@ GameObject* CourseScene::FirstRespawn(World& world, const CourseData& course) {
 
 CourseScene::Parts CourseScene::Build(World& w, const Options& options) {
     Parts parts;
+    // Opened on its own, without the menu: the popups speak the device's language.
+    if (LanguageManager* language = LanguageManager::Instance(); !language->IsInit())
+        language->Setup(LanguageOfLocale(Services::Device::Of(w).LocaleLanguage()));
     if (options.course) {
         CourseLoader::Build(w, *options.course);
         parts.respawn = FirstRespawn(w, *options.course);

@@ -14,6 +14,7 @@
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIRewardScreen.h"
+#include "services/device/DesktopDevice.h"
 #include "tests/common/HeadlessComputerGame.h"
 
 namespace {
@@ -108,9 +109,15 @@ Vantor::UI::ErrorPopup* ShownError() {
 // refuses the fee, and the course says so in the player's language and leads back to the menu.
 TEST_F(AccountGame, ARefusedEntryFeeIsShownOverTheCourseAndLeadsToTheMenu) {
     course = "SunsetBay";
+    {
+        // A device set to Japanese, the course opened without the menu.
+        Engine::World::Scope scope(world);
+        auto device = std::make_unique<Services::DesktopDevice>(world);
+        device->language = "ja";
+        Services::Device::Install(world, std::move(device));
+    }
     ASSERT_EQ(Start(true), "");
     Engine::World::Scope scope(world);
-    LanguageManager::Instance()->Setup(SystemLanguage::Japanese);
     const int coins = PlayerData::Instance()->GetCoin();
     ASSERT_TRUE(world.RunUntil([] { return ShownError() != nullptr; }, 30.f, 0.02f));
     EXPECT_EQ(ShownError()->GetMessage(), "この試合の参加費を支払えませんでした。メニューに戻ります。");
