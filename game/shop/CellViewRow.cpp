@@ -9,6 +9,7 @@
 #include "game/account/InventoryArchive.h"
 #include "game/account/PlayerData.h"
 #include "game/texts/LanguageManager.h"
+#include "game/ui/LabelFit.h"
 
 using ECategory = ItemDefine::ECategory;
 
@@ -115,6 +116,7 @@ void CellViewRow::SetData(int dataIndex, std::shared_ptr<Vantor::UI::ShopData> d
             if (g.title) {
                 language->SetControlItemDisplayName(g.title.Get(), item.title,
                                                     item.eCategoryDisplay);
+                Vantor::UI::LabelFit::OneLine(*g.title, g.titleSize);
                 // The common grade's white would vanish on the light card.
                 const Engine::Color& c = item.colortitle;
                 g.title->color = c.r + c.g + c.b > 2.7f ? kCommonName : c;

@@ -26,6 +26,7 @@ public:
         Engine::Ref<Engine::Image> bgImage;
         Engine::Ref<Engine::GameObject> empty, use;
         Engine::Ref<Engine::Text> title;
+        int titleSize = 0;  // the name's font size before it was fitted
         Engine::Ref<Engine::Image> icon;
         Engine::Ref<Engine::Text> count;
         Engine::Ref<Engine::GameObject> upgrade;

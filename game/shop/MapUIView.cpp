@@ -13,6 +13,7 @@
 #include "game/account/PlayerData.h"
 #include "game/shop/UIHome.h"
 #include "game/texts/LanguageManager.h"
+#include "game/ui/LabelFit.h"
 
 namespace Vantor::UI {
 
@@ -97,15 +98,10 @@ std::pair<std::pair<int, int>, std::pair<int, int>> MapUIView::QuickMatchStakes(
 // An amount, or the span "low~high" made small enough to fit its label.
 void MapUIView::ShowAmount(Engine::Text* label, std::pair<int, int> range, int& baseSize) {
     if (!label) return;
-    if (baseSize == 0) baseSize = label->fontSize;
-    label->fontSize = baseSize;
     label->text = range.first == range.second
                       ? std::to_string(range.first)
                       : Engine::Format("{0}~{1}", range.first, range.second);
-    const auto* rt = label->GetComponent<Engine::RectTransform>();
-    const float room = rt ? rt->width() : 0;
-    while (room > 0 && label->fontSize > baseSize / 2 && label->preferredWidth() > room)
-        --label->fontSize;
+    LabelFit::OneLine(*label, baseSize);
 }
 
 void MapUIView::SetLock() {

@@ -65,7 +65,8 @@ void Place(Engine::World& w, GameObject* row, int index) {
     bg->gameObject().AddComponent<Engine::Button>();
 
     GameObject* init = L::Fill(w, "Init", place);
-    Engine::Text* name = L::Label(w, "Name", init, {0, 112}, {220, 44}, 28);
+    // Clear of the new-item badge in the top right corner; a long name is set smaller.
+    Engine::Text* name = L::Label(w, "Name", init, {0, 112}, {166, 44}, 28);
     name->fontStyle = Engine::Text::FontStyle::Bold;
     L::Picture(w, "Icon", init, {0, 15}, {150, 150}, "");
     L::Label(w, "Count", init, {0, -80}, {220, 40}, 30);

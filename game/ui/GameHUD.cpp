@@ -21,6 +21,7 @@
 #include "game/texts/LanguageManager.h"
 #include "game/ui/CountDownPopup.h"
 #include "game/ui/HudWidgets.h"
+#include "game/ui/LabelFit.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/UIAvatar.h"
 
@@ -315,11 +316,13 @@ void GameHUD::SetDriverInfo(bool isMyTurn) {
                                           kDriverCategory);
         else
             textDriverDisplayName->text = info->displayName;
+        LabelFit::OneLine(*textDriverDisplayName, driverNameSize);
     }
     if (textDriverUpgradeLevel) textDriverUpgradeLevel->text = "LV." + info->upgradeLevel;
     if (textDriverGrade) {
         textDriverGrade->text = info->gradeName;
         textDriverGrade->color = info->gradeColor;
+        LabelFit::OneLine(*textDriverGrade, driverGradeSize);
     }
     SlideDriverPanel(true);
 }
@@ -465,7 +468,7 @@ GameHUD* GameHUD::Build(Engine::World& w, GameObject* parent, UIAvatar* avatar, 
     Engine::Image* pill = HudWidgets::Picture(w, driver, "GradeBack", "panel_dark", {15, -30},
                                               {130, 48}, {1, 1, 1, 0.9f});
     hud->textDriverGrade =
-        HudWidgets::Label(w, &pill->gameObject(), "Grade", {0, 0}, {130, 44}, 30, kInk, true);
+        HudWidgets::Label(w, &pill->gameObject(), "Grade", {0, 0}, {118, 44}, 30, kInk, true);
     hud->textDriverUpgradeLevel =
         HudWidgets::Label(w, driver, "Level", {125, -30}, {100, 44}, 30, kInk);
 

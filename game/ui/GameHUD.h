@@ -67,6 +67,7 @@ public:
     Engine::Ref<UIAvatar> avatarComp;
     Engine::Ref<Engine::Image> imageDriver;
     Engine::Ref<Engine::Text> textDriverUpgradeLevel, textDriverGrade, textDriverDisplayName;
+    int driverGradeSize = 0, driverNameSize = 0;  // their font sizes before they were fitted
     bool isDriverAnim = false;
     Engine::Ref<Engine::Animator> animDriverUI;
     // The driver panel's rectangle and its shown and hidden x: it slides with "isShow".

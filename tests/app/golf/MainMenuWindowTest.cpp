@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -408,5 +409,59 @@ TEST_F(MainMenuWindow, TheSettingsButtonCoversNothingOnAnyTabOrItsPopups) {
             popup->gameObject().SetActive(false);
             window.Frame(dt);
         }
+    }
+}
+
+namespace {
+
+// The labels under `root` whose wrapped lines do not fit their box: the last ones are cut.
+std::vector<std::string> CutLabels(GameObject& root) {
+    std::vector<std::string> cut;
+    for (Engine::Text* text : root.GetComponentsInChildren<Engine::Text>()) {
+        if (text->text.empty() || text->verticalOverflow != Engine::Text::VerticalWrap::Truncate)
+            continue;
+        const float height = text->GetComponent<RectTransform>()->height();
+        if (text->lineCount() > 1 && text->preferredHeight() > height + 1)
+            cut.push_back(text->gameObject().name + ": " + text->text);
+    }
+    return cut;
+}
+
+}  // namespace
+
+// Names, grades and captions are laid out for English: in each device language every tab's
+// labels keep all their lines (a word too long for its box is set smaller instead).
+TEST(MenuLanguages, NoLabelOfAnyTabIsCutInAnyDeviceLanguage) {
+    for (const char* language : {"en", "ko", "zh", "ja"}) {
+        World world;
+        world.log.echoToStderr = false;
+        GameWindow window{world, GolfSceneStyle::Make(),
+                          GameWindow::Options{.width = 540, .height = 960, .offscreen = true,
+                                              .spriteAtlas = GOLF_SPRITE_ATLAS}};
+        World::Scope scope(world);
+        {
+            auto device = std::make_unique<Services::DesktopDevice>(world);
+            device->language = language;
+            Services::Device::Install(world, std::move(device));
+        }
+        std::string error;
+        auto account = Vantor::AccountSetup::Start(world, SourceContent(), error);
+        ASSERT_TRUE(account) << error;
+        MainMenu::Open(world, SourceContent());
+        for (int i = 0; i < 10; ++i) window.Frame(1.f / 60);
+        auto* screens = Vantor::InterfaceManager::InstanceOrNull();
+        ASSERT_TRUE(screens);
+        auto* bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
+        using Bar = Vantor::UI::UISideMenuBottom;
+        for (auto open : {&Bar::OnBagButtonClick, &Bar::OnHomeButtonClick, &Bar::OnShopButtonClick,
+                          &Bar::OnLeaderboardButtonClick}) {
+            (bar->*open)();
+            for (int i = 0; i < 60; ++i) window.Frame(1.f / 60);
+            for (auto* canvas : world.FindObjectsOfType<Engine::Canvas>(true))
+                if (!canvas->gameObject().parent())
+                    for (const std::string& c : CutLabels(canvas->gameObject()))
+                        ADD_FAILURE() << language << " " << canvas->gameObject().name << " " << c;
+        }
+        if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
     }
 }
