@@ -323,7 +323,8 @@ GameObject* MakeOffer(World& w, GameObject* offers, const std::string& name,
 UI::UIBase* MakeHome(World& w, GameObject* root, const std::vector<MapUIData>& maps,
                      const std::vector<MapUIData>& challenges) {
     auto* home = root->AddComponent<UI::UIHome>();
-    Caption(w, root, "Title", "PROFILE_MATCHED", 64, {0.5f, 1}, {0, -90}, {900, 100},
+    // A heading between the daily-reward and Facebook buttons, its longest language included.
+    Caption(w, root, "Title", "PROFILE_MATCHED", 56, {0.5f, 1}, {0, -90}, {900, 100},
             Color::white());
     Engine::Button* vs =
         MakeButton(w, root, "1vs1Button", "btn_primary", {0.5f, 0.5f}, {0, 335}, {760, 170},

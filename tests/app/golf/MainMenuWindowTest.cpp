@@ -430,7 +430,8 @@ std::vector<std::string> CutLabels(GameObject& root) {
 }  // namespace
 
 // Names, grades and captions are laid out for English: in each device language every tab's
-// labels keep all their lines (a word too long for its box is set smaller instead).
+// labels keep all their lines (a word too long for its box is set smaller instead), and the
+// home tab's heading stays clear of the buttons beside it.
 TEST(MenuLanguages, NoLabelOfAnyTabIsCutInAnyDeviceLanguage) {
     for (const char* language : {"en", "ko", "zh", "ja"}) {
         World world;
@@ -462,6 +463,14 @@ TEST(MenuLanguages, NoLabelOfAnyTabIsCutInAnyDeviceLanguage) {
                     for (const std::string& c : CutLabels(canvas->gameObject()))
                         ADD_FAILURE() << language << " " << canvas->gameObject().name << " " << c;
         }
+        // The home tab's heading stands between its two buttons.
+        GameObject& home = screens->GetUI("home")->gameObject();
+        bar->OnHomeButtonClick();
+        for (int i = 0; i < 60; ++i) window.Frame(1.f / 60);
+        const Rect title = Ink(*home.Find("Title")->GetComponent<Engine::Text>());
+        for (const char* beside : {"DailyReward", "FacebookLink"})
+            EXPECT_FALSE(Overlap(title, home.Find(beside)->GetComponent<RectTransform>()->ScreenRect()))
+                << language << ": the heading runs under " << beside;
         if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
     }
 }
