@@ -28,11 +28,13 @@ Cell* CellTemplate(Engine::World& world, GameObject* holder, const char* name, f
     GameObject* g = Engine::CreateUiObject(world, name, holder);
     ShopWidgets::Place(g, {0, 0}, {kListSize.x - 40, height - 16});
     g->AddComponent<Engine::Image>()->sprite = "panel_card";
-    const float textX = gift ? 40.f : -60.f;
+    // A gift's lines start right of its picture and wrap before its receive button.
+    const float textWidth = gift ? 430.f : 520.f;
+    const float textX = gift ? -5.f : -60.f;
     if (gift) ShopWidgets::Picture(world, g, "Item", "", {-340, 0}, {150, 150});
-    ShopWidgets::Label(world, g, "Sender", "", {textX, height / 2 - 60}, {520, 60}, 40)->alignment =
-        Engine::TextAnchor::MiddleLeft;
-    ShopWidgets::Label(world, g, "Message", "", {textX, -20}, {520, 120}, 36)->alignment =
+    ShopWidgets::Label(world, g, "Sender", "", {textX, height / 2 - 60}, {textWidth, 60}, 40)
+        ->alignment = Engine::TextAnchor::MiddleLeft;
+    ShopWidgets::Label(world, g, "Message", "", {textX, -20}, {textWidth, 120}, 36)->alignment =
         Engine::TextAnchor::MiddleLeft;
     if (gift)
         ShopWidgets::Button(world, g, "Receive", "btn_confirm", "RECEIVE", {330, -30}, {200, 120},

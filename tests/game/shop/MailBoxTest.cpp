@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RecycledList.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shop/MailCellView.h"
 #include "game/shop/MailEnhancedScroller.h"
@@ -70,6 +71,10 @@ TEST_P(MailBoxTest, AGiftIsReceivedFromTheMailboxOnceAndItsRowGoes) {
     auto* line = ShopWidgets::Find<Engine::Text>(gift->gameObject(), "Message");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text.rfind("Hot Time Reward 500", 0), 0u) << line->text;  // amount first
+    // The line wraps beside the receive button, not under it.
+    const Engine::Rect lineRect = line->GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(lineRect.max().x,
+              gift->gameObject().Find("Receive")->GetComponent<Engine::RectTransform>()->ScreenRect().x);
     const int plainRow =
         static_cast<int>(std::find(senders.begin(), senders.end(), "First") - senders.begin());
     EXPECT_NE(CellOfRow<MessageMailCellView>(plainRow), nullptr);
