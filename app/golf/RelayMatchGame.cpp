@@ -1,6 +1,8 @@
 #include "app/golf/RelayMatchGame.h"
 
 #include "app/golf/MainMenu.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -10,9 +12,12 @@
 #include "game/account/PlayerData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
+#include "game/core/BallAbility.h"
+#include "game/core/EFieldType.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
 #include "game/core/TurnInfo.h"
+#include "game/modes/Mode.h"
 #include "game/modes/MultiplayMode.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/Player.h"
@@ -189,6 +194,7 @@ void RelayMatchGame::PlayOut() {
         Say(std::string("game over:") + totals + ", " + result);
         return;
     }
+    ReportTurns(*gm);
     Golfer* g = gm->CurrentGolfer();
     if (gm->GameState() != EGameState::Ready || !g || !g->hasAuthority() || !g->Ball ||
         shotRound_ == gm->RoundCount()) {
@@ -197,15 +203,80 @@ void RelayMatchGame::PlayOut() {
     }
     // As a player would, a second after the turn opens: the other device has opened it too.
     if (++readyFrames_ < 60) return;
-    // Straight down the tee's line at a share of the driver's reach, a little longer
-    // each round; the host drives a little longer, so that a game has a winner.
     shotRound_ = gm->RoundCount();
     NetworkManager* net = NetworkManager::Instance();
-    const float drive = 0.7f + 0.02f * static_cast<float>(shotRound_) +
-                        (net && net->IsServer() ? 0.05f : 0.f);
+    const float drive = ChooseDrive(*g->Ball, gm->WindVector(), net && net->IsServer());
     g->Ball->scriptedShot = g->Ball->ComputeShot(gm->WindVector(), {0, 0, drive}, 0);
     if (InputControl* input = g->InputEvent()) input->pullingPower = {0, 0, drive};
+    const bool inTime = gm->Timer() > 0;
     g->StartShooting();
+    Say("round " + std::to_string(shotRound_) + ": golfer " + std::to_string(g->ID()) +
+        " drives at " + std::to_string(drive) + " into the wind (" +
+        std::to_string(gm->WindVector().x) + ", " + std::to_string(gm->WindVector().z) +
+        ") with " + std::to_string(gm->Timer()) +
+        " s left" + (inTime ? "" : ", too late: the shot is refused"));
+}
+
+float RelayMatchGame::ChooseDrive(GolfBall& ball, Engine::Vector3 wind, bool host) const {
+    // Straight down the tee's line, as a player would: at a pull whose landing, give or
+    // take the roll and the wind, stays on the field (a map may have water across the
+    // line at some reaches). The host takes the longest such pull and the other device
+    // the shortest, so that a game has a winner.
+    BallAbility* ability = ball.Ability();
+    const Engine::Vector3 from = ball.transform().position();
+    const Engine::Vector3 forward = ball.transform().forward();
+    auto lands = [&](float pull) {
+        const Engine::Vector3 power{0, 0, pull};
+        const float reach = ability ? ability->GetShootingDistance(
+                                          power, ball.ComputeShot(wind, power, 0).isPerfect)
+                                    : 0.f;
+        if (reach <= 0) return false;
+        for (float along = -kLandingSpread; along <= kLandingSpread; along += 5.f) {
+            Engine::Vector3 above = from + forward * (reach + along);
+            above.y += 200.f;
+            Engine::RaycastHit hit;
+            // Water and the out-of-bounds areas are triggers over the ground: the first
+            // thing under the point is what the ball would meet.
+            if (!Engine::Physics::Raycast(above, Engine::Vector3::down(), hit) || !hit.collider ||
+                hit.collider->CompareTag("OBArea") ||
+                !Mode::IsFieldIn(static_cast<EFieldType>(hit.layer)))
+                return false;
+        }
+        return true;
+    };
+    for (int step = 0; step <= kPullSteps; ++step) {
+        const float pull = host ? kLongestPull - step * (kLongestPull - kShortestPull) / kPullSteps
+                                : kShortestPull + step * (kLongestPull - kShortestPull) / kPullSteps;
+        if (lands(pull)) return pull;
+    }
+    // No pull stays on the field: the middle one.
+    return host ? 0.75f : 0.7f;
+}
+
+void RelayMatchGame::ReportTurns(GameManager& gm) {
+    // Each turn's end as this device saw it: the golfers' totals, and a turn that ran
+    // out of time (its golfer scores nothing).
+    if (gm.GameState() == EGameState::TimesUp && timesUpRound_ != gm.RoundCount()) {
+        timesUpRound_ = gm.RoundCount();
+        Golfer* g = gm.CurrentGolfer();
+        Say("round " + std::to_string(timesUpRound_) + ": golfer " +
+            std::to_string(g ? g->ID() : -1) + "'s time ran out on this device");
+    }
+    if (gm.RoundCount() == reportedRound_) return;
+    reportedRound_ = gm.RoundCount();
+    if (reportedRound_ == 0) return;
+    std::string totals;
+    for (int id = 0; id < 2; ++id) {
+        Golfer* g = gm.GetGolferByID(id);
+        totals += std::string(id ? ", " : "") + "golfer " + std::to_string(id) + " " +
+                  std::to_string(g ? g->TurnInfo().TotalDistance() : -1);
+    }
+    std::string landed;
+    if (GolfBall* ball = gm.CurrentBall()) {
+        const Engine::Vector3 p = ball->transform().position();
+        landed = ", the ball at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+    }
+    Say("round " + std::to_string(reportedRound_ - 1) + " over: " + totals + landed);
 }
 
 void RelayMatchGame::InviteFriend() {

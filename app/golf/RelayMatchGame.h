@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 
 #include "services/backend/HttpBackendTransport.h"
@@ -15,6 +16,8 @@ class World;
 }
 namespace Vantor {
 class NetworkManager;
+class GameManager;
+class GolfBall;
 }
 class SearchReport;
 class BackendConnection;
@@ -68,6 +71,14 @@ private:
     RelayMatchGame(Engine::World& world, Options options);
     void Say(const std::string& line);
     void PlayOut();
+    // The pull of this device's next shot: one that lands on the field.
+    float ChooseDrive(Vantor::GolfBall& ball, Engine::Vector3 wind, bool host) const;
+    static constexpr float kShortestPull = 0.4f, kLongestPull = 0.95f;
+    static constexpr int kPullSteps = 55;
+    // How far short or long of its aim a scripted shot may come to rest.
+    static constexpr float kLandingSpread = 20.f;
+    // Says each turn's end and each turn that ran out of time, as this device saw them.
+    void ReportTurns(Vantor::GameManager& gm);
     // The friend match's taps, as a player would make them, until the pairing.
     void InviteFriend();
     void AcceptInvitation();
@@ -80,6 +91,8 @@ private:
     bool paired_ = false;
     bool inCourse_ = false;
     int shotRound_ = -1;
+    int reportedRound_ = 0;
+    int timesUpRound_ = -1;
     int readyFrames_ = 0;
     int finishedFrames_ = -1;
     int coinsBefore_ = 0;

@@ -172,16 +172,34 @@ Coins SaidCoins(const std::string& output) {
     return c;
 }
 
+// What a game said turn by turn (each shot with its pull, wind and time left, each
+// turn's end with the totals and where the ball lay, a turn that ran out of time), so a
+// wrong result says why.
+std::string Turns(const std::string& who, const std::string& output) {
+    std::string out = who + ":\n";
+    for (size_t at = 0; (at = output.find("golf: ", at)) != std::string::npos;) {
+        const size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end - at);
+        if (line.starts_with("golf: round ") || line.starts_with("golf: game over") ||
+            line.starts_with("golf: paired"))
+            out += "  " + line + "\n";
+        if (end == std::string::npos) break;
+        at = end;
+    }
+    return out;
+}
+
 // Both games saw the same distances for the same golfers, and one of them won (the host
 // drives longer): the two results.
 void ExpectOneWinner(const std::string& a, const std::string& b, std::string& aliceResult,
                      std::string& bobResult) {
     const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
     ASSERT_FALSE(aliceTotals.empty()) << a;
-    EXPECT_EQ(aliceTotals, bobTotals) << a << b;
+    EXPECT_EQ(aliceTotals, bobTotals) << Turns("Alice", a) << Turns("Bob", b);
     ASSERT_TRUE((aliceResult == "win" && bobResult == "loss") ||
                 (aliceResult == "loss" && bobResult == "win"))
-        << aliceResult << " / " << bobResult;
+        << aliceResult << " / " << bobResult << "\n"
+        << Turns("Alice", a) << Turns("Bob", b);
 }
 
 // Both games sign in to the server's own back-end (not one embedded in each), as two
@@ -364,6 +382,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--quick-match", "--course", "Discovery"},
                  {"--quick-match", "--course", "Discovery"},
                  "Discovery"},
+        GameKind{"WaterMap",
+                 {"--quick-match", "--course", "MiddleWater"},
+                 {"--quick-match", "--course", "MiddleWater"},
+                 "MiddleWater"},
         GameKind{"AllIn",
                  {"--quick-match", "--course", "All In"},
                  {"--quick-match", "--course", "All In"},
