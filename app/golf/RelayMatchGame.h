@@ -73,8 +73,10 @@ private:
     void PlayOut();
     // The pull of this device's next shot: one that lands on the field.
     float ChooseDrive(Vantor::GolfBall& ball, Engine::Vector3 wind, bool host) const;
-    static constexpr float kShortestPull = 0.4f, kLongestPull = 0.95f;
-    static constexpr int kPullSteps = 55;
+    // The longest pull is the longest the script ever drove: longer flights make a slow
+    // peer's turn result come later, and a game waits for it only so long.
+    static constexpr float kShortestPull = 0.4f, kLongestPull = 0.81f;
+    static constexpr int kPullSteps = 41;
     // How far short or long of its aim a scripted shot may come to rest.
     static constexpr float kLandingSpread = 20.f;
     // Says each turn's end and each turn that ran out of time, as this device saw them.
