@@ -1,7 +1,9 @@
 #include "engine/window/DoubleSize.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -52,24 +54,101 @@ void StretchRows(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* 
     }
 }
 
+// A few threads started once and asleep between frames: starting them for
+// every frame costs more than a band's work on a busy machine.
+class Helpers {
+public:
+    static Helpers& Shared() {
+        static Helpers helpers;
+        return helpers;
+    }
+
+    int count() const { return static_cast<int>(threads_.size()); }
+
+    // Runs work(0) .. work(jobs - 1) on the helpers, calling done(k) here for
+    // each k in order once work(k) has returned.
+    void Run(int jobs, const std::function<void(int)>& work, const std::function<void(int)>& done) {
+        std::lock_guard<std::mutex> one(running_);  // one caller's jobs at a time
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_ = &work;
+        jobs_ = jobs;
+        next_ = 0;
+        finished_.assign(static_cast<size_t>(jobs), false);
+        wake_.notify_all();
+        for (int k = 0; k < jobs; ++k) {
+            ended_.wait(lock, [&] { return finished_[static_cast<size_t>(k)]; });
+            if (!done) continue;
+            lock.unlock();
+            done(k);
+            lock.lock();
+        }
+        work_ = nullptr;
+    }
+
+private:
+    Helpers() {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+    ~Helpers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    void Loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || (work_ && next_ < jobs_); });
+            if (stop_) return;
+            const int k = next_++;
+            const std::function<void(int)>& work = *work_;
+            lock.unlock();
+            work(k);
+            lock.lock();
+            finished_[static_cast<size_t>(k)] = true;
+            ended_.notify_all();
+        }
+    }
+
+    std::mutex running_, mutex_;
+    std::condition_variable wake_, ended_;
+    const std::function<void(int)>* work_ = nullptr;
+    int jobs_ = 0, next_ = 0;
+    std::vector<bool> finished_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
 }  // namespace
 
 void DoubleSize::Stretch(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to,
-                         int width, int height, int bands) {
+                         int width, int height, int bands,
+                         const std::function<void(int, int)>& done) {
     if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) return;
     bands = std::clamp(bands, 1, height);
-    // Rows apart read only the source: each band on a thread of its own, the
-    // last on this one.
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<size_t>(bands - 1));
     auto edge = [&](int band) {
         return static_cast<int>(static_cast<int64_t>(height) * band / bands);
     };
-    for (int band = 0; band + 1 < bands; ++band)
-        helpers.emplace_back(StretchRows, from, fromWidth, fromHeight, to, width, edge(band),
-                             edge(band + 1));
-    StretchRows(from, fromWidth, fromHeight, to, width, edge(bands - 1), height);
-    for (std::thread& t : helpers) t.join();
+    if (bands == 1 || Helpers::Shared().count() == 1) {
+        // Here, band by band (rows apart read only the source).
+        for (int band = 0; band < bands; ++band) {
+            StretchRows(from, fromWidth, fromHeight, to, width, edge(band), edge(band + 1));
+            if (done) done(edge(band), edge(band + 1));
+        }
+        return;
+    }
+    Helpers::Shared().Run(
+        bands,
+        [&](int band) {
+            StretchRows(from, fromWidth, fromHeight, to, width, edge(band), edge(band + 1));
+        },
+        [&](int band) {
+            if (done) done(edge(band), edge(band + 1));
+        });
 }
 
 }  // namespace Engine

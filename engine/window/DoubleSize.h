@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace Engine {
 
@@ -11,10 +12,14 @@ namespace Engine {
 class DoubleSize {
 public:
     // `to` is `width` x `height` (at most twice the source's size; an odd one
-    // leaves out the source's last half pixel), rows in the source's order;
-    // `bands` of rows are stretched at once, each on a thread of its own.
+    // leaves out the source's last half pixel), rows in the source's order.
+    // With more than one band, the bands of rows are stretched on a few
+    // threads kept for it, and `done(firstRow, endRow)` is called on this
+    // thread for each band in order as soon as its rows are written (so that
+    // they can be sent on while the rest are still being stretched).
     static void Stretch(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to,
-                        int width, int height, int bands = 1);
+                        int width, int height, int bands = 1,
+                        const std::function<void(int firstRow, int endRow)>& done = {});
 };
 
 }  // namespace Engine

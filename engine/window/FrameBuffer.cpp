@@ -43,14 +43,16 @@ void FrameBuffer::Allocate(int width, int height, int samples) {
     height_ = height;
     samples_ = samples;
     // One sample: a texture, so that a picture made on the CPU (a scene
-    // stretched from a smaller one) can be written straight into it.
+    // stretched from a smaller one) can be written straight into it; stored
+    // in the byte order given (the format left to the driver), which the
+    // software rasteriser blends into fastest.
     colorTexture_ = samples == 1;
     if (colorTexture_) {
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         glGenTextures(1, &color_);
         glBindTexture(GL_TEXTURE_2D, color_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

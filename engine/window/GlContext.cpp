@@ -14,7 +14,7 @@ namespace Engine {
 
 namespace {
 
-constexpr unsigned kMostDriverThreads = 4;
+constexpr unsigned kMostDriverThreads = 8;
 
 // One EGL display serves every offscreen context of the process; it is never
 // terminated, so a context may outlive another's window. It may be started on
@@ -63,12 +63,12 @@ void GlContext::ChooseDriverThreads() {
     static std::once_flag chosen;
     std::call_once(chosen, [] {
         // The software rasteriser shades on as many threads as the machine has
-        // cores unless told; past a few, a frame gains nothing (the drawing
-        // thread's own work is the rest) while the threads compete with the
-        // game's and everything else on the machine.
+        // cores unless told: half of them, up to eight, still shorten a frame's
+        // waits for its pixels (the drawing thread's own work is the rest),
+        // leaving the others to the game and everything else on the machine.
         if (std::getenv("LP_NUM_THREADS")) return;
         const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-        setenv("LP_NUM_THREADS", std::to_string(std::clamp(cores / 4, 1u, kMostDriverThreads)).c_str(),
+        setenv("LP_NUM_THREADS", std::to_string(std::clamp(cores / 2, 1u, kMostDriverThreads)).c_str(),
                0);
     });
 }

@@ -28,9 +28,9 @@ constexpr int kCloudPeriod = 8;  // noise cells across it
 
 constexpr float kHaze = 6;  // the far ground's haze ends 1/kHaze below the horizon
 
-// Bands of rows of the stretch worked on at once: the rasteriser's threads
-// are idle while it runs.
-constexpr int kStretchBands = 4;
+// Bands of rows of the stretch, worked on at once (the rasteriser's threads
+// are idle while it runs) and sent on one by one as they are done.
+constexpr int kStretchBands = 8;
 
 // Indices of the largest mesh drawn in pieces of the screen (see `draw`).
 constexpr int kPiecedIndices = 64 * 3;
@@ -657,7 +657,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteProgram(discProgram_);
     glDeleteProgram(hazeProgram_);
     glDeleteFramebuffers(1, &smallFramebuffer_);
-    glDeleteRenderbuffers(1, &smallColor_);
+    glDeleteTextures(1, &smallColor_);
     glDeleteRenderbuffers(1, &smallDepth_);
 }
 
@@ -676,18 +676,25 @@ bool SceneRenderer::SmallTarget(int width, int height) {
     if (smallFramebuffer_ && width == smallWidth_ && height == smallHeight_) return true;
     if (!smallFramebuffer_) {
         glGenFramebuffers(1, &smallFramebuffer_);
-        glGenRenderbuffers(1, &smallColor_);
+        glGenTextures(1, &smallColor_);
         glGenRenderbuffers(1, &smallDepth_);
     }
     smallWidth_ = width;
     smallHeight_ = height;
-    glBindRenderbuffer(GL_RENDERBUFFER, smallColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // Colour kept in the byte order the output's picture has (the rasteriser
+    // writes it fastest): read back, stretched and sent on without a swap.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, smallColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glBindRenderbuffer(GL_RENDERBUFFER, smallDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, smallFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smallColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smallColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smallDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
     smallWidth_ = smallHeight_ = 0;
@@ -807,17 +814,19 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     large_.resize(static_cast<size_t>(width) * height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, smallFramebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, small_.data());
-    DoubleSize::Stretch(small_.data(), w, h, large_.data(), width, height,
-                        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
-                                                    static_cast<unsigned>(kStretchBands))));
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, small_.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, picture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    large_.data());
+    // Each band goes up as soon as it is stretched, while the next ones are.
+    DoubleSize::Stretch(small_.data(), w, h, large_.data(), width, height, kStretchBands,
+                        [&](int firstRow, int endRow) {
+                            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, endRow - firstRow,
+                                            GL_BGRA, GL_UNSIGNED_BYTE,
+                                            large_.data() + static_cast<size_t>(firstRow) * width);
+                        });
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -952,7 +961,8 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
         glPolygonOffset(1.5f, 2.f);
         const int modelAt = glGetUniformLocation(shadowProgram_, "model");
         for (const Item& item : opaque) {
-            if (!item.renderer->castShadows) continue;
+            // What lies outside the sun's box leaves nothing in the map.
+            if (!item.renderer->castShadows || OutOfView(lightProjection, item.world)) continue;
             glUniformMatrix4fv(modelAt, 1, GL_FALSE, item.model.m.data());
             glBindVertexArray(item.mesh->vao);
             glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);

@@ -115,7 +115,7 @@ void BM_ExtractCourseFrame(benchmark::State& state) {
 BENCHMARK(BM_ExtractCourseFrame)->Unit(benchmark::kMicrosecond);
 
 // The scene drawn at half size stretched to the 1080x1920 output on the CPU,
-// the argument: bands of rows stretched at once on threads of their own.
+// the argument: bands of rows, stretched at once on the helper threads.
 void BM_DoubleSize(benchmark::State& state) {
     std::vector<uint32_t> from(540 * 960), to(1080 * 1920);
     for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint32_t>(i * 2654435761u);
@@ -125,6 +125,6 @@ void BM_DoubleSize(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
     }
 }
-BENCHMARK(BM_DoubleSize)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DoubleSize)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

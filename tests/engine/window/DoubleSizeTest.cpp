@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/window/DoubleSize.h"
@@ -55,6 +56,41 @@ TEST(DoubleSize, StretchesLikeALinearFilterLaneByLane) {
                     worst = std::max(worst, static_cast<int>(std::abs(got - want) + 0.5));
                 }
         EXPECT_LE(worst, 2);
+    }
+}
+
+// The bands come back in order on the calling thread, together covering
+// every row once, each already whole when reported (it is sent on at once
+// while the others are still being worked on).
+TEST(DoubleSize, EachBandIsReportedInOrderOnceItsRowsAreWritten) {
+    struct Case {
+        int w, h, bands;
+    };
+    for (const Case c : {Case{9, 6, 1}, Case{9, 6, 3}, Case{40, 30, 8}, Case{4, 6, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in " << c.bands << " bands");
+        const int outW = 2 * c.w, outH = 2 * c.h;
+        std::vector<uint32_t> from(static_cast<size_t>(c.w) * c.h);
+        for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint32_t>(i * 2654435761u);
+        std::vector<uint32_t> want(static_cast<size_t>(outW) * outH);
+        DoubleSize::Stretch(from.data(), c.w, c.h, want.data(), outW, outH);
+        std::vector<uint32_t> to(want.size(), 0xDEADBEEFu);
+        const std::thread::id caller = std::this_thread::get_id();
+        int next = 0, reports = 0;
+        DoubleSize::Stretch(from.data(), c.w, c.h, to.data(), outW, outH, c.bands,
+                            [&](int firstRow, int endRow) {
+                                ++reports;
+                                EXPECT_EQ(std::this_thread::get_id(), caller);
+                                EXPECT_EQ(firstRow, next);
+                                EXPECT_LT(firstRow, endRow);
+                                next = endRow;
+                                const size_t a = static_cast<size_t>(firstRow) * outW;
+                                const size_t b = static_cast<size_t>(endRow) * outW;
+                                EXPECT_TRUE(std::equal(to.begin() + a, to.begin() + b,
+                                                       want.begin() + a));
+                            });
+        EXPECT_EQ(next, outH);
+        EXPECT_EQ(reports, std::min(c.bands, outH));
+        EXPECT_EQ(to, want);
     }
 }
 
