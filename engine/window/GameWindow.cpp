@@ -416,13 +416,20 @@ void GameWindow::Render() {
     frame_.width = width_;
     frame_.height = height_;
     Camera* camera = SceneExtractor::MainCamera(world_);
+    const bool scene3d = !extractor_.style().solids;
+    // Once GL is up, the scene's shadow map goes first: the rasteriser makes
+    // it while the frame is extracted.
+    if (scene3d && !glStart_.joinable() && gl_) {
+        gl_->MakeCurrent();
+        target_->Bind();
+        scene_->Prepare(world_, camera, extractor_.style(), width_, height_);
+    }
     extractor_.Extract(world_, camera, frame_);
     UiExtractor::Extract(world_, frame_);
     // The first frame's extraction runs while the GL start-up may still be.
     if (!IsOpen()) return;
     gl_->MakeCurrent();
     target_->Bind();
-    const bool scene3d = !extractor_.style().solids;
     if (scene3d) scene_->Draw(world_, camera, extractor_.style(), width_, height_);
     AwaitAtlas();
     drawer_->Draw(frame_, !scene3d);

@@ -831,48 +831,59 @@ void SceneRenderer::Draw(World& world, const Camera* camera, const SceneStyle& s
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneStyle& style,
-                              int width, int height) {
-    drawn_.clear();
-    drawCalls_ = 0;
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    if (!camera) {
-        glClearColor(style.skyHorizon.r, style.skyHorizon.g, style.skyHorizon.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-
-    const Transform& ct = camera->transform();
-    const Vector3 eye = ct.position();
-    const Vector3 right = ct.TransformDirection(Vector3::right());
-    const Vector3 up = ct.TransformDirection(Vector3::up());
-    const Vector3 forward = ct.TransformDirection(Vector3::forward());
-    const float aspect = static_cast<float>(width) / std::max(height, 1);
-    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
-    const float nearPlane = std::max(camera->nearClipPlane, 0.01f);
-    const float farPlane = std::max(camera->farClipPlane, nearPlane * 2);
-    Mat4 projection;
-    projection.at(0, 0) = 1 / (tanHalf * aspect);
-    projection.at(1, 1) = 1 / tanHalf;
-    projection.at(2, 2) = (farPlane + nearPlane) / (farPlane - nearPlane);
-    projection.at(2, 3) = -2 * farPlane * nearPlane / (farPlane - nearPlane);
-    projection.at(3, 2) = 1;
-    const Mat4 viewProjection = projection * WorldToFrame(eye, right, up, forward);
-    const Vector3 sun = RenderSettings::Of(world).sunDirection.Normalized();
-    const float time = static_cast<float>(world.time.time);
-
-    // What to draw, and the reach of the shadow casters near the camera.
+// What a frame draws, gathered with the sun's shadow map sent on.
+struct SceneRenderer::Frame {
     struct Item {
         const MeshRenderer* renderer;
         GpuMesh* mesh;
         Mat4 model;
         Box world;  // around it
     };
+    const World* world = nullptr;
+    const Camera* camera = nullptr;
+    int shadowSize = 0;
+    bool ready = false;  // gathered for the next Draw
     std::vector<Item> opaque, translucent;
     std::vector<const LineRenderer*> lines;
+    Box casters;
+    bool shadows = false;
+    Mat4 lightProjection;
+};
+
+void SceneRenderer::Prepare(World& world, const Camera* camera, const SceneStyle& style,
+                            int width, int height) {
+    if (!camera) return;
+    unsigned picture = 0;
+    ShadowMapSize(ScaleDown(width, height, picture) == 1 ? kShadowSize : kShadowSize / 2);
+    Gather(world, camera, style);
+    glFlush();  // the rasteriser starts on the map now
+}
+
+void SceneRenderer::Gather(World& world, const Camera* camera, const SceneStyle& style) {
+    drawn_.clear();
+    drawCalls_ = 0;
+    if (!frame_) frame_ = std::make_unique<Frame>();
+    Frame& f = *frame_;
+    using Item = Frame::Item;
+    f.world = &world;
+    f.camera = camera;
+    f.shadowSize = shadowSize_;
+    f.ready = true;
+    f.opaque.clear();
+    f.translucent.clear();
+    f.lines.clear();
+    f.casters = {};
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const Vector3 eye = camera->transform().position();
+    const Vector3 sun = RenderSettings::Of(world).sunDirection.Normalized();
+
+    // What to draw, and the reach of the shadow casters near the camera.
+    std::vector<Item>& opaque = f.opaque;
+    std::vector<Item>& translucent = f.translucent;
+    std::vector<const LineRenderer*>& lines = f.lines;
     Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
-    Box casters;  // tighter: the casters' own boxes
+    Box& casters = f.casters;  // tighter: the casters' own boxes
     world.VisitObjects([&](GameObject& g) {
         if (!g.activeInHierarchy()) return true;
         for (const auto& c : g.components()) {
@@ -926,8 +937,8 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
     }
 
     // The sun's view of the casters: an orthographic box around them.
-    Mat4 lightProjection;
-    bool shadows = low.x <= high.x;
+    Mat4& lightProjection = f.lightProjection;
+    const bool shadows = f.shadows = low.x <= high.x;
     {
         Vector3 center = shadows ? (low + high) * 0.5f : eye;
         float half = shadows ? std::clamp((high - low).Magnitude() * 0.5f + 1.f, 4.f,
@@ -971,7 +982,60 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneStyle& style,
+                              int width, int height) {
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    if (!camera) {
+        drawn_.clear();
+        drawCalls_ = 0;
+        if (frame_) frame_->ready = false;
+        glClearColor(style.skyHorizon.r, style.skyHorizon.g, style.skyHorizon.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    const Transform& ct = camera->transform();
+    const Vector3 eye = ct.position();
+    const Vector3 right = ct.TransformDirection(Vector3::right());
+    const Vector3 up = ct.TransformDirection(Vector3::up());
+    const Vector3 forward = ct.TransformDirection(Vector3::forward());
+    const float aspect = static_cast<float>(width) / std::max(height, 1);
+    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float nearPlane = std::max(camera->nearClipPlane, 0.01f);
+    const float farPlane = std::max(camera->farClipPlane, nearPlane * 2);
+    Mat4 projection;
+    projection.at(0, 0) = 1 / (tanHalf * aspect);
+    projection.at(1, 1) = 1 / tanHalf;
+    projection.at(2, 2) = (farPlane + nearPlane) / (farPlane - nearPlane);
+    projection.at(2, 3) = -2 * farPlane * nearPlane / (farPlane - nearPlane);
+    projection.at(3, 2) = 1;
+    const Mat4 viewProjection = projection * WorldToFrame(eye, right, up, forward);
+    const Vector3 sun = RenderSettings::Of(world).sunDirection.Normalized();
+    const float time = static_cast<float>(world.time.time);
+
+    // What Prepare gathered for this frame, else gathered now.
+    if (!frame_ || !frame_->ready || frame_->world != &world || frame_->camera != camera ||
+        frame_->shadowSize != shadowSize_)
+        Gather(world, camera, style);
+    Frame& f = *frame_;
+    using Item = Frame::Item;
+    f.ready = false;
+    std::vector<Item>& opaque = f.opaque;
+    std::vector<Item>& translucent = f.translucent;
+    const std::vector<const LineRenderer*>& lines = f.lines;
+    const Box& casters = f.casters;
+    const bool shadows = f.shadows;
+    const Mat4& lightProjection = f.lightProjection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
     // Below the sky's strip only the far ground shows where nothing is drawn.
     glClearColor(style.farGround.r, style.farGround.g, style.farGround.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

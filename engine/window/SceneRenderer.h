@@ -32,6 +32,13 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void Draw(World& world, const Camera* camera, const SceneStyle& style, int width, int height);
+    // Gathers what the next Draw of the same World, camera and output draws
+    // and sends the sun's shadow map on, so that the rasteriser makes it
+    // while the caller does other work (the frame's first shadowed draw
+    // would otherwise wait for it); the World must not change before that
+    // Draw. Draw gathers for itself when not prepared.
+    void Prepare(World& world, const Camera* camera, const SceneStyle& style, int width,
+                 int height);
     // Has the driver make its code for each program and state a frame of a
     // `width` x `height` output on the bound target draws with, by drawing
     // each into a pixel of the target the frame would use: a driver that
@@ -56,7 +63,10 @@ public:
 
 private:
     struct GpuMesh;
+    struct Frame;
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    // What the frame draws and the shadow map of it, on the bound target.
+    void Gather(World& world, const Camera* camera, const SceneStyle& style);
     void DrawScene(World& world, const Camera* camera, const SceneStyle& style, int width,
                    int height);
     // The shadow map's storage made `size` texels square (when it is not yet).
@@ -91,6 +101,7 @@ private:
     int sceneWidth_ = 0, sceneHeight_ = 0;
     bool software_ = false;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::unique_ptr<Frame> frame_;
     std::map<std::string, int> drawn_;
     int drawCalls_ = 0;
 };
