@@ -26,6 +26,15 @@ function(golf_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# golf_optimised_json(target)
+# The JSON library is all templates: unoptimised, reading the back-end's seed
+# and its replies is most of a start against the built-in back-end. Every
+# library that reads or writes JSON is optimised in debug builds too, so the
+# copies the linker keeps are all fast ones.
+function(golf_optimised_json name)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O2>)
+endfunction()
+
 # golf_test(name SOURCES a_test.cpp ... DEPS lib ... [RUNS program MACRO ...]
 #           [PROPERTIES key value ...])
 # One GoogleTest executable; each test case is registered with ctest. RUNS

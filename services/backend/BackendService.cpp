@@ -9,6 +9,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 #include <unordered_map>
 
 #include "services/backend/BackendStore.h"
@@ -898,9 +899,21 @@ bool BackendService::Start(std::string* error) {
     std::lock_guard<std::mutex> lock(impl_->startMutex);
     impl_->ready = false;
     std::string why;
-    if (!impl_->content.Load(impl_->settings.contentFolder, &why)) {
+    // The seed is read while the data file opens: neither touches the other.
+    std::string contentWhy;
+    bool contentRead = false;
+    std::thread reader([&] {
+        contentRead = impl_->content.Load(impl_->settings.contentFolder, &contentWhy);
+    });
+    std::string storeWhy;
+    const bool storeOpen = impl_->store.Open(impl_->settings.dataFile, &storeWhy);
+    reader.join();
+    if (!contentRead) {
+        if (storeOpen) impl_->store.Close();
+        why = contentWhy;
         impl_->startErrorCode = BackendErrorCode::ServiceUnavailable;
-    } else if (!impl_->store.Open(impl_->settings.dataFile, &why)) {
+    } else if (!storeOpen) {
+        why = storeWhy;
         impl_->startErrorCode = BackendErrorCode::DataStoreDamaged;
     } else if (!impl_->LoadKeys(&why)) {
         impl_->store.Close();

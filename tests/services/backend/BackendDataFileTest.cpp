@@ -93,6 +93,30 @@ TEST_P(BackendDataFileTest, AMissingSeedFolderGivesAClearError) {
     EXPECT_EQ(r.Code(), BackendErrorCode::ServiceUnavailable);
 }
 
+// The seed is read while the data file opens: when both are unusable, the
+// seed's fault is the one reported and served, and the data file is left as it was.
+TEST_P(BackendDataFileTest, ASeedThatDoesNotReadIsReportedBeforeADamagedDataFile) {
+    const std::string junk = "no database" + std::string(4096, '\x5a');
+    {
+        std::ofstream out(settings.dataFile, std::ios::binary | std::ios::trunc);
+        out << junk;
+    }
+    const auto seed = folder_ / "seed";
+    std::filesystem::copy(settings.contentFolder, seed);
+    std::ofstream(seed / "titledata.json", std::ios::trunc) << "{ not json";
+    settings.contentFolder = seed.string();
+    std::string error;
+    EXPECT_FALSE(TryStartService(&error));
+    EXPECT_NE(error.find("titledata.json"), std::string::npos) << error;
+    EXPECT_EQ(error.find("backend data file"), std::string::npos) << error;
+    EXPECT_EQ(service->StartError(), error);
+    BackendClient& c = NewClient();
+    auto r = Run<LoginResult>(
+        [&](auto ok, auto err) { c.LoginWithDeviceId("device-x", true, {}, ok, err); });
+    EXPECT_EQ(r.Code(), BackendErrorCode::ServiceUnavailable);
+    EXPECT_EQ(std::filesystem::file_size(settings.dataFile), junk.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaths, BackendDataFileTest,
                          testing::Values(Path::InProcess, Path::Http), PathName);
 
