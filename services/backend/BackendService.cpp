@@ -904,6 +904,11 @@ bool BackendService::Start(std::string* error) {
     bool contentRead = false;
     std::thread reader([&] {
         contentRead = impl_->content.Load(impl_->settings.contentFolder, &contentWhy);
+        // The crypto library sets itself up on its first use (its configuration, its
+        // generators, its digests): here, beside the data file, not in the first sign-in.
+        std::array<uint8_t, 16> unused{};
+        Crypto::RandomBytes(unused);
+        Crypto::Sha256(std::string_view{});
     });
     std::string storeWhy;
     const bool storeOpen = impl_->store.Open(impl_->settings.dataFile, &storeWhy);
