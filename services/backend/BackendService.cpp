@@ -9,6 +9,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -902,17 +903,34 @@ bool BackendService::Start(std::string* error) {
     // The seed is read while the data file opens: neither touches the other.
     std::string contentWhy;
     bool contentRead = false;
-    std::thread reader([&] {
-        contentRead = impl_->content.Load(impl_->settings.contentFolder, &contentWhy);
+    auto readSeed = [&] {
+        try {
+            contentRead = impl_->content.Load(impl_->settings.contentFolder, &contentWhy);
+        } catch (const std::exception& e) {
+            contentRead = false;
+            contentWhy = std::string("the seed does not read: ") + e.what();
+        }
         // The crypto library sets itself up on its first use (its configuration, its
         // generators, its digests): here, beside the data file, not in the first sign-in.
         std::array<uint8_t, 16> unused{};
         Crypto::RandomBytes(unused);
         Crypto::Sha256(std::string_view{});
-    });
+    };
+    std::thread reader;
+    try {
+        reader = std::thread(readSeed);
+    } catch (const std::system_error&) {
+        readSeed();  // no thread to spare: one after the other
+    }
     std::string storeWhy;
-    const bool storeOpen = impl_->store.Open(impl_->settings.dataFile, &storeWhy);
-    reader.join();
+    bool storeOpen = false;
+    try {
+        storeOpen = impl_->store.Open(impl_->settings.dataFile, &storeWhy);
+    } catch (...) {
+        if (reader.joinable()) reader.join();
+        throw;
+    }
+    if (reader.joinable()) reader.join();
     if (!contentRead) {
         if (storeOpen) impl_->store.Close();
         why = contentWhy;
