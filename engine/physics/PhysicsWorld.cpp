@@ -230,6 +230,77 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // One step. Between shots the course lies asleep for seconds at a time,
+    // with at most the next ball held still on the tee (kinematic); Bullet's
+    // step then moves, wakes and touches nothing but what is done here: the
+    // held ball's velocity from its pose and its bounds, the broadphase's
+    // upkeep (balancing its trees, moving still proxies to the fixed set,
+    // dropping pairs apart, so later steps find their pairs in the same order)
+    // and the held ball's contacts with triggers.
+    void Step(btScalar step) {
+        switch (Kind()) {
+            case StepKind::Full:
+                stepSimulation(step, 0, step);
+                break;
+            case StepKind::AtRest:
+                computeOverlappingPairs();
+                break;
+            case StepKind::HeldStill:
+                saveKinematicState(step);
+                getDispatchInfo().m_timeStep = step;
+                getDispatchInfo().m_stepCount = 0;
+                performDiscreteCollisionDetection();
+                break;
+        }
+    }
+
+private:
+    enum class StepKind { Full, AtRest, HeldStill };
+
+    static bool Dynamic(const btCollisionObject* o) {
+        const btRigidBody* body = btRigidBody::upcast(o);
+        return body && !body->isStaticOrKinematicObject();
+    }
+
+    StepKind Kind() const {
+        if (m_predictiveManifolds.size() != 0 || m_actions.size() != 0 ||
+            m_constraints.size() != 0)
+            return StepKind::Full;
+        bool held = false;
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            const btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isActive()) continue;
+            // Awake: only a kinematic body that nobody moved since the last step.
+            const btRigidBody* body = btRigidBody::upcast(o);
+            if (!body || !body->isKinematicObject() ||
+                !(body->getWorldTransform() == body->getInterpolationWorldTransform()))
+                return StepKind::Full;
+            held = true;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+            const btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->getTotalForce().isZero() || !body->getTotalTorque().isZero())
+                return StepKind::Full;
+            if (body->isKinematicObject()) continue;
+            if (!body->getLinearVelocity().isZero() || !body->getAngularVelocity().isZero())
+                return StepKind::Full;
+        }
+        if (!held) return StepKind::AtRest;
+        // A held body next to anything but a trigger may wake it or push on it.
+        const btBroadphasePairArray& pairs =
+            m_broadphasePairCache->getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); i++) {
+            const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            if (!a->isActive() && !b->isActive()) continue;
+            const btCollisionObject* other = a->isActive() ? b : a;
+            if (other->isActive() || !other->isStaticObject() || other->hasContactResponse() ||
+                Dynamic(other))
+                return StepKind::Full;
+        }
+        return StepKind::HeldStill;
+    }
+
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
@@ -743,7 +814,7 @@ void PhysicsWorld::FixedStep(float step) {
                                         std::max(0.f, 1.f - angular * step));
     }
 
-    im.world.stepSimulation(step, 0, step);
+    im.world.Step(step);
     im.Rest();
 
     // Writing the bodies back leaves the simulation in sync unless code moved

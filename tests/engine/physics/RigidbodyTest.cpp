@@ -187,3 +187,67 @@ TEST(Rigidbody, ABodyWithoutAColliderIsAPointMassThatTouchesNothing) {
     EXPECT_NEAR(g->transform().position().y, 0.1f, 0.01f);
     EXPECT_EQ(notes->Count("enter"), 1);
 }
+
+// Between shots the course sleeps and the next ball waits, held still on the
+// tee inside the tee's trigger, for seconds at a time; each way the world can
+// be woken from there must still work after such a wait.
+TEST(Rigidbody, ACourseAsleepWithAHeldBallWakesToEveryChange) {
+    struct Case {
+        const char* name;
+        void (*wake)(Rigidbody& resting, GameObject& held);
+        bool restingMoves;         // the ball asleep on the fairway
+        Vector3 heldAt;            // where the held ball is after the wake
+        int triggerExits;          // heard by the held ball
+        bool heldVelocityIsZero;   // its velocity a step after the wake
+    };
+    const Vector3 tee{0, 0.1f, 3};
+    const Case cases[] = {
+        {"nothing", [](Rigidbody&, GameObject&) {}, false, tee, 0, true},
+        {"a push on the resting ball",
+         [](Rigidbody& r, GameObject&) { r.AddForce({0, 0, 0.5f}, ForceMode::Impulse); }, true,
+         tee, 0, true},
+        {"the held ball set down on the resting one",
+         [](Rigidbody&, GameObject& h) { h.transform().SetPosition({0, 0.1f, 0.15f}); }, true,
+         {0, 0.1f, 0.15f}, 1, true},
+        {"the held ball moved off the tee",
+         [](Rigidbody&, GameObject& h) { h.transform().SetPosition({3, 0.1f, 3}); }, false,
+         {3, 0.1f, 3}, 1, true},
+        {"the held ball let go",
+         [](Rigidbody&, GameObject& h) { h.GetComponent<Rigidbody>()->SetIsKinematic(false); },
+         false, tee, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTestScene s;
+        s.Box("Fairway", {0, -0.5f, 0}, {20, 1, 20}, 12);
+        s.Box("Tee", {0, 0.5f, 3}, {1, 1, 1}, 0, "Untagged", true);
+        GameObject* resting = s.Ball("Resting", {0, 0.1f, 0});
+        auto* rb = resting->GetComponent<Rigidbody>();
+        GameObject* held = s.Ball("Held", {0, 0.1f, 3});
+        auto* heldBody = held->GetComponent<Rigidbody>();
+        heldBody->SetIsKinematic(true);
+        auto* notes = held->AddComponent<ContactRecorder>();
+        s.Steps(5);
+        rb->Sleep();
+        s.Steps(200);  // four seconds of a quiet course
+        ASSERT_TRUE(rb->IsSleeping());
+        ASSERT_EQ(notes->Count("trigger-enter"), 1);
+        const Vector3 restingAt = resting->transform().position();
+
+        c.wake(*rb, *held);
+        s.Steps(1);
+        // A kinematic body's velocity is its last step's motion.
+        if (c.heldVelocityIsZero) {
+            s.Steps(1);
+            EXPECT_EQ(heldBody->velocity(), Vector3());
+        } else {
+            EXPECT_LT(heldBody->velocity().y, 0.f);
+        }
+        s.Steps(10);
+        EXPECT_EQ(resting->transform().position() != restingAt, c.restingMoves);
+        if (c.heldVelocityIsZero) {
+            EXPECT_EQ(held->transform().position(), c.heldAt);
+        }
+        EXPECT_EQ(notes->Count("trigger-exit"), c.triggerExits);
+    }
+}
