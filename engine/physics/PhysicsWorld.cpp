@@ -257,33 +257,36 @@ public:
 private:
     enum class StepKind { Full, AtRest, HeldStill };
 
-    static bool Dynamic(const btCollisionObject* o) {
-        const btRigidBody* body = btRigidBody::upcast(o);
-        return body && !body->isStaticOrKinematicObject();
-    }
-
     StepKind Kind() const {
         if (m_predictiveManifolds.size() != 0 || m_actions.size() != 0 ||
             m_constraints.size() != 0)
             return StepKind::Full;
-        bool held = false;
-        for (int i = 0; i < m_collisionObjects.size(); i++) {
-            const btCollisionObject* o = m_collisionObjects[i];
-            if (!o->isActive()) continue;
-            // Awake: only a kinematic body that nobody moved since the last step.
-            const btRigidBody* body = btRigidBody::upcast(o);
-            if (!body || !body->isKinematicObject() ||
-                !(body->getWorldTransform() == body->getInterpolationWorldTransform()))
+        // In most steps a ball is on its way.
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++)
+            if (m_nonStaticRigidBodies[i]->isActive() &&
+                !m_nonStaticRigidBodies[i]->isKinematicObject())
                 return StepKind::Full;
-            held = true;
-        }
+        bool held = false;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
             const btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isKinematicObject()) {
+                // Awake, and held where it was: nobody moved it since the last step.
+                if (body->isActive()) {
+                    if (!(body->getWorldTransform() == body->getInterpolationWorldTransform()))
+                        return StepKind::Full;
+                    held = true;
+                }
+            } else if (body->isActive() || !body->getLinearVelocity().isZero() ||
+                       !body->getAngularVelocity().isZero()) {
+                return StepKind::Full;
+            }
             if (!body->getTotalForce().isZero() || !body->getTotalTorque().isZero())
                 return StepKind::Full;
-            if (body->isKinematicObject()) continue;
-            if (!body->getLinearVelocity().isZero() || !body->getAngularVelocity().isZero())
-                return StepKind::Full;
+        }
+        // Nothing else awake (a static that code moved wakes for a step).
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            const btCollisionObject* o = m_collisionObjects[i];
+            if (o->isActive() && !o->isKinematicObject()) return StepKind::Full;
         }
         if (!held) return StepKind::AtRest;
         // A held body next to anything but a trigger may wake it or push on it.
@@ -294,8 +297,7 @@ private:
             const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
             if (!a->isActive() && !b->isActive()) continue;
             const btCollisionObject* other = a->isActive() ? b : a;
-            if (other->isActive() || !other->isStaticObject() || other->hasContactResponse() ||
-                Dynamic(other))
+            if (other->isActive() || !other->isStaticObject() || other->hasContactResponse())
                 return StepKind::Full;
         }
         return StepKind::HeldStill;
