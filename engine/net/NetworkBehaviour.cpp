@@ -136,6 +136,23 @@ bool SyncVarBase::RunsHandlerOnSet() const {
     return owner_ && owner_->RunsHandlersOnSet();
 }
 
+namespace {
+struct DirtyMarkCount {
+    uint64_t value = 0;
+};
+}  // namespace
+
+void NetworkBehaviour::SetDirtyBit(uint32_t bits) {
+    dirtyBits_ |= bits;
+    // A copy not yet on an object counts when it is attached (a change of the
+    // World's structure).
+    if (bits != 0 && attached()) ++world().Statics<DirtyMarkCount>().value;
+}
+
+uint64_t NetworkBehaviour::DirtyMarks(World& world) {
+    return world.Statics<DirtyMarkCount>().value;
+}
+
 void SyncVarBase::MarkDirty() const {
     if (owner_) owner_->SetDirtyBit(bit_);
 }

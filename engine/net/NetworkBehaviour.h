@@ -62,9 +62,12 @@ public:
     // first and apply them only when r.Ok(), so a damaged message changes nothing.
     virtual void OnDeserialize(NetworkReader& r, bool initialState);
 
-    void SetDirtyBit(uint32_t bits) { dirtyBits_ |= bits; }
+    void SetDirtyBit(uint32_t bits);
     void ClearAllDirtyBits() { dirtyBits_ = 0; }
     uint32_t syncVarDirtyBits() const { return dirtyBits_; }
+    // How many times a networked component of the World was marked dirty: while
+    // the count stands still, no component on an object became dirty.
+    static uint64_t DirtyMarks(World& world);
 
     // --- callbacks -------------------------------------------------------------
     virtual void OnStartServer() {}

@@ -219,6 +219,7 @@ void NetworkSession::StopServer() {
     connections_.clear();
     auto objects = std::move(objects_);
     objects_.clear();
+    ++objectsChanges_;
     for (auto& [netId, ref] : objects)
         if (auto* id = ref.Get()) id->ResetNetworkState();
     OnStopServer();
@@ -228,6 +229,7 @@ void NetworkSession::StopServer() {
 void NetworkSession::DestroyClientObjects() {
     auto objects = std::move(objects_);
     objects_.clear();
+    ++objectsChanges_;
     for (auto& [netId, ref] : objects) {
         auto* id = ref.Get();
         if (!id) continue;
@@ -248,6 +250,7 @@ void NetworkSession::OnDestroy() {
     for (auto& [netId, ref] : objects_)
         if (auto* id = ref.Get()) id->ResetNetworkState();
     objects_.clear();
+    ++objectsChanges_;
     localToClient_.clear();
     DeactivateIfIdle();
 }
@@ -381,6 +384,7 @@ bool NetworkSession::SpawnObject(GameObject* object, NetworkConnection* owner, b
     }
     uint32_t netId = id->netId_;
     objects_[netId] = Ref<NetworkIdentity>(id);
+    ++objectsChanges_;
 
     Ref<NetworkIdentity> ref(id);
     for (auto* b : id->Behaviours()) {
@@ -517,11 +521,15 @@ void NetworkSession::ForgetObject(NetworkIdentity& identity) {
     auto it = objects_.find(netId);
     if (it == objects_.end() || it->second.Get() != &identity) {
         // Already forgotten (or never ours); the ref may be empty mid-destruction.
-        if (it != objects_.end() && !it->second) objects_.erase(it);
+        if (it != objects_.end() && !it->second) {
+            objects_.erase(it);
+            ++objectsChanges_;
+        }
         identity.ResetNetworkState();
         return;
     }
     objects_.erase(it);
+    ++objectsChanges_;
     if (serverActive_ && identity.isServer_) {
         NetworkWriter w;
         size_t start = MessageEnvelope::Begin(w, MessageType::Destroy);
@@ -724,7 +732,18 @@ void NetworkSession::SendCall(NetworkBehaviour& from, uint32_t id, MessageKind k
 }
 
 void NetworkSession::SendDirtyState() {
-    if (!serverActive_) return;
+    if (!serverActive_) {
+        clean_.valid = false;
+        return;
+    }
+    // The last pass left every spawned object clean; nothing was marked dirty,
+    // spawned, attached or removed since.
+    World& here = world();
+    const CleanCounts now{true, NetworkBehaviour::DirtyMarks(here), here.structureChanges(),
+                          objectsChanges_};
+    if (clean_.valid && clean_.marks == now.marks && clean_.structure == now.structure &&
+        clean_.objects == now.objects)
+        return;
     // The lists keep their room from step to step (a call made while one runs
     // starts lists of its own).
     std::vector<NetworkConnection*> remote = std::move(remoteScratch_);
@@ -759,6 +778,9 @@ void NetworkSession::SendDirtyState() {
     }
     remoteScratch_ = std::move(remote);
     spawnedScratch_ = std::move(spawned);
+    // What was marked during the pass (by a serializer, or a nested pass) is
+    // after the counts taken at its start, so the next pass runs.
+    clean_ = now;
 }
 
 // ---- receiving ----------------------------------------------------------------------------
@@ -1139,6 +1161,7 @@ void NetworkSession::ClientSpawn(std::span<const uint8_t> payload, bool sceneObj
         id->hasAuthority_ = flags & kFlagAuthority;
         id->isLocalPlayer_ = flags & kFlagLocalPlayer;
         objects_[netId] = Ref<NetworkIdentity>(id);
+        ++objectsChanges_;
     } else if (!sceneObject) {
         id->transform().SetPositionAndRotation(position, rotation);
     }
@@ -1154,6 +1177,7 @@ void NetworkSession::ClientSpawn(std::span<const uint8_t> payload, bool sceneObj
         Warn("spawn of " + id->gameObject().name + " did not match the object: " + r.Error());
         if (fresh && ref) {
             objects_.erase(netId);
+            ++objectsChanges_;
             bool scene = id->isSceneObject();
             id->ResetNetworkState();
             if (scene)
@@ -1197,6 +1221,7 @@ void NetworkSession::ClientDestroy(std::span<const uint8_t> payload) {
         if (!ref) return;
     }
     objects_.erase(netId);
+    ++objectsChanges_;
     bool scene = id->isSceneObject();
     id->ResetNetworkState();
     if (scene)

@@ -214,6 +214,14 @@ private:
     // Room kept for SendDirtyState's lists of ready remote connections and spawned objects.
     std::vector<NetworkConnection*> remoteScratch_;
     std::vector<NetworkIdentity*> spawnedScratch_;
+    // Counts every change of objects_. SendDirtyState leaves every spawned
+    // object clean; until a component is marked dirty, an object spawned or
+    // the World's structure changes, the next one has nothing to do.
+    uint64_t objectsChanges_ = 0;
+    struct CleanCounts {
+        bool valid = false;
+        uint64_t marks = 0, structure = 0, objects = 0;
+    } clean_;
 };
 
 }  // namespace Engine::Net

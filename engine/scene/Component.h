@@ -29,6 +29,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
+    // On an object yet (a copy being made for Instantiate is not).
+    bool attached() const { return gameObject_ != nullptr; }
     Transform& transform() const;
     World& world() const;
     const std::string& name() const;

@@ -228,6 +228,35 @@ TEST_F(TwoWorlds, SynchronisedVariablesFlowFromTheHostOncePerStep) {
     ASSERT_TRUE(StepUntil([&] { return LocalPlayer(client)->playerId == 0; }));
 }
 
+// The host skips its state pass while nothing was marked; a change after a
+// quiet spell must still go out, on whichever object it is made.
+TEST_F(TwoWorlds, WhatIsSetAfterAQuietSpellStillReachesTheClient) {
+    struct Round {
+        const char* what;
+        bool onHostsOwnPlayer, onClientsPlayer;
+    };
+    const Round rounds[] = {
+        {"the client's player", false, true},
+        {"the host's own player", true, false},
+        {"both players in one step", true, true},
+    };
+    int value = 10;
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.what);
+        Step(30);
+        ++value;
+        if (r.onHostsOwnPlayer) LocalPlayer(host)->playerId = value;
+        if (r.onClientsPlayer) RemotePlayer(host)->playerId = value;
+        Step(3);
+        if (r.onHostsOwnPlayer) {
+            EXPECT_EQ(RemotePlayer(client)->playerId.Get(), value);
+        }
+        if (r.onClientsPlayer) {
+            EXPECT_EQ(LocalPlayer(client)->playerId.Get(), value);
+        }
+    }
+}
+
 TEST_F(TwoWorlds, CommandSetsHostStateThatReachesTheClient) {
     LocalPlayer(client)->CmdSetReady();
     ASSERT_TRUE(StepUntil([&] { return LocalPlayer(client)->isReady.Get(); }));
