@@ -258,8 +258,7 @@ private:
     enum class StepKind { Full, AtRest, HeldStill };
 
     StepKind Kind() const {
-        if (m_predictiveManifolds.size() != 0 || m_actions.size() != 0 ||
-            m_constraints.size() != 0)
+        if (m_predictiveManifolds.size() != 0 || m_actions.size() != 0 || m_constraints.size() != 0)
             return StepKind::Full;
         // In most steps a ball is on its way.
         for (int i = 0; i < m_nonStaticRigidBodies.size(); i++)
@@ -293,8 +292,10 @@ private:
         const btBroadphasePairArray& pairs =
             m_broadphasePairCache->getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); i++) {
-            const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-            const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            const auto* a =
+                static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            const auto* b =
+                static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
             if (!a->isActive() && !b->isActive()) continue;
             const btCollisionObject* other = a->isActive() ? b : a;
             if (other->isActive() || !other->isStaticObject() || other->hasContactResponse())

@@ -195,23 +195,35 @@ TEST(Rigidbody, ACourseAsleepWithAHeldBallWakesToEveryChange) {
     struct Case {
         const char* name;
         void (*wake)(Rigidbody& resting, GameObject& held);
-        bool restingMoves;         // the ball asleep on the fairway
-        Vector3 heldAt;            // where the held ball is after the wake
-        int triggerExits;          // heard by the held ball
-        bool heldVelocityIsZero;   // its velocity a step after the wake
+        bool restingMoves;        // the ball asleep on the fairway
+        Vector3 heldAt;           // where the held ball is after the wake
+        int triggerExits;         // heard by the held ball
+        bool heldVelocityIsZero;  // its velocity a step after the wake
     };
     const Vector3 tee{0, 0.1f, 3};
     const Case cases[] = {
         {"nothing", [](Rigidbody&, GameObject&) {}, false, tee, 0, true},
         {"a push on the resting ball",
-         [](Rigidbody& r, GameObject&) { r.AddForce({0, 0, 0.5f}, ForceMode::Impulse); }, true,
-         tee, 0, true},
+         [](Rigidbody& r, GameObject&) {
+             r.AddForce({0, 0, 0.5f}, ForceMode::Impulse);
+         },
+         true, tee, 0, true},
         {"the held ball set down on the resting one",
-         [](Rigidbody&, GameObject& h) { h.transform().SetPosition({0, 0.1f, 0.15f}); }, true,
-         {0, 0.1f, 0.15f}, 1, true},
+         [](Rigidbody&, GameObject& h) {
+             h.transform().SetPosition({0, 0.1f, 0.15f});
+         },
+         true,
+         {0, 0.1f, 0.15f},
+         1,
+         true},
         {"the held ball moved off the tee",
-         [](Rigidbody&, GameObject& h) { h.transform().SetPosition({3, 0.1f, 3}); }, false,
-         {3, 0.1f, 3}, 1, true},
+         [](Rigidbody&, GameObject& h) {
+             h.transform().SetPosition({3, 0.1f, 3});
+         },
+         false,
+         {3, 0.1f, 3},
+         1,
+         true},
         {"the held ball let go",
          [](Rigidbody&, GameObject& h) { h.GetComponent<Rigidbody>()->SetIsKinematic(false); },
          false, tee, 0, false},
