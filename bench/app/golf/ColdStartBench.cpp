@@ -113,9 +113,10 @@ Run Start(const std::vector<std::string>& extra, const fs::path& folder) {
 }
 
 // "ms" is the mean time to the picture, "fastest" and "slowest" its range,
-// "vsGoal" the mean over the 100 ms goal, "toExit" the mean time until the
-// process has ended, "cpu" its processor time to the end (on a machine busy
-// with other work the steadier figure).
+// "median" its middle (on a busy machine steadier than the mean), "vsGoal"
+// the mean over the 100 ms goal, "toExit" the mean time until the process
+// has ended, "cpu" its processor time to the end (on a machine busy with
+// other work the steadier figure).
 void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
     const fs::path folder =
         fs::temp_directory_path() / ("golf-cold-start-" + std::to_string(getpid()));
@@ -127,6 +128,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
         return;
     }
     double picture = 0, exit = 0, cpu = 0, fastest = 0, slowest = 0;
+    std::vector<double> times;
     int runs = 0;
     for (auto _ : state) {
         Run run = Start(extra, folder);
@@ -136,6 +138,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
         }
         state.SetIterationTime(run.toPicture / 1000.0);
         picture += run.toPicture;
+        times.push_back(run.toPicture);
         fastest = runs == 0 ? run.toPicture : std::min(fastest, run.toPicture);
         slowest = std::max(slowest, run.toPicture);
         exit += run.toExit;
@@ -146,6 +149,10 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
         state.counters["ms"] = picture / runs;
         state.counters["fastest"] = fastest;
         state.counters["slowest"] = slowest;
+        std::sort(times.begin(), times.end());
+        const size_t middle = times.size() / 2;
+        state.counters["median"] =
+            times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
         state.counters["vsGoal"] = picture / runs / kGoalMs;
         state.counters["toExit"] = exit / runs;
         state.counters["cpu"] = cpu / runs;
