@@ -131,12 +131,16 @@ PngFile::Image FrameBuffer::ReadAsIs(bool fromWindow) const {
     image.bottomUp = true;
     image.opaque = true;
     image.rgba.resize(static_cast<size_t>(width_) * 4 * height_);
+    ReadRows(0, height_, image.rgba.data(), fromWindow);
+    return image;
+}
+
+void FrameBuffer::ReadRows(int firstRow, int rows, uint8_t* rgba, bool fromWindow) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : picture());
     if (fromWindow) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(0, firstRow, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    return image;
 }
 
 PngFile::Image FrameBuffer::Read(bool fromWindow) const {

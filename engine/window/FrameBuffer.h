@@ -35,6 +35,9 @@ public:
     // The same as GL has it, for PngFile::Write (bottomUp and opaque set):
     // no pass over the pixels to turn or fill them.
     PngFile::Image ReadAsIs(bool fromWindow = false) const;
+    // GL's rows [firstRow, firstRow + rows), counted from the bottom, into
+    // `rgba` as GL has them (see ReadAsIs).
+    void ReadRows(int firstRow, int rows, uint8_t* rgba, bool fromWindow = false) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

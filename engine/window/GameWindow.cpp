@@ -493,18 +493,14 @@ void GameWindow::Run(int maxFrames) {
     }
 }
 
-std::optional<PngFile::Image> GameWindow::ReadPixels(bool asIs) {
+std::optional<PngFile::Image> GameWindow::ReadPixels() {
     if (!IsOpen()) return std::nullopt;
     if (!rendered_) Render();
     gl_->MakeCurrent();
     // A window's picture is read from the window's own back buffer, where the
     // frame is copied as it would be shown.
     if (window_) target_->BlitToWindow(width_, height_);
-    return asIs ? target_->ReadAsIs(window_ != nullptr) : target_->Read(window_ != nullptr);
-}
-
-std::optional<PngFile::Image> GameWindow::ReadPixels() {
-    return ReadPixels(false);
+    return target_->Read(window_ != nullptr);
 }
 
 namespace {
@@ -540,13 +536,22 @@ void GameWindow::EndWithTheProcess(int status) {
 }
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
-    // Written as read: the PNG writer turns the rows itself.
-    std::optional<PngFile::Image> image = ReadPixels(true);
-    if (!image) {
+    if (!IsOpen()) {
         if (error) *error = "cannot read the picture: no drawing context";
         return false;
     }
-    return PngFile::Write(file, *image, error);
+    if (!rendered_) Render();
+    gl_->MakeCurrent();
+    if (window_) target_->BlitToWindow(width_, height_);
+    // Read back a band at a time, each squeezed while the next is read; the
+    // PNG writer turns GL's rows itself.
+    return PngFile::WriteFetched(
+        file, width_, height_, true,
+        [&](int firstRow, int rows, uint8_t* rgba) {
+            target_->ReadRows(height_ - firstRow - rows, rows, rgba, window_ != nullptr);
+            return true;
+        },
+        error);
 }
 
 }  // namespace Engine

@@ -109,8 +109,6 @@ public:
     void EndWithTheProcess(int status);
 
 private:
-    // `asIs`: as FrameBuffer::ReadAsIs gives it.
-    std::optional<PngFile::Image> ReadPixels(bool asIs);
     // The GL side of the picture: context, frame buffer, drawers; `events`
     // says once SDL's events are started (see StartEvents).
     void OpenOffscreen(std::promise<bool> events);

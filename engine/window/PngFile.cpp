@@ -76,6 +76,9 @@ bool WriteChunk(FILE* out, const char (&type)[5], const uint8_t* data, size_t si
 struct Band {
     int firstRow = 0, rows = 0;
     bool last = false;
+    // Its rows as stored: top to bottom, or bottom to top when bottomUp.
+    const uint8_t* pixels = nullptr;
+    std::unique_ptr<uint8_t[]> fetched;  // the storage of rows handed over a band at a time
     std::unique_ptr<uint8_t[]> packed;
     size_t packedSize = 0;
     uLong adler = 1;
@@ -88,67 +91,95 @@ uint32_t ByteDifferences(uint32_t a, uint32_t b) {
     return ((a | 0x80808080u) - (b & 0x7F7F7F7Fu)) ^ ((a ^ ~b) & 0x80808080u);
 }
 
-void Squeeze(const PngFile::Image& image, int channels, Band& band) {
-    const size_t width = static_cast<size_t>(image.width);
-    const size_t line = 1 + width * channels;
-    // Left unset until written: these buffers are megabytes at screen size.
-    band.rawSize = line * band.rows;
-    auto raw = std::make_unique_for_overwrite<uint8_t[]>(band.rawSize);
-    for (int r = 0; r < band.rows; ++r) {
-        const int row = band.firstRow + r;
-        const uint8_t* from =
-            image.rgba.data() + (image.bottomUp ? image.height - 1 - row : row) * width * 4;
-        uint8_t* to = raw.get() + r * line;
-        *to++ = 1;  // SUB
-        // A pixel at a time, its bytes minus the pixel's to the left; RGB
-        // keeps the first three (the fourth is overwritten by the next).
-        uint32_t left = 0;
-        for (size_t x = 0; x + 1 < width; ++x, from += 4, to += channels) {
-            uint32_t pixel;
-            std::memcpy(&pixel, from, 4);
-            const uint32_t d = ByteDifferences(pixel, left);
-            std::memcpy(to, &d, 4);
-            left = pixel;
-        }
+// One row filtered: its filter byte, then each pixel's bytes minus the
+// pixel's to the left; RGB keeps the first three (the fourth is overwritten
+// by the next).
+void FilterRow(const uint8_t* from, size_t width, int channels, uint8_t* to) {
+    *to++ = 1;  // SUB
+    uint32_t left = 0;
+    for (size_t x = 0; x + 1 < width; ++x, from += 4, to += channels) {
         uint32_t pixel;
         std::memcpy(&pixel, from, 4);
         const uint32_t d = ByteDifferences(pixel, left);
-        std::memcpy(to, &d, channels);
+        std::memcpy(to, &d, 4);
+        left = pixel;
     }
-    band.adler = adler32_z(1, raw.get(), band.rawSize);
+    uint32_t pixel;
+    std::memcpy(&pixel, from, 4);
+    const uint32_t d = ByteDifferences(pixel, left);
+    std::memcpy(to, &d, channels);
+}
+
+void Squeeze(size_t width, int channels, bool bottomUp, Band& band) {
+    const size_t line = 1 + width * channels;
+    band.rawSize = line * band.rows;
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    // Left unset until written: it is megabytes at screen size, of which the
+    // squeezed rows touch a little.
     const size_t room = deflateBound(&z, band.rawSize) + 16;
     band.packed = std::make_unique_for_overwrite<uint8_t[]>(room);
-    z.next_in = raw.get();
-    z.avail_in = static_cast<uInt>(band.rawSize);
     z.next_out = band.packed.get();
     z.avail_out = static_cast<uInt>(room);
-    int done = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
-    band.ok =
-        (band.last ? done == Z_STREAM_END : done == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
+    // Filtered a few rows at a time into one small buffer that stays in the
+    // cache, rather than megabytes of fresh memory.
+    const int chunkRows = static_cast<int>(std::max<size_t>(1, (64 << 10) / line));
+    auto raw = std::make_unique_for_overwrite<uint8_t[]>(line * std::min(chunkRows, band.rows));
+    int done = Z_OK;
+    for (int r = 0; r < band.rows && done == Z_OK;) {
+        const int n = std::min(chunkRows, band.rows - r);
+        for (int i = 0; i < n; ++i, ++r) {
+            const int stored = bottomUp ? band.rows - 1 - r : r;
+            FilterRow(band.pixels + stored * width * 4, width, channels, raw.get() + i * line);
+        }
+        const bool end = r == band.rows;
+        band.adler = adler32_z(band.adler, raw.get(), line * n);
+        z.next_in = raw.get();
+        z.avail_in = static_cast<uInt>(line * n);
+        done = deflate(&z, !end ? Z_NO_FLUSH : band.last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (!end && z.avail_in != 0) done = Z_BUF_ERROR;
+        if (end) band.ok = (band.last ? done == Z_STREAM_END : done == Z_OK) && z.avail_in == 0 &&
+                           z.avail_out > 0;
+    }
     band.packedSize = z.total_out;
     deflateEnd(&z);
 }
 
 // The zlib stream of the filtered rows: bands squeezed on threads of their
-// own (a screenshot is written before the first frame counts as shown).
-bool Compress(const PngFile::Image& image, int channels, std::vector<uint8_t>& stream) {
+// own (a screenshot is written before the first frame counts as shown), each
+// started as soon as `fetch` (when given) has handed its rows over, so the
+// next band is fetched while the ones before are squeezed.
+bool Compress(int width, int height, int channels, bool bottomUp, const uint8_t* pixels,
+              const PngFile::FetchRows* fetch, std::vector<uint8_t>& stream) {
     constexpr int kBandRows = 64;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int count = std::clamp((image.height + kBandRows - 1) / kBandRows, 1, std::min(cores, 8));
+    const int count = std::clamp((height + kBandRows - 1) / kBandRows, 1, std::min(cores, 8));
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<Band> bands(count);
-    for (int i = 0; i < count; ++i) {
-        bands[i].firstRow = static_cast<int>(static_cast<int64_t>(image.height) * i / count);
-        bands[i].rows = static_cast<int>(static_cast<int64_t>(image.height) * (i + 1) / count) -
-                        bands[i].firstRow;
-        bands[i].last = i == count - 1;
-    }
     std::vector<std::thread> helpers;
-    for (int i = 1; i < count; ++i)
-        helpers.emplace_back([&, i] { Squeeze(image, channels, bands[i]); });
-    Squeeze(image, channels, bands[0]);
+    bool fetched = true;
+    for (int i = 0; i < count && fetched; ++i) {
+        Band& band = bands[i];
+        band.firstRow = static_cast<int>(static_cast<int64_t>(height) * i / count);
+        band.rows = static_cast<int>(static_cast<int64_t>(height) * (i + 1) / count) - band.firstRow;
+        band.last = i == count - 1;
+        if (fetch) {
+            band.fetched = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * band.rows);
+            band.pixels = band.fetched.get();
+            fetched = (*fetch)(band.firstRow, band.rows, band.fetched.get());
+            if (!fetched) break;
+        } else {
+            // Stored bottom to top, the band's rows start at its lowest.
+            const int lowest = bottomUp ? height - band.firstRow - band.rows : band.firstRow;
+            band.pixels = pixels + lowest * rowBytes;
+        }
+        if (band.last)
+            Squeeze(width, channels, bottomUp, band);
+        else
+            helpers.emplace_back([&, i] { Squeeze(width, channels, bottomUp, bands[i]); });
+    }
     for (auto& t : helpers) t.join();
+    if (!fetched) return false;
     stream = {0x78, 0x01};  // deflate, 32 KB window, fastest
     uLong adler = 1;
     for (const Band& band : bands) {
@@ -162,18 +193,19 @@ bool Compress(const PngFile::Image& image, int channels, std::vector<uint8_t>& s
 
 // An opaque picture (every screenshot) goes out as RGB: a quarter less to
 // squeeze. Level 1 with the SUB filter is several times faster than the
-// defaults and a little larger on flat colours.
-bool WriteImage(FILE* out, const PngFile::Image& image, bool opaque, std::string& error) {
-    const int channels = opaque ? 3 : 4;
+// defaults and a little larger on flat colours. `compress` makes the stream.
+template <typename Compressor>
+bool WriteImage(FILE* out, int width, int height, bool opaque, const Compressor& compress,
+                std::string& error) {
     std::vector<uint8_t> stream;
-    if (!Compress(image, channels, stream)) {
-        error = "compression failed";
+    if (!compress(opaque ? 3 : 4, stream)) {
+        if (error.empty()) error = "compression failed";
         return false;
     }
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
-    PutBig32(header, static_cast<uint32_t>(image.width));
-    PutBig32(header, static_cast<uint32_t>(image.height));
+    PutBig32(header, static_cast<uint32_t>(width));
+    PutBig32(header, static_cast<uint32_t>(height));
     // 8 bits a channel, RGB or RGBA, deflate, adaptive filters, no interlace.
     header.insert(header.end(), {8, static_cast<uint8_t>(opaque ? 2 : 6), 0, 0, 0});
     bool ok = std::fwrite(kSignature, 1, sizeof kSignature, out) == sizeof kSignature &&
@@ -182,6 +214,36 @@ bool WriteImage(FILE* out, const PngFile::Image& image, bool opaque, std::string
               WriteChunk(out, "IEND", nullptr, 0);
     if (!ok) error = "write failed";
     return ok;
+}
+
+// Writes through a temporary file renamed into place.
+template <typename Compressor>
+bool WriteFile(const std::filesystem::path& file, int width, int height, bool opaque,
+               const Compressor& compress, std::string* error) {
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    FilePtr out(std::fopen(temp.string().c_str(), "wb"));
+    if (!out) {
+        SetError(error, "cannot open '" + temp.string() + "' for writing");
+        return false;
+    }
+    std::string pngError;
+    bool ok = WriteImage(out.get(), width, height, opaque, compress, pngError);
+    bool closed = std::fclose(out.release()) == 0;
+    std::error_code ec;
+    if (!ok || !closed) {
+        std::filesystem::remove(temp, ec);
+        SetError(error,
+                 "cannot write '" + file.string() + "': " + (ok ? "close failed" : pngError));
+        return false;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        SetError(error, About("cannot move the picture to ", file, ""));
+        return false;
+    }
+    return true;
 }
 
 bool ReadImage(png_structp png, png_infop info, FILE* in, PngFile::Image& image) {
@@ -226,30 +288,27 @@ bool PngFile::Write(const std::filesystem::path& file, const Image& image, std::
         SetError(error, "picture has no pixels or the wrong number of them");
         return false;
     }
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    FilePtr out(std::fopen(temp.string().c_str(), "wb"));
-    if (!out) {
-        SetError(error, "cannot open '" + temp.string() + "' for writing");
+    return WriteFile(
+        file, image.width, image.height, image.opaque || IsOpaque(image),
+        [&](int channels, std::vector<uint8_t>& stream) {
+            return Compress(image.width, image.height, channels, image.bottomUp,
+                            image.rgba.data(), nullptr, stream);
+        },
+        error);
+}
+
+bool PngFile::WriteFetched(const std::filesystem::path& file, int width, int height,
+                           bool bottomUp, const FetchRows& fetch, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        SetError(error, "picture has no pixels");
         return false;
     }
-    std::string pngError;
-    bool ok = WriteImage(out.get(), image, image.opaque || IsOpaque(image), pngError);
-    bool closed = std::fclose(out.release()) == 0;
-    std::error_code ec;
-    if (!ok || !closed) {
-        std::filesystem::remove(temp, ec);
-        SetError(error,
-                 "cannot write '" + file.string() + "': " + (ok ? "close failed" : pngError));
-        return false;
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        SetError(error, About("cannot move the picture to ", file, ""));
-        return false;
-    }
-    return true;
+    return WriteFile(
+        file, width, height, true,
+        [&](int channels, std::vector<uint8_t>& stream) {
+            return Compress(width, height, channels, bottomUp, nullptr, &fetch, stream);
+        },
+        error);
 }
 
 std::optional<PngFile::Image> PngFile::Read(const std::filesystem::path& file, std::string* error) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ public:
     // Writes through a temporary file renamed into place; false (and why) on failure.
     static bool Write(const std::filesystem::path& file, const Image& image,
                       std::string* error = nullptr);
+    // Rows handed over a band at a time: `fetch(firstRow, rows, rgba)` puts rows
+    // [firstRow, firstRow + rows) of the picture, counted from the top, into
+    // `rgba`, 4 bytes a pixel, the band's rows bottom to top when `bottomUp`
+    // (as GL reads them back); false gives up. Each band is squeezed on a
+    // thread of its own while the next is fetched. The picture is opaque
+    // (written as RGB); the alpha fetched means nothing.
+    using FetchRows = std::function<bool(int firstRow, int rows, uint8_t* rgba)>;
+    static bool WriteFetched(const std::filesystem::path& file, int width, int height,
+                             bool bottomUp, const FetchRows& fetch, std::string* error = nullptr);
     static std::optional<Image> Read(const std::filesystem::path& file,
                                      std::string* error = nullptr);
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -82,6 +83,65 @@ TEST_F(PngFiles, WritesAPictureAsReadBackUprightAndOpaque) {
                           (std::array<int, 4>{was[0], was[1], was[2], 255}))
                     << "at " << x << "," << y;
             }
+    }
+}
+
+// Rows handed over a band at a time (as read back from GL in pieces): every
+// row is asked for once, top to bottom, and lands where it belongs, in
+// pictures with fewer rows than bands, one row, odd widths.
+TEST_F(PngFiles, WritesRowsFetchedABandAtATime) {
+    const struct { int width, height; } sizes[] = {{1, 1}, {5, 1}, {3, 2}, {7, 5}, {131, 517}};
+    for (auto [width, height] : sizes)
+        for (bool bottomUp : {false, true}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
+                         (bottomUp ? " bottom up" : " top down"));
+            // The picture as a viewer sees it, top to bottom.
+            std::vector<uint8_t> picture;
+            uint32_t noise = 777;
+            for (int i = 0; i < width * height * 4; ++i) {
+                noise = noise * 1103515245u + 12345u;
+                picture.push_back(static_cast<uint8_t>(noise >> 16));
+            }
+            const size_t rowBytes = static_cast<size_t>(width) * 4;
+            int nextRow = 0;
+            auto fetch = [&](int firstRow, int rows, uint8_t* rgba) {
+                EXPECT_EQ(firstRow, nextRow);
+                EXPECT_GT(rows, 0);
+                EXPECT_LE(firstRow + rows, height);
+                nextRow = firstRow + rows;
+                for (int r = 0; r < rows; ++r)
+                    std::memcpy(rgba + (bottomUp ? rows - 1 - r : r) * rowBytes,
+                                &picture[(firstRow + r) * rowBytes], rowBytes);
+                return true;
+            };
+            std::string error;
+            ASSERT_TRUE(PngFile::WriteFetched(dir / "a.png", width, height, bottomUp, fetch, &error))
+                << error;
+            EXPECT_EQ(nextRow, height);
+            EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));
+            auto back = PngFile::Read(dir / "a.png", &error);
+            ASSERT_TRUE(back) << error;
+            ASSERT_EQ(back->width, width);
+            ASSERT_EQ(back->height, height);
+            for (size_t i = 0; i < picture.size(); ++i)
+                ASSERT_EQ(back->rgba[i], i % 4 == 3 ? 255 : picture[i]) << "at byte " << i;
+        }
+}
+
+// A band that cannot be had leaves no file behind, nor a half-written one.
+TEST_F(PngFiles, GivesUpWhenARowCannotBeFetched) {
+    for (int failing : {0, 1, 7}) {
+        SCOPED_TRACE("fails on call " + std::to_string(failing));
+        int calls = 0;
+        auto fetch = [&](int, int rows, uint8_t* rgba) {
+            std::memset(rgba, 90, static_cast<size_t>(rows) * 40 * 4);
+            return calls++ != failing;
+        };
+        std::string error;
+        EXPECT_FALSE(PngFile::WriteFetched(dir / "a.png", 40, 1000, true, fetch, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));
     }
 }
 

@@ -1,0 +1,99 @@
+// The end of a screenshot: the practice range's frame at the 1080x1920
+// reference, drawn and waited for untimed, then read back and written as a
+// PNG (SaveScreenshot); and the PNG written alone from the picture already
+// read. "KB" is the file's size.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/golf/CourseView.h"
+#include "app/golf/GolfSceneStyle.h"
+#include "engine/scene/World.h"
+#include "engine/window/GameWindow.h"
+#include "engine/window/PngFile.h"
+
+using namespace Engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Shot() {
+    return fs::temp_directory_path() / ("golf-screenshot-bench-" + std::to_string(getpid()) + ".png");
+}
+
+// The practice range offscreen at the reference size, its first frame drawn.
+struct PracticeFrame {
+    World world;
+    GameWindow window;
+    bool ok = false;
+    PracticeFrame()
+        : window(world, GolfSceneStyle::Make(),
+                 GameWindow::Options{.width = 1080,
+                                     .height = 1920,
+                                     .offscreen = true,
+                                     .spriteAtlas = GOLF_SPRITE_ATLAS}) {
+        world.log.echoToStderr = false;
+        const char* root = std::getenv("GOLF_SOURCE_DIR");
+        std::string error;
+        ok = window.IsOpen() &&
+             CourseView::Build(world, fs::path(root ? root : GOLF_SOURCE_ROOT) / "content",
+                               "PracticeRange", error);
+        world.RunFrames(2);
+        window.Render();
+        window.Finish();
+    }
+};
+
+void BM_SaveScreenshot(benchmark::State& state) {
+    PracticeFrame frame;
+    if (!frame.ok) {
+        state.SkipWithError("course did not load");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame.window.Render();
+        frame.window.Finish();
+        state.ResumeTiming();
+        std::string error;
+        if (!frame.window.SaveScreenshot(Shot(), &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["KB"] = static_cast<double>(fs::file_size(Shot(), ec)) / 1024;
+    fs::remove(Shot(), ec);
+}
+BENCHMARK(BM_SaveScreenshot)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_WriteScreenshotPng(benchmark::State& state) {
+    PngFile::Image image;
+    {
+        PracticeFrame frame;
+        if (!frame.ok) {
+            state.SkipWithError("course did not load");
+            return;
+        }
+        image = *frame.window.ReadPixels();
+        image.opaque = true;
+    }
+    for (auto _ : state) {
+        std::string error;
+        if (!PngFile::Write(Shot(), image, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["KB"] = static_cast<double>(fs::file_size(Shot(), ec)) / 1024;
+    fs::remove(Shot(), ec);
+}
+BENCHMARK(BM_WriteScreenshotPng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
