@@ -345,7 +345,7 @@ size_t DrawListRenderer::runtimePictureCount() const {
 void DrawListRenderer::Warm(const std::function<bool()>& enough) {
     if (enough()) return;
     // Stand-ins of one texel with the glyph atlases' and the sprite atlas's
-    // formats and sampling.
+    // formats and sampling (the driver prepares its code for each).
     unsigned glyphs = 0, sprites = 0;
     glGenTextures(1, &glyphs);
     glGenTextures(1, &sprites);
@@ -356,32 +356,44 @@ void DrawListRenderer::Warm(const std::function<bool()>& enough) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const GLint coverage[] = {GL_RED, GL_RED, GL_RED, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, sprites);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (unsigned t : {glyphs, sprites}) {
         glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    // As Draw draws.
+    // As Draw draws: shapes by their own program, glyphs and sprites by the
+    // textured one.
     glViewport(0, 0, 1, 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(screenUniform_, 1, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const Vertex corners[3] = {{0, 0, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0},
                                {0, 2, 0, 0, 0, 0, 0, 0}};
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
-    for (unsigned t : {white_, glyphs, sprites}) {
+    const bool shapes = shapeProgram_ != 0;
+    const struct {
+        unsigned program;
+        int screen;
+        unsigned texture;
+    } draws[] = {{shapes ? shapeProgram_ : program_, shapes ? shapeScreenUniform_ : screenUniform_,
+                  white_},
+                 {program_, screenUniform_, glyphs},
+                 {program_, screenUniform_, sprites}};
+    for (const auto& d : draws) {
         if (enough()) break;
-        glBindTexture(GL_TEXTURE_2D, t);
+        glUseProgram(d.program);
+        glUniform2f(d.screen, 1, 1);
+        glBindTexture(GL_TEXTURE_2D, d.texture);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindVertexArray(0);
