@@ -131,15 +131,16 @@ PngFile::Image FrameBuffer::ReadAsIs(bool fromWindow) const {
     image.bottomUp = true;
     image.opaque = true;
     image.rgba.resize(static_cast<size_t>(width_) * 4 * height_);
-    ReadRows(0, height_, image.rgba.data(), fromWindow);
+    ReadRows(0, height_, image.rgba.data(), false, fromWindow);
     return image;
 }
 
-void FrameBuffer::ReadRows(int firstRow, int rows, uint8_t* rgba, bool fromWindow) const {
+void FrameBuffer::ReadRows(int firstRow, int rows, uint8_t* pixels, bool bgra,
+                           bool fromWindow) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : picture());
     if (fromWindow) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, firstRow, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glReadPixels(0, firstRow, width_, rows, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 

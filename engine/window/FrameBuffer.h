@@ -36,8 +36,11 @@ public:
     // no pass over the pixels to turn or fill them.
     PngFile::Image ReadAsIs(bool fromWindow = false) const;
     // GL's rows [firstRow, firstRow + rows), counted from the bottom, into
-    // `rgba` as GL has them (see ReadAsIs).
-    void ReadRows(int firstRow, int rows, uint8_t* rgba, bool fromWindow = false) const;
+    // `pixels` as GL has them (see ReadAsIs), each pixel's bytes blue, green,
+    // red, alpha with `bgra` (the order the picture is stored in: read
+    // without a conversion).
+    void ReadRows(int firstRow, int rows, uint8_t* pixels, bool bgra,
+                  bool fromWindow = false) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -543,12 +543,13 @@ bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string* 
     if (!rendered_) Render();
     gl_->MakeCurrent();
     if (window_) target_->BlitToWindow(width_, height_);
-    // Read back a band at a time, each squeezed while the next is read; the
-    // PNG writer turns GL's rows itself.
+    // Read back a band at a time, each squeezed while the next is read, in the
+    // byte order the picture is stored in; the PNG writer turns GL's rows and
+    // orders the bytes itself.
     return PngFile::WriteFetched(
-        file, width_, height_, true,
-        [&](int firstRow, int rows, uint8_t* rgba) {
-            target_->ReadRows(height_ - firstRow - rows, rows, rgba, window_ != nullptr);
+        file, width_, height_, {.bottomUp = true, .bgra = true},
+        [&](int firstRow, int rows, uint8_t* pixels) {
+            target_->ReadRows(height_ - firstRow - rows, rows, pixels, true, window_ != nullptr);
             return true;
         },
         error);

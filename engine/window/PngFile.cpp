@@ -91,26 +91,35 @@ uint32_t ByteDifferences(uint32_t a, uint32_t b) {
     return ((a | 0x80808080u) - (b & 0x7F7F7F7Fu)) ^ ((a ^ ~b) & 0x80808080u);
 }
 
+// A pixel's blue and red swapped.
+uint32_t SwapRedAndBlue(uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
 // One row filtered: its filter byte, then each pixel's bytes minus the
 // pixel's to the left; RGB keeps the first three (the fourth is overwritten
-// by the next).
+// by the next). `Bgra`: the row's pixels are blue, green, red, alpha.
+template <bool Bgra>
 void FilterRow(const uint8_t* from, size_t width, int channels, uint8_t* to) {
     *to++ = 1;  // SUB
     uint32_t left = 0;
-    for (size_t x = 0; x + 1 < width; ++x, from += 4, to += channels) {
+    auto next = [&] {
         uint32_t pixel;
         std::memcpy(&pixel, from, 4);
+        from += 4;
+        return Bgra ? SwapRedAndBlue(pixel) : pixel;
+    };
+    for (size_t x = 0; x + 1 < width; ++x, to += channels) {
+        const uint32_t pixel = next();
         const uint32_t d = ByteDifferences(pixel, left);
         std::memcpy(to, &d, 4);
         left = pixel;
     }
-    uint32_t pixel;
-    std::memcpy(&pixel, from, 4);
-    const uint32_t d = ByteDifferences(pixel, left);
+    const uint32_t d = ByteDifferences(next(), left);
     std::memcpy(to, &d, channels);
 }
 
-void Squeeze(size_t width, int channels, bool bottomUp, Band& band) {
+void Squeeze(size_t width, int channels, bool bottomUp, bool bgra, Band& band) {
     const size_t line = 1 + width * channels;
     band.rawSize = line * band.rows;
     z_stream z{};
@@ -130,7 +139,11 @@ void Squeeze(size_t width, int channels, bool bottomUp, Band& band) {
         const int n = std::min(chunkRows, band.rows - r);
         for (int i = 0; i < n; ++i, ++r) {
             const int stored = bottomUp ? band.rows - 1 - r : r;
-            FilterRow(band.pixels + stored * width * 4, width, channels, raw.get() + i * line);
+            const uint8_t* row = band.pixels + stored * width * 4;
+            if (bgra)
+                FilterRow<true>(row, width, channels, raw.get() + i * line);
+            else
+                FilterRow<false>(row, width, channels, raw.get() + i * line);
         }
         const bool end = r == band.rows;
         band.adler = adler32_z(band.adler, raw.get(), line * n);
@@ -149,8 +162,9 @@ void Squeeze(size_t width, int channels, bool bottomUp, Band& band) {
 // own (a screenshot is written before the first frame counts as shown), each
 // started as soon as `fetch` (when given) has handed its rows over, so the
 // next band is fetched while the ones before are squeezed.
-bool Compress(int width, int height, int channels, bool bottomUp, const uint8_t* pixels,
+bool Compress(int width, int height, int channels, PngFile::Layout layout, const uint8_t* pixels,
               const PngFile::FetchRows* fetch, std::vector<uint8_t>& stream) {
+    const bool bottomUp = layout.bottomUp;
     constexpr int kBandRows = 64;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int count = std::clamp((height + kBandRows - 1) / kBandRows, 1, std::min(cores, 8));
@@ -174,9 +188,10 @@ bool Compress(int width, int height, int channels, bool bottomUp, const uint8_t*
             band.pixels = pixels + lowest * rowBytes;
         }
         if (band.last)
-            Squeeze(width, channels, bottomUp, band);
+            Squeeze(width, channels, bottomUp, layout.bgra, band);
         else
-            helpers.emplace_back([&, i] { Squeeze(width, channels, bottomUp, bands[i]); });
+            helpers.emplace_back(
+                [&, i] { Squeeze(width, channels, bottomUp, layout.bgra, bands[i]); });
     }
     for (auto& t : helpers) t.join();
     if (!fetched) return false;
@@ -291,14 +306,14 @@ bool PngFile::Write(const std::filesystem::path& file, const Image& image, std::
     return WriteFile(
         file, image.width, image.height, image.opaque || IsOpaque(image),
         [&](int channels, std::vector<uint8_t>& stream) {
-            return Compress(image.width, image.height, channels, image.bottomUp,
+            return Compress(image.width, image.height, channels, {.bottomUp = image.bottomUp},
                             image.rgba.data(), nullptr, stream);
         },
         error);
 }
 
 bool PngFile::WriteFetched(const std::filesystem::path& file, int width, int height,
-                           bool bottomUp, const FetchRows& fetch, std::string* error) {
+                           Layout layout, const FetchRows& fetch, std::string* error) {
     if (width <= 0 || height <= 0) {
         SetError(error, "picture has no pixels");
         return false;
@@ -306,7 +321,7 @@ bool PngFile::WriteFetched(const std::filesystem::path& file, int width, int hei
     return WriteFile(
         file, width, height, true,
         [&](int channels, std::vector<uint8_t>& stream) {
-            return Compress(width, height, channels, bottomUp, nullptr, &fetch, stream);
+            return Compress(width, height, channels, layout, nullptr, &fetch, stream);
         },
         error);
 }

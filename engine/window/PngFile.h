@@ -27,15 +27,22 @@ public:
     // Writes through a temporary file renamed into place; false (and why) on failure.
     static bool Write(const std::filesystem::path& file, const Image& image,
                       std::string* error = nullptr);
-    // Rows handed over a band at a time: `fetch(firstRow, rows, rgba)` puts rows
-    // [firstRow, firstRow + rows) of the picture, counted from the top, into
-    // `rgba`, 4 bytes a pixel, the band's rows bottom to top when `bottomUp`
-    // (as GL reads them back); false gives up. Each band is squeezed on a
-    // thread of its own while the next is fetched. The picture is opaque
-    // (written as RGB); the alpha fetched means nothing.
-    using FetchRows = std::function<bool(int firstRow, int rows, uint8_t* rgba)>;
+    // How fetched rows are laid out: bottom to top (as GL reads them back),
+    // and blue, green, red, alpha (as a picture in that byte order reads
+    // back fastest).
+    struct Layout {
+        bool bottomUp = false;
+        bool bgra = false;
+    };
+    // Rows handed over a band at a time: `fetch(firstRow, rows, pixels)` puts
+    // rows [firstRow, firstRow + rows) of the picture, counted from the top,
+    // into `pixels`, 4 bytes a pixel, as `layout` says (the band's rows bottom
+    // to top when bottomUp); false gives up. Each band is squeezed on a thread
+    // of its own while the next is fetched. The picture is opaque (written as
+    // RGB); the alpha fetched means nothing.
+    using FetchRows = std::function<bool(int firstRow, int rows, uint8_t* pixels)>;
     static bool WriteFetched(const std::filesystem::path& file, int width, int height,
-                             bool bottomUp, const FetchRows& fetch, std::string* error = nullptr);
+                             Layout layout, const FetchRows& fetch, std::string* error = nullptr);
     static std::optional<Image> Read(const std::filesystem::path& file,
                                      std::string* error = nullptr);
 };

@@ -49,19 +49,16 @@ struct PracticeFrame {
     }
 };
 
-void BM_SaveScreenshot(benchmark::State& state) {
-    PracticeFrame frame;
-    if (!frame.ok) {
-        state.SkipWithError("course did not load");
-        return;
-    }
+// Times `write(file, error)`, each after `before()` untimed, and says the
+// file's size.
+template <typename Before, typename Write>
+void TimeWrites(benchmark::State& state, const Before& before, const Write& write) {
     for (auto _ : state) {
         state.PauseTiming();
-        frame.window.Render();
-        frame.window.Finish();
+        before();
         state.ResumeTiming();
         std::string error;
-        if (!frame.window.SaveScreenshot(Shot(), &error)) {
+        if (!write(Shot(), error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -69,6 +66,23 @@ void BM_SaveScreenshot(benchmark::State& state) {
     std::error_code ec;
     state.counters["KB"] = static_cast<double>(fs::file_size(Shot(), ec)) / 1024;
     fs::remove(Shot(), ec);
+}
+
+void BM_SaveScreenshot(benchmark::State& state) {
+    PracticeFrame frame;
+    if (!frame.ok) {
+        state.SkipWithError("course did not load");
+        return;
+    }
+    TimeWrites(
+        state,
+        [&] {
+            frame.window.Render();
+            frame.window.Finish();
+        },
+        [&](const fs::path& file, std::string& error) {
+            return frame.window.SaveScreenshot(file, &error);
+        });
 }
 BENCHMARK(BM_SaveScreenshot)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -83,16 +97,11 @@ void BM_WriteScreenshotPng(benchmark::State& state) {
         image = *frame.window.ReadPixels();
         image.opaque = true;
     }
-    for (auto _ : state) {
-        std::string error;
-        if (!PngFile::Write(Shot(), image, &error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    }
-    std::error_code ec;
-    state.counters["KB"] = static_cast<double>(fs::file_size(Shot(), ec)) / 1024;
-    fs::remove(Shot(), ec);
+    TimeWrites(
+        state, [] {},
+        [&](const fs::path& file, std::string& error) {
+            return PngFile::Write(file, image, &error);
+        });
 }
 BENCHMARK(BM_WriteScreenshotPng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

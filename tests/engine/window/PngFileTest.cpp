@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 
@@ -87,14 +88,18 @@ TEST_F(PngFiles, WritesAPictureAsReadBackUprightAndOpaque) {
 }
 
 // Rows handed over a band at a time (as read back from GL in pieces): every
-// row is asked for once, top to bottom, and lands where it belongs, in
-// pictures with fewer rows than bands, one row, odd widths.
+// row is asked for once, top to bottom, and lands where it belongs with its
+// colours in place, in pictures with fewer rows than bands, one row, odd
+// widths, in each layout.
 TEST_F(PngFiles, WritesRowsFetchedABandAtATime) {
     const struct { int width, height; } sizes[] = {{1, 1}, {5, 1}, {3, 2}, {7, 5}, {131, 517}};
     for (auto [width, height] : sizes)
-        for (bool bottomUp : {false, true}) {
+        for (PngFile::Layout layout : {PngFile::Layout{}, PngFile::Layout{.bottomUp = true},
+                                       PngFile::Layout{.bgra = true},
+                                       PngFile::Layout{.bottomUp = true, .bgra = true}}) {
+            const bool bottomUp = layout.bottomUp;
             SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
-                         (bottomUp ? " bottom up" : " top down"));
+                         (bottomUp ? " bottom up" : " top down") + (layout.bgra ? " BGRA" : ""));
             // The picture as a viewer sees it, top to bottom.
             std::vector<uint8_t> picture;
             uint32_t noise = 777;
@@ -109,13 +114,16 @@ TEST_F(PngFiles, WritesRowsFetchedABandAtATime) {
                 EXPECT_GT(rows, 0);
                 EXPECT_LE(firstRow + rows, height);
                 nextRow = firstRow + rows;
-                for (int r = 0; r < rows; ++r)
-                    std::memcpy(rgba + (bottomUp ? rows - 1 - r : r) * rowBytes,
-                                &picture[(firstRow + r) * rowBytes], rowBytes);
+                for (int r = 0; r < rows; ++r) {
+                    uint8_t* to = rgba + (bottomUp ? rows - 1 - r : r) * rowBytes;
+                    std::memcpy(to, &picture[(firstRow + r) * rowBytes], rowBytes);
+                    if (layout.bgra)
+                        for (int x = 0; x < width; ++x) std::swap(to[x * 4], to[x * 4 + 2]);
+                }
                 return true;
             };
             std::string error;
-            ASSERT_TRUE(PngFile::WriteFetched(dir / "a.png", width, height, bottomUp, fetch, &error))
+            ASSERT_TRUE(PngFile::WriteFetched(dir / "a.png", width, height, layout, fetch, &error))
                 << error;
             EXPECT_EQ(nextRow, height);
             EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));
@@ -138,7 +146,8 @@ TEST_F(PngFiles, GivesUpWhenARowCannotBeFetched) {
             return calls++ != failing;
         };
         std::string error;
-        EXPECT_FALSE(PngFile::WriteFetched(dir / "a.png", 40, 1000, true, fetch, &error));
+        EXPECT_FALSE(PngFile::WriteFetched(dir / "a.png", 40, 1000, {.bottomUp = true}, fetch,
+                                           &error));
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
         EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));
