@@ -170,11 +170,27 @@ TEST(LeaderboardScreenshot, TheGradeBoardAndAProfileAsDrawn) {
         LeaderBoardCellViewBar* cell = cellOf(rank);
         return cell ? cell->Picture("Portrait") : nullptr;
     };
+    auto inView = [&](const Engine::Image& i) {
+        const Engine::Rect view =
+            list->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        const Engine::Rect r = i.rectTransform()->ScreenRect();
+        return r.y >= view.y && r.y + r.height <= view.y + view.height && r.y >= 0;
+    };
+    // The picture is taken once every row in view shows its download: each one the
+    // checks below look at, not only the first to come.
     ASSERT_TRUE(framesUntil([&] {
         if (list->Rows().empty()) return false;
         Engine::World::Scope scope(world);
         list->scroller->JumpToDataIndex(6);
-        return portrait(kGone) && portrait(8) && portrait(8)->sprite.starts_with("http");
+        if (!portrait(kGone) || !inView(*portrait(kGone))) return false;
+        int downloaded = 0;
+        for (int rank = 1; rank <= 60; ++rank) {
+            Engine::Image* shown = portrait(rank);
+            if (!shown || rank == kGone || !inView(*shown)) continue;
+            if (!shown->sprite.starts_with("http")) return false;
+            ++downloaded;
+        }
+        return downloaded >= 4;
     })) << "the rows and their pictures did not come";
     for (int i = 0; i < 5; ++i) window.Frame(1.f / 60);
     const auto board = Picture("leaderboard-grade.png");
@@ -183,11 +199,6 @@ TEST(LeaderboardScreenshot, TheGradeBoardAndAProfileAsDrawn) {
     ASSERT_TRUE(image) << error;
     EXPECT_GE(Colours(*image), 12u) << "the picture should not be blank";
     // Each shown row with a downloaded picture draws that picture's pixels in its place.
-    const Engine::Rect view = list->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
-    auto inView = [&](const Engine::Image& i) {
-        const Engine::Rect r = i.rectTransform()->ScreenRect();
-        return r.y >= view.y && r.y + r.height <= view.y + view.height && r.y >= 0;
-    };
     int drawnRows = 0;
     for (int rank = 1; rank <= 60; ++rank) {
         Engine::Image* shown = portrait(rank);
