@@ -1,5 +1,8 @@
 #include "app/golf/RelayMatchGame.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/golf/MainMenu.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -12,6 +15,10 @@
 #include "game/account/PlayerData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
+#include "game/core/GolfBallTemplate.h"
+#include "game/core/GolfTeeManager.h"
+#include "game/core/FieldDefine.h"
+#include "game/core/ShootingInfoSnapshot.h"
 #include "game/core/BallAbility.h"
 #include "game/core/EFieldType.h"
 #include "game/core/Golfer.h"
@@ -205,7 +212,8 @@ void RelayMatchGame::PlayOut() {
     if (++readyFrames_ < 60) return;
     shotRound_ = gm->RoundCount();
     NetworkManager* net = NetworkManager::Instance();
-    const float drive = ChooseDrive(*g->Ball, gm->WindVector(), net && net->IsServer());
+    Rest rest;
+    const float drive = ChooseDrive(*g->Ball, gm->WindVector(), net && net->IsServer(), rest);
     g->Ball->scriptedShot = g->Ball->ComputeShot(gm->WindVector(), {0, 0, drive}, 0);
     if (InputControl* input = g->InputEvent()) input->pullingPower = {0, 0, drive};
     const bool inTime = gm->Timer() > 0;
@@ -213,31 +221,145 @@ void RelayMatchGame::PlayOut() {
     Say("round " + std::to_string(shotRound_) + ": golfer " + std::to_string(g->ID()) +
         " drives at " + std::to_string(drive) + " into the wind (" +
         std::to_string(gm->WindVector().x) + ", " + std::to_string(gm->WindVector().z) +
-        ") with " + std::to_string(gm->Timer()) +
-        " s left" + (inTime ? "" : ", too late: the shot is refused"));
+        ") with " + std::to_string(gm->Timer()) + " s left, to carry " +
+        std::to_string(static_cast<int>(rest.carry)) + " and rest " +
+        std::to_string(static_cast<int>(rest.distance)) + " out " +
+        (rest.onField ? "on the field" : "off it") + " at (" + std::to_string(rest.at.x) +
+        ", " + std::to_string(rest.at.z) + ")" + (inTime ? "" : ", too late: the shot is refused"));
 }
 
-float RelayMatchGame::ChooseDrive(GolfBall& ball, Engine::Vector3 wind, bool host) const {
-    // Straight down the tee's line, as a player would: at a pull whose landing, give or
-    // take the roll and the wind, stays on the field (a map may have water across the
-    // line at some reaches). The host takes the longest such pull and the other device
-    // the shortest, so that a game has a winner.
+namespace {
+
+// What the ray from `from` along `dir` meets first within `length`, past the balls
+// lying on the course (they are knocked aside, not landed on).
+bool FirstHit(Engine::Vector3 from, Engine::Vector3 dir, float length, Engine::RaycastHit& hit) {
+    for (int tries = 0; tries < 8 && length > 0; ++tries) {
+        if (!Engine::Physics::Raycast(from, dir, hit, length) || !hit.collider) return false;
+        if (!hit.collider->CompareTag("Ball")) return true;
+        const float past = hit.distance + 2 * GolfBallTemplate::Radius;
+        from = from + dir * past;
+        length -= past;
+    }
+    return false;
+}
+
+}  // namespace
+
+RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
+                                                  const ShootingInfoSnapshot& shot) {
+    // The ball's own steps, as GolfBall and the physics world take them: drag, the
+    // wind's push along the flight, the curve, the body's damping, gravity; then on
+    // the ground the surface's friction every step until it is slow enough to stop.
+    // The ground's own contact friction is left out, so the roll is if anything long.
+    Rest rest;
     BallAbility* ability = ball.Ability();
-    const Engine::Vector3 from = ball.transform().position();
+    if (!ability) return rest;
+    BallAbility surfaces(*ability);  // its friction look-up keeps the surface's backspin
+    const float dt = world_.time.fixedDeltaTime;
+    const Engine::Vector3 g = Engine::Physics::gravity();
+    const float damping = std::max(0.f, 1.f - GolfBallTemplate::BodyDrag * dt);
+    Engine::Vector3 p = ball.transform().position();
+    Engine::Vector3 v{shot.velocityX, shot.velocityY, shot.velocityZ};
+    const Engine::Vector3 dir = v.z > v.x ? Engine::Vector3{1, 0, 0}
+                                : v.x < 0 ? Engine::Vector3{0, 0, 1}
+                                          : Engine::Vector3{0, 0, -1};
+    const float sideways = shot.forceX, headOrTail = shot.forceZ, curve = shot.forceY;
+    auto frictionStep = [&](int layer) {
+        const float factor = surfaces.GetPrictionFactor(layer);
+        return std::max(0.f, 1.f - 0.3f * factor * (1.f + surfaces.backspinValue * 0.01f));
+    };
+    std::vector<const Engine::Collider*> passed;
+    bool landed = false;
+    int landLayer = 0;
+    constexpr int kSteps = 60 * 50;  // a minute of the ball's time
+    for (int step = 0; step < kSteps; ++step) {
+        if (!landed) {
+            const float speed = v.Magnitude();
+            Engine::Vector3 force;
+            if (speed > 0) {
+                const Engine::Vector3 n = v / speed;
+                force = n * -(speed * speed * GolfBall::airResitValue);
+                if (sideways != 0 || headOrTail != 0)
+                    force = force + (dir.z != 0 ? Engine::Vector3{n.x + headOrTail, n.y,
+                                                                  n.z - sideways}
+                                                : Engine::Vector3{n.x + sideways, n.y,
+                                                                  n.z + headOrTail});
+            }
+            if (curve != 0) v = v + dir * curve;
+            v = v * damping + (g + force / GolfBallTemplate::BodyMass) * dt;
+        } else {
+            v = v * (damping * frictionStep(landLayer));
+            v.y = 0;
+        }
+        Engine::Vector3 move = v * dt;
+        // What the ball meets on its way this step: a trigger it flies or rolls into
+        // (water, out of bounds, or a surface that slows it), or the ground.
+        const float length = move.Magnitude();
+        if (length > 0) {
+            const Engine::Vector3 along = move / length;
+            Engine::Vector3 from = p;
+            float left = length + GolfBallTemplate::Radius;
+            Engine::RaycastHit hit;
+            while (left > 0 && FirstHit(from, along, left, hit)) {
+                if (!hit.collider->isTrigger()) {
+                    if (!landed) {
+                        landed = true;
+                        landLayer = hit.layer;
+                        rest.carry = GolfTeeManager::Instance()->GetDistance(hit.point);
+                        move = hit.point + hit.normal * GolfBallTemplate::Radius - p;
+                    }
+                    break;
+                }
+                if (hit.collider->CompareTag("OBArea") || hit.layer == FieldDefine::WATER) {
+                    rest.at = hit.point;
+                    rest.distance = GolfTeeManager::Instance()->GetDistance(hit.point);
+                    return rest;
+                }
+                if (std::find(passed.begin(), passed.end(), hit.collider) == passed.end()) {
+                    passed.push_back(hit.collider);
+                    v = v * frictionStep(hit.layer);
+                }
+                from = from + along * (hit.distance + 0.01f);
+                left -= hit.distance + 0.01f;
+            }
+        }
+        p = p + move;
+        if (landed) {
+            // The surface under the rolling ball sets its friction.
+            Engine::RaycastHit under;
+            if (FirstHit(p + Engine::Vector3::up() * 5.f, Engine::Vector3::down(), 10.f, under)) {
+                if (under.collider->CompareTag("OBArea") || under.layer == FieldDefine::WATER)
+                    break;
+                if (!under.collider->isTrigger()) landLayer = under.layer;
+            }
+            if (move.Magnitude() < 0.03f || v.SqrMagnitude() < 0.02f) {
+                rest.onField = Mode::IsFieldIn(static_cast<EFieldType>(landLayer));
+                break;
+            }
+        }
+    }
+    rest.at = p;
+    rest.distance = GolfTeeManager::Instance()->GetDistance(p);
+    return rest;
+}
+
+float RelayMatchGame::ChooseDrive(GolfBall& ball, Engine::Vector3 wind, bool host,
+                                  Rest& rest) {
+    // Straight down the tee's line, as a player would: at a pull whose ball, with this
+    // wind's carry and the roll after it, comes to rest on the field with room either
+    // way (a map may have water across the line at some reaches). The host takes the
+    // longest such pull and the other device the shortest, so that a game has a winner.
     const Engine::Vector3 forward = ball.transform().forward();
-    auto lands = [&](float pull) {
-        const Engine::Vector3 power{0, 0, pull};
-        const float reach = ability ? ability->GetShootingDistance(
-                                          power, ball.ComputeShot(wind, power, 0).isPerfect)
-                                    : 0.f;
-        if (reach <= 0) return false;
+    auto restsOnField = [&](float pull) {
+        rest = WhereItRests(ball, ball.ComputeShot(wind, {0, 0, pull}, 0));
+        if (!rest.onField) return false;
         for (float along = -kLandingSpread; along <= kLandingSpread; along += 5.f) {
-            Engine::Vector3 above = from + forward * (reach + along);
+            Engine::Vector3 above = rest.at + forward * along;
             above.y += 200.f;
             Engine::RaycastHit hit;
             // Water and the out-of-bounds areas are triggers over the ground: the first
             // thing under the point is what the ball would meet.
-            if (!Engine::Physics::Raycast(above, Engine::Vector3::down(), hit) || !hit.collider ||
+            if (!FirstHit(above, Engine::Vector3::down(), Engine::Physics::Infinity, hit) ||
                 hit.collider->CompareTag("OBArea") ||
                 !Mode::IsFieldIn(static_cast<EFieldType>(hit.layer)))
                 return false;
@@ -247,10 +369,12 @@ float RelayMatchGame::ChooseDrive(GolfBall& ball, Engine::Vector3 wind, bool hos
     for (int step = 0; step <= kPullSteps; ++step) {
         const float pull = host ? kLongestPull - step * (kLongestPull - kShortestPull) / kPullSteps
                                 : kShortestPull + step * (kLongestPull - kShortestPull) / kPullSteps;
-        if (lands(pull)) return pull;
+        if (restsOnField(pull)) return pull;
     }
     // No pull stays on the field: the middle one.
-    return host ? 0.75f : 0.7f;
+    const float pull = host ? 0.75f : 0.7f;
+    rest = WhereItRests(ball, ball.ComputeShot(wind, {0, 0, pull}, 0));
+    return pull;
 }
 
 void RelayMatchGame::ReportTurns(GameManager& gm) {

@@ -18,6 +18,7 @@ namespace Vantor {
 class NetworkManager;
 class GameManager;
 class GolfBall;
+struct ShootingInfoSnapshot;
 }
 class SearchReport;
 class BackendConnection;
@@ -71,13 +72,22 @@ private:
     RelayMatchGame(Engine::World& world, Options options);
     void Say(const std::string& line);
     void PlayOut();
-    // The pull of this device's next shot: one that lands on the field.
-    float ChooseDrive(Vantor::GolfBall& ball, Engine::Vector3 wind, bool host) const;
+    // Where a shot's ball comes to rest, and how far from the tee it first touched down
+    // and rests (the game's own measure).
+    struct Rest {
+        Engine::Vector3 at;
+        float carry = 0, distance = 0;
+        bool onField = false;
+    };
+    Rest WhereItRests(Vantor::GolfBall& ball, const Vantor::ShootingInfoSnapshot& shot);
+    // The pull of this device's next shot: one whose ball comes to rest on the field;
+    // `rest` says where.
+    float ChooseDrive(Vantor::GolfBall& ball, Engine::Vector3 wind, bool host, Rest& rest);
     // The longest pull is the longest the script ever drove: longer flights make a slow
     // peer's turn result come later, and a game waits for it only so long.
     static constexpr float kShortestPull = 0.4f, kLongestPull = 0.81f;
     static constexpr int kPullSteps = 41;
-    // How far short or long of its aim a scripted shot may come to rest.
+    // How far short or long of where it should rest a scripted shot may stop.
     static constexpr float kLandingSpread = 20.f;
     // Says each turn's end and each turn that ran out of time, as this device saw them.
     void ReportTurns(Vantor::GameManager& gm);

@@ -189,16 +189,19 @@ std::string Turns(const std::string& who, const std::string& output) {
     return out;
 }
 
-// Both games saw the same distances for the same golfers, and one of them won (the host
-// drives longer): the two results.
+// Both games saw the same distances for the same golfers, and the host won: its script
+// drives as long as stays on the field, the other device's as short: the two results.
 void ExpectOneWinner(const std::string& a, const std::string& b, std::string& aliceResult,
                      std::string& bobResult) {
     const std::string aliceTotals = GameOver(a, aliceResult), bobTotals = GameOver(b, bobResult);
     ASSERT_FALSE(aliceTotals.empty()) << a;
     EXPECT_EQ(aliceTotals, bobTotals) << Turns("Alice", a) << Turns("Bob", b);
-    ASSERT_TRUE((aliceResult == "win" && bobResult == "loss") ||
-                (aliceResult == "loss" && bobResult == "win"))
-        << aliceResult << " / " << bobResult << "\n"
+    const bool aliceHosts = a.find(" as host") != std::string::npos;
+    const std::pair<std::string, std::string> hostWins =
+        aliceHosts ? std::pair<std::string, std::string>{"win", "loss"}
+                   : std::pair<std::string, std::string>{"loss", "win"};
+    ASSERT_EQ(std::make_pair(aliceResult, bobResult), hostWins)
+        << "Alice " << (aliceHosts ? "hosts" : "joined") << "\n"
         << Turns("Alice", a) << Turns("Bob", b);
 }
 
