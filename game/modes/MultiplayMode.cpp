@@ -67,7 +67,7 @@ void MultiplayMode::Reset() {
     Mode::Reset();
     changeTurnInfoCount = 2;
     hostOpenedRound = -1;
-    nextTurnDue = false;
+    openedRound = -1;
 }
 
 void MultiplayMode::OnStartGame(std::function<void()> onStart) {
@@ -119,10 +119,17 @@ void MultiplayMode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldTy
         }
         float wait = waitNextTurnTime;
         Engine::Ref<MultiplayMode> self(this);
-        StartCoroutine([](Engine::Ref<MultiplayMode> mode, float seconds) -> Engine::Routine {
+        const int round = gameManager ? gameManager->RoundCount() : 0;
+        // The host opened the next turn before this device saw this one end.
+        if (WaitsForHostTurn() && hostOpenedRound == round) {
+            OnHostOpenedTurn(round);
+            return;
+        }
+        StartCoroutine([](Engine::Ref<MultiplayMode> mode, float seconds,
+                          int ended) -> Engine::Routine {
             co_await Engine::WaitForSeconds{seconds};
-            if (MultiplayMode* m = mode.Get()) m->OnNextTurnDue();
-        }(self, wait));
+            if (MultiplayMode* m = mode.Get()) m->OnNextTurnDue(ended);
+        }(self, wait, round));
     } else {
         GameEnd();
     }
@@ -151,21 +158,24 @@ bool MultiplayMode::WaitsForHostTurn() const {
     return gameManager && gameManager->isClient() && !gameManager->isServer();
 }
 
-void MultiplayMode::OnNextTurnDue() {
+void MultiplayMode::OnNextTurnDue(int round) {
     if (!gameManager) return;
-    if (WaitsForHostTurn() && hostOpenedRound < gameManager->RoundCount()) {
-        nextTurnDue = true;
-        return;
-    }
+    // The wait of a turn this device has already opened (on the host's word) or left.
+    if (round != gameManager->RoundCount() || openedRound == round) return;
+    if (WaitsForHostTurn() && hostOpenedRound < round) return;
+    openedRound = round;
     SetupNextTurnToInvoke();
     if (gameManager->isServer() && gameManager->GameState() != EGameState::End)
-        gameManager->RpcOpenNextTurn(gameManager->RoundCount());
+        gameManager->RpcOpenNextTurn(round);
 }
 
 void MultiplayMode::OnHostOpenedTurn(int round) {
     hostOpenedRound = round;
-    if (!nextTurnDue || !gameManager || round < gameManager->RoundCount()) return;
-    nextTurnDue = false;
+    if (!gameManager || round != gameManager->RoundCount() || openedRound == round) return;
+    // The host's golfer may drive the moment the host opens: a device whose own wait
+    // runs behind (a stall, a slow frame rate) follows at once, so the drive it is
+    // told of next counts for the golfer who made it.
+    openedRound = round;
     SetupNextTurnToInvoke();
 }
 

@@ -74,20 +74,19 @@ private:
     void ShowDisconnectMessage();
     void SendRewardRequest(bool win);
     void NextTurnSteps();
-    // This device's wait after a shot is over: the host opens the turn and
-    // tells the other device, which opens it once both the wait and the
-    // host's word are in, so it never takes a shot the host would refuse.
-    void OnNextTurnDue();
+    // This device's wait after the shots `round` counts is over: the host opens the
+    // turn and tells the other device, which opens it on the host's word and never
+    // before, so it never takes a shot the host would refuse.
+    void OnNextTurnDue(int round);
     bool WaitsForHostTurn() const;
 
     Engine::RoutineHandle getRewardWait{};
     int rewardRequests = 0;
     // The game's reward reply has been taken: the answer to a resend changes nothing.
     bool rewardTaken = false;
-    // The shots ended when the host last opened a turn, and whether this
-    // device's own wait is over and waits for that word.
+    // The shots ended when the host last opened a turn, and when this device did.
     int hostOpenedRound = -1;
-    bool nextTurnDue = false;
+    int openedRound = -1;
 
 public:
     static constexpr auto kSceneFields =

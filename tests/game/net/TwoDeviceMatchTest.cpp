@@ -28,16 +28,18 @@ std::ostream& operator<<(std::ostream& o, const TurnView& v) {
 // The two devices of a 1-vs-1 game, each noting what it shows at every turn.
 struct TwoDevices : ::testing::Test, DevicePair {
     std::vector<TurnView> hostTurns, clientTurns;
-    // The host steps once every this many client steps: a host under load.
-    int hostStride = 1;
+    // The host steps once every this many steps, the client once every clientStride:
+    // a device under load.
+    int hostStride = 1, clientStride = 1;
     int steps = 0;
 
     void SetUp() override { ASSERT_TRUE(Join()); }
 
     // Steps both devices, recording each device's view when its turn changes.
     void Step() override {
-        if (steps++ % hostStride == 0) host.Step();
-        client.Step();
+        if (steps % hostStride == 0) host.Step();
+        if (steps % clientStride == 0) client.Step();
+        ++steps;
         Observe(host, hostTurns);
         Observe(client, clientTurns);
     }
@@ -140,6 +142,50 @@ TEST_F(TwoDevices, AHostSlowerThanTheClientStillOpensEveryTurnFirst) {
         EXPECT_FALSE(d->Manager()->IsDropGame);
         for (int id = 0; id < 2; ++id)
             EXPECT_EQ(d->Manager()->GetGolferByID(id)->TurnInfo().IsFields.size(), 2u);
+    }
+}
+
+// The client's clock runs behind the host's: the host opens its golfer's turn, drives
+// and measures the ball while the client still waits out the last turn's end. The
+// client follows the host into that turn, so each drive counts for its own golfer on
+// both devices and the game ends the same on both.
+TEST_F(TwoDevices, AClientSlowerThanTheHostCountsEachDriveForItsOwnGolfer) {
+    ASSERT_TRUE(BothReady());
+    clientStride = 3;
+    for (int shot = 0; shot < 4; ++shot) {
+        SCOPED_TRACE(shot);
+        const int golfer = shot % 2 == 0 ? 1 : 0;  // the client's golfer opens
+        Device& shooter = golfer == 1 ? client : host;
+        ASSERT_TRUE(StepUntil([&] {
+            World::Scope s(shooter.world);
+            return shooter.State() == EGameState::Ready &&
+                   shooter.Manager()->CurrentGolfer()->ID() == golfer;
+        }));
+        ASSERT_TRUE(Shoot(shooter, MatchFixture::Record(60.f)));
+        ASSERT_TRUE(StepUntil([&] {
+            World::Scope s(host.world);
+            return host.State() == EGameState::Shooting &&
+                   host.Manager()->CurrentGolfer()->ID() == golfer;
+        }));
+        World::Scope s(host.world);
+        const int round = host.Manager()->RoundCount();
+        host.Manager()->CurrentBall()->DoStop({0, 0, 100.f + 20 * shot}, EFieldType::Fairway);
+        ASSERT_TRUE(StepUntil([&] { return host.Manager()->RoundCount() == round + 1; }));
+    }
+    ASSERT_TRUE(StepUntil(
+        [&] { return host.State() == EGameState::End && client.State() == EGameState::End; }));
+    for (int id = 0; id < 2; ++id) {
+        SCOPED_TRACE(id);
+        World::Scope s(host.world);
+        const ::TurnInfo& h = host.Manager()->GetGolferByID(id)->TurnInfo();
+        const ::TurnInfo& c = client.Manager()->GetGolferByID(id)->TurnInfo();
+        EXPECT_EQ(h.IsFields.size(), 2u);
+        EXPECT_EQ(c.IsFields.size(), 2u);
+        EXPECT_EQ(h.TotalDistance(), c.TotalDistance());
+    }
+    for (Device* d : {&host, &client}) {
+        World::Scope s(d->world);
+        EXPECT_FALSE(d->Manager()->IsDropGame);
     }
 }
 
