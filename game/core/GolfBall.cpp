@@ -338,6 +338,7 @@ void GolfBall::AddingFriction() {
 // --- contacts ------------------------------------------------------------------
 
 void GolfBall::OnCollisionEnter(const Engine::Collision& c) {
+    if (c.tag != "Ball") ++groundTouches;
     ShotFlow& flow = ShotFlow::Of(world());
     flow.ShootShow();
     if (isStop && c.tag == "Ball") {
@@ -364,7 +365,14 @@ void GolfBall::OnCollisionEnter(const Engine::Collision& c) {
     flow.Haptic(false);
 }
 
-void GolfBall::OnCollisionExit(const Engine::Collision&) {
+void GolfBall::OnCollisionExit(const Engine::Collision& c) {
+    if (c.tag != "Ball") {
+        if (groundTouches > 0) --groundTouches;
+    } else if (groundTouches > 0) {
+        // Parting from another ball while still on the ground: it rolls on there, where
+        // the wind does not push it.
+        return;
+    }
     SetState(EBallState::Flying);
 }
 

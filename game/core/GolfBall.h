@@ -157,6 +157,8 @@ private:
     float elapedTime = 0;
     Engine::Ref<Engine::GameObject> fxObject;
     bool isStop = false;
+    // The colliders other than balls the ball touches now.
+    int groundTouches = 0;
     bool moveTestArmed = false;
     bool isWater = false;
     Engine::Vector3 ballNormal;

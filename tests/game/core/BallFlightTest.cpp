@@ -175,6 +175,43 @@ TEST_F(Flat, AKnockedRestingBallSlidesWithoutChangingItsResult) {
     EXPECT_NEAR(Vector3::Distance(first->Position(), slid), 0.f, 0.05f);
 }
 
+// A drive that runs into a ball lying on the fairway rolls on the ground after the
+// touch, not in the air: the wind stops pushing it and the fairway slows it, so it comes
+// to rest and ends its turn as it would have without the other ball.
+TEST_F(Flat, ADriveThatRunsIntoARestingBallStillComesToRest) {
+    struct Case {
+        const char* name;
+        float sideways, headOrTail;
+    };
+    const Case cases[] = {
+        {"no wind", 0, 0}, {"a tail wind", 0, 0.5f}, {"a strong tail wind", 0, 1.f},
+        {"a head wind", 0, -0.5f}, {"a side wind", 0.3f, 0},
+    };
+    for (const Case& c : cases) {
+        for (float speed : {32.f, 33.f, 34.f}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(speed));
+            GolfBall* lying = device.SpawnBall({0, 0.1f, 25});
+            lying->ShootingFromClient(Launch({0, 0, 0}));
+            ASSERT_EQ(StepsUntilStop(lying), 1);
+            GolfBall* drive = device.SpawnBall({0, 0.2f, 0});
+            ShootingInfoSnapshot shot = Launch({0, 4, speed});
+            shot.forceX = c.sideways;
+            shot.forceZ = c.headOrTail;
+            drive->ShootingFromClient(shot);
+            // A game waits 20 s for a shot's end; this one lands in about one.
+            const int steps = StepsUntilStop(drive, 1000);
+            EXPECT_GT(steps, 0);
+            EXPECT_LT(steps, 500);
+            EXPECT_FALSE(drive->IsFieldOut());
+            EXPECT_EQ(drive->FieldType(), EFieldType::Fairway);
+            EXPECT_LT(drive->Position().z, 100.f);
+            device.world.Destroy(&drive->gameObject());
+            device.world.Destroy(&lying->gameObject());
+            device.world.Step(kStep);
+        }
+    }
+}
+
 TEST_F(Flat, TurnEndGoesToTheHostOrWaitsForTheOpponentsPresence) {
     struct Case {
         const char* name;
