@@ -156,13 +156,18 @@ bool RelayMatchGame::Frame() {
     return inCourse_;
 }
 
+bool RelayMatchGame::Finished() const {
+    return finishedAt_ >= 0 && world_.time.time - finishedAt_ > kEndWait && coinsSaid_;
+}
+
 void RelayMatchGame::PlayOut() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (finishedFrames_ >= 0) {
+    if (finishedAt_ >= 0) {
         // The result's fee and reward settle on the back-end meanwhile: then what it
         // keeps, beside what this device shows.
-        if (++finishedFrames_ == 180) {
+        if (!coinsAsked_ && world_.time.time - finishedAt_ >= kCoinsWait) {
+            coinsAsked_ = true;
             Engine::Ref<SearchReport> alive = reporter_;
             account_->client->GetUserVirtualCurrency(
                 [this, alive](const std::map<std::string, int>& currency) {
@@ -182,7 +187,7 @@ void RelayMatchGame::PlayOut() {
         return;
     }
     if (gm->GameState() == EGameState::End) {
-        finishedFrames_ = 0;
+        finishedAt_ = world_.time.time;
         Golfer* own = gm->GetOwnerGolfer();
         Golfer* other = gm->GetOtherGolfer();
         const int mine = own ? own->TurnInfo().TotalDistance() : 0;
@@ -205,11 +210,12 @@ void RelayMatchGame::PlayOut() {
     Golfer* g = gm->CurrentGolfer();
     if (gm->GameState() != EGameState::Ready || !g || !g->hasAuthority() || !g->Ball ||
         shotRound_ == gm->RoundCount()) {
-        readyFrames_ = 0;
+        readySince_ = -1;
         return;
     }
     // As a player would, a second after the turn opens: the other device has opened it too.
-    if (++readyFrames_ < 60) return;
+    if (readySince_ < 0) readySince_ = world_.time.time;
+    if (world_.time.time - readySince_ < kAimTime) return;
     shotRound_ = gm->RoundCount();
     NetworkManager* net = NetworkManager::Instance();
     Rest rest;

@@ -66,7 +66,7 @@ public:
     // With playOut: the game has ended and its result was said a while ago, so the
     // other device has had the last shot too, and the coins the back-end keeps
     // afterwards were said.
-    bool Finished() const { return finishedFrames_ > 120 && coinsSaid_; }
+    bool Finished() const;
 
 private:
     RelayMatchGame(Engine::World& world, Options options);
@@ -105,8 +105,13 @@ private:
     int shotRound_ = -1;
     int reportedRound_ = 0;
     int timesUpRound_ = -1;
-    int readyFrames_ = 0;
-    int finishedFrames_ = -1;
+    // The game time the turn opened and the game ended (-1: not yet).
+    double readySince_ = -1;
+    double finishedAt_ = -1;
+    bool coinsAsked_ = false;
+    // Seconds of game time: the aim before a shot, the end's last shot and the coins'
+    // settling.
+    static constexpr double kAimTime = 1, kEndWait = 2, kCoinsWait = 3;
     int coinsBefore_ = 0;
     bool coinsSaid_ = false;
     // Frames until the next friend-match tap; whether the invitation went out or was taken.

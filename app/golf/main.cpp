@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/golf/CourseView.h"
+#include "app/golf/FramePace.h"
 #include "app/golf/GolfSceneStyle.h"
 #include "app/golf/MainMenu.h"
 #include "app/golf/RelayMatchGame.h"
@@ -365,16 +366,14 @@ int main(int argc, char** argv) {
     } else if (window.offscreen()) {
         // Asked for offscreen: run the frames asked for (or five seconds) and stop.
         int n = frames > 0 ? frames : 300;
-        // The other device of a match runs on the wall clock: so does this one.
-        auto next = std::chrono::steady_clock::now();
+        // The other device of a match runs on the wall clock: so does this one, a slow
+        // frame stepping the time it took, as on a phone.
+        FramePace pace(std::chrono::steady_clock::now());
         for (int i = 0; i < n && !world.quitRequested(); ++i) {
-            window.Frame(1.f / 60.f);
+            window.Frame(match ? pace.Step(std::chrono::steady_clock::now()) : 1.f / 60.f);
             if (exitInCourse && match && match->InCourse()) break;
             if (matchOptions.playOut && match && match->Finished()) break;
-            if (match) {
-                next += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(next);
-            }
+            if (match) std::this_thread::sleep_until(pace.NextFrame());
         }
         if (exitInCourse && match && !match->InCourse()) {
             std::fprintf(stderr, "golf: not in the course after %d frames\n", n);
