@@ -425,9 +425,11 @@ void GolfBall::DoStop() {
             GolfBall* ball = self.Get();
             if (!ball) return;
             ShotFlow& f = ShotFlow::Of(ball->world());
+            // A host at the result has measured this ball and ended the game first:
+            // its turn end is on the way, as when it plays.
             if (state == "Pause")
                 f.SetupNextTurnToClient(position, field);
-            else if (state != "PlayGame")
+            else if (state != "PlayGame" && state != "GameResult")
                 f.OnDropOtherPlayer();
         });
         return;

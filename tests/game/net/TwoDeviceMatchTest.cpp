@@ -459,6 +459,10 @@ TEST_P(ClientBallStop, FollowsTheHostsPresenceAndNeverGuessesOne) {
 INSTANTIATE_TEST_SUITE_P(Presence, ClientBallStop,
                          ::testing::Values(PresenceCase{"HostPlaying", "PlayGame", false, false},
                                            PresenceCase{"HostPaused", "Pause", false, true},
+                                           // The host's copy stopped first and ended the
+                                           // game: its turn end is on the way.
+                                           PresenceCase{"HostAtTheResult", "GameResult", false,
+                                                        false},
                                            PresenceCase{"HostQuit", "Quit", true, false},
                                            PresenceCase{"NoAccount", std::nullopt, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
