@@ -38,8 +38,22 @@ constexpr size_t kMaxUnsent = 1 << 20;
 // service's side for the next group, before they sleep.
 constexpr auto kLookAgain = std::chrono::microseconds(150);
 
+// What a connection's answers may grow by in one round of the loop before
+// the other peers' turn: one that asks for picture after picture holds up no one.
+constexpr size_t kRoundBytes = 64 * 1024;
+
+// Out of file handles the loop stops taking new connections this long:
+// they wait in the kernel's queue meanwhile, and are taken once handles free.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
+// Pictures kept once made: a picture takes milliseconds to draw.
+constexpr size_t kKeptPictures = 256;
+
 constexpr const char* kInternalError =
     R"({"ErrorCode":1500,"Error":"InternalError","Message":"internal error"})";
+// The service's own answer to a body past its limit.
+constexpr const char* kTooLarge =
+    R"({"ErrorCode":1413,"Error":"RequestTooLarge","Message":"request too large"})";
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -190,6 +204,7 @@ struct Connection {
     bool watchingIn = true;
     bool ready = false;  // has news this round
     bool awaiting = false;     // a call of it is with the service; what follows waits
+    bool more = false;         // had its turn with whole requests maybe left to take
     bool closeAfter = false;   // ... and the connection ends with its answer
     Clock::time_point requestStart, lastRead, lastWrite, idleSince;
 };
@@ -258,14 +273,29 @@ public:
         std::vector<Connection*> ready;
         while (!stopping_) {
             const bool spinning = Clock::now() < spinUntil;
-            const int n = ::epoll_wait(epoll_, events, 256, spinning ? 0 : 50);
+            const int n =
+                ::epoll_wait(epoll_, events, 256, spinning || !carried_.empty() ? 0 : 50);
             if (n < 0 && errno != EINTR) break;
             // On a busy machine the peers this loop waits for need the core.
             if (spinning && n == 0) std::this_thread::yield();
             const auto now = Clock::now();
+            if (!listening_ && now >= acceptAgain_) {
+                Watch(owner_.listenFd_, EPOLLIN | EPOLLEXCLUSIVE);
+                listening_ = true;
+            }
             int peers = 0;
             uint64_t peer = 0;
             ready.clear();
+            // Connections whose turn ended with requests left go on first.
+            for (uint64_t id : carried_)
+                if (auto at = byId_.find(id); at != byId_.end()) {
+                    Connection& c = connections_[at->second];
+                    if (!c.ready) {
+                        c.ready = true;
+                        ready.push_back(&c);
+                    }
+                }
+            carried_.clear();
             for (int i = 0; i < std::max(n, 0); ++i) {
                 const int fd = events[i].data.fd;
                 if (fd == wake_) {
@@ -315,7 +345,12 @@ private:
     void Accept(Clock::time_point now) {
         // One at a time: the next waiting worker takes the next one.
         const int fd = ::accept4(owner_.listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                PauseAccepting(now, errno);
+            return;
+        }
+        starved_ = false;
         if (open_.load() >= settings_.maxConnections) {
             ::close(fd);
             return;
@@ -332,8 +367,25 @@ private:
         Watch(fd, EPOLLIN | EPOLLRDHUP);
     }
 
+    // With no handle left for a new connection the listening socket stays
+    // ready: watching it would spin until one frees. The peers wait in the
+    // kernel's queue instead while the open connections are served.
+    void PauseAccepting(Clock::time_point now, int error) {
+        if (listening_) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, owner_.listenFd_, nullptr);
+        listening_ = false;
+        acceptAgain_ = now + kAcceptPause;
+        if (starved_) return;
+        starved_ = true;
+        if (settings_.log)
+            settings_.log(std::string("backend: no file handles left for new connections (") +
+                          std::strerror(error) + "); they wait until some are free");
+    }
+
+    // What a connection holds of requests not yet taken before it reads on.
+    size_t InputLimit() const { return settings_.maxHeaderBytes + settings_.maxBodyBytes + 4; }
+
     void Receive(Connection& c, Clock::time_point now) {
-        const size_t limit = settings_.maxHeaderBytes + settings_.maxBodyBytes + 4;
+        const size_t limit = InputLimit();
         char buffer[16384];
         while (!c.peerDone && c.in.size() <= limit) {
             const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -376,11 +428,14 @@ private:
     }
 
     // Waits for the peer's bytes until it sends no more, and for room to
-    // send while an answer is stuck.
+    // send while an answer is stuck. A peer whose requests pile up unread
+    // (it takes none of its answers) is not watched for more: its bytes
+    // would wake the loop round after round with nothing to do.
     void WatchOut(Connection& c, bool on) {
-        if (c.watchingOut == on && c.watchingIn == !c.peerDone) return;
+        const bool in = !c.peerDone && c.in.size() <= InputLimit();
+        if (c.watchingOut == on && c.watchingIn == in) return;
         c.watchingOut = on;
-        c.watchingIn = !c.peerDone;
+        c.watchingIn = in;
         epoll_event ev{};
         ev.events = (c.watchingIn ? EPOLLIN | EPOLLRDHUP : 0u) | (on ? EPOLLOUT : 0u);
         ev.data.fd = c.fd;
@@ -496,6 +551,9 @@ private:
         for (Connection* c : ready) {
             c->ready = false;
             const bool alive = Send(*c, now);
+            // Requests left after its turn: taken next round, or once the
+            // peer takes some of its answers.
+            if (alive && c->more && c->out.size() < kMaxUnsent) carried_.push_back(c->id);
             if (c->awaiting) continue;
             if (c->out.empty() && c->in.empty()) c->idleSince = now;
             if (!alive || (c->out.empty() && (c->closing || c->peerDone))) Close(c->fd);
@@ -511,8 +569,12 @@ private:
         };
         // A peer that sends requests but reads none of the answers gets no
         // more answered until it reads; one whose call is with the service
-        // is answered in order after it.
-        while (!c.closing && !c.awaiting && !c.in.empty() && c.out.size() < kMaxUnsent) {
+        // is answered in order after it. Past its round's share the rest
+        // waits for the next round.
+        c.more = false;
+        const size_t share = c.out.size() + kRoundBytes;
+        while (!c.closing && !c.awaiting && !c.in.empty() && c.out.size() < kMaxUnsent &&
+               c.out.size() < share) {
             const size_t end = c.in.find("\r\n\r\n");
             if (end == std::string::npos || end > settings_.maxHeaderBytes) {
                 if (c.in.size() > settings_.maxHeaderBytes)
@@ -524,7 +586,7 @@ private:
                 return answer(400, "text/plain", "", true);
             if (h.chunked) return answer(501, "text/plain", "", true);
             if (h.contentLength > settings_.maxBodyBytes)
-                return answer(413, "text/plain", "", true);
+                return answer(413, "application/json", kTooLarge, true);
             const size_t whole = end + 4 + h.contentLength;
             if (c.in.size() < whole) {
                 // Told before it reads on, so the peer sends its body.
@@ -550,7 +612,7 @@ private:
                 answer(up ? 200 : 503, "text/plain", up ? "ok" : "unavailable", close);
             } else if (h.method == "GET" && PictureNumber(path, picture)) {
                 try {
-                    answer(200, "image/png", PortraitPictures::Portrait(picture), close);
+                    answer(200, "image/png", Picture(picture), close);
                 } catch (...) {
                     answer(500, "application/json", kInternalError, close);
                 }
@@ -560,7 +622,15 @@ private:
             c.in.erase(0, whole);
             c.requestStart = now;
         }
+        c.more = !c.closing && !c.awaiting && !c.in.empty();
         if (c.closing) c.in.clear();
+    }
+
+    const std::string& Picture(int number) {
+        auto at = pictures_.find(number);
+        if (at != pictures_.end()) return at->second;
+        if (pictures_.size() >= kKeptPictures) pictures_.clear();
+        return pictures_.emplace(number, PortraitPictures::Portrait(number)).first->second;
     }
 
     // Closes connections whose peer went quiet mid-request, stopped reading
@@ -594,6 +664,11 @@ private:
     std::unordered_map<int, Connection> connections_;
     std::unordered_map<uint64_t, int> byId_;  // connections by id, to hand answers back
     uint64_t lastId_ = 0;
+    std::vector<uint64_t> carried_;  // connections to take more requests of next round
+    bool listening_ = true;          // the listening socket is watched
+    bool starved_ = false;           // out of handles since the last connection taken
+    Clock::time_point acceptAgain_{};
+    std::unordered_map<int, std::string> pictures_;
     // Calls taken, not yet handed to the service, with their connections.
     std::vector<BackendCall> calls_;
     std::vector<uint64_t> callIds_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,8 @@ struct BackendHttpSettings {
     int maxRequestsPerConnection = 10000;
     size_t maxHeaderBytes = 16 * 1024;
     size_t maxBodyBytes = 2 << 20;
+    // Receives the server's own log lines. Empty: quiet.
+    std::function<void(const std::string&)> log;
 };
 
 // Serves a BackendService over HTTP/1.1: POST /api/<operation>, the session

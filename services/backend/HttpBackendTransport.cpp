@@ -153,20 +153,32 @@ private:
     }
 
     // Sends request_ and reads its answer. `unread`: the connection ended
-    // before a byte of the answer came.
+    // before a byte of the answer came. A server that answers before it has
+    // the whole request (a body past its limit) stops reading and closes:
+    // its answer is read instead of the rest being sent.
     bool Exchange(BackendReply& reply, bool& unread) {
         unread = false;
         if (fd_ < 0 && !Connect(reply)) return false;
-        for (size_t sent = 0; sent < request_.size();) {
-            const ssize_t n =
-                ::send(fd_, request_.data() + sent, request_.size() - sent, MSG_NOSIGNAL);
+        bool answeredEarly = false, sendFailed = false;
+        for (size_t sent = 0; sent < request_.size() && !answeredEarly;) {
+            const ssize_t n = ::send(fd_, request_.data() + sent, request_.size() - sent,
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
                 sent += static_cast<size_t>(n);
             } else if (n < 0 && errno == EINTR) {
                 continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd p{fd_, POLLOUT | POLLIN, 0};
+                int rc;
+                while ((rc = ::poll(&p, 1, settings_.readTimeoutMs)) < 0 && errno == EINTR) {
+                }
+                if (rc <= 0) return Fail(reply, "Failed to send the request");
+                answeredEarly = (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
             } else {
+                // What the server said before it went may still be there to read.
                 unread = errno == EPIPE || errno == ECONNRESET;
-                return Fail(reply, "Failed to send the request");
+                if (!unread) return Fail(reply, "Failed to send the request");
+                answeredEarly = sendFailed = true;
             }
         }
         in_.clear();
@@ -177,6 +189,10 @@ private:
                 const Read r = ReadMore();
                 if (r != Read::More) {
                     unread = r == Read::Ended && in_.empty();
+                    if (sendFailed && in_.empty()) {
+                        unread = true;
+                        return Fail(reply, "Failed to send the request");
+                    }
                     return ReadFailed(reply, r);
                 }
             }
@@ -223,7 +239,8 @@ private:
             reply.httpStatus = status;
             reply.transportError.clear();
             reply.body.assign(in_, end + 4, sized ? length : std::string::npos);
-            if (close || !sized) Drop();
+            // The rest of an answered-early request was never sent.
+            if (close || !sized || answeredEarly) Drop();
             return true;
         }
     }
