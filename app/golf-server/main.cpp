@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
     }
     if (relayOn)
         std::fprintf(stderr, "golf-server: relay on %s:%u (UDP)\n", address.c_str(), relay.port);
-    Services::BackendHttpServer server(service);
+    Services::BackendHttpSettings http;
+    http.log = settings.log;
+    Services::BackendHttpServer server(service, http);
     running = &server;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

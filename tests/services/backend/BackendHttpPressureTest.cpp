@@ -170,10 +170,10 @@ TEST_P(BackendHttpPressureTest, APeerThatReadsNothingHoldsUpNoOne) {
             }
         }
     });
-    // Until the server stops taking the peer's requests in.
-    for (size_t last = 0; !stop;) {
-        std::this_thread::sleep_for(300ms);
-        if (sentBytes == last) break;
+    // Until the server has taken none of the peer's requests in for a second.
+    for (size_t last = 0, still = 0, rounds = 0; still < 5 && rounds < 75; ++rounds) {
+        std::this_thread::sleep_for(200ms);
+        still = sentBytes == last ? still + 1 : 0;
         last = sentBytes;
     }
     EXPECT_LT(CpuShareOver(600ms), 0.3) << "the server spins over a peer that reads nothing";
