@@ -38,15 +38,16 @@ constexpr size_t kMaxUnsent = 1 << 20;
 // service's side for the next group, before they sleep.
 constexpr auto kLookAgain = std::chrono::microseconds(150);
 
-// What a connection's answers may grow by in one round of the loop before
-// the other peers' turn: one that asks for picture after picture holds up no one.
-constexpr size_t kRoundBytes = 64 * 1024;
+// The answers the server makes itself for one connection in one round of
+// the loop before the other peers' turn: a picture takes milliseconds to
+// draw, and one peer asking for hundreds at once holds up no one.
+constexpr int kRoundAnswers = 16;
 
 // Out of file handles the loop stops taking new connections this long:
 // they wait in the kernel's queue meanwhile, and are taken once handles free.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
-// Pictures kept once made: a picture takes milliseconds to draw.
+// Pictures kept once drawn.
 constexpr size_t kKeptPictures = 256;
 
 constexpr const char* kInternalError =
@@ -572,9 +573,9 @@ private:
         // is answered in order after it. Past its round's share the rest
         // waits for the next round.
         c.more = false;
-        const size_t share = c.out.size() + kRoundBytes;
-        while (!c.closing && !c.awaiting && !c.in.empty() && c.out.size() < kMaxUnsent &&
-               c.out.size() < share) {
+        for (int answers = 0; !c.closing && !c.awaiting && !c.in.empty() &&
+                              c.out.size() < kMaxUnsent && answers < kRoundAnswers;
+             ++answers) {
             const size_t end = c.in.find("\r\n\r\n");
             if (end == std::string::npos || end > settings_.maxHeaderBytes) {
                 if (c.in.size() > settings_.maxHeaderBytes)

@@ -190,6 +190,28 @@ TEST_P(BackendHttpPressureTest, APeerThatReadsNothingHoldsUpNoOne) {
     ::close(greedy);
 }
 
+// Pictures asked for all at once are drawn a few at a time between other
+// peers' requests.
+TEST_P(BackendHttpPressureTest, ManyPicturesAskedAtOnceHoldUpNoOne) {
+    StartService();
+    const int many = Connect(HttpPort());
+    const int other = Connect(HttpPort());
+    ASSERT_GE(many, 0);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(Ask(other, kHealth, 3s).rfind("HTTP/1.1 200", 0), 0u);
+    std::string requests;
+    for (int i = 0; i < 400; ++i)
+        requests += "GET /pictures/golfer-" + std::to_string(7000 + i) + ".png HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_TRUE(SendText(many, requests));
+    std::this_thread::sleep_for(20ms);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Ask(other, kHealth, 10s).rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms)
+        << "one peer's pictures held up another's request";
+    ::close(many);
+    ::close(other);
+}
+
 // A body past the server's limit is answered "too large" before it is all
 // sent; the caller hears that answer, not a failed send.
 TEST_P(BackendHttpPressureTest, ABodyPastTheLimitIsAnsweredTooLarge) {
