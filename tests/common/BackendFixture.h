@@ -169,12 +169,14 @@ protected:
     }
 
     // A raw call through a fresh transport, bypassing the client.
-    BackendReply Raw(const BackendCall& call) {
-        auto transport = NewTransport();
+    BackendReply Raw(const BackendCall& call) { return SendThrough(*NewTransport(), call); }
+
+    // A raw call through `transport` to its answer.
+    static BackendReply SendThrough(IBackendTransport& transport, const BackendCall& call) {
         std::mutex m;
         std::condition_variable cv;
         std::optional<BackendReply> reply;
-        transport->Send(call, [&](BackendReply r) {
+        transport.Send(call, [&](BackendReply r) {
             std::lock_guard<std::mutex> lock(m);
             reply = std::move(r);
             cv.notify_all();

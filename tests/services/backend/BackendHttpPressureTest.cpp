@@ -5,12 +5,10 @@
 #include <time.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
-#include <optional>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "tests/common/BackendFixture.h"
 #include "tests/common/RawHttp.h"
@@ -127,8 +125,7 @@ TEST_P(BackendHttpPressureTest, OutOfHandlesTheServerWaitsWithoutSpinning) {
     ASSERT_TRUE(SendText(waiting, kHealth));
     std::this_thread::sleep_for(100ms);
     EXPECT_LT(CpuShareOver(600ms), 0.3) << "the server spins while it cannot accept";
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Ask(open, kHealth, 3s).rfind("HTTP/1.1 200", 0), 0u) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Ask(open, kHealth, 3s).rfind("HTTP/1.1 200", 0), 0u) << i;
     const auto logged = Logged();
     EXPECT_EQ(logged.size(), 1u);
     for (const auto& line : logged) EXPECT_NE(line.find("file handles"), std::string::npos) << line;
@@ -151,7 +148,8 @@ TEST_P(BackendHttpPressureTest, APeerThatReadsNothingHoldsUpNoOne) {
     ::fcntl(greedy, F_SETFL, ::fcntl(greedy, F_GETFL) | O_NONBLOCK);
     std::string requests;
     for (int i = 0; i < 64; ++i)
-        requests += "GET /pictures/golfer-" + std::to_string(i + 1) + ".png HTTP/1.1\r\nHost: x\r\n\r\n";
+        requests +=
+            "GET /pictures/golfer-" + std::to_string(i + 1) + ".png HTTP/1.1\r\nHost: x\r\n\r\n";
     // Sends requests for as long as the server takes them in, then some more.
     std::atomic<bool> stop{false};
     std::atomic<size_t> sentBytes{0};
@@ -181,7 +179,8 @@ TEST_P(BackendHttpPressureTest, APeerThatReadsNothingHoldsUpNoOne) {
     ASSERT_GE(other, 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Ask(other, kHealth, 1s).rfind("HTTP/1.1 200", 0), 0u) << i;
-        const std::string picture = Ask(other, "GET /pictures/golfer-3.png HTTP/1.1\r\nHost: x\r\n\r\n", 1s);
+        const std::string picture =
+            Ask(other, "GET /pictures/golfer-3.png HTTP/1.1\r\nHost: x\r\n\r\n", 1s);
         EXPECT_EQ(picture.rfind("HTTP/1.1 200", 0), 0u) << i;
     }
     ::close(other);
@@ -201,7 +200,8 @@ TEST_P(BackendHttpPressureTest, ManyPicturesAskedAtOnceHoldUpNoOne) {
     ASSERT_EQ(Ask(other, kHealth, 3s).rfind("HTTP/1.1 200", 0), 0u);
     std::string requests;
     for (int i = 0; i < 400; ++i)
-        requests += "GET /pictures/golfer-" + std::to_string(7000 + i) + ".png HTTP/1.1\r\nHost: x\r\n\r\n";
+        requests +=
+            "GET /pictures/golfer-" + std::to_string(7000 + i) + ".png HTTP/1.1\r\nHost: x\r\n\r\n";
     ASSERT_TRUE(SendText(many, requests));
     std::this_thread::sleep_for(20ms);
     const auto start = std::chrono::steady_clock::now();
@@ -219,19 +219,6 @@ TEST_P(BackendHttpPressureTest, ABodyPastTheLimitIsAnsweredTooLarge) {
     StartService();
     // One transport throughout: after a refused call its next one goes through.
     const auto transport = NewTransport();
-    const auto send = [&](const BackendCall& call) {
-        std::mutex m;
-        std::condition_variable cv;
-        std::optional<BackendReply> reply;
-        transport->Send(call, [&](BackendReply r) {
-            std::lock_guard<std::mutex> lock(m);
-            reply = std::move(r);
-            cv.notify_all();
-        });
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, 20s, [&] { return reply.has_value(); });
-        return reply.value_or(BackendReply{});
-    };
     struct Case {
         size_t padding;
         int status;
@@ -246,7 +233,7 @@ TEST_P(BackendHttpPressureTest, ABodyPastTheLimitIsAnsweredTooLarge) {
         SCOPED_TRACE(c.padding);
         json body{{"DeviceId", "large-body"}, {"CreateAccount", true}};
         if (c.padding > 0) body["Pad"] = std::string(c.padding, 'x');
-        const BackendReply r = send({"LoginWithDeviceId", "", body.dump()});
+        const BackendReply r = SendThrough(*transport, {"LoginWithDeviceId", "", body.dump()});
         EXPECT_EQ(r.httpStatus, c.status) << r.transportError;
         EXPECT_EQ(r.transportError, "");
         if (c.status == 413) {
