@@ -562,40 +562,52 @@ private:
     }
 
     void Take(Connection& c, Clock::time_point now) {
+        // What was taken leaves the buffer in one move, however many
+        // requests it held: a move for each would cost a peer's whole
+        // backlog again and again.
+        size_t taken = 0;
+        const bool more = TakeSome(c, now, taken);
+        c.in.erase(0, taken);
+        c.more = more && !c.closing && !c.awaiting && !c.in.empty();
+        if (more && c.closing) c.in.clear();
+    }
+
+    // Takes requests from `taken` on; true when it stopped at its share.
+    bool TakeSome(Connection& c, Clock::time_point now, size_t& taken) {
         const auto answer = [&](int status, std::string_view type, std::string_view body,
                                 bool close) {
             if (c.out.empty()) c.lastWrite = now;
             AppendAnswer(c.out, status, type, body, close);
             if (close) c.closing = true;
+            return false;
         };
         // A peer that sends requests but reads none of the answers gets no
         // more answered until it reads; one whose call is with the service
         // is answered in order after it. Past its round's share the rest
         // waits for the next round.
-        c.more = false;
-        for (int answers = 0; !c.closing && !c.awaiting && !c.in.empty() &&
+        for (int answers = 0; !c.closing && !c.awaiting && taken < c.in.size() &&
                               c.out.size() < kMaxUnsent && answers < kRoundAnswers;
              ++answers) {
-            const size_t end = c.in.find("\r\n\r\n");
+            const std::string_view in = std::string_view(c.in).substr(taken);
+            const size_t end = in.find("\r\n\r\n");
             if (end == std::string::npos || end > settings_.maxHeaderBytes) {
-                if (c.in.size() > settings_.maxHeaderBytes)
-                    answer(431, "text/plain", "", true);
-                return;
+                if (in.size() > settings_.maxHeaderBytes) answer(431, "text/plain", "", true);
+                return false;
             }
             Head h;
-            if (!ParseHead(std::string_view(c.in).substr(0, end + 2), h))
+            if (!ParseHead(in.substr(0, end + 2), h))
                 return answer(400, "text/plain", "", true);
             if (h.chunked) return answer(501, "text/plain", "", true);
             if (h.contentLength > settings_.maxBodyBytes)
                 return answer(413, "application/json", kTooLarge, true);
             const size_t whole = end + 4 + h.contentLength;
-            if (c.in.size() < whole) {
+            if (in.size() < whole) {
                 // Told before it reads on, so the peer sends its body.
                 if (h.expectContinue && !c.continued) {
                     c.out += "HTTP/1.1 100 Continue\r\n\r\n";
                     c.continued = true;
                 }
-                return;
+                return false;
             }
             c.continued = false;
             const bool close = !h.keepAlive || ++c.served >= settings_.maxRequestsPerConnection;
@@ -604,7 +616,7 @@ private:
             int picture = 0;
             if (h.method == "POST" && ApiOperation(path, op)) {
                 calls_.push_back({std::string(op), std::string(h.ticket),
-                                  c.in.substr(end + 4, h.contentLength)});
+                                  std::string(in.substr(end + 4, h.contentLength))});
                 callIds_.push_back(c.id);
                 c.awaiting = true;
                 c.closeAfter = close;
@@ -620,11 +632,10 @@ private:
             } else {
                 answer(404, "text/plain", "", close);
             }
-            c.in.erase(0, whole);
+            taken += whole;
             c.requestStart = now;
         }
-        c.more = !c.closing && !c.awaiting && !c.in.empty();
-        if (c.closing) c.in.clear();
+        return true;
     }
 
     const std::string& Picture(int number) {
