@@ -10,14 +10,19 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/account/LoginInfo.h"
 #include "game/core/CameraController.h"
 #include "game/core/CourseLoader.h"
+#include "game/core/GameSetting.h"
 #include "game/core/GolfTeeManager.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "game/core/MapDatas.h"
 #include "game/core/UIController.h"
 #include "game/scenes/CourseScene.h"
 #include "game/scenes/SceneWidgets.h"
+#include "game/texts/LanguageManager.h"
+#include "services/device/Device.h"
 
 using Engine::Color;
 using Engine::GameObject;
@@ -31,6 +36,24 @@ constexpr auto Place = SceneWidgets::Place;
 constexpr auto Panel = SceneWidgets::Panel;
 constexpr auto Label = SceneWidgets::Label;
 constexpr auto Canvas = SceneWidgets::Canvas;
+
+// The course's name as its map card shows it, in the device's language; the course's own
+// name when no card plays it.
+std::string DisplayName(Engine::World& world, const std::filesystem::path& content,
+                        const std::string& course) {
+    std::optional<MapDatas> rows =
+        MapDatas::Load(content / Vantor::GameSetting::MapTablesFile, world.log);
+    if (!rows) return course;
+    for (size_t i = 0; i < rows->mapUIDatas.size(); ++i) {
+        if (rows->mapUIDatas[i].enterTeeName != course) continue;
+        LanguageManager* language = LanguageManager::Instance();
+        if (!language->IsInit())
+            language->Setup(LanguageOfLocale(Services::Device::Of(world).LocaleLanguage()));
+        std::string text = language->GetUIText("MULTIPLAY_MAPUI_INDEX_" + std::to_string(i));
+        return text.empty() ? course : text;
+    }
+    return course;
+}
 
 }  // namespace
 
@@ -65,7 +88,8 @@ std::optional<CourseView::Parts> CourseView::Build(Engine::World& world,
     GameObject* hud = Canvas(world, "HUD", 0);
     Engine::Image* top = Panel(world, hud, "TopBar", "img_top_bar", Color{0, 0, 0, 0.45f});
     Place(&top->gameObject(), {0, 1}, {1, 1}, {0, -90}, {0, 180});
-    parts.title = Label(world, &top->gameObject(), "CourseName", parts.tee->name, 64);
+    parts.title = Label(world, &top->gameObject(), "CourseName",
+                        DisplayName(world, content, parts.tee->name), 64);
     Engine::Image* board =
         Panel(world, hud, "DistanceBoard", "img_distance_board", Color{0.1f, 0.3f, 0.12f, 0.85f});
     Place(&board->gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -290}, {420, 130});

@@ -11,6 +11,7 @@
 #include "app/golf/PracticeShot.h"
 #include "app/golf/VsComputerGame.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/World.h"
@@ -20,6 +21,7 @@
 #include "engine/window/SceneRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
+#include "services/device/DesktopDevice.h"
 #include "tests/common/MouseEvents.h"
 #include "tests/common/SourceTree.h"
 
@@ -138,6 +140,33 @@ TEST(CourseLook, EachCourseShowsItsSurfacesAndProps) {
         ExpectACourse(image, s.window);
         for (const char* what : {c.ground, c.prop})
             EXPECT_TRUE(s.window.sceneRenderer().drawn().count(what)) << what;
+    }
+}
+
+// The title names the course as its map card does, in the device's language, never by
+// the course file's name; a course no card plays keeps its own name.
+TEST(CourseLook, TheTitleIsTheCoursesNameInTheDevicesLanguage) {
+    struct Case {
+        const char* language;
+        const char* course;
+        const char* title;
+    } cases[] = {{"en", "PracticeRange", "Practice Range"}, {"ja", "PracticeRange", "練習場"},
+                 {"ko", "PracticeRange", "연습장"},           {"en", "PalmPoint", "Palm Point"},
+                 {"en", "EasyWarmUp", "EasyWarmUp"}};
+    for (const Case& c : cases) {
+        World world;
+        world.log.echoToStderr = false;
+        {
+            World::Scope scope(world);
+            auto device = std::make_unique<Services::DesktopDevice>(world);
+            device->language = c.language;
+            Services::Device::Install(world, std::move(device));
+        }
+        std::string error;
+        auto parts = CourseView::Build(world, SourceContent(), c.course, error);
+        ASSERT_TRUE(parts) << error;
+        ASSERT_TRUE(parts->title);
+        EXPECT_EQ(parts->title->text, c.title) << c.language << " " << c.course;
     }
 }
 
