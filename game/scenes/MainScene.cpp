@@ -60,6 +60,7 @@
 #include "game/texts/LanguageManager.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/LabelFit.h"
 #include "game/ui/NoticePopup.h"
 #include "game/ui/RewardPopup.h"
 #include "game/ui/UILoading.h"
@@ -274,6 +275,8 @@ UI::MapUIView* MakeChallengeCard(World& w, GameObject* panel, int index, const M
         title.empty()
             ? Label(w, card, "Title", row.name, 40, {0.5f, 1}, {0, -80}, {400, 100}, Color::white())
             : Caption(w, card, "Title", title, 40, {0.5f, 1}, {0, -80}, {400, 100}, Color::white());
+    int titleSize = 0;
+    UI::LabelFit::OneLine(*view->mapNameText, titleSize);
     Caption(w, card, "RewardCaption", "SINGLEPLAY_MAPUI_REWARD", 36, {0.5f, 0.5f}, {0, 40},
             {400, 60});
     view->textReward = Label(w, card, "Reward", "", 48, {0.5f, 0.5f}, {0, -30}, {400, 70});

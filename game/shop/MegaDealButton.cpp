@@ -8,6 +8,7 @@
 #include "engine/ui/Tweens.h"
 #include "game/shop/ShopLayout.h"
 #include "game/texts/ContextComponent.h"
+#include "game/ui/LabelFit.h"
 #include "game/ui/UIPopup.h"
 
 namespace {
@@ -29,6 +30,8 @@ Engine::GameObject* MegaDealButton::Build(Engine::World& world, Engine::GameObje
                                             Engine::Color::white());
     label->fontStyle = Engine::Text::FontStyle::Bold;
     label->text = Vantor::UI::UIPopup::UIText("MEGADEAL");
+    int labelSize = 0;
+    Vantor::UI::LabelFit::OneLine(*label, labelSize);
     auto* context = label->gameObject().AddComponent<ContextComponent>();
     context->id = "MEGADEAL";
     context->text = label;

@@ -14,6 +14,7 @@
 #include "game/shop/BoxCountdown.h"
 #include "game/shop/FourRewardPopup.h"
 #include "game/shop/ShopLayout.h"
+#include "game/ui/LabelFit.h"
 #include "game/ui/ResourceManager.h"
 #include "game/ui/UIPopup.h"
 
@@ -319,12 +320,19 @@ RewardBox* RewardBox::Create(Engine::World& world, Engine::GameObject* parent, i
     auto* locked = purchase->AddComponent<Engine::Image>();
     locked->sprite = "panel_card";
     locked->color = {0.86f, 0.88f, 0.92f, 1};
-    L::Label(world, "Slot", purchase, {0, 60}, {200, 90}, 28)->text =
-        Vantor::UI::UIPopup::UIText("WIN_REWARD_SLOT");
+    Engine::Text* slotName = L::Label(world, "Slot", purchase, {0, 60}, {200, 90}, 28);
+    slotName->text = Vantor::UI::UIPopup::UIText("WIN_REWARD_SLOT");
+    // One line in every language: a word broken over two reads as two.
+    int slotNameSize = 0;
+    Vantor::UI::LabelFit::OneLine(*slotName, slotNameSize);
     Engine::GameObject* buy = L::Button(world, "Buy", purchase, {0, -70}, {196, 120}, "btn_warning",
                                         tap(&RewardBox::OnPurchaseClick));
     L::Picture(world, "Gem", buy, {-50, 0}, {56, 56}, "Jewelry");
     box->textPurchaseJewelry = buy->Find("Text")->GetComponent<Engine::Text>();
+    // The price stands beside the gem, not under it.
+    auto* priceBox = box->textPurchaseJewelry->GetComponent<Engine::RectTransform>();
+    priceBox->SetAnchoredPosition({30, 0});
+    priceBox->SetSizeDelta({120, 120});
     box->gameObjectPurchase = purchase;
 
     Engine::GameObject* open = L::Object(world, "Open", root, {0, 0}, {228, 300});

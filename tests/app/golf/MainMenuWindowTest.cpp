@@ -474,3 +474,51 @@ TEST(MenuLanguages, NoLabelOfAnyTabIsCutInAnyDeviceLanguage) {
         if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
     }
 }
+
+// A word without blanks (every Chinese or Japanese name, a single English word) broken over
+// two lines reads as two words: on every tab each such label stands on one line. Sentences
+// may wrap after their punctuation.
+TEST(MenuLanguages, NoWordIsBrokenOverTwoLines) {
+    for (const char* language : {"en", "ko", "zh", "ja"}) {
+        World world;
+        world.log.echoToStderr = false;
+        GameWindow window{world, GolfSceneStyle::Make(),
+                          GameWindow::Options{.width = 540, .height = 960, .offscreen = true,
+                                              .spriteAtlas = GOLF_SPRITE_ATLAS}};
+        World::Scope scope(world);
+        {
+            auto device = std::make_unique<Services::DesktopDevice>(world);
+            device->language = language;
+            Services::Device::Install(world, std::move(device));
+        }
+        std::string error;
+        auto account = Vantor::AccountSetup::Start(world, SourceContent(), error);
+        ASSERT_TRUE(account) << error;
+        MainMenu::Open(world, SourceContent());
+        for (int i = 0; i < 10; ++i) window.Frame(1.f / 60);
+        auto* screens = Vantor::InterfaceManager::InstanceOrNull();
+        ASSERT_TRUE(screens);
+        auto* bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
+        using Bar = Vantor::UI::UISideMenuBottom;
+        for (auto open : {&Bar::OnBagButtonClick, &Bar::OnHomeButtonClick, &Bar::OnShopButtonClick,
+                          &Bar::OnLeaderboardButtonClick}) {
+            (bar->*open)();
+            for (int i = 0; i < 60; ++i) window.Frame(1.f / 60);
+            for (auto* canvas : world.FindObjectsOfType<Engine::Canvas>(true)) {
+                if (canvas->gameObject().parent()) continue;
+                for (Engine::Text* text :
+                     canvas->gameObject().GetComponentsInChildren<Engine::Text>()) {
+                    const std::string& s = text->text;
+                    // Sentences wrap where they may: after their commas and stops.
+                    if (s.empty() || s.find_first_of(" \n,.!?") != std::string::npos ||
+                        s.find("、") != std::string::npos || s.find("。") != std::string::npos ||
+                        s.find("！") != std::string::npos || s.find("，") != std::string::npos)
+                        continue;
+                    EXPECT_EQ(text->lineCount(), 1)
+                        << language << " " << text->gameObject().name << ": " << s;
+                }
+            }
+        }
+        if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
+    }
+}
