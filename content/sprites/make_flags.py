@@ -212,6 +212,8 @@ US_STARS = "".join(circle(48 / 12 * (2 * j + 1 + r % 2), 43 / 10 * (r + 1), 1.3,
 
 FLAGS = {
     "AE": bands(["#00732F", WHITE, BLACK]) + rect(0, 0, 30, H, "#FF0000"),
+    "AF": vbands([BLACK, "#D32011", "#007A36"]) + ring(60, 40, 15, WHITE, 3) +
+          rect(56, 34, 8, 10, WHITE),
     "AG": fill(RED) + '<clipPath id="v"><path d="M0 0 L120 0 L60 80 Z"/></clipPath>'
           '<g clip-path="url(#v)">' + rect(0, 0, W, 36, BLACK) +
           star(60, 36, 15, GOLD, 9, 0.55) + rect(0, 36, W, 16, "#0072C6") +

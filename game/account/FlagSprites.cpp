@@ -46,5 +46,9 @@ std::string FlagSprites::Of(int flagIndex) {
 }
 
 std::string FlagSprites::OfCode(const std::string& countryCode) {
+    // A code with a flag of its own shows it: the table keeps a code it had no flag for at
+    // another country's place ("AF" at BR's), which is not that country's flag.
+    const std::string code = countryCode == "UK" ? "GB" : countryCode;
+    if (IsDrawn(code)) return "flag_" + code;
     return Of(static_cast<int>(GetPlayerCountry(countryCode)));
 }

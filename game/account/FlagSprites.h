@@ -10,6 +10,7 @@ public:
     static constexpr std::string_view kNeutral = "flag_UN";
 
     static std::string Of(int flagIndex);
+    // The flag of a two-letter code: its own when drawn, else the table's (Of).
     static std::string OfCode(const std::string& countryCode);
     // Whether a two-letter code ("GB", not the table's "UK") has a flag of its own.
     static bool IsDrawn(std::string_view code);

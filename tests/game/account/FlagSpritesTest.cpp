@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/window/PngFile.h"
@@ -89,6 +90,30 @@ TEST(FlagSprites, EachFlagIsPackedWhole) {
         EXPECT_NEAR(p[1], s.g, 8) << s.flag << " at " << s.u << ", " << s.v;
         EXPECT_NEAR(p[2], s.b, 8) << s.flag << " at " << s.u << ", " << s.v;
         EXPECT_EQ(p[3], 255) << s.flag;
+    }
+}
+
+// Every code a player can come with (the table's, and the two it files at another
+// country's place) shows a drawn flag of that country and of no other.
+TEST(FlagSprites, EachCountryCodeShowsItsOwnFlag) {
+    const auto atlas = Atlas();
+    std::vector<std::string> codes = {"AF", "GB"};
+    for (int i = 0; i <= static_cast<int>(PlayerCountry::MY); ++i)
+        if (static_cast<PlayerCountry>(i) != PlayerCountry::BASIC)
+            codes.push_back(ToString(static_cast<PlayerCountry>(i)));
+    std::unordered_map<std::string, std::string> shownFor;
+    for (const std::string& code : codes) {
+        const std::string flag = FlagSprites::OfCode(code);
+        EXPECT_TRUE(atlas.count(flag)) << code << " shows \"" << flag << "\", which is not drawn";
+        if (code == "PJ") {  // names no country
+            EXPECT_EQ(flag, FlagSprites::kNeutral);
+            continue;
+        }
+        const std::string country = code == "UK" ? "GB" : code;
+        EXPECT_EQ(flag, "flag_" + country) << code;
+        auto [at, fresh] = shownFor.emplace(flag, country);
+        EXPECT_TRUE(fresh || at->second == country)
+            << code << " shows the flag of " << at->second;
     }
 }
 
