@@ -84,7 +84,7 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
     // The guest plays under the name and rating it was given; the profile carries
     // them to the opponent.
     PlayerData* player = PlayerData::Instance();
-    player->playerInfoData.name = options.name;
+    AccountSetup::Rename(world, options.name);
     if (options.score) player->playerInfoData.score = *options.score;
     MainMenu::Open(world, content, false, options.relay);
     UI::UIHome* home = nullptr;

@@ -36,13 +36,22 @@ std::unique_ptr<BackendConnection> SignIn(Engine::World& world,
     // The replies may outlive this call when the load times out.
     auto signInError = std::make_shared<std::string>();
     Engine::Ref<PlayerData> account(player);
+    // The account's name comes with the sign-in: a new one is named as every new guest is.
+    Services::LoginInfoRequest info;
+    info.accountInfo = true;
     connection->client->LoginWithDeviceId(
-        deviceId, true, {},
-        [account](const Services::LoginResult& reply) {
+        deviceId, true, info,
+        [account, &world](const Services::LoginResult& reply) {
             PlayerData* p = account.Get();
             if (!p) return;
             p->SetPlayfabID(reply.playerId);
             p->loginType = ELoginType::Guest;
+            const std::string kept =
+                reply.accountInfo ? reply.accountInfo->titleDisplayName : std::string();
+            if (kept.empty())
+                AccountSetup::Rename(world, "Guest" + std::to_string(world.random.Range(0, 10000)));
+            else
+                p->SetPlayerName(kept);
             p->LoadPlayfabUserData();
         },
         [signInError](const Services::BackendError& e) {
@@ -126,6 +135,17 @@ std::unique_ptr<BackendConnection> AccountSetup::Start(
         std::make_shared<Services::LocalBackendTransport>(service),
         [&world](std::function<void()> fn) { world.dispatcher.Post(std::move(fn)); });
     return SignIn(world, std::move(connection), deviceId, error, maxSeconds);
+}
+
+void AccountSetup::Rename(Engine::World& world, const std::string& name) {
+    PlayerData* player = PlayerData::Instance();
+    player->SetPlayerName(name);
+    if (!player->backend) return;
+    player->backend->UpdateDisplayName(
+        name, [](const std::string&) {},
+        [&world, name](const Services::BackendError& e) {
+            world.log.Error("The name '" + name + "' was refused: " + e.ErrorReport());
+        });
 }
 
 std::string AccountSetup::KeptDeviceId(Engine::World& world) {

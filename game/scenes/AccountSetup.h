@@ -40,6 +40,9 @@ public:
     static std::unique_ptr<BackendConnection> Start(Engine::World& world,
                                                     const Services::HttpBackendSettings& server,
                                                     std::string& error, float maxSeconds = 30.f);
+    // Names the signed-in account: on the back-end, where other players see it, and on
+    // this device.
+    static void Rename(Engine::World& world, const std::string& name);
     // This device's id for a shared back-end, kept in the World's data folder.
     static std::string KeptDeviceId(Engine::World& world);
 };
