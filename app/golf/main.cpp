@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/golf/ChallengeGame.h"
 #include "app/golf/CourseView.h"
 #include "app/golf/FramePace.h"
 #include "app/golf/GolfSceneStyle.h"
@@ -44,7 +45,9 @@ void Usage() {
         "  a map card on the home tab searches a 1-vs-1 game through the relay (the\n"
         "  embedded one, or a golf-server's with --relay: its --relay-port, default\n"
         "  7790); the computer stands in when nobody is found.\n"
-        "  --course plays a game against the computer on that course at once;\n"
+        "  --course plays a game against the computer on that course at once, or\n"
+        "  a challenge's map (EasyWarmUp, MovingBalloon, CrossTheRiver,\n"
+        "  DesertHighway) as its home-tab card starts it, to its result;\n"
         "  --practice drives practice balls instead.\n"
         "  --data keeps the player's account and settings (default\n"
         "  ~/.local/share/golf); the account lives on a back-end inside the game,\n"
@@ -267,6 +270,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<VsComputerGame> game;
     std::unique_ptr<BackendConnection> backend;
     std::unique_ptr<RelayMatchGame> match;
+    std::unique_ptr<ChallengeGame> challenge;
     if (quickMatch) {
         if (courseGiven) matchOptions.map = course;
         matchOptions.backend = server;
@@ -318,6 +322,14 @@ int main(int argc, char** argv) {
         PlayerData::Instance()->SetBackend(backend->client);
         MainMenu::Open(world, content, true, matchOptions.relay);
         world.Step(1.f / 60.f);
+    } else if (ChallengeGame::IsChallenge(course)) {
+        // Nobody taps its rules away in a picture or offscreen.
+        const bool unattended = !screenshot.empty() || window.offscreen();
+        challenge = ChallengeGame::Start(world, content, course, unattended, error);
+        if (!challenge) {
+            std::fprintf(stderr, "golf: %s\n", error.c_str());
+            return 1;
+        }
     } else {
         VsComputerGame::Options gameOptions;
         gameOptions.course = course;
