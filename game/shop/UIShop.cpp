@@ -24,6 +24,7 @@
 #include "game/shop/ShopMessageBox.h"
 #include "game/shop/VideoBallCard.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/UIPopup.h"
 
 namespace Vantor::UI {
 
@@ -82,7 +83,8 @@ UIShop* UIShop::Build(Engine::World& world, Engine::GameObject* parent) {
     const std::vector<std::string> dealSlots = {"MEGADEAL-1", "MEGADEAL-2", "MEGADEAL-3",
                                                 "MEGADEAL-4"};
     auto* dealPopup = MegaDealPopup::Build(world, parent, dealSlots.size());
-    auto* deal = MegaDealCard::Build(world, page, "MEGA DEAL", dealSlots.size());
+    auto* deal = MegaDealCard::Build(world, page, UIPopup::UIText("SHOP_MEGADEAL_TITLE"),
+                                     dealSlots.size());
     deal->gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
         {0, height / 2 - TopRoom - PackHeight / 2});
     deal->buyKeyGoogle = "MEGADEAL-g";
