@@ -200,8 +200,11 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--name" && hasValue) {
             matchOptions.name = argv[++i];
-            if (matchOptions.name.empty() || matchOptions.name.size() > 32) {
-                std::fprintf(stderr, "golf: --name takes 1 to 32 characters\n");
+            // The back-end keeps display names of 1 to 25 characters.
+            size_t chars = 0;
+            for (unsigned char c : matchOptions.name) chars += (c & 0xC0) != 0x80;
+            if (chars == 0 || chars > 25) {
+                std::fprintf(stderr, "golf: --name takes 1 to 25 characters\n");
                 return 2;
             }
         } else if (a == "--score" && hasValue) {

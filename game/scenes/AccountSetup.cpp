@@ -48,8 +48,11 @@ std::unique_ptr<BackendConnection> SignIn(Engine::World& world,
             p->loginType = ELoginType::Guest;
             const std::string kept =
                 reply.accountInfo ? reply.accountInfo->titleDisplayName : std::string();
+            // The number is not drawn from the World's seeded source: a game played after
+            // the sign-in draws what it would without it.
             if (kept.empty())
-                AccountSetup::Rename(world, "Guest" + std::to_string(world.random.Range(0, 10000)));
+                AccountSetup::Rename(world,
+                                     "Guest" + std::to_string(std::random_device()() % 10000));
             else
                 p->SetPlayerName(kept);
             p->LoadPlayfabUserData();

@@ -427,11 +427,26 @@ std::vector<std::string> CutLabels(GameObject& root) {
     return cut;
 }
 
+// The labels under `root` that break a word over two lines: a text without blanks (every
+// Chinese or Japanese name, a single English word) so broken reads as two words. Sentences
+// may wrap after their punctuation.
+std::vector<std::string> BrokenWords(GameObject& root) {
+    std::vector<std::string> broken;
+    for (Engine::Text* text : root.GetComponentsInChildren<Engine::Text>()) {
+        const std::string& s = text->text;
+        if (s.empty() || s.find_first_of(" \n,.!?") != std::string::npos) continue;
+        bool sentence = false;
+        for (const char* stop : {"、", "。", "！", "，"}) sentence |= s.find(stop) != std::string::npos;
+        if (!sentence && text->lineCount() > 1) broken.push_back(text->gameObject().name + ": " + s);
+    }
+    return broken;
+}
+
 }  // namespace
 
 // Names, grades and captions are laid out for English: in each device language every tab's
-// labels keep all their lines (a word too long for its box is set smaller instead), and the
-// home tab's heading stays clear of the buttons beside it.
+// labels keep all their lines and break no word over two (a word too long for its box is set
+// smaller instead), and the home tab's heading stays clear of the buttons beside it.
 TEST(MenuLanguages, NoLabelOfAnyTabIsCutInAnyDeviceLanguage) {
     for (const char* language : {"en", "ko", "zh", "ja"}) {
         World world;
@@ -459,9 +474,13 @@ TEST(MenuLanguages, NoLabelOfAnyTabIsCutInAnyDeviceLanguage) {
             (bar->*open)();
             for (int i = 0; i < 60; ++i) window.Frame(1.f / 60);
             for (auto* canvas : world.FindObjectsOfType<Engine::Canvas>(true))
-                if (!canvas->gameObject().parent())
+                if (!canvas->gameObject().parent()) {
                     for (const std::string& c : CutLabels(canvas->gameObject()))
                         ADD_FAILURE() << language << " " << canvas->gameObject().name << " " << c;
+                    for (const std::string& b : BrokenWords(canvas->gameObject()))
+                        ADD_FAILURE() << language << " " << canvas->gameObject().name
+                                      << " breaks " << b;
+                }
         }
         // The home tab's heading stands between its two buttons.
         GameObject& home = screens->GetUI("home")->gameObject();
@@ -475,50 +494,3 @@ TEST(MenuLanguages, NoLabelOfAnyTabIsCutInAnyDeviceLanguage) {
     }
 }
 
-// A word without blanks (every Chinese or Japanese name, a single English word) broken over
-// two lines reads as two words: on every tab each such label stands on one line. Sentences
-// may wrap after their punctuation.
-TEST(MenuLanguages, NoWordIsBrokenOverTwoLines) {
-    for (const char* language : {"en", "ko", "zh", "ja"}) {
-        World world;
-        world.log.echoToStderr = false;
-        GameWindow window{world, GolfSceneStyle::Make(),
-                          GameWindow::Options{.width = 540, .height = 960, .offscreen = true,
-                                              .spriteAtlas = GOLF_SPRITE_ATLAS}};
-        World::Scope scope(world);
-        {
-            auto device = std::make_unique<Services::DesktopDevice>(world);
-            device->language = language;
-            Services::Device::Install(world, std::move(device));
-        }
-        std::string error;
-        auto account = Vantor::AccountSetup::Start(world, SourceContent(), error);
-        ASSERT_TRUE(account) << error;
-        MainMenu::Open(world, SourceContent());
-        for (int i = 0; i < 10; ++i) window.Frame(1.f / 60);
-        auto* screens = Vantor::InterfaceManager::InstanceOrNull();
-        ASSERT_TRUE(screens);
-        auto* bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
-        using Bar = Vantor::UI::UISideMenuBottom;
-        for (auto open : {&Bar::OnBagButtonClick, &Bar::OnHomeButtonClick, &Bar::OnShopButtonClick,
-                          &Bar::OnLeaderboardButtonClick}) {
-            (bar->*open)();
-            for (int i = 0; i < 60; ++i) window.Frame(1.f / 60);
-            for (auto* canvas : world.FindObjectsOfType<Engine::Canvas>(true)) {
-                if (canvas->gameObject().parent()) continue;
-                for (Engine::Text* text :
-                     canvas->gameObject().GetComponentsInChildren<Engine::Text>()) {
-                    const std::string& s = text->text;
-                    // Sentences wrap where they may: after their commas and stops.
-                    if (s.empty() || s.find_first_of(" \n,.!?") != std::string::npos ||
-                        s.find("、") != std::string::npos || s.find("。") != std::string::npos ||
-                        s.find("！") != std::string::npos || s.find("，") != std::string::npos)
-                        continue;
-                    EXPECT_EQ(text->lineCount(), 1)
-                        << language << " " << text->gameObject().name << ": " << s;
-                }
-            }
-        }
-        if (PlayerData* p = PlayerData::InstanceOrNull()) p->backend.reset();
-    }
-}
