@@ -20,6 +20,7 @@
 #include "game/ui/UIRewardScreen.h"
 #include "services/backend/BackendService.h"
 #include "tests/common/InstantPairing.h"
+#include "tests/common/MemoryBackend.h"
 #include "tests/common/SourceTree.h"
 #include "tests/common/VirtualRelay.h"
 
@@ -91,15 +92,7 @@ struct AccountPlayer {
 };
 
 struct RelayAccountGame : ::testing::Test, VirtualRelay {
-    std::shared_ptr<Services::BackendService> service = [] {
-        Services::BackendServiceSettings s;
-        s.dataFile = ":memory:";
-        s.contentFolder = (SourceContent() / "backend").string();
-        auto made = std::make_shared<Services::BackendService>(s);
-        std::string error;
-        EXPECT_TRUE(made->Start(&error)) << error;
-        return made;
-    }();
+    std::shared_ptr<Services::BackendService> service = StartedMemoryBackend();
     AccountPlayer a{"alice", 11, service, relay};
     AccountPlayer b{"bob", 99, service, relay};
 

@@ -12,6 +12,7 @@
 #include "game/core/ContentRoot.h"
 #include "game/scenes/AccountSetup.h"
 #include "services/backend/BackendService.h"
+#include "tests/common/MemoryBackend.h"
 #include "tests/common/SourceTree.h"
 
 using Engine::World;
@@ -20,15 +21,7 @@ using Vantor::AccountSetup;
 namespace {
 
 struct AccountName : ::testing::Test {
-    std::shared_ptr<Services::BackendService> service = [] {
-        Services::BackendServiceSettings s;
-        s.dataFile = ":memory:";
-        s.contentFolder = (SourceContent() / "backend").string();
-        auto made = std::make_shared<Services::BackendService>(s);
-        std::string error;
-        EXPECT_TRUE(made->Start(&error)) << error;
-        return made;
-    }();
+    std::shared_ptr<Services::BackendService> service = StartedMemoryBackend();
 
     // Signs `deviceId` in on a World of its own (its own device, as another start would
     // be), renames it when asked, and gives the name the account shows afterwards.
