@@ -1278,7 +1278,6 @@ void SceneRenderer::Warm(int width, int height, const std::function<bool()>& eno
     glActiveTexture(GL_TEXTURE0);
     glDepthFunc(GL_LEQUAL);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glPolygonOffset(-2.f, -8.f);
     // As DrawScene draws each: its program (none: the lit one of the pattern
     // and variant), target, depth test and write, blending, offset; a sky
     // strip draws without vertices.
@@ -1308,6 +1307,11 @@ void SceneRenderer::Warm(int width, int height, const std::function<bool()>& eno
         glDepthMask(p.write ? GL_TRUE : GL_FALSE);
         (p.blend ? glEnable : glDisable)(GL_BLEND);
         (p.offset ? glEnable : glDisable)(GL_POLYGON_OFFSET_FILL);
+        // The shadow map's offset pushes away, the translucent meshes' pulls near.
+        if (p.target == shadowFramebuffer_)
+            glPolygonOffset(1.5f, 2.f);
+        else
+            glPolygonOffset(-2.f, -8.f);
         glUseProgram(p.program ? p.program : Lit(p.pattern, p.variant).id);
         glBindVertexArray(p.strip ? emptyVao_ : lineVao_);
         glDrawArrays(GL_TRIANGLES, 0, p.strip ? 6 : 3);
