@@ -312,10 +312,13 @@ float LowestAbove(Vector3 forward, Vector3 right, Vector3 up, float dip) {
 
 // Light, fog and pattern coordinates are worked out per vertex where they are
 // linear (or near enough on these low-poly shapes): a software rasteriser
-// pays for every pixel's arithmetic and every value carried to it. PATTERN,
-// SHADOW and FOG are defined before these: each pattern, with and without the
-// shadow map and the fog, is a program of its own, so a pixel runs only what
-// it needs (the rasteriser would run every branch of a uniform switch).
+// pays for every pixel's arithmetic and every value carried to it. PATTERN
+// and SHADOW are defined before these: each pattern, with and without the
+// shadow map, is a program of its own, so a pixel runs only what it needs
+// (the rasteriser would run every branch of a uniform switch). The fog is
+// one branch on `fogged`, alike for every pixel of a draw: as fast a frame,
+// and half as many programs for the driver to make code for before the
+// first one.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -342,11 +345,7 @@ out vec3 vLight;
 #if PATTERN != 0
 out vec2 vUv;
 #endif
-#if FOG
 out vec2 vFog;
-#else
-out float vAlpha;
-#endif
 void main() {
     vec4 world = model * vec4(position, 1.0);
     mat3 basis = mat3(model);
@@ -355,11 +354,7 @@ void main() {
     gl_Position = viewProjection * world;
     // Fog by the distance along the view (the clip position's w): linear
     // in the world, so carried exactly to each pixel, which eases it in.
-#if FOG
     vFog = vec2((gl_Position.w - fog.x) * fog.y, color.a * alpha);
-#else
-    vAlpha = color.a * alpha;
-#endif
     vec3 sun = unlit == 0 ? sunColor * facing : vec3(0.0);
     vec3 light = unlit == 0 ? ambient : vec3(1.0);
 #if SHADOW
@@ -390,12 +385,9 @@ uniform sampler2DShadow shadowMap;
 #if PATTERN != 0
 in vec2 vUv;
 #endif
-#if FOG
 in vec2 vFog;
 uniform vec3 fogColor;
-#else
-in float vAlpha;
-#endif
+uniform bool fogged;
 uniform vec3 baseColor;
 uniform vec3 secondColor;
 uniform float time;
@@ -426,12 +418,12 @@ void main() {
     // of the sun's box (a float map does not clamp the depth compared).
     light += vSun * texture(shadowMap, vec3(vLight.xy, min(vLight.z, 1.0)));
 #endif
-#if FOG
-    float f = clamp(vFog.x, 0.0, 1.0);
-    fragment = vec4(mix(base * light, fogColor, f * f * (3.0 - 2.0 * f)), vFog.y);
-#else
-    fragment = vec4(base * light, vAlpha);
-#endif
+    vec3 lit = base * light;
+    if (fogged) {
+        float f = clamp(vFog.x, 0.0, 1.0);
+        lit = mix(lit, fogColor, f * f * (3.0 - 2.0 * f));
+    }
+    fragment = vec4(lit, vFog.y);
 }
 )";
 
@@ -719,11 +711,10 @@ int SceneRenderer::ScaleDown(int width, int height, unsigned& picture) const {
 }
 
 const SceneRenderer::LitProgram& SceneRenderer::Lit(int pattern, int variant) {
-    LitProgram& p = lit_[static_cast<size_t>(pattern + kPatterns * variant)];
+    LitProgram& p = lit_[static_cast<size_t>(LitKey(pattern, variant))];
     if (p.id) return p;
     const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(pattern) +
-                                "\n#define SHADOW " + std::to_string(variant & kShadowed) +
-                                "\n#define FOG " + std::to_string(variant & kFogged ? 1 : 0) + "\n";
+                                "\n#define SHADOW " + std::to_string(variant & kShadowed) + "\n";
     p.id = GlContext::CompileProgram((defines + kLitVertex).c_str(),
                                      (defines + kLitFragment).c_str());
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -742,6 +733,7 @@ const SceneRenderer::LitProgram& SceneRenderer::Lit(int pattern, int variant) {
     p.ambient = at("ambient");
     p.fogColor = at("fogColor");
     p.fog = at("fog");
+    p.fogged = at("fogged");
     glUseProgram(p.id);
     glUniform1i(at("shadowMap"), 1);
     return p;
@@ -1077,11 +1069,11 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
     }
 
     // The frame's uniforms go to a program the first time it draws.
-    std::array<bool, kPatterns * kVariants> ready{};
+    std::array<bool, kLitPrograms> ready{};
     int current = -1;
     auto use = [&](const Material& m, const Mat4& model, int variant) {
         const int pattern = std::clamp(static_cast<int>(m.pattern), 0, kPatterns - 1);
-        const int key = pattern + kPatterns * variant;
+        const int key = LitKey(pattern, variant);
         const LitProgram& p = Lit(pattern, variant);
         if (key != current) {
             glUseProgram(p.id);
@@ -1105,6 +1097,7 @@ void SceneRenderer::DrawScene(World& world, const Camera* camera, const SceneSty
         glUniform1f(p.patternScale, std::max(m.patternScale, 1e-3f));
         glUniform2f(p.textureOffset, m.textureOffset.x, m.textureOffset.y);
         glUniform1i(p.unlit, m.unlit ? 1 : 0);
+        glUniform1i(p.fogged, variant & kFogged ? 1 : 0);
     };
     // Faces turned away are skipped (the shapes are closed or seen from
     // above); a mirroring pose turns which side faces the camera.
@@ -1291,12 +1284,12 @@ void SceneRenderer::Warm(int width, int height, const std::function<bool()>& eno
         {shadowProgram_, 0, 0, shadowFramebuffer_, true, true, false, true, false},
         {skyProgram_, 0, 0, frame, false, false, false, false, true},
         {discProgram_, 0, 0, frame, false, false, false, false, true}};
-    for (int variant = 0; variant < kVariants; ++variant)
+    for (int variant : {0, kShadowed})
         for (int pattern = 0; pattern < kPatterns; ++pattern)
             passes.push_back({0, pattern, variant, frame, true, true, false, false, false});
     passes.push_back({hazeProgram_, 0, 0, frame, true, false, false, false, true});
     // Translucent meshes lie offset on what they mark; lines are plain.
-    for (int variant = 0; variant < kVariants; ++variant)
+    for (int variant : {0, kShadowed})
         passes.push_back({0, 0, variant, frame, true, false, true, true, false});
     passes.push_back({0, 0, 0, frame, true, false, true, false, false});
     for (const Pass& p : passes) {

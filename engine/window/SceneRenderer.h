@@ -78,19 +78,21 @@ private:
     // colour texture.
     int ScaleDown(int width, int height, unsigned& picture) const;
     // The lit program of a material pattern, with or without the shadow map
-    // and the fog (the variant's bits), and its uniforms, built when first drawn.
+    // (the variant's shadow bit; its fog bit is a uniform of the program), and
+    // its uniforms, built when first drawn.
     struct LitProgram {
         unsigned id = 0;
         int model = -1, viewProjection = -1, lightProjection = -1, baseColor = -1,
             secondColor = -1, alpha = -1, patternScale = -1, textureOffset = -1, unlit = -1, time = -1,
             sunDirection = -1, sunColor = -1, ambient = -1, fogColor = -1,
-            fog = -1;
+            fog = -1, fogged = -1;
     };
     static constexpr int kPatterns = 4;
-    static constexpr int kShadowed = 1, kFogged = 2, kVariants = 4;
+    static constexpr int kShadowed = 1, kFogged = 2, kLitPrograms = kPatterns * 2;
+    static int LitKey(int pattern, int variant) { return pattern + kPatterns * (variant & kShadowed); }
     const LitProgram& Lit(int pattern, int variant);
 
-    std::array<LitProgram, kPatterns * kVariants> lit_;
+    std::array<LitProgram, kLitPrograms> lit_;
     unsigned shadowProgram_ = 0, skyProgram_ = 0, discProgram_ = 0, hazeProgram_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowMap_ = 0, clouds_ = 0;
     int shadowSize_ = 0;
