@@ -261,7 +261,7 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
     BallAbility* ability = ball.Ability();
     if (!ability) return rest;
     BallAbility surfaces(*ability);  // its friction look-up keeps the surface's backspin
-    const float dt = world_.time.fixedDeltaTime;
+    const float dt = ball.world().time.fixedDeltaTime;
     const Engine::Vector3 g = Engine::Physics::gravity();
     const float damping = std::max(0.f, 1.f - GolfBallTemplate::BodyDrag * dt);
     Engine::Vector3 p = ball.transform().position();

@@ -68,10 +68,6 @@ public:
     // afterwards were said.
     bool Finished() const;
 
-private:
-    RelayMatchGame(Engine::World& world, Options options);
-    void Say(const std::string& line);
-    void PlayOut();
     // Where a shot's ball comes to rest, and how far from the tee it first touched down
     // and rests (the game's own measure).
     struct Rest {
@@ -79,10 +75,17 @@ private:
         float carry = 0, distance = 0;
         bool onField = false;
     };
-    Rest WhereItRests(Vantor::GolfBall& ball, const Vantor::ShootingInfoSnapshot& shot);
+    // The script's look-ahead of a shot from `ball` on the tee, in the ball's World.
+    static Rest WhereItRests(Vantor::GolfBall& ball, const Vantor::ShootingInfoSnapshot& shot);
     // The pull of this device's next shot: one whose ball comes to rest on the field;
     // `rest` says where.
-    float ChooseDrive(Vantor::GolfBall& ball, Engine::Vector3 wind, bool host, Rest& rest);
+    static float ChooseDrive(Vantor::GolfBall& ball, Engine::Vector3 wind, bool host,
+                             Rest& rest);
+
+private:
+    RelayMatchGame(Engine::World& world, Options options);
+    void Say(const std::string& line);
+    void PlayOut();
     // The longest pull is the longest the script ever drove: longer flights make a slow
     // peer's turn result come later, and a game waits for it only so long.
     static constexpr float kShortestPull = 0.4f, kLongestPull = 0.81f;

@@ -81,17 +81,13 @@ TEST(ShotRest, WholeShotsRestWhereTheyAlwaysHave) {
         const Shot& s = c.shot;
         ShotWorld device(std::string(s.course) + "_00");
         MatchCatalog::Install(device.world, std::make_unique<StatCatalog>());
-        auto* tees = device.world.FindObjectOfType<GolfTeeManager>();
-        ASSERT_NE(tees, nullptr);
-        Engine::GameObject* tee = tees->SetActive(s.course);
-        ASSERT_NE(tee, nullptr);
-        GolfBall* ball =
-            device.SpawnBall(tee->transform().position(), tee->transform().eulerAngles().y);
+        GolfBall* ball = device.SpawnBallOnTee(s.course);
+        ASSERT_NE(ball, nullptr);
         if (*s.ballItem) ball->SetItem(s.ballItem);
         ball->Shooting(s.wind, s.pull, s.arrowAngle);
         ASSERT_TRUE(device.FlyUntilStop(ball));
         const Vector3 at = ball->Position();
-        const float yards = tees->GetDistance(at);
+        const float yards = device.world.FindObjectOfType<GolfTeeManager>()->GetDistance(at);
         EXPECT_EQ(at, c.rest.at);
         EXPECT_EQ(yards, c.rest.yards);
         EXPECT_EQ(ball->FieldType(), c.rest.field);

@@ -43,6 +43,14 @@ struct ShotWorld : CoreTestWorld {
         return ball;
     }
 
+    // A ball on the course's tee of that name, facing down its line; null without one.
+    Vantor::GolfBall* SpawnBallOnTee(const std::string& teeName) {
+        auto* tees = world.FindObjectOfType<GolfTeeManager>();
+        Engine::GameObject* tee = tees ? tees->SetActive(teeName) : nullptr;
+        if (!tee) return nullptr;
+        return SpawnBall(tee->transform().position(), tee->transform().eulerAngles().y);
+    }
+
     // Physics steps until the ball rests (or the limit).
     bool FlyUntilStop(Vantor::GolfBall* ball, int maxSteps = 5000) {
         for (int i = 0; i < maxSteps && !ball->HasStopped(); ++i)
