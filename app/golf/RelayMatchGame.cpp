@@ -20,6 +20,7 @@
 #include "game/core/FieldDefine.h"
 #include "game/core/ShootingInfoSnapshot.h"
 #include "game/core/BallAbility.h"
+#include "game/core/BallFlight.h"
 #include "game/core/EFieldType.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
@@ -262,17 +263,17 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
     if (!ability) return rest;
     BallAbility surfaces(*ability);  // its friction look-up keeps the surface's backspin
     const float dt = ball.world().time.fixedDeltaTime;
-    const Engine::Vector3 g = Engine::Physics::gravity();
-    const float damping = std::max(0.f, 1.f - GolfBallTemplate::BodyDrag * dt);
+    const float damping = BallFlight::BodyDamping(dt);
     Engine::Vector3 p = ball.transform().position();
     Engine::Vector3 v{shot.velocityX, shot.velocityY, shot.velocityZ};
-    const Engine::Vector3 dir = v.z > v.x ? Engine::Vector3{1, 0, 0}
-                                : v.x < 0 ? Engine::Vector3{0, 0, 1}
-                                          : Engine::Vector3{0, 0, -1};
-    const float sideways = shot.forceX, headOrTail = shot.forceZ, curve = shot.forceY;
+    const Engine::Vector3 dir = BallFlight::RightHandSide(v);
+    const Engine::Vector3 addForce{shot.forceX, shot.forceY, shot.forceZ};
+    // The surface's friction (BallFlight::Friction) as a factor on the velocity, one that
+    // stops the ball rather than turning it back.
     auto frictionStep = [&](int layer) {
         const float factor = surfaces.GetPrictionFactor(layer);
-        return std::max(0.f, 1.f - 0.3f * factor * (1.f + surfaces.backspinValue * 0.01f));
+        return std::max(0.f,
+                        1.f - GolfBall::mass * factor * (1.f + surfaces.backspinValue * 0.01f));
     };
     std::vector<const Engine::Collider*> passed;
     bool landed = false;
@@ -280,19 +281,9 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
     constexpr int kSteps = 60 * 50;  // a minute of the ball's time
     for (int step = 0; step < kSteps; ++step) {
         if (!landed) {
-            const float speed = v.Magnitude();
-            Engine::Vector3 force;
-            if (speed > 0) {
-                const Engine::Vector3 n = v / speed;
-                force = n * -(speed * speed * GolfBall::airResitValue);
-                if (sideways != 0 || headOrTail != 0)
-                    force = force + (dir.z != 0 ? Engine::Vector3{n.x + headOrTail, n.y,
-                                                                  n.z - sideways}
-                                                : Engine::Vector3{n.x + sideways, n.y,
-                                                                  n.z + headOrTail});
-            }
-            if (curve != 0) v = v + dir * curve;
-            v = v * damping + (g + force / GolfBallTemplate::BodyMass) * dt;
+            const BallFlight::AirStep air = BallFlight::InAir(v, addForce, dir);
+            v = BallFlight::BodyStep(air.velocity, air.windPushes ? air.drag + air.wind : air.drag,
+                                     dt);
         } else {
             v = v * (damping * frictionStep(landLayer));
             v.y = 0;
@@ -338,7 +329,8 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
                     break;
                 if (!under.collider->isTrigger()) landLayer = under.layer;
             }
-            if (move.Magnitude() < 0.03f || v.SqrMagnitude() < 0.02f) {
+            if (move.Magnitude() < BallFlight::kStopMoveDistance ||
+                v.SqrMagnitude() < BallFlight::kStopSqrSpeed) {
                 rest.onField = Mode::IsFieldIn(static_cast<EFieldType>(landLayer));
                 break;
             }

@@ -9,6 +9,7 @@
 #include "engine/scene/Collision.h"
 #include "engine/scene/Time.h"
 #include "game/core/BallAbility.h"
+#include "game/core/BallFlight.h"
 #include "game/core/DrawBallPath.h"
 #include "game/core/EffectManager.h"
 #include "game/core/FieldDefine.h"
@@ -23,8 +24,6 @@ using Engine::Vector3;
 
 namespace {
 
-constexpr float kStopSqrSpeed = 0.02f;
-constexpr float kStopMoveDistance = 0.03f;
 constexpr float kWaterSlowTime = 0.3f;
 constexpr float kKnockSlowTime = 7.f;
 // A ball that falls this far below its launch point has left the course
@@ -234,13 +233,7 @@ void GolfBall::ShootingFromClient(const ShootingInfoSnapshot& info) {
         rb->SetVelocity(v);
         rb->AddTorque(Vector3{12, 12, 0} * (info.forceX < 0 ? -1.f : 1.f));
     }
-    // The course's right-hand side: courses run along +z or along +x.
-    if (v.z > v.x)
-        shootingDir = {1, 0, 0};
-    else if (v.x < 0)
-        shootingDir = {0, 0, 1};
-    else
-        shootingDir = {0, 0, -1};
+    shootingDir = BallFlight::RightHandSide(v);
     addForce = {info.forceX, info.forceY, info.forceZ};
     isShooting = true;
     prevPosition = launchPosition = transform().position();
@@ -259,7 +252,7 @@ void GolfBall::FixedUpdate() {
         elapedTime += dt;
         Vector3 v = Vector3::Lerp(startVelocity, Vector3{}, elapedTime / kWaterSlowTime);
         rb->SetVelocity(v);
-        if (v.SqrMagnitude() < kStopSqrSpeed) {
+        if (v.SqrMagnitude() < BallFlight::kStopSqrSpeed) {
             isShooting = false;
             DoStop();
         }
@@ -270,7 +263,7 @@ void GolfBall::FixedUpdate() {
             elapedTime += dt;
             Vector3 v = Vector3::Lerp(startVelocity, Vector3{}, elapedTime / kKnockSlowTime);
             rb->SetVelocity(v);
-            if (v.SqrMagnitude() < kStopSqrSpeed) {
+            if (v.SqrMagnitude() < BallFlight::kStopSqrSpeed) {
                 isDetectedBall = false;
                 rb->Sleep();
             }
@@ -280,23 +273,10 @@ void GolfBall::FixedUpdate() {
     if (ballState == EBallState::Land) {
         AddingFriction();
     } else {
-        const Vector3 v = rb->velocity();
-        ballSpeed = v.Magnitude();
-        dragMagnitud = ballSpeed * ballSpeed * airResitValue;
-        if (ballSpeed > 0) {
-            const Vector3 n = v / ballSpeed;
-            drag = n * -dragMagnitud;
-            rb->AddForce(drag);
-            const float sideways = addForce.x;
-            const float headOrTail = addForce.z;
-            if (sideways != 0 || headOrTail != 0) {
-                // The flight direction is part of the wind force on purpose.
-                ballNormal = shootingDir.z != 0 ? Vector3{n.x + headOrTail, n.y, n.z - sideways}
-                                                : Vector3{n.x + sideways, n.y, n.z + headOrTail};
-                rb->AddForce(ballNormal);
-            }
-        }
-        if (addForce.y != 0) rb->SetVelocity(rb->velocity() + shootingDir * addForce.y);
+        const BallFlight::AirStep air = BallFlight::InAir(rb->velocity(), addForce, shootingDir);
+        rb->AddForce(air.drag);
+        if (air.windPushes) rb->AddForce(air.wind);
+        if (addForce.y != 0) rb->SetVelocity(air.velocity);
     }
 
     const Vector3 p = transform().position();
@@ -309,23 +289,16 @@ void GolfBall::FixedUpdate() {
     prevPosition = p;
     const bool moveTest = moveTestArmed;
     moveTestArmed = true;
-    if ((moveTest && moveDistance < kStopMoveDistance) ||
-        rb->velocity().SqrMagnitude() < kStopSqrSpeed) {
+    if ((moveTest && moveDistance < BallFlight::kStopMoveDistance) ||
+        rb->velocity().SqrMagnitude() < BallFlight::kStopSqrSpeed) {
         isShooting = false;
         DoStop();
     }
 }
 
-Vector3 GolfBall::FrictionImpulse() {
-    const Vector3 v = rb ? rb->velocity() : Vector3{};
-    const float speed = v.Magnitude();
-    normal = 0.3f * speed;
-    frictionMag = normal * frictionFactor;
-    if (speed <= 0) return friction = {};
-    Vector3 f = v / speed * -frictionMag;
-    const float backspin = abilityComp ? abilityComp->backspinValue : 0.f;
-    friction = f + f * backspin * 0.01f;
-    return friction;
+Vector3 GolfBall::FrictionImpulse() const {
+    return BallFlight::Friction(rb ? rb->velocity() : Vector3{}, frictionFactor,
+                                abilityComp ? abilityComp->backspinValue : 0.f);
 }
 
 void GolfBall::AddingFriction() {

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "game/core/BallFlight.h"
 #include "game/core/MatchCatalog.h"
 #include "tests/game/core/ShotTestWorld.h"
 
@@ -91,6 +92,48 @@ TEST(ShotRest, WholeShotsRestWhereTheyAlwaysHave) {
         EXPECT_EQ(at, c.rest.at);
         EXPECT_EQ(yards, c.rest.yards);
         EXPECT_EQ(ball->FieldType(), c.rest.field);
+    }
+}
+
+// A look-ahead that flies a shot without a body takes the ball's own step and the body's:
+// in the open air it follows the real body to the last float, step by step.
+TEST(ShotRest, ALookAheadFliesAsTheBodyInTheAir) {
+    const struct {
+        const char* name;
+        Vector3 velocity;
+        Vector3 addForce;  // sideways wind, curve, head or tail wind
+    } cases[] = {
+        {"calm, along z", {0.5f, 30, 110}, {0, 0, 0}},
+        {"wind and curve, along z", {-1.5f, 28, 120}, {0.4f, 0.05f, -0.3f}},
+        {"wind and curve, along x", {115, 29, 2}, {-0.6f, -0.08f, 0.2f}},
+        {"curve only, towards -x", {-100, 25, -20}, {0, 0.1f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShotWorld device;
+        GolfBall* ball = device.SpawnBall({0, 50, 0});
+        ShootingInfoSnapshot shot;
+        shot.flightType = EBallFlightType::Pull;
+        shot.velocityX = c.velocity.x;
+        shot.velocityY = c.velocity.y;
+        shot.velocityZ = c.velocity.z;
+        shot.forceX = c.addForce.x;
+        shot.forceY = c.addForce.y;
+        shot.forceZ = c.addForce.z;
+        ball->ShootingFromClient(shot);
+        const float dt = device.world.time.fixedDeltaTime;
+        const Vector3 right = BallFlight::RightHandSide(c.velocity);
+        Vector3 p = ball->Position(), v = c.velocity;
+        for (int step = 0; step < 150; ++step) {
+            const BallFlight::AirStep air = BallFlight::InAir(v, c.addForce, right);
+            v = BallFlight::BodyStep(air.velocity, air.windPushes ? air.drag + air.wind : air.drag,
+                                     dt);
+            p = p + v * dt;
+            device.world.Step(dt);
+            ASSERT_FALSE(ball->HasStopped());
+            ASSERT_EQ(ball->Velocity(), v) << "step " << step;
+            ASSERT_EQ(ball->Position(), p) << "step " << step;
+        }
     }
 }
 
