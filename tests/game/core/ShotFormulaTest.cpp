@@ -14,15 +14,6 @@ using Engine::Vector3;
 
 namespace {
 
-// A catalog with the given stats per item.
-struct StatCatalog : MatchCatalog {
-    std::map<std::pair<std::string, std::string>, float> stats;
-    float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
-        auto it = stats.find({id, key});
-        return it == stats.end() ? 0.f : it->second;
-    }
-};
-
 struct Formula : ::testing::Test {
     ShotWorld device;
     GolfBall* ball = device.SpawnBall({0, 0.2f, 0});

@@ -1,32 +1,15 @@
 // Where whole shots come to rest on the real courses, to the last float: the ball's
-// steps in the air and on the ground are shared with the relay match script's
-// look-ahead, so any change to them shows here first.
+// flight step is shared with look-aheads that fly shots without a body, and a change
+// to it shows here first.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "game/core/BallFlight.h"
-#include "game/core/MatchCatalog.h"
 #include "tests/game/core/ShotTestWorld.h"
 
 using namespace ShotTest;
 using Engine::Vector3;
 
 namespace {
-
-// Ball items and their stats.
-struct StatCatalog : MatchCatalog {
-    float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
-        static const std::map<std::pair<std::string, std::string>, float> stats = {
-            {{"ball_spin", "BACKSPIN"}, 60},
-            {{"ball_spin", "BUNKERIGNORE"}, 50},
-            {{"ball_wind", "WIND"}, 40},
-            {{"ball_wind", "DISTANCE"}, 8},
-        };
-        auto it = stats.find({id, key});
-        return it == stats.end() ? 0.f : it->second;
-    }
-};
 
 // A shot from a course's tee; the course's scene is its name with "_00".
 struct Shot {
@@ -81,7 +64,12 @@ TEST(ShotRest, WholeShotsRestWhereTheyAlwaysHave) {
         SCOPED_TRACE(c.name);
         const Shot& s = c.shot;
         ShotWorld device(std::string(s.course) + "_00");
-        MatchCatalog::Install(device.world, std::make_unique<StatCatalog>());
+        auto catalog = std::make_unique<StatCatalog>();
+        catalog->stats = {{{"ball_spin", "BACKSPIN"}, 60},
+                          {{"ball_spin", "BUNKERIGNORE"}, 50},
+                          {{"ball_wind", "WIND"}, 40},
+                          {{"ball_wind", "DISTANCE"}, 8}};
+        MatchCatalog::Install(device.world, std::move(catalog));
         GolfBall* ball = device.SpawnBallOnTee(s.course);
         ASSERT_NE(ball, nullptr);
         if (*s.ballItem) ball->SetItem(s.ballItem);

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,22 @@
 #include "game/core/GolfBall.h"
 #include "game/core/GolfBallTemplate.h"
 #include "game/core/GolfTeeManager.h"
+#include "game/core/MatchCatalog.h"
 #include "tests/common/RecordingShotFlow.h"
 #include "tests/game/core/CoreTestWorld.h"
 
 namespace ShotTest {
 
 using namespace Vantor;
+
+// A catalog with the given stats per item.
+struct StatCatalog : MatchCatalog {
+    std::map<std::pair<std::string, std::string>, float> stats;
+    float GetCatalogCustomDataFloat(const std::string& id, const std::string& key) const override {
+        auto it = stats.find({id, key});
+        return it == stats.end() ? 0.f : it->second;
+    }
+};
 
 // A device whose balls report to a recording match flow and, when asked, a course scene.
 struct ShotWorld : CoreTestWorld {
