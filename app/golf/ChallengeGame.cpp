@@ -46,18 +46,11 @@ std::unique_ptr<ChallengeGame> ChallengeGame::Start(World& world,
 
     World::Scope scope(world);
     MainMenu::Open(world, content);
-    UI::UIHome* home = nullptr;
-    for (int i = 0; i < 30 && !home; ++i) {
-        world.Step(world.time.fixedDeltaTime);
-        if (auto* screens = InterfaceManager::InstanceOrNull())
-            home = screens->GetUIComponent<UI::UIHome>("home");
-    }
+    UI::UIHome* home = MainMenu::WaitForHome(world);
     if (!home) {
         error = "the main menu did not come up";
         return nullptr;
     }
-    // The screens set themselves up over the first frames.
-    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
     PlayerData* player = PlayerData::Instance();
     const std::vector<MapUIData>& rows = player->singleMapUIData;
     size_t card = 0;

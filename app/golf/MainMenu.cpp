@@ -16,6 +16,7 @@
 #include "game/scenes/ChallengeScenes.h"
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/shop/UIHome.h"
 #include "game/shop/UISideMenuBottom.h"
 #include "game/ui/InterfaceManager.h"
 #include "services/relay/LocalRelay.h"
@@ -88,4 +89,18 @@ bool MainMenu::ShowTab(Engine::World& world, const std::string& name) {
     if (name == "shop") bar->OnShopButtonClick();
     if (name == "leaderboard") bar->OnLeaderboardButtonClick();
     return true;
+}
+
+Vantor::UI::UIHome* MainMenu::WaitForHome(Engine::World& world) {
+    Engine::World::Scope scope(world);
+    Vantor::UI::UIHome* home = nullptr;
+    for (int i = 0; i < 30 && !home; ++i) {
+        world.Step(world.time.fixedDeltaTime);
+        if (auto* screens = Vantor::InterfaceManager::InstanceOrNull())
+            home = screens->GetUIComponent<Vantor::UI::UIHome>("home");
+    }
+    if (!home) return nullptr;
+    // The screens set themselves up over the first frames.
+    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
+    return home;
 }

@@ -7,6 +7,9 @@
 namespace Engine {
 class World;
 }
+namespace Vantor::UI {
+class UIHome;
+}
 
 // The app's main scene: the game's main menu, whose map cards search a 1-vs-1
 // game through the relay match-making service (the computer stands in when
@@ -25,4 +28,7 @@ public:
     // the menu did not come up.
     static bool ShowTab(Engine::World& world, const std::string& name);
     static bool IsTab(const std::string& name);
+    // Steps `world` until the menu's home tab is up, then the frames its screens take to
+    // set themselves up; null when the menu did not come up.
+    static Vantor::UI::UIHome* WaitForHome(Engine::World& world);
 };

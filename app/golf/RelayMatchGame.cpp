@@ -13,17 +13,17 @@
 #include "engine/ui/Text.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
+#include "game/core/BallAbility.h"
+#include "game/core/BallFlight.h"
+#include "game/core/EFieldType.h"
+#include "game/core/FieldDefine.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
 #include "game/core/GolfBallTemplate.h"
 #include "game/core/GolfTeeManager.h"
-#include "game/core/FieldDefine.h"
-#include "game/core/ShootingInfoSnapshot.h"
-#include "game/core/BallAbility.h"
-#include "game/core/BallFlight.h"
-#include "game/core/EFieldType.h"
 #include "game/core/Golfer.h"
 #include "game/core/InputControl.h"
+#include "game/core/ShootingInfoSnapshot.h"
 #include "game/core/TurnInfo.h"
 #include "game/modes/Mode.h"
 #include "game/modes/MultiplayMode.h"
@@ -88,12 +88,7 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
     AccountSetup::Rename(world, options.name);
     if (options.score) player->playerInfoData.score = *options.score;
     MainMenu::Open(world, content, false, options.relay);
-    UI::UIHome* home = nullptr;
-    for (int i = 0; i < 30 && !home; ++i) {
-        world.Step(world.time.fixedDeltaTime);
-        if (auto* screens = InterfaceManager::InstanceOrNull())
-            home = screens->GetUIComponent<UI::UIHome>("home");
-    }
+    UI::UIHome* home = MainMenu::WaitForHome(world);
     const bool friendMatch = !options.inviteFriend.empty() || options.acceptFriendMatch;
     const int card = CardOf(options.map);
     if (!home || (!friendMatch && (card < 0 || card >= static_cast<int>(home->mapUIViews.size()) ||
@@ -102,12 +97,10 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
                      : "the main menu did not come up";
         return nullptr;
     }
-    // The screens set themselves up over the first frames.
-    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
     if (!options.inviteFriend.empty()) {
         // The friend is found on the leaderboard tab.
-        auto* bottom = InterfaceManager::Instance()->GetUIComponent<UI::UISideMenuBottom>(
-            "sideMenuBottom");
+        auto* bottom =
+            InterfaceManager::Instance()->GetUIComponent<UI::UISideMenuBottom>("sideMenuBottom");
         if (!bottom) {
             error = "the main menu has no tab bar";
             return nullptr;
@@ -123,12 +116,11 @@ std::unique_ptr<RelayMatchGame> RelayMatchGame::Start(World& world,
     auto* report = follow->AddComponent<SearchReport>();
     report->game = game.get();
     game->reporter_ = report;
-    game->Say(!options.inviteFriend.empty()  ? "inviting " + options.inviteFriend + " as " +
-                                                  options.name
-              : options.acceptFriendMatch    ? "waiting for a friend's invitation as " + options.name
-              : options.map.empty()          ? "searching for a quick match as " + options.name
-                                             : "searching for a match on " + options.map + " as " +
-                                                  options.name);
+    game->Say(
+        !options.inviteFriend.empty() ? "inviting " + options.inviteFriend + " as " + options.name
+        : options.acceptFriendMatch   ? "waiting for a friend's invitation as " + options.name
+        : options.map.empty()         ? "searching for a quick match as " + options.name
+                              : "searching for a match on " + options.map + " as " + options.name);
     return game;
 }
 
@@ -144,8 +136,7 @@ bool RelayMatchGame::Frame() {
         // The account's coins before the game's entry fee.
         coinsBefore_ = PlayerData::Instance()->Coin;
         Say("paired with " + other->Info().name + " on " + net->MatchMapName() + " as " +
-            (net->IsServer() ? "host" : "client") +
-            (net->IsAIPlay() ? " (the computer)" : ""));
+            (net->IsServer() ? "host" : "client") + (net->IsAIPlay() ? " (the computer)" : ""));
     }
     if (!inCourse_ && net->IsCourseActive() && net->ConnectPlayerCount() == 2 &&
         world_.sceneManager().GetActiveScene().name() == net->MatchSceneName()) {
@@ -194,10 +185,10 @@ void RelayMatchGame::PlayOut() {
         const int mine = own ? own->TurnInfo().TotalDistance() : 0;
         const int theirs = other ? other->TurnInfo().TotalDistance() : 0;
         auto* mode = dynamic_cast<MultiplayMode*>(GameManager::GameMode());
-        const char* result = gm->IsDropGame      ? "drop"
-                             : mine == theirs    ? "draw"
+        const char* result = gm->IsDropGame          ? "drop"
+                             : mine == theirs        ? "draw"
                              : mode && mode->isMyWin ? "win"
-                                                 : "loss";
+                                                     : "loss";
         std::string totals;
         for (int id = 0; id < 2; ++id) {
             Golfer* g = gm->GetGolferByID(id);
@@ -227,12 +218,12 @@ void RelayMatchGame::PlayOut() {
     g->StartShooting();
     Say("round " + std::to_string(shotRound_) + ": golfer " + std::to_string(g->ID()) +
         " drives at " + std::to_string(drive) + " into the wind (" +
-        std::to_string(gm->WindVector().x) + ", " + std::to_string(gm->WindVector().z) +
-        ") with " + std::to_string(gm->Timer()) + " s left, to carry " +
+        std::to_string(gm->WindVector().x) + ", " + std::to_string(gm->WindVector().z) + ") with " +
+        std::to_string(gm->Timer()) + " s left, to carry " +
         std::to_string(static_cast<int>(rest.carry)) + " and rest " +
         std::to_string(static_cast<int>(rest.distance)) + " out " +
-        (rest.onField ? "on the field" : "off it") + " at (" + std::to_string(rest.at.x) +
-        ", " + std::to_string(rest.at.z) + ")" + (inTime ? "" : ", too late: the shot is refused"));
+        (rest.onField ? "on the field" : "off it") + " at (" + std::to_string(rest.at.x) + ", " +
+        std::to_string(rest.at.z) + ")" + (inTime ? "" : ", too late: the shot is refused"));
 }
 
 namespace {
@@ -341,8 +332,7 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
     return rest;
 }
 
-float RelayMatchGame::ChooseDrive(GolfBall& ball, Engine::Vector3 wind, bool host,
-                                  Rest& rest) {
+float RelayMatchGame::ChooseDrive(GolfBall& ball, Engine::Vector3 wind, bool host, Rest& rest) {
     // Straight down the tee's line, as a player would: at a pull whose ball, with this
     // wind's carry and the roll after it, comes to rest on the field with room either
     // way (a map may have water across the line at some reaches). The host takes the
@@ -365,8 +355,9 @@ float RelayMatchGame::ChooseDrive(GolfBall& ball, Engine::Vector3 wind, bool hos
         return true;
     };
     for (int step = 0; step <= kPullSteps; ++step) {
-        const float pull = host ? kLongestPull - step * (kLongestPull - kShortestPull) / kPullSteps
-                                : kShortestPull + step * (kLongestPull - kShortestPull) / kPullSteps;
+        const float pull = host
+                               ? kLongestPull - step * (kLongestPull - kShortestPull) / kPullSteps
+                               : kShortestPull + step * (kLongestPull - kShortestPull) / kPullSteps;
         if (restsOnField(pull)) return pull;
     }
     // No pull stays on the field: the middle one.

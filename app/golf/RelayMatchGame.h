@@ -19,7 +19,7 @@ class NetworkManager;
 class GameManager;
 class GolfBall;
 struct ShootingInfoSnapshot;
-}
+}  // namespace Vantor
 class SearchReport;
 class BackendConnection;
 
@@ -79,8 +79,7 @@ public:
     static Rest WhereItRests(Vantor::GolfBall& ball, const Vantor::ShootingInfoSnapshot& shot);
     // The pull of this device's next shot: one whose ball comes to rest on the field;
     // `rest` says where.
-    static float ChooseDrive(Vantor::GolfBall& ball, Engine::Vector3 wind, bool host,
-                             Rest& rest);
+    static float ChooseDrive(Vantor::GolfBall& ball, Engine::Vector3 wind, bool host, Rest& rest);
 
 private:
     RelayMatchGame(Engine::World& world, Options options);

@@ -31,8 +31,7 @@ public:
 
     // The change of velocity the surface's friction makes at this speed (rolling, or
     // entering a surface), with the ball's backspin in percent.
-    static Engine::Vector3 Friction(Engine::Vector3 velocity, float frictionFactor,
-                                    float backspin);
+    static Engine::Vector3 Friction(Engine::Vector3 velocity, float frictionFactor, float backspin);
 
     // The body's own step in the air, as the physics world takes it: its linear drag,
     // then gravity and `force` over `dt`.

@@ -160,10 +160,9 @@ bool GolfBall::AcceptsShotRecord(const ShootingInfoSnapshot& info) const {
     // host does not always know the peer's driver and items, so the longest
     // the catalog offers count as well.
     const float driver = std::max(ability.driverDistance, kMaxDriverDistance);
-    const float bonus =
-        std::max(ability.ballDistanceBonusPercent + ability.avatarDistancePercent,
-                 kMaxItemDistancePercent) +
-        std::max(0.f, ability.perfectBonusPercent);
+    const float bonus = std::max(ability.ballDistanceBonusPercent + ability.avatarDistancePercent,
+                                 kMaxItemDistancePercent) +
+                        std::max(0.f, ability.perfectBonusPercent);
     const float reach = driver * (kMaxPullPower + bonus * 0.01f) + kMaxPullPower;
     const float g = Engine::Physics::gravity().Magnitude();
     // |v| of the launch formula is at most reach / T plus the lift term.
