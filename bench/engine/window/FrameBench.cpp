@@ -2,50 +2,21 @@
 
 #include <sys/resource.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
-#include "app/golf/CourseView.h"
 #include "app/golf/GolfSceneStyle.h"
+#include "bench/engine/window/PracticeCourse.h"
 #include "engine/scene/World.h"
 #include "engine/window/DoubleSize.h"
 #include "engine/window/DrawListRenderer.h"
 #include "engine/window/GameWindow.h"
-#include "engine/window/SceneRenderer.h"
 #include "engine/window/SceneExtractor.h"
+#include "engine/window/SceneRenderer.h"
 #include "engine/window/UiExtractor.h"
 
 using namespace Engine;
 
 namespace {
-
-std::filesystem::path Content() {
-    const char* root = std::getenv("GOLF_SOURCE_DIR");
-    return std::filesystem::path(root ? root : GOLF_SOURCE_ROOT) / "content";
-}
-
-// The practice course with its HUD, offscreen at the 1080x1920 reference,
-// with `samples` a pixel and the scene at 1 / `scaleDown` of its size (0: as
-// the game chooses).
-struct Course {
-    World world;
-    GameWindow window;
-    bool ok = false;
-    explicit Course(int samples = 1, int scaleDown = 0)
-        : window(world, GolfSceneStyle::Make(),
-                 GameWindow::Options{.width = 1080,
-                                     .height = 1920,
-                                     .offscreen = true,
-                                     .spriteAtlas = GOLF_SPRITE_ATLAS,
-                                     .samples = samples,
-                                     .sceneScaleDown = scaleDown}) {
-        world.log.echoToStderr = false;
-        std::string error;
-        ok = window.IsOpen() && CourseView::Build(world, Content(), "PracticeRange", error);
-        world.RunFrames(2);
-    }
-};
 
 // CPU seconds of every thread of the process: the rasteriser's own threads
 // do the pixel work, so this is the frame's cost on an idle machine's cores
@@ -69,7 +40,7 @@ double ProcessCpuSeconds() {
 // the scene's scale-down (0: the game's choice, half on the software
 // rasteriser; 1: whole).
 void BM_RenderCourseFrame(benchmark::State& state) {
-    Course c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    PracticeCourse c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!c.ok) {
         state.SkipWithError("course did not load");
         return;
@@ -83,8 +54,8 @@ void BM_RenderCourseFrame(benchmark::State& state) {
     state.counters["uiItems"] = static_cast<double>(c.window.lastFrame().items.size());
     state.counters["scenePixels"] = static_cast<double>(c.window.sceneRenderer().sceneWidth()) *
                                     c.window.sceneRenderer().sceneHeight();
-    state.counters["drawCalls"] = static_cast<double>(c.window.sceneRenderer().drawCalls() +
-                                                      c.window.drawer().drawCalls());
+    state.counters["drawCalls"] =
+        static_cast<double>(c.window.sceneRenderer().drawCalls() + c.window.drawer().drawCalls());
 }
 BENCHMARK(BM_RenderCourseFrame)
     ->Args({1, 0})
@@ -95,7 +66,7 @@ BENCHMARK(BM_RenderCourseFrame)
 
 // The extraction alone (what a frame costs before any pixel is touched).
 void BM_ExtractCourseFrame(benchmark::State& state) {
-    Course c;
+    PracticeCourse c;
     if (!c.ok) {
         state.SkipWithError("course did not load");
         return;

@@ -6,14 +6,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "app/golf/CourseView.h"
-#include "app/golf/GolfSceneStyle.h"
-#include "engine/scene/World.h"
-#include "engine/window/GameWindow.h"
+#include "bench/engine/window/PracticeCourse.h"
 #include "engine/window/PngFile.h"
 
 using namespace Engine;
@@ -23,27 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Shot() {
-    return fs::temp_directory_path() / ("golf-screenshot-bench-" + std::to_string(getpid()) + ".png");
+    return fs::temp_directory_path() /
+           ("golf-screenshot-bench-" + std::to_string(getpid()) + ".png");
 }
 
 // The practice range offscreen at the reference size, its first frame drawn.
-struct PracticeFrame {
-    World world;
-    GameWindow window;
-    bool ok = false;
-    PracticeFrame()
-        : window(world, GolfSceneStyle::Make(),
-                 GameWindow::Options{.width = 1080,
-                                     .height = 1920,
-                                     .offscreen = true,
-                                     .spriteAtlas = GOLF_SPRITE_ATLAS}) {
-        world.log.echoToStderr = false;
-        const char* root = std::getenv("GOLF_SOURCE_DIR");
-        std::string error;
-        ok = window.IsOpen() &&
-             CourseView::Build(world, fs::path(root ? root : GOLF_SOURCE_ROOT) / "content",
-                               "PracticeRange", error);
-        world.RunFrames(2);
+struct PracticeFrame : PracticeCourse {
+    PracticeFrame() : PracticeCourse(0) {
         window.Render();
         window.Finish();
     }

@@ -11,10 +11,10 @@
 #include "app/golf/PracticeShot.h"
 #include "app/golf/VsComputerGame.h"
 #include "engine/render/Animator.h"
-#include "engine/ui/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "engine/window/DrawListRenderer.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PngFile.h"
@@ -23,6 +23,7 @@
 #include "game/core/GolfBall.h"
 #include "services/device/DesktopDevice.h"
 #include "tests/common/MouseEvents.h"
+#include "tests/common/ReferenceScreen.h"
 #include "tests/common/SourceTree.h"
 
 using namespace Engine;
@@ -46,15 +47,11 @@ struct CourseOnScreen {
     World world;
     GameWindow window;
     std::optional<CourseView::Parts> parts;  // the practice drive
-    std::unique_ptr<VsComputerGame> game;   // else the game against the computer
+    std::unique_ptr<VsComputerGame> game;    // else the game against the computer
     std::string error;
 
     CourseOnScreen(const std::string& course, bool practice)
-        : window(world, GolfSceneStyle::Make(),
-                 GameWindow::Options{.width = 1080,
-                                     .height = 1920,
-                                     .offscreen = true,
-                                     .spriteAtlas = GOLF_SPRITE_ATLAS}) {
+        : window(world, GolfSceneStyle::Make(), ReferenceScreen()) {
         world.log.echoToStderr = false;
         if (!window.IsOpen()) return;
         if (practice) {
@@ -192,8 +189,8 @@ TEST(CourseLook, APracticeDriveAtAddressInFlightAndAtRest) {
         ASSERT_NE(arrow, nullptr);
         const Camera& camera = *s.parts->camera;
         Vector3 base = camera.WorldToScreenPoint(arrow->transform().position(), 1080, 1920);
-        Vector3 tip = camera.WorldToScreenPoint(arrow->transform().TransformPoint({0, 0, 9}),
-                                                1080, 1920);
+        Vector3 tip =
+            camera.WorldToScreenPoint(arrow->transform().TransformPoint({0, 0, 9}), 1080, 1920);
         EXPECT_GT(tip.y, base.y + 100) << "pointing away from the camera";
         EXPECT_NEAR(tip.x, base.x, 10) << "along the view";
     }
