@@ -68,6 +68,26 @@ void MainMenu::Open(Engine::World& world, const std::filesystem::path& content, 
                                           : Vantor::NetworkManager::MainSceneName);
 }
 
+namespace {
+
+// Steps `world` (in its scope) until the menu's screen `name` is up, for at most `steps`
+// steps, then the frames the screens take to set themselves up; null when it did not
+// come up.
+template <typename Screen>
+Screen* WaitForScreen(Engine::World& world, const char* name, int steps) {
+    Screen* screen = nullptr;
+    for (int i = 0; i < steps && !screen; ++i) {
+        world.Step(world.time.fixedDeltaTime);
+        if (auto* screens = Vantor::InterfaceManager::InstanceOrNull())
+            screen = screens->GetUIComponent<Screen>(name);
+    }
+    if (!screen) return nullptr;
+    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
+    return screen;
+}
+
+}  // namespace
+
 bool MainMenu::IsTab(const std::string& name) {
     return name == "bag" || name == "home" || name == "shop" || name == "leaderboard";
 }
@@ -75,15 +95,8 @@ bool MainMenu::IsTab(const std::string& name) {
 bool MainMenu::ShowTab(Engine::World& world, const std::string& name) {
     if (!IsTab(name)) return false;
     Engine::World::Scope scope(world);
-    Vantor::UI::UISideMenuBottom* bar = nullptr;
-    for (int i = 0; i < 60 && !bar; ++i) {
-        world.Step(world.time.fixedDeltaTime);
-        if (auto* screens = Vantor::InterfaceManager::InstanceOrNull())
-            bar = screens->GetUIComponent<Vantor::UI::UISideMenuBottom>("sideMenuBottom");
-    }
+    auto* bar = WaitForScreen<Vantor::UI::UISideMenuBottom>(world, "sideMenuBottom", 60);
     if (!bar) return false;
-    // The screens set themselves up over their first frames.
-    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
     if (name == "bag") bar->OnBagButtonClick();
     if (name == "home") bar->OnHomeButtonClick();
     if (name == "shop") bar->OnShopButtonClick();
@@ -93,14 +106,5 @@ bool MainMenu::ShowTab(Engine::World& world, const std::string& name) {
 
 Vantor::UI::UIHome* MainMenu::WaitForHome(Engine::World& world) {
     Engine::World::Scope scope(world);
-    Vantor::UI::UIHome* home = nullptr;
-    for (int i = 0; i < 30 && !home; ++i) {
-        world.Step(world.time.fixedDeltaTime);
-        if (auto* screens = Vantor::InterfaceManager::InstanceOrNull())
-            home = screens->GetUIComponent<Vantor::UI::UIHome>("home");
-    }
-    if (!home) return nullptr;
-    // The screens set themselves up over the first frames.
-    for (int i = 0; i < 5; ++i) world.Step(world.time.fixedDeltaTime);
-    return home;
+    return WaitForScreen<Vantor::UI::UIHome>(world, "home", 30);
 }
