@@ -259,12 +259,12 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
     Engine::Vector3 v{shot.velocityX, shot.velocityY, shot.velocityZ};
     const Engine::Vector3 dir = BallFlight::RightHandSide(v);
     const Engine::Vector3 addForce{shot.forceX, shot.forceY, shot.forceZ};
-    // The surface's friction (BallFlight::Friction) as a factor on the velocity, one that
-    // stops the ball rather than turning it back.
-    auto frictionStep = [&](int layer) {
-        const float factor = surfaces.GetPrictionFactor(layer);
-        return std::max(0.f,
-                        1.f - GolfBall::mass * factor * (1.f + surfaces.backspinValue * 0.01f));
+    // The surface's friction, as the ball takes it; friction that would turn the ball
+    // back stops it.
+    auto rub = [&](Engine::Vector3 v, int layer) {
+        const float factor = surfaces.GetPrictionFactor(layer);  // may set the backspin
+        const Engine::Vector3 f = BallFlight::Friction(v, factor, surfaces.backspinValue);
+        return f.SqrMagnitude() >= v.SqrMagnitude() ? Engine::Vector3{} : v + f;
     };
     std::vector<const Engine::Collider*> passed;
     bool landed = false;
@@ -276,7 +276,7 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
             v = BallFlight::BodyStep(air.velocity, air.windPushes ? air.drag + air.wind : air.drag,
                                      dt);
         } else {
-            v = v * (damping * frictionStep(landLayer));
+            v = rub(v, landLayer) * damping;
             v.y = 0;
         }
         Engine::Vector3 move = v * dt;
@@ -305,7 +305,7 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
                 }
                 if (std::find(passed.begin(), passed.end(), hit.collider) == passed.end()) {
                     passed.push_back(hit.collider);
-                    v = v * frictionStep(hit.layer);
+                    v = rub(v, hit.layer);
                 }
                 from = from + along * (hit.distance + 0.01f);
                 left -= hit.distance + 0.01f;
