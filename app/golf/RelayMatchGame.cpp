@@ -272,9 +272,7 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
     constexpr int kSteps = 60 * 50;  // a minute of the ball's time
     for (int step = 0; step < kSteps; ++step) {
         if (!landed) {
-            const BallFlight::AirStep air = BallFlight::InAir(v, addForce, dir);
-            v = BallFlight::BodyStep(air.velocity, air.windPushes ? air.drag + air.wind : air.drag,
-                                     dt);
+            v = BallFlight::StepInAir(v, addForce, dir, dt);
         } else {
             v = rub(v, landLayer) * damping;
             v.y = 0;

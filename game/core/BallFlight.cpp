@@ -46,6 +46,11 @@ Vector3 BallFlight::BodyStep(Vector3 v, Vector3 force, float dt) {
            (Engine::Physics::gravity() + force / GolfBallTemplate::BodyMass) * dt;
 }
 
+Vector3 BallFlight::StepInAir(Vector3 v, Vector3 addForce, Vector3 right, float dt) {
+    const AirStep air = InAir(v, addForce, right);
+    return BodyStep(air.velocity, air.windPushes ? air.drag + air.wind : air.drag, dt);
+}
+
 float BallFlight::BodyDamping(float dt) {
     return std::max(0.f, 1.f - GolfBallTemplate::BodyDrag * dt);
 }

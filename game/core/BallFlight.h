@@ -33,11 +33,17 @@ public:
     // entering a surface), with the ball's backspin in percent.
     static Engine::Vector3 Friction(Engine::Vector3 velocity, float frictionFactor, float backspin);
 
+    // The ball's step in the air and then the body's: the velocity after one physics step
+    // of a ball flown without a body.
+    static Engine::Vector3 StepInAir(Engine::Vector3 velocity, Engine::Vector3 addForce,
+                                     Engine::Vector3 rightHandSide, float dt);
+    // What the body's linear drag leaves of its velocity over `dt`.
+    static float BodyDamping(float dt);
+
+private:
     // The body's own step in the air, as the physics world takes it: its linear drag,
     // then gravity and `force` over `dt`.
     static Engine::Vector3 BodyStep(Engine::Vector3 velocity, Engine::Vector3 force, float dt);
-    // What the body's linear drag leaves of its velocity over `dt`.
-    static float BodyDamping(float dt);
 };
 
 }  // namespace Vantor

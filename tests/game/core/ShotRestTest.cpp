@@ -113,9 +113,7 @@ TEST(ShotRest, ALookAheadFliesAsTheBodyInTheAir) {
         const Vector3 right = BallFlight::RightHandSide(c.velocity);
         Vector3 p = ball->Position(), v = c.velocity;
         for (int step = 0; step < 150; ++step) {
-            const BallFlight::AirStep air = BallFlight::InAir(v, c.addForce, right);
-            v = BallFlight::BodyStep(air.velocity, air.windPushes ? air.drag + air.wind : air.drag,
-                                     dt);
+            v = BallFlight::StepInAir(v, c.addForce, right, dt);
             p = p + v * dt;
             device.world.Step(dt);
             ASSERT_FALSE(ball->HasStopped());
