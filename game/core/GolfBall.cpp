@@ -272,9 +272,16 @@ void GolfBall::FixedUpdate() {
     if (ballState == EBallState::Land) {
         AddingFriction();
     } else {
-        const BallFlight::AirStep air = BallFlight::InAir(rb->velocity(), addForce, shootingDir);
+        const Vector3 v = rb->velocity();
+        const BallFlight::AirStep air = BallFlight::InAir(v, addForce, shootingDir);
+        ballSpeed = v.Magnitude();
+        dragMagnitud = ballSpeed * ballSpeed * airResitValue;
+        drag = air.drag;
         rb->AddForce(air.drag);
-        if (air.windPushes) rb->AddForce(air.wind);
+        if (air.windPushes) {
+            ballNormal = air.wind;
+            rb->AddForce(air.wind);
+        }
         if (addForce.y != 0) rb->SetVelocity(air.velocity);
     }
 
@@ -295,9 +302,13 @@ void GolfBall::FixedUpdate() {
     }
 }
 
-Vector3 GolfBall::FrictionImpulse() const {
-    return BallFlight::Friction(rb ? rb->velocity() : Vector3{}, frictionFactor,
-                                abilityComp ? abilityComp->backspinValue : 0.f);
+Vector3 GolfBall::FrictionImpulse() {
+    const Vector3 v = rb ? rb->velocity() : Vector3{};
+    normal = mass * v.Magnitude();
+    frictionMag = normal * frictionFactor;
+    friction =
+        BallFlight::Friction(v, frictionFactor, abilityComp ? abilityComp->backspinValue : 0.f);
+    return friction;
 }
 
 void GolfBall::AddingFriction() {

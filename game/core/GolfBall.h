@@ -127,7 +127,7 @@ public:
 
 private:
     void AddingFriction();
-    Engine::Vector3 FrictionImpulse() const;
+    Engine::Vector3 FrictionImpulse();
     void SetDisableBallFX();
     void PlayCrowdSound(int layer);
     Engine::Routine RecordPath();
@@ -139,7 +139,14 @@ private:
     Engine::Vector3 prevPosition;
     Engine::Vector3 launchPosition;
     float moveDistance = 0;
+    // The last friction and drag worked out (the shared flight step makes them).
+    Engine::Vector3 friction;
+    float frictionMag = 0;
+    float normal = 0;
     float frictionFactor = 5;
+    Engine::Vector3 drag;
+    float ballSpeed = 0;
+    float dragMagnitud = 0;
     bool isPlayCheerSound = false;
     bool isFieldInSound = false;
     bool isShooting = false;
@@ -155,6 +162,7 @@ private:
     int groundTouches = 0;
     bool moveTestArmed = false;
     bool isWater = false;
+    Engine::Vector3 ballNormal;  // the last wind force
     Engine::Vector3 originAngle;
     bool isPerfect = false;
     bool isUsable = true;
