@@ -10,6 +10,7 @@
 #include "game/core/MatchHUD.h"
 #include "game/core/GameManager.h"
 #include "game/core/GolfBall.h"
+#include "game/core/MatchAccount.h"
 #include "game/core/Golfer.h"
 #include "game/core/MatchConnection.h"
 #include "game/core/SoundManager.h"
@@ -95,12 +96,18 @@ void Mode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool 
         r->SetVantor(info, scored);
     else
         info.SetTotalDistance(scored);  // a scene without rule objects adds the drives up
-    if (gameHUD) {
-        // Slot 0 is the golfer this device plays, slot 1 the other one.
-        int slot = gameManager && golfer == gameManager->GetOwnerGolfer() ? 0 : 1;
-        gameHUD->OnUpdateDistanceUI(slot, std::to_string(info.bestDistance),
+    // Slot 0 is the golfer this device plays, slot 1 the other one.
+    const bool own = gameManager && golfer == gameManager->GetOwnerGolfer();
+    if (gameHUD)
+        gameHUD->OnUpdateDistanceUI(own ? 0 : 1, std::to_string(info.bestDistance),
                                     std::to_string(info.totalDistance));
-    }
+    // The distance boards keep this device's player's drives of 1-vs-1 and computer games;
+    // the other golfer's device (or nobody, for the computer) reports the other's.
+    const MatchConnection& net = MatchConnection::Of(world());
+    if (own && !net.IsSinglePlay() && !net.IsTestPlay())
+        MatchAccount::Of(world()).UpdateDistanceLeaderboard(
+            net.MatchRuleType(), static_cast<float>(info.bestDistance),
+            static_cast<float>(info.totalDistance));
 }
 
 void Mode::OnTimeOut(Golfer* golfer) {

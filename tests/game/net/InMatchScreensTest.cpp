@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -155,5 +156,29 @@ TEST_F(InMatchScreens, OnlyTheOwnTurnsFiguresGoToTheDistanceLeaderboard) {
             " 250 480";
         EXPECT_EQ(d->Account().Called(sent), mine) << (mine ? "own turn" : "other's turn");
         EXPECT_EQ(d->HUD()->profileList[mine ? 0 : 1].textDistanceValue2->text, "480");
+    }
+}
+
+TEST_F(InMatchScreens, AScoredTurnGoesToTheDistanceLeaderboardFromTheShootersDeviceOnly) {
+    // Both devices score the turn of the golfer to move; only the one who played it reports.
+    for (Device* d : {&host, &client}) {
+        SCOPED_TRACE(d->world.name());
+        World::Scope s(d->world);
+        Mode* mode = RunningMode();
+        ASSERT_NE(mode, nullptr);
+        const bool mine = d->Manager()->IsMyTurn();
+        mode->SetCurrentTurnCount(mode->currentTurnCount + 1);
+        mode->OnTurnEnd(d->Manager()->CurrentGolfer(), 250, EFieldType::Fairway, false);
+        const auto& calls = d->Account().calls;
+        const auto sent = std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+            return c.rfind("UpdateDistanceLeaderboard ", 0) == 0;
+        });
+        EXPECT_EQ(sent, mine ? 1 : 0) << (mine ? "own turn" : "other's turn");
+        if (mine) {
+            EXPECT_TRUE(d->Account().Called(
+                "UpdateDistanceLeaderboard " +
+                std::to_string(static_cast<int>(NetworkManager::Instance()->MatchRuleType())) +
+                " 250 250"));
+        }
     }
 }
