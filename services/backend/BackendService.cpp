@@ -17,6 +17,7 @@
 #include "services/backend/CloudArgs.h"
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/LeaderboardFunctions.h"
 #include "services/backend/RecordCodec.h"
 #include "services/backend/SigningKeys.h"
 #include "services/backend/TimeText.h"
@@ -210,6 +211,19 @@ struct BackendService::Impl {
         if (s.identityKey.empty()) s.identityKey = keys.identityKey;
         if (s.receiptKey.empty()) s.receiptKey = keys.receiptKey;
         return true;
+    }
+
+    // The title's made-up players, in one transaction; the service runs without them when
+    // the data file refuses the write.
+    void SeedPlayers() {
+        try {
+            store.Begin();
+            SeedTitlePlayers(store, content, Now(), random, [this] { return NewPlayerId(); });
+            if (!store.Commit()) Log("backend: a commit did not reach the disk");
+        } catch (const StoreError& e) {
+            store.Rollback();
+            Log(std::string("backend: the made-up players were not added: ") + e.what());
+        }
     }
 
     void Log(const std::string& line) {
@@ -942,6 +956,7 @@ bool BackendService::Start(std::string* error) {
         impl_->store.Close();
         impl_->startErrorCode = BackendErrorCode::ServiceUnavailable;
     } else {
+        impl_->SeedPlayers();
         impl_->ready = true;
         impl_->startError.clear();
         return true;

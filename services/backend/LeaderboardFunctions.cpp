@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "services/backend/BackendService.h"
 #include "services/backend/BackendStore.h"
 #include "services/backend/CloudArgs.h"
 #include "services/backend/CloudContext.h"
 #include "services/backend/CloudFunctionRegistry.h"
+#include "services/backend/CloudReply.h"
 #include "services/backend/PortraitPictures.h"
+#include "services/backend/TitleContent.h"
 
 namespace Services {
 
@@ -79,7 +82,62 @@ json SeedFigures(CloudContext& ctx, const json& args) {
     return json{{"result", "ok"}};
 }
 
+std::string SeedCustomId(int i) {
+    return "seed-player-" + std::to_string(i);
+}
+
+std::string SeedName(int i) {
+    return "Golfer " + std::to_string(i);
+}
+
+// The figures of made-up players 1 to `count`, the same for the same count.
+std::vector<json> SeedPlayerFigures(int count) {
+    static const char* const kCountries[] = {"KR", "US", "JP", "GB", "DE", "FR", "BR", "VN", "CA"};
+    std::mt19937 random(20240501);
+    std::vector<json> out;
+    for (int i = 1; i <= count; ++i) {
+        // Ratings spread from the top down, distances loosely following them.
+        const int grade = std::max(0, 2000 - i * 2000 / std::max(count, 1));
+        const int best = 280 + grade / 10 + static_cast<int>(random() % 60);
+        const int games = 5 + static_cast<int>(random() % 60);
+        const int wins = games * (30 + static_cast<int>(random() % 40)) / 100;
+        out.push_back(json{{"grade", grade},
+                           {"best", best},
+                           {"total", best * 2 - static_cast<int>(random() % 80)},
+                           {"win", wins},
+                           {"lose", games - wins},
+                           {"country", kCountries[i % std::size(kCountries)]}});
+    }
+    return out;
+}
+
+// More than a board's pages need; a larger figure in the server data is a slip.
+constexpr int kMaxTitlePlayers = 200;
+
 }  // namespace
+
+void SeedTitlePlayers(BackendStore& store, const TitleContent& content, TimePoint now,
+                      std::mt19937_64& random, const std::function<std::string()>& newId) {
+    CloudContext title({}, now, store, content, random);
+    const int count =
+        std::clamp(CloudReply::RuleInt(title, "LeaderboardPlayers", nullptr, 0), 0, kMaxTitlePlayers);
+    if (count == 0) return;
+    const std::vector<json> figures = SeedPlayerFigures(count);
+    for (int i = 1; i <= count; ++i) {
+        if (store.FindIdentity("custom", SeedCustomId(i))) continue;
+        AccountRow row;
+        row.id = newId();
+        row.displayName = SeedName(i);
+        row.createdMs = Ms(now);
+        store.InsertAccount(row);
+        store.InsertIdentity("custom", SeedCustomId(i), row.id);
+        // The starting balances of any new account, as the seeding command's players get.
+        for (const auto& [code, amount] : content.InitialBalances())
+            store.SetBalance(row.id, code, amount);
+        CloudContext ctx(row.id, now, store, content, random);
+        SeedFigures(ctx, figures[i - 1]);
+    }
+}
 
 void RegisterLeaderboardFunctions(CloudFunctionRegistry& registry) {
     registry.Register("UpdateDistanceLeaderboard", UpdateDistanceLeaderboard);
@@ -91,10 +149,10 @@ bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, s
     const std::string seedFunction = "SeedLeaderboardFigures";
     service.Functions().Register(seedFunction, SeedFigures);
     if (!service.Start(error)) return false;
-    static const char* const kCountries[] = {"KR", "US", "JP", "GB", "DE", "FR", "BR", "VN", "CA"};
-    std::mt19937 random(20240501);
+    const std::vector<json> seeded = SeedPlayerFigures(count);
     for (int i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);
+        const json& figures = seeded[i - 1];
         auto call = [&](const std::string& op, const std::string& ticket, const json& body) {
             BackendReply r = service.Handle(BackendCall{op, ticket, body.dump()});
             if (r.httpStatus != 200) {
@@ -104,21 +162,10 @@ bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, s
             return json::parse(r.body, nullptr, false);
         };
         json login = call("LoginWithCustomId", "",
-                          json{{"CustomId", "seed-player-" + n}, {"CreateAccount", true}});
+                          json{{"CustomId", SeedCustomId(i)}, {"CreateAccount", true}});
         if (!login.is_object()) return false;
         const std::string ticket = login.value("SessionTicket", "");
-        // Ratings spread from the top down, distances loosely following them.
-        const int grade = std::max(0, 2000 - i * 2000 / std::max(count, 1));
-        const int best = 280 + grade / 10 + static_cast<int>(random() % 60);
-        const int games = 5 + static_cast<int>(random() % 60);
-        const int wins = games * (30 + static_cast<int>(random() % 40)) / 100;
-        json figures{{"grade", grade},
-                     {"best", best},
-                     {"total", best * 2 - static_cast<int>(random() % 80)},
-                     {"win", wins},
-                     {"lose", games - wins},
-                     {"country", kCountries[i % std::size(kCountries)]}};
-        if (!call("UpdateDisplayName", ticket, json{{"DisplayName", "Golfer " + n}}).is_object())
+        if (!call("UpdateDisplayName", ticket, json{{"DisplayName", SeedName(i)}}).is_object())
             return false;
         if (!pictureHost.empty() &&
             !call("UpdateAvatarUrl", ticket,

@@ -1,9 +1,15 @@
 #pragma once
+#include <functional>
+#include <random>
 #include <string>
+
+#include "services/backend/BackendRecords.h"
 
 namespace Services {
 
+class BackendStore;
 class CloudFunctionRegistry;
+class TitleContent;
 struct BackendServiceSettings;
 
 // "UpdateDistanceLeaderboard": keeps the player's best drive (statistic
@@ -19,5 +25,13 @@ void RegisterLeaderboardFunctions(CloudFunctionRegistry& registry);
 // False with the reason when the service cannot start.
 bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, std::string* error,
                             const std::string& pictureHost = {});
+
+// The made-up players every data file holds, so that a new player's boards have other
+// players on them: server data "LeaderboardPlayers" says how many, and they are the first
+// that many of the players above (their figures as `SeedLeaderboardPlayers` with that
+// count gives them). A player the file holds already is left as it is. Runs inside the
+// caller's transaction; `newId` gives an unused account id.
+void SeedTitlePlayers(BackendStore& store, const TitleContent& content, TimePoint now,
+                      std::mt19937_64& random, const std::function<std::string()>& newId);
 
 }  // namespace Services

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "services/backend/LeaderboardFunctions.h"
 #include "tests/services/backend/CloudFunctionFixture.h"
@@ -396,6 +398,63 @@ TEST_P(MatchEconomyTest, SeededPlayersFillTheBoardsAroundARealOne) {
     EXPECT_EQ(friends[0].playerId, top[0].playerId);
     EXPECT_EQ(friends[3].playerId, c.PlayerId());
     EXPECT_EQ(friends[3].position, 3);
+}
+
+// A data file starts with the title's made-up players, added once: a later start keeps what
+// became of them, and a seed that asks for none adds none.
+TEST_P(MatchEconomyTest, EveryDataFileHoldsTheTitlesMadeUpPlayersOnce) {
+    auto board = [&](BackendClient& c, const char* stat) {
+        return Run<std::vector<LeaderboardEntry>>([&](auto ok, auto err) {
+                   c.GetLeaderboard(stat, 0, 100, ok, err);
+               }).value.value_or(std::vector<LeaderboardEntry>{});
+    };
+    StartService();
+    BackendClient& c = SignedInClient("device-alone");
+    auto grades = board(c, "grade");
+    ASSERT_EQ(grades.size(), 30u);
+    // The figures the seeding command gives its first 30.
+    EXPECT_EQ(grades[0].displayName, "Golfer 1");
+    EXPECT_EQ(grades[0].statValue, 1934);
+    EXPECT_EQ(grades[29].statValue, 0);
+    EXPECT_EQ(grades[0].countryCode, "US");
+    EXPECT_EQ(board(c, "best").size(), 30u);
+    EXPECT_EQ(board(c, "total").size(), 30u);
+    // Their profiles read like any player's.
+    auto profile = Run<UserDataResult>([&](auto ok, auto err) {
+        c.GetUserData(grades[0].playerId, {"Score", "Win", "Lose", "PlayerState"}, ok, err);
+    });
+    ASSERT_TRUE(profile.Ok());
+    EXPECT_EQ(profile.value->data["Score"].value, "1934");
+    EXPECT_EQ(profile.value->data["PlayerState"].value, "Idle");
+
+    // The last of them wins a game; the next start neither resets nor repeats them.
+    BackendClient& last = NewClient();
+    ASSERT_TRUE(Run<LoginResult>([&](auto ok, auto err) {
+                    last.LoginWithCustomId("seed-player-30", false, {}, ok, err);
+                }).Ok());
+    Call(last, "PayToEntryFee_0422", Game());
+    const int won = std::stoi(Call(last, "GetReward_0617", Claim(true))["score"].get<std::string>());
+    EXPECT_GT(won, 0);
+    RestartService();
+    BackendClient& again = SignedInClient("device-alone");
+    auto later = board(again, "grade");
+    ASSERT_EQ(later.size(), 30u);
+    EXPECT_EQ(later[0].playerId, grades[0].playerId);
+    auto moved = std::find_if(later.begin(), later.end(), [&](const LeaderboardEntry& e) {
+        return e.playerId == grades[29].playerId;
+    });
+    ASSERT_NE(moved, later.end());
+    EXPECT_EQ(moved->statValue, won);
+
+    const auto seed = folder_ / "seed";
+    std::filesystem::copy(settings.contentFolder, seed);
+    auto rules = json::parse(std::ifstream(seed / "serverdata.json"));
+    rules.erase("LeaderboardPlayers");
+    std::ofstream(seed / "serverdata.json", std::ios::trunc) << rules.dump();
+    settings.contentFolder = seed.string();
+    settings.dataFile = (folder_ / "other.sqlite").string();
+    RestartService();
+    EXPECT_TRUE(board(SignedInClient("device-other"), "grade").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, MatchEconomyTest, testing::Values(Path::InProcess), PathName);
