@@ -7,12 +7,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/account/PlayerData.h"
 #include "game/net/ProfilePictures.h"
 #include "game/account/ReplyReader.h"
 #include "game/shop/ProfilePopup.h"
 #include "game/shop/UISideMenuTop.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/PointerDownToggle.h"
 #include "game/shop/ScreenLayout.h"
 
 namespace Vantor::UI {
@@ -350,12 +352,22 @@ Engine::Button* TabButton(Engine::World& world, Engine::GameObject* parent, cons
     return g->AddComponent<Engine::Button>();
 }
 
-Engine::Toggle* RecordToggle(Engine::World& world, Engine::GameObject* parent, const char* name,
+// One of the two record boards' switches: the one chosen is lit, the other stays plain, and
+// a press picks its board (pressing the chosen one again keeps it).
+Engine::Toggle* RecordToggle(Engine::World& world, Engine::ToggleGroup& group, const char* name,
                              float x, const std::string& text) {
-    Engine::GameObject* g = PinTop(Box(world, parent, name, {0, 0}, {420, 100}), x, 225);
-    g->AddComponent<Engine::Image>()->sprite = "btn_warning";
+    Engine::GameObject* g = PinTop(Box(world, &group.gameObject(), name, {0, 0}, {420, 100}), x, 225);
+    g->AddComponent<Engine::Image>()->sprite = "btn_primary";
+    Engine::GameObject* lit = Box(world, g, "On", {0, 0}, {0, 0});
+    lit->GetComponent<Engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    auto* litImage = lit->AddComponent<Engine::Image>();
+    litImage->sprite = "btn_warning";
+    litImage->raycastTarget = false;
     Caption(world, g, text, 40);
-    return g->AddComponent<Engine::Toggle>();
+    auto* toggle = g->AddComponent<PointerDownToggle>();
+    toggle->graphic = litImage;
+    toggle->SetGroup(&group);
+    return toggle;
 }
 
 }  // namespace
@@ -390,8 +402,9 @@ UILeaderboard* UILeaderboard::Build(Engine::World& world, Engine::GameObject* pa
 
     Engine::GameObject* record = Stretch(Box(world, root, "RecordPanel", {0, 0}, {0, 0}));
     tab->recordPanel = record;
-    tab->toggleLongHit = RecordToggle(world, record, "LongHitToggle", -240, "LONG HIT");
-    tab->toggleAddUp = RecordToggle(world, record, "AddUpToggle", 240, "ADD UP");
+    auto* boards = record->AddComponent<Engine::ToggleGroup>();
+    tab->toggleLongHit = RecordToggle(world, *boards, "LongHitToggle", -240, "LONG HIT");
+    tab->toggleAddUp = RecordToggle(world, *boards, "AddUpToggle", 240, "ADD UP");
     tab->leaderBoardEnhancedScrollerBest = list(record, "BestList");
     tab->longHitList = &tab->leaderBoardEnhancedScrollerBest->gameObject();
     tab->leaderBoardEnhancedScrollerTotal = list(record, "TotalList");

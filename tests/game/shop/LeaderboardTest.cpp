@@ -12,6 +12,7 @@
 #include "engine/ui/RecycledList.h"
 #include "engine/ui/RuntimePictures.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/Toggle.h"
 #include "game/account/BackendConnection.h"
 #include "game/account/PlayerData.h"
@@ -311,6 +312,38 @@ TEST_F(LeaderboardTabTest, TheRecordBoardsReadOnDemandAndTheFriendsBoardNeedsALi
     tab->OnClickFriend();
     EXPECT_TRUE(tab->linkPrompt->activeSelf());
     EXPECT_FALSE(tab->friendsView->activeSelf());
+}
+
+// The record boards' two switches as a finger presses them: one board at a time, the chosen
+// switch lit, and a press on the chosen one keeps its board.
+TEST_F(LeaderboardTabTest, EachPressOfARecordSwitchShowsItsBoardAndLightsOnlyIt) {
+    SignInAs(1);
+    tab->OnClickRecord();  // the add-up total first
+    Engine::Toggle* longHit = tab->toggleLongHit.Get();
+    Engine::Toggle* addUp = tab->toggleAddUp.Get();
+    ASSERT_TRUE(longHit->graphic && addUp->graphic);
+    const struct {
+        Engine::Toggle* pressed;
+        bool longHitShown;
+    } presses[] = {{longHit, true}, {addUp, false}, {addUp, false}, {longHit, true}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.pressed == longHit ? "LONG HIT" : "ADD UP");
+        Engine::PointerEventData e;
+        p.pressed->OnPointerDown(e);
+        p.pressed->OnPointerUp(e);
+        p.pressed->OnPointerClick(e);
+        EXPECT_EQ(tab->isLongHit, p.longHitShown);
+        EXPECT_EQ(tab->isAddUp, !p.longHitShown);
+        EXPECT_EQ(tab->longHitList->activeSelf(), p.longHitShown);
+        EXPECT_EQ(tab->addUpList->activeSelf(), !p.longHitShown);
+        EXPECT_EQ(longHit->isOn(), p.longHitShown);
+        EXPECT_EQ(addUp->isOn(), !p.longHitShown);
+        EXPECT_EQ(longHit->graphic->crossFadeAlpha, p.longHitShown ? 1.f : 0.f);
+        EXPECT_EQ(addUp->graphic->crossFadeAlpha, p.longHitShown ? 0.f : 1.f);
+        auto& list = p.longHitShown ? *tab->leaderBoardEnhancedScrollerBest
+                                    : *tab->leaderBoardEnhancedScrollerTotal;
+        EXPECT_TRUE(world.RunUntil([&] { return !list.Rows().empty(); }, 5.f));
+    }
 }
 
 TEST_F(LeaderboardTabTest, AChosenRowShowsTheServersFiguresAndAFriendsMatchButton) {
