@@ -24,9 +24,10 @@ AchievementCellView* RowTemplate(Engine::World& world, GameObject* holder) {
     GameObject* g = Engine::CreateUiObject(world, "AchievementRow", holder);
     ShopWidgets::Place(g, {0, 0}, {kListSize.x - 40, kRowHeight - 16});
     g->AddComponent<Engine::Image>()->sprite = "panel_card";
-    ShopWidgets::Label(world, g, "Name", "", {-120, 70}, {600, 60}, 42)->alignment =
+    ShopWidgets::Label(world, g, "Name", "", {-120, 76}, {600, 56}, 42)->alignment =
         Engine::TextAnchor::MiddleLeft;
-    ShopWidgets::Label(world, g, "Description", "", {-120, 10}, {600, 60}, 30)->alignment =
+    // Room for a description of two lines between the name and the progress bar.
+    ShopWidgets::Label(world, g, "Description", "", {-120, 6}, {600, 80}, 30)->alignment =
         Engine::TextAnchor::MiddleLeft;
     Engine::Image* bar =
         ShopWidgets::Picture(world, g, "Progress", "panel_dark", {-120, -60}, {600, 48});

@@ -14,11 +14,15 @@
 #include "game/shop/DailyRewardController.h"
 #include "game/shop/RewardBoxScreen.h"
 #include "game/shop/ShopSocialScreens.h"
+#include "game/shop/AchievementCellView.h"
+#include "game/shop/AchievementEnhancedScroller.h"
+#include "game/shop/ShopWidgets.h"
 #include "game/shop/UIAchivement.h"
 #include "game/shop/UIMailBox.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/JewelCard.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shop/UIMyBag.h"
 #include "game/shop/ShopEnhancedScroller.h"
@@ -102,6 +106,39 @@ TEST_P(ShopScreenshotTest, TheRewardAndSocialPopupsAsAPlayerSeesThem) {
     achievements->Show(true);
     Picture("achievements");
     SocialScreens::Unregister(*world, glue);
+}
+
+// Every achievement's name and description keep all their lines in a row of the list, in
+// every language of the text table.
+TEST_P(ShopScreenshotTest, EveryAchievementsWordsStandWholeInItsRow) {
+    Start();
+    UIAchivement* achievements = UIAchivement::Build(*world, canvas);
+    achievements->Initialize();
+    AchievementCellView* row = achievements->scroller->rowAchievementViewPrefab.Get();
+    ASSERT_TRUE(row);
+    AchievManager* manager = AchievManager::Instance();
+    for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Korean,
+                                    SystemLanguage::Japanese, SystemLanguage::ChineseSimplified,
+                                    SystemLanguage::ChineseTraditional}) {
+        SCOPED_TRACE(SystemLanguageName(language));
+        LanguageManager::Instance()->Setup(language);
+        manager->Setup();
+        achievements->scroller->OnUpdate(manager->achievInfoList);
+        ASSERT_FALSE(achievements->scroller->_data.empty());
+        for (const auto& data : achievements->scroller->_data) {
+            const auto& a = static_cast<const RowAchievementData&>(*data);
+            for (const auto& [label, text] : {std::pair<const char*, std::string>{"Name", a.title},
+                                              {"Description", a.description}}) {
+                auto* t = ShopWidgets::Find<Engine::Text>(row->gameObject(), label);
+                ASSERT_TRUE(t);
+                t->text = text;
+                EXPECT_LE(t->preferredHeight(),
+                          t->GetComponent<Engine::RectTransform>()->height() + 1)
+                    << label << ": " << text << " (" << t->lineCount() << " lines)";
+            }
+        }
+    }
+    LanguageManager::Instance()->Setup(SystemLanguage::English);
 }
 
 // The bag tab over the account's start-up items.
