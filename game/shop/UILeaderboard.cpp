@@ -13,8 +13,10 @@
 #include "game/account/ReplyReader.h"
 #include "game/shop/ProfilePopup.h"
 #include "game/shop/UISideMenuTop.h"
+#include "game/texts/ContextComponent.h"
 #include "game/ui/InterfaceManager.h"
 #include "game/ui/PointerDownToggle.h"
+#include "game/ui/UIPopup.h"
 #include "game/shop/ScreenLayout.h"
 
 namespace Vantor::UI {
@@ -326,6 +328,16 @@ Engine::Text* Caption(Engine::World& world, Engine::GameObject* parent, const st
     return t;
 }
 
+// A caption showing the UI text of `key`, following the device's language.
+Engine::Text* KeyCaption(Engine::World& world, Engine::GameObject* parent, const char* key,
+                         int fontSize) {
+    Engine::Text* t = Caption(world, parent, UIPopup::UIText(key), fontSize);
+    auto* context = t->gameObject().AddComponent<ContextComponent>();
+    context->id = key;
+    context->text = t;
+    return t;
+}
+
 // The tab is laid out from its top down: in the main scene it is the room between the top
 // and bottom bars, not the whole screen.
 Engine::GameObject* PinTop(Engine::GameObject* g, float x, float fromTop) {
@@ -345,17 +357,17 @@ Engine::GameObject* Stretch(Engine::GameObject* g, float fromTop = 0, float side
 }
 
 Engine::Button* TabButton(Engine::World& world, Engine::GameObject* parent, const char* name,
-                          float x, const std::string& text) {
+                          float x, const char* key) {
     Engine::GameObject* g = PinTop(Box(world, parent, name, {0, 0}, {280, 120}), x, 90);
     g->AddComponent<Engine::Image>()->sprite = "btn_primary";
-    Caption(world, g, text, 44);
+    KeyCaption(world, g, key, 44);
     return g->AddComponent<Engine::Button>();
 }
 
 // One of the two record boards' switches: the one chosen is lit, the other stays plain, and
 // a press picks its board (pressing the chosen one again keeps it).
 Engine::Toggle* RecordToggle(Engine::World& world, Engine::ToggleGroup& group, const char* name,
-                             float x, const std::string& text) {
+                             float x, const char* key) {
     Engine::GameObject* g = PinTop(Box(world, &group.gameObject(), name, {0, 0}, {420, 100}), x, 225);
     g->AddComponent<Engine::Image>()->sprite = "btn_primary";
     Engine::GameObject* lit = Box(world, g, "On", {0, 0}, {0, 0});
@@ -363,7 +375,7 @@ Engine::Toggle* RecordToggle(Engine::World& world, Engine::ToggleGroup& group, c
     auto* litImage = lit->AddComponent<Engine::Image>();
     litImage->sprite = "btn_warning";
     litImage->raycastTarget = false;
-    Caption(world, g, text, 40);
+    KeyCaption(world, g, key, 40);
     auto* toggle = g->AddComponent<PointerDownToggle>();
     toggle->graphic = litImage;
     toggle->SetGroup(&group);
@@ -381,9 +393,9 @@ UILeaderboard* UILeaderboard::Build(Engine::World& world, Engine::GameObject* pa
     auto* tab = root->AddComponent<UILeaderboard>();
     tab->id = "leaderboard";
     // Left of the top bar's settings button, which hangs below the bar's right end.
-    tab->buttonGrades.emplace_back(TabButton(world, root, "GradeButton", -380, "GRADE"));
-    tab->buttonRecords.emplace_back(TabButton(world, root, "RecordButton", -80, "RECORD"));
-    tab->buttonFriends.emplace_back(TabButton(world, root, "FriendButton", 220, "FRIENDS"));
+    tab->buttonGrades.emplace_back(TabButton(world, root, "GradeButton", -380, "LEADER_RANK"));
+    tab->buttonRecords.emplace_back(TabButton(world, root, "RecordButton", -80, "LEADER_RECORD"));
+    tab->buttonFriends.emplace_back(TabButton(world, root, "FriendButton", 220, "LEADER_FRIEND"));
 
     // The lists fill the tab below its buttons and the badge or toggles.
     constexpr float kListTop = 300, kListSide = 20;
@@ -403,8 +415,8 @@ UILeaderboard* UILeaderboard::Build(Engine::World& world, Engine::GameObject* pa
     Engine::GameObject* record = Stretch(Box(world, root, "RecordPanel", {0, 0}, {0, 0}));
     tab->recordPanel = record;
     auto* boards = record->AddComponent<Engine::ToggleGroup>();
-    tab->toggleLongHit = RecordToggle(world, *boards, "LongHitToggle", -240, "LONG HIT");
-    tab->toggleAddUp = RecordToggle(world, *boards, "AddUpToggle", 240, "ADD UP");
+    tab->toggleLongHit = RecordToggle(world, *boards, "LongHitToggle", -240, "LEADER_RECORD_LONGHIT");
+    tab->toggleAddUp = RecordToggle(world, *boards, "AddUpToggle", 240, "LEADER_RECORD_ADDUP");
     tab->leaderBoardEnhancedScrollerBest = list(record, "BestList");
     tab->longHitList = &tab->leaderBoardEnhancedScrollerBest->gameObject();
     tab->leaderBoardEnhancedScrollerTotal = list(record, "TotalList");
@@ -415,7 +427,7 @@ UILeaderboard* UILeaderboard::Build(Engine::World& world, Engine::GameObject* pa
     tab->friendsPanel = friends;
     Engine::GameObject* prompt = Box(world, friends, "LinkPrompt", {0, 0}, {900, 300});
     prompt->AddComponent<Engine::Image>()->sprite = "panel_card";
-    Caption(world, prompt, "LINK YOUR ACCOUNT TO SEE YOUR FRIENDS", 40);
+    KeyCaption(world, prompt, "LEADER_CONNECT_WARNING", 40);
     tab->linkPrompt = prompt;
     tab->leaderBoardEnhancedScrollerFriend = list(friends, "FriendList");
     tab->friendsView = &tab->leaderBoardEnhancedScrollerFriend->gameObject();

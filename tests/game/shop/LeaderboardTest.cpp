@@ -24,7 +24,9 @@
 #include "game/shop/ProfilePopup.h"
 #include "game/shop/UILeaderboard.h"
 #include "game/shop/UISideMenuTop.h"
+#include "game/texts/LanguageManager.h"
 #include "game/ui/InterfaceManager.h"
+#include "game/ui/UIPopup.h"
 #include "services/backend/BackendClient.h"
 #include "services/backend/LeaderboardFunctions.h"
 #include "services/backend/PortraitPictures.h"
@@ -220,6 +222,28 @@ TEST_F(ScreenFixture, WinRateAndTheMatchButtonByPresence) {
         EXPECT_TRUE(popup->contextObj->activeSelf());
         popup->Hide(false);
     }
+}
+
+// The tab's buttons, switches and link prompt speak the device's language.
+TEST_F(ScreenFixture, TheTabsCaptionsComeFromTheTextTable) {
+    LanguageManager::Instance()->Setup(SystemLanguage::Japanese);
+    auto* tab = Vantor::UI::UILeaderboard::Build(world, canvas);
+    const std::pair<const char*, const char*> captions[] = {
+        {"GradeButton/Text", "ランキング"},
+        {"RecordButton/Text", "記録"},
+        {"FriendButton/Text", "フレンド"},
+        {"RecordPanel/LongHitToggle/Text", "ロングヒット"},
+        {"RecordPanel/AddUpToggle/Text", "合計飛距離"},
+    };
+    for (const auto& [path, text] : captions) {
+        Engine::GameObject* label = tab->gameObject().Find(path);
+        ASSERT_TRUE(label) << path;
+        EXPECT_EQ(label->GetComponent<Engine::Text>()->text, text) << path;
+    }
+    const std::string prompt = tab->linkPrompt->Find("Text")->GetComponent<Engine::Text>()->text;
+    EXPECT_EQ(prompt, Vantor::UI::UIPopup::UIText("LEADER_CONNECT_WARNING"));
+    EXPECT_NE(prompt.find("Facebook"), std::string::npos);
+    LanguageManager::Instance()->Setup(SystemLanguage::English);
 }
 
 // Seeded players on the back-end; the device signs in as one of them.
