@@ -105,9 +105,9 @@ void Mode::OnTurnEnd(Golfer* golfer, float ballDist, EFieldType fieldType, bool 
     // the other golfer's device (or nobody, for the computer) reports the other's.
     const MatchConnection& net = MatchConnection::Of(world());
     if (own && !net.IsSinglePlay() && !net.IsTestPlay())
-        MatchAccount::Of(world()).UpdateDistanceLeaderboard(
-            net.MatchRuleType(), static_cast<float>(info.bestDistance),
-            static_cast<float>(info.totalDistance));
+        MatchAccount::Of(world()).UpdateDistanceLeaderboard(net.MatchRuleType(),
+                                                            static_cast<float>(info.bestDistance),
+                                                            static_cast<float>(info.totalDistance));
 }
 
 void Mode::OnTimeOut(Golfer* golfer) {

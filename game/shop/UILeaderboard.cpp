@@ -368,7 +368,8 @@ Engine::Button* TabButton(Engine::World& world, Engine::GameObject* parent, cons
 // a press picks its board (pressing the chosen one again keeps it).
 Engine::Toggle* RecordToggle(Engine::World& world, Engine::ToggleGroup& group, const char* name,
                              float x, const char* key) {
-    Engine::GameObject* g = PinTop(Box(world, &group.gameObject(), name, {0, 0}, {420, 100}), x, 225);
+    Engine::GameObject* g =
+        PinTop(Box(world, &group.gameObject(), name, {0, 0}, {420, 100}), x, 225);
     g->AddComponent<Engine::Image>()->sprite = "btn_primary";
     Engine::GameObject* lit = Box(world, g, "On", {0, 0}, {0, 0});
     lit->GetComponent<Engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
@@ -415,7 +416,8 @@ UILeaderboard* UILeaderboard::Build(Engine::World& world, Engine::GameObject* pa
     Engine::GameObject* record = Stretch(Box(world, root, "RecordPanel", {0, 0}, {0, 0}));
     tab->recordPanel = record;
     auto* boards = record->AddComponent<Engine::ToggleGroup>();
-    tab->toggleLongHit = RecordToggle(world, *boards, "LongHitToggle", -240, "LEADER_RECORD_LONGHIT");
+    tab->toggleLongHit =
+        RecordToggle(world, *boards, "LongHitToggle", -240, "LEADER_RECORD_LONGHIT");
     tab->toggleAddUp = RecordToggle(world, *boards, "AddUpToggle", 240, "LEADER_RECORD_ADDUP");
     tab->leaderBoardEnhancedScrollerBest = list(record, "BestList");
     tab->longHitList = &tab->leaderBoardEnhancedScrollerBest->gameObject();

@@ -119,8 +119,8 @@ constexpr int kMaxTitlePlayers = 200;
 void SeedTitlePlayers(BackendStore& store, const TitleContent& content, TimePoint now,
                       std::mt19937_64& random, const std::function<std::string()>& newId) {
     CloudContext title({}, now, store, content, random);
-    const int count =
-        std::clamp(CloudReply::RuleInt(title, "LeaderboardPlayers", nullptr, 0), 0, kMaxTitlePlayers);
+    const int count = std::clamp(CloudReply::RuleInt(title, "LeaderboardPlayers", nullptr, 0), 0,
+                                 kMaxTitlePlayers);
     if (count == 0) return;
     const std::vector<json> figures = SeedPlayerFigures(count);
     for (int i = 1; i <= count; ++i) {

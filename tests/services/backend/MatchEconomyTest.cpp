@@ -404,9 +404,9 @@ TEST_P(MatchEconomyTest, SeededPlayersFillTheBoardsAroundARealOne) {
 // became of them, and a seed that asks for none adds none.
 TEST_P(MatchEconomyTest, EveryDataFileHoldsTheTitlesMadeUpPlayersOnce) {
     auto board = [&](BackendClient& c, const char* stat) {
-        return Run<std::vector<LeaderboardEntry>>([&](auto ok, auto err) {
-                   c.GetLeaderboard(stat, 0, 100, ok, err);
-               }).value.value_or(std::vector<LeaderboardEntry>{});
+        return Run<std::vector<LeaderboardEntry>>(
+                   [&](auto ok, auto err) { c.GetLeaderboard(stat, 0, 100, ok, err); })
+            .value.value_or(std::vector<LeaderboardEntry>{});
     };
     StartService();
     BackendClient& c = SignedInClient("device-alone");
@@ -433,7 +433,8 @@ TEST_P(MatchEconomyTest, EveryDataFileHoldsTheTitlesMadeUpPlayersOnce) {
                     last.LoginWithCustomId("seed-player-30", false, {}, ok, err);
                 }).Ok());
     Call(last, "PayToEntryFee_0422", Game());
-    const int won = std::stoi(Call(last, "GetReward_0617", Claim(true))["score"].get<std::string>());
+    const int won =
+        std::stoi(Call(last, "GetReward_0617", Claim(true))["score"].get<std::string>());
     EXPECT_GT(won, 0);
     RestartService();
     BackendClient& again = SignedInClient("device-alone");

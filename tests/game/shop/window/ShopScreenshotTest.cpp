@@ -117,9 +117,9 @@ TEST_P(ShopScreenshotTest, EveryAchievementsWordsStandWholeInItsRow) {
     AchievementCellView* row = achievements->scroller->rowAchievementViewPrefab.Get();
     ASSERT_TRUE(row);
     AchievManager* manager = AchievManager::Instance();
-    for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Korean,
-                                    SystemLanguage::Japanese, SystemLanguage::ChineseSimplified,
-                                    SystemLanguage::ChineseTraditional}) {
+    for (SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::Korean, SystemLanguage::Japanese,
+          SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional}) {
         SCOPED_TRACE(SystemLanguageName(language));
         LanguageManager::Instance()->Setup(language);
         manager->Setup();
