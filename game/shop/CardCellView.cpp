@@ -81,8 +81,7 @@ void CardCellView::SetCellView(const CardAtributte& card) {
                                           CategoryOf(card.type));
         else
             place.textItemTitle->text = card.displayName;
-        place.textItemTitle->color =
-            card.gradeColor == Engine::Color::white() ? ShopLayout::TextDark : card.gradeColor;
+        place.textItemTitle->color = ShopLayout::NameOnCard(card.gradeColor);
     }
     itemImageIndex = card.type == EItemType::Coin || card.type == EItemType::Jewelry ? 2
                      : card.type == EItemType::Ball                                  ? 1

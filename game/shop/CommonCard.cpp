@@ -141,7 +141,8 @@ void CommonCard::OnUpdate(bool bLoad) {
     if (auto* texts = LanguageManager::InstanceOrNull())
         texts->SetControlItemDisplayName(textTitle.Get(), item.displayName,
                                          InventoryArchive::GetItemCategory(item.itemClass));
-    if (textTitle) textTitle->color = p.GetCatalogCustomDataGradeColor(item.itemId);
+    if (textTitle)
+        textTitle->color = ShopLayout::NameOnCard(p.GetCatalogCustomDataGradeColor(item.itemId));
     const int grade = p.GetCatalogCustomDataGradeIndex(item.itemId);
     for (size_t i = 0; i < gameObjectsBGGrade.size(); ++i)
         ShopOffer::Active(gameObjectsBGGrade[i], static_cast<int>(i) == grade);

@@ -207,7 +207,8 @@ void CommonPopup::Show(const CatalogItem* bundledItem, const CatalogItem* catalo
         texts->SetControlItemDisplayName(textGrade.Get(), it.displayName,
                                          InventoryArchive::GetItemCategory(it.itemClass));
     }
-    if (textGrade) textGrade->color = p.GetCatalogCustomDataGradeColor(it.itemId);
+    if (textGrade)
+        textGrade->color = ShopLayout::NameOnCard(p.GetCatalogCustomDataGradeColor(it.itemId));
     const int grade = p.GetCatalogCustomDataGradeIndex(it.itemId);
     for (size_t i = 0; i < gameObjectsBGGrade.size(); ++i)
         ShopOffer::Active(gameObjectsBGGrade[i], static_cast<int>(i) == grade);

@@ -127,7 +127,9 @@ void MegaDealCard::Show() {
             LanguageManager::Instance()->SetControlItemDisplayName(
                 title, c.shown ? c.shown->displayName : "",
                 c.shown ? c.category : ItemDefine::ECategory::none);
-            if (c.shown) title->color = player->GetCatalogCustomDataGradeColor(c.shown->itemId);
+            if (c.shown)
+                title->color =
+                    ShopLayout::NameOnCard(player->GetCatalogCustomDataGradeColor(c.shown->itemId));
         }
         if (i < imageIcons.size() && imageIcons[i]) {
             std::string name = PackContent::FirstImage(item);

@@ -126,7 +126,9 @@ void MegaDealPopupItem::Show(const Services::CatalogItem* bundledItem) {
     if (d->title) {
         LanguageManager::Instance()->SetControlItemDisplayName(
             d->title.Get(), c.shown ? c.shown->displayName : "", c.shown ? c.category : E::none);
-        if (c.shown) d->title->color = player->GetCatalogCustomDataGradeColor(c.shown->itemId);
+        if (c.shown)
+            d->title->color =
+                ShopLayout::NameOnCard(player->GetCatalogCustomDataGradeColor(c.shown->itemId));
     }
     if (d->icon) {
         std::string name = PackContent::FirstImage(bundledItem);

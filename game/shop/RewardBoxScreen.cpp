@@ -267,8 +267,7 @@ void RewardBoxScreen::OnFillCard() {
     if (itemCount < 0 || static_cast<size_t>(itemCount) >= cardInfos.size()) return;
     shownCard = itemCount;
     const CardInfo& info = cardInfos[static_cast<size_t>(itemCount)];
-    const Engine::Color nameColor =
-        info.gradeColor == Engine::Color::white() ? ShopLayout::TextDark : info.gradeColor;
+    const Engine::Color nameColor = ShopLayout::NameOnCard(info.gradeColor);
     for (auto* t : {itemNameText.Get(), itemTypeText.Get()})
         if (t) {
             t->text = info.itemName;

@@ -21,6 +21,12 @@ public:
     static constexpr Engine::Color Gold{0xFF / 255.f, 0xC9 / 255.f, 0x33 / 255.f, 1};
     static constexpr Engine::Color Gem{0xB4 / 255.f, 0x5C / 255.f, 0xFF / 255.f, 1};
 
+    // An item name's colour on a white card or panel: its grade's colour, but the common
+    // grade's white, which would vanish there, in the dark text colour.
+    static Engine::Color NameOnCard(const Engine::Color& grade) {
+        return grade == Engine::Color::white() ? TextDark : grade;
+    }
+
     // An object of `size` whose centre sits `at` from its parent's centre.
     static Engine::GameObject* Object(Engine::World& world, const char* name,
                                       Engine::GameObject* parent, Engine::Vector2 at,

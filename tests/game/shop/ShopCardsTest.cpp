@@ -13,6 +13,7 @@
 #include "game/shop/CommonPopup.h"
 #include "game/shop/DriverLevelUp.h"
 #include "game/shop/GolfTeePopup.h"
+#include "game/shop/ShopLayout.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/VideoBallCard.h"
 #include "services/backend/BackendStore.h"
@@ -101,6 +102,28 @@ TEST_P(ShopCardsTest, EverySlotCardShowsTodaysOfferWithItsPrice) {
         EXPECT_NE(Shown(card->gameObjectCoin), Shown(card->gameObjectJewelry));
         EXPECT_FALSE(card->imageItem->sprite.empty());
     }
+}
+
+// The cards are white: a name in the common grade's white is set in the dark text colour, the
+// other grades keep theirs.
+TEST_P(ShopCardsTest, EveryCardsNameReadsOnTheWhiteCard) {
+    StartShop();
+    int common = 0;
+    for (auto* list :
+         {&shop->listDriverCard, &shop->listAvatarCard, &shop->listBallCard, &shop->listOtherCard})
+        for (auto& card : *list) {
+            if (!card || !card->catalogItem || !card->textTitle || !Shown(card->content)) continue;
+            SCOPED_TRACE(card->textTitle->text);
+            const Engine::Color grade =
+                player->GetCatalogCustomDataGradeColor(card->catalogItem->itemId);
+            if (grade == Engine::Color::white()) {
+                ++common;
+                EXPECT_EQ(card->textTitle->color, ShopLayout::TextDark);
+            } else {
+                EXPECT_EQ(card->textTitle->color, grade);
+            }
+        }
+    EXPECT_GT(common, 0) << "no common item on the shelves: the case is not seen";
 }
 
 TEST_P(ShopCardsTest, AnEmptyShopKeyHidesTheCard) {
