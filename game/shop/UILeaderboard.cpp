@@ -18,6 +18,7 @@
 #include "game/ui/PointerDownToggle.h"
 #include "game/ui/UIPopup.h"
 #include "game/shop/ScreenLayout.h"
+#include "game/shop/ShopLayout.h"
 
 namespace Vantor::UI {
 
@@ -429,7 +430,8 @@ UILeaderboard* UILeaderboard::Build(Engine::World& world, Engine::GameObject* pa
     tab->friendsPanel = friends;
     Engine::GameObject* prompt = Box(world, friends, "LinkPrompt", {0, 0}, {900, 300});
     prompt->AddComponent<Engine::Image>()->sprite = "panel_card";
-    KeyCaption(world, prompt, "LEADER_CONNECT_WARNING", 40);
+    // Dark words on the white card.
+    KeyCaption(world, prompt, "LEADER_CONNECT_WARNING", 40)->color = ShopLayout::TextDark;
     tab->linkPrompt = prompt;
     tab->leaderBoardEnhancedScrollerFriend = list(friends, "FriendList");
     tab->friendsView = &tab->leaderBoardEnhancedScrollerFriend->gameObject();

@@ -22,6 +22,7 @@
 #include "game/shop/LeaderBoardCellViewPosition.h"
 #include "game/shop/LeaderBoardDataPosition.h"
 #include "game/shop/ProfilePopup.h"
+#include "game/shop/ShopLayout.h"
 #include "game/shop/UILeaderboard.h"
 #include "game/shop/UISideMenuTop.h"
 #include "game/texts/LanguageManager.h"
@@ -240,9 +241,11 @@ TEST_F(ScreenFixture, TheTabsCaptionsComeFromTheTextTable) {
         ASSERT_TRUE(label) << path;
         EXPECT_EQ(label->GetComponent<Engine::Text>()->text, text) << path;
     }
-    const std::string prompt = tab->linkPrompt->Find("Text")->GetComponent<Engine::Text>()->text;
-    EXPECT_EQ(prompt, Vantor::UI::UIPopup::UIText("LEADER_CONNECT_WARNING"));
-    EXPECT_NE(prompt.find("Facebook"), std::string::npos);
+    const Engine::Text* prompt = tab->linkPrompt->Find("Text")->GetComponent<Engine::Text>();
+    EXPECT_EQ(prompt->text, Vantor::UI::UIPopup::UIText("LEADER_CONNECT_WARNING"));
+    EXPECT_NE(prompt->text.find("Facebook"), std::string::npos);
+    // On the prompt's white card.
+    EXPECT_EQ(prompt->color, ShopLayout::TextDark);
     LanguageManager::Instance()->Setup(SystemLanguage::English);
 }
 
