@@ -151,7 +151,6 @@ bool SeedLeaderboardPlayers(const BackendServiceSettings& settings, int count, s
     if (!service.Start(error)) return false;
     const std::vector<json> seeded = SeedPlayerFigures(count);
     for (int i = 1; i <= count; ++i) {
-        const std::string n = std::to_string(i);
         const json& figures = seeded[i - 1];
         auto call = [&](const std::string& op, const std::string& ticket, const json& body) {
             BackendReply r = service.Handle(BackendCall{op, ticket, body.dump()});
