@@ -22,6 +22,10 @@ bool IsPlainName(const std::string& name) {
     });
 }
 
+size_t ToneSamples(int sampleRate) {
+    return static_cast<size_t>(SdlAudioBackend::kToneSeconds * sampleRate);
+}
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(Options options)
@@ -62,7 +66,7 @@ std::vector<float> SdlAudioBackend::SynthesizeTone(std::string_view name, int sa
     float semitones = scale[h % 10];
     float frequency = 440.f * std::pow(2.f, semitones / 12.f);
     float fade = 5.f + static_cast<float>((h >> 8) % 8);
-    size_t n = static_cast<size_t>(kToneSeconds * sampleRate);
+    const size_t n = ToneSamples(sampleRate);
     std::vector<float> out(n);
     // sin(wt) + 0.3 sin(2wt), fading as exp(-fade t): the two partials turn
     // and the fade shrinks by a fixed factor each sample, so a course's sounds
@@ -117,19 +121,33 @@ std::shared_ptr<const std::vector<float>> SdlAudioBackend::LoadWav(
     return out;
 }
 
+std::filesystem::path SdlAudioBackend::FileOf(const std::string& clip) const {
+    if (options_.soundFolder.empty() || !IsPlainName(clip)) return {};
+    std::filesystem::path file = options_.soundFolder / (clip + ".wav");
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
+}
+
 std::shared_ptr<const std::vector<float>> SdlAudioBackend::Samples(const std::string& clip) {
     auto it = clips_.find(clip);
     if (it != clips_.end()) return it->second;
     std::shared_ptr<const std::vector<float>> samples;
-    if (!options_.soundFolder.empty() && IsPlainName(clip)) {
-        std::filesystem::path file = options_.soundFolder / (clip + ".wav");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) samples = LoadWav(file);
-    }
+    if (std::filesystem::path file = FileOf(clip); !file.empty()) samples = LoadWav(file);
     if (!samples)
         samples = std::make_shared<const std::vector<float>>(SynthesizeTone(clip, sampleRate_));
     clips_[clip] = samples;
     return samples;
+}
+
+float SdlAudioBackend::ClipSeconds(const std::string& clip) {
+    size_t samples = 0;
+    if (auto it = clips_.find(clip); it != clips_.end())
+        samples = it->second->size();
+    else if (!FileOf(clip).empty())
+        samples = Samples(clip)->size();  // a damaged file plays as the tone: it shows here
+    else
+        samples = ToneSamples(sampleRate_);
+    return static_cast<float>(samples) / static_cast<float>(sampleRate_);
 }
 
 void SdlAudioBackend::Start(const AudioVoice& voice) {

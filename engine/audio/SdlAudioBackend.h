@@ -48,10 +48,9 @@ public:
     // The samples of a clip: its file, or the tone of its name.
     std::shared_ptr<const std::vector<float>> Samples(const std::string& clip);
     static std::vector<float> SynthesizeTone(std::string_view name, int sampleRate);
-    // How long a clip plays, in seconds (its file's length or the tone's).
-    float ClipSeconds(const std::string& clip) {
-        return static_cast<float>(Samples(clip)->size()) / static_cast<float>(sampleRate_);
-    }
+    // How long a clip plays, in seconds (its file's length or the tone's). A
+    // tone's length is known without making it: it is made when it first plays.
+    float ClipSeconds(const std::string& clip);
 
 private:
     struct Playing {
@@ -60,6 +59,8 @@ private:
         float volume = 1;
         bool loop = false;
     };
+    // The clip's file in the sound folder, or empty when it has none.
+    std::filesystem::path FileOf(const std::string& clip) const;
     std::shared_ptr<const std::vector<float>> LoadWav(const std::filesystem::path& file);
     static void Callback(void* self, uint8_t* stream, int bytes);
 

@@ -101,6 +101,30 @@ TEST(SdlAudio, ClipsComeFromWavFilesInTheSoundFolderOnly) {
     std::filesystem::remove_all(dir);
 }
 
+// A clip's length is told before it is made (a course asks for each of its sounds' at its
+// start), and must be the length it plays for: a file's, a damaged file's tone, a tone.
+TEST(SdlAudio, AClipsLengthIsTheLengthItPlaysForWhetherMadeYetOrNot) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl-audio-length-test";
+    std::filesystem::create_directories(dir);
+    WriteWav(dir / "Click.wav", 22050, 2205);
+    std::ofstream(dir / "Broken.wav") << "RIFF garbage";
+    for (int rate : {22050, 44100, 48000}) {
+        SdlAudioBackend::Options options = Manual(dir);
+        options.sampleRate = rate;
+        SdlAudioBackend told(options), played(options);
+        for (const char* clip : {"Click", "Broken", "BallWaterDrop", "../Click", "Shot"}) {
+            const float seconds = told.ClipSeconds(clip);
+            const size_t samples = played.Samples(clip)->size();
+            EXPECT_EQ(seconds, static_cast<float>(samples) / static_cast<float>(rate))
+                << clip << " at " << rate;
+            EXPECT_EQ(told.Samples(clip)->size(), samples) << clip << " at " << rate;
+            EXPECT_EQ(told.ClipSeconds(clip), seconds) << clip << " once made, at " << rate;
+        }
+        EXPECT_NEAR(told.ClipSeconds("Click"), 0.1f, 1e-3f) << rate;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SdlAudio, TheAudioSystemPlaysThroughItWithOrWithoutADevice) {
     for (const char* driver : {"dummy", "no-such-driver"}) {
         setenv("SDL_AUDIODRIVER", driver, 1);
