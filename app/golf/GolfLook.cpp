@@ -122,9 +122,10 @@ void DressOutOfBounds(GameObject& g, const Engine::BoxCollider& box) {
     Give(g, std::move(ground), m);
     Mesh stakes;
     const float spacing = 8;
+    const Mesh stake = Mesh::Box({0.12f, 1.1f, 0.12f});
     for (float sx : {-0.5f, 0.5f})
         for (float z = -size.z * 0.5f; z <= size.z * 0.5f; z += spacing)
-            stakes.Append(Mesh::Box({0.12f, 1.1f, 0.12f}), {c.x + sx * size.x, top + 0.55f, c.z + z});
+            stakes.Append(stake, {c.x + sx * size.x, top + 0.55f, c.z + z});
     GameObject* child = g.world().CreateGameObject("Stakes", &g);
     Material white("stake");
     white.color = Color::white();
