@@ -914,7 +914,8 @@ bool BackendService::Start(std::string* error) {
     std::lock_guard<std::mutex> lock(impl_->startMutex);
     impl_->ready = false;
     std::string why;
-    // The seed is read while the data file opens: neither touches the other.
+    // The seed is read while the data file opens and the crypto library sets itself up:
+    // none touches the others, and the seed takes longest.
     std::string contentWhy;
     bool contentRead = false;
     auto readSeed = [&] {
@@ -924,11 +925,6 @@ bool BackendService::Start(std::string* error) {
             contentRead = false;
             contentWhy = std::string("the seed does not read: ") + e.what();
         }
-        // The crypto library sets itself up on its first use (its configuration, its
-        // generators, its digests): here, beside the data file, not in the first sign-in.
-        std::array<uint8_t, 16> unused{};
-        Crypto::RandomBytes(unused);
-        Crypto::Sha256(std::string_view{});
     };
     std::thread reader;
     try {
@@ -940,6 +936,11 @@ bool BackendService::Start(std::string* error) {
     bool storeOpen = false;
     try {
         storeOpen = impl_->store.Open(impl_->settings.dataFile, &storeWhy);
+        // The crypto library sets itself up on its first use (its configuration, its
+        // generators, its digests): here, while the seed is read, not in the first sign-in.
+        std::array<uint8_t, 16> unused{};
+        Crypto::RandomBytes(unused);
+        Crypto::Sha256(std::string_view{});
     } catch (...) {
         if (reader.joinable()) reader.join();
         throw;
