@@ -144,7 +144,7 @@ void BackendStore::Exec(const char* sql) {
     }
 }
 
-bool BackendStore::Open(const std::string& path, std::string* error) {
+bool BackendStore::Open(const std::string& path, std::string* error, bool startCheckpoints) {
     Close();
     // SQLite takes an empty file for a new database; an existing empty data
     // file is a lost one, and starting afresh would hide every account.
@@ -178,7 +178,8 @@ bool BackendStore::Open(const std::string& path, std::string* error) {
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
         Exec(kSchema);
-        StartCheckpoints(path);
+        path_ = path;
+        if (startCheckpoints) StartCheckpoints();
         RewardStore::CreateTables(db_);
     } catch (const StoreError& e) {
         std::string why = e.what();
@@ -192,15 +193,21 @@ bool BackendStore::Open(const std::string& path, std::string* error) {
 
 // Copying the log back into the file flushes both to the disk; done on a
 // connection and thread of its own, the writer never waits for it.
-void BackendStore::StartCheckpoints(const std::string& path) {
-    if (path == ":memory:") return;
+void BackendStore::StartCheckpoints() {
+    if (!db_ || path_ == ":memory:" || checkpointer_.joinable()) return;
     sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         sqlite3_close(reader);
         return;  // the writer's own automatic checkpoints stay on
     }
     sqlite3_busy_timeout(reader, 2000);
+    // A connection takes up the log only once it reads the file: until then its
+    // checkpoints do nothing at all.
+    if (sqlite3_exec(reader, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(reader);
+        return;  // the writer's own automatic checkpoints stay on
+    }
     sqlite3_wal_autocheckpoint(db_, 0);
     checkpointing_ = true;
     checkpointer_ = std::thread([this, reader] {

@@ -1,4 +1,7 @@
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "tests/common/BackendFixture.h"
 
@@ -6,6 +9,11 @@ namespace BackendTest {
 namespace {
 
 class BackendDataFileTest : public BackendFixture {};
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_P(BackendDataFileTest, DataSurvivesARestart) {
     StartService();
@@ -115,6 +123,28 @@ TEST_P(BackendDataFileTest, ASeedThatDoesNotReadIsReportedBeforeADamagedDataFile
         [&](auto ok, auto err) { c.LoginWithDeviceId("device-x", true, {}, ok, err); });
     EXPECT_EQ(r.Code(), BackendErrorCode::ServiceUnavailable);
     EXPECT_EQ(std::filesystem::file_size(settings.dataFile), junk.size());
+}
+
+// What is written reaches the data file itself while the service runs (its log is copied
+// back on a thread of the store's own), after a first start and after a second one.
+TEST_P(BackendDataFileTest, WritesReachTheDataFileWhileTheServiceRuns) {
+    StartService();
+    for (int start = 0; start < 2; ++start) {
+        if (start == 1) {
+            std::string error;
+            ASSERT_TRUE(service->Start(&error)) << error;
+        }
+        // The writes go to the log first: the file changes only when the log is copied.
+        const std::string before = FileText(settings.dataFile);
+        for (int i = 0; i < 5; ++i)
+            SignedInClient("device-copied-" + std::to_string(start) + "-" + std::to_string(i));
+        bool copied = false;
+        for (int wait = 0; wait < 200 && !copied; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            copied = FileText(settings.dataFile) != before;
+        }
+        EXPECT_TRUE(copied) << "start " << start << ": the file stayed as it was";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, BackendDataFileTest,
