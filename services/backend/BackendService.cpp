@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -114,8 +113,6 @@ struct BackendService::Impl {
     BackendErrorCode startErrorCode = BackendErrorCode::ServiceUnavailable;
     std::mutex injectMutex;
     std::unordered_map<std::string, std::pair<BackendErrorCode, int>> injected;
-    // Reads the seed at a start, then starts the store's log copier (see Start).
-    std::thread startHelper;
 
 
     // Sessions and account states already read, so a request needs no
@@ -160,11 +157,6 @@ struct BackendService::Impl {
     std::mutex queueMutex;
     std::vector<Job*> jobs;
     bool writing = false;
-
-    // The helper is done with the store before the store closes.
-    ~Impl() {
-        if (startHelper.joinable()) startHelper.join();
-    }
 
     explicit Impl(BackendServiceSettings s) : settings(std::move(s)) {
         if (!settings.clock) settings.clock = [] { return std::chrono::system_clock::now(); };
@@ -921,8 +913,6 @@ BackendService::~BackendService() = default;
 bool BackendService::Start(std::string* error) {
     std::lock_guard<std::mutex> lock(impl_->startMutex);
     impl_->ready = false;
-    // The last start's helper is done with the store before it is opened again.
-    if (impl_->startHelper.joinable()) impl_->startHelper.join();
     std::string why;
     // The seed is read while the data file opens and the crypto library sets itself up:
     // none touches the others, and the seed takes longest.
@@ -936,47 +926,26 @@ bool BackendService::Start(std::string* error) {
             contentWhy = std::string("the seed does not read: ") + e.what();
         }
     };
-    // The seed's reader then starts the thread that copies the store's log back into its
-    // file, once the start has succeeded: a thread started while the graphics driver loads
-    // beside the start waits for the driver's loading, and the start does not wait with it.
-    std::promise<void> seedRead;
-    std::future<void> seedReadDone = seedRead.get_future();
-    std::promise<bool> started;
-    std::future<bool> startedDone = started.get_future();
+    std::thread reader;
     try {
-        impl_->startHelper = std::thread(
-            [impl = impl_.get(), &readSeed, seedRead = std::move(seedRead),
-             startedDone = std::move(startedDone)]() mutable {
-                readSeed();  // the last use of the start's own state
-                seedRead.set_value();
-                bool copy = false;
-                try {
-                    copy = startedDone.get();
-                } catch (const std::future_error&) {
-                    // the start ended by an exception: nothing to copy
-                }
-                if (copy) impl->store.StartCheckpoints();
-            });
+        reader = std::thread(readSeed);
     } catch (const std::system_error&) {
         readSeed();  // no thread to spare: one after the other
-        seedRead.set_value();
     }
     std::string storeWhy;
     bool storeOpen = false;
     try {
-        storeOpen = impl_->store.Open(impl_->settings.dataFile, &storeWhy, false);
+        storeOpen = impl_->store.Open(impl_->settings.dataFile, &storeWhy);
         // The crypto library sets itself up on its first use (its configuration, its
         // generators, its digests): here, while the seed is read, not in the first sign-in.
         std::array<uint8_t, 16> unused{};
         Crypto::RandomBytes(unused);
         Crypto::Sha256(std::string_view{});
     } catch (...) {
-        seedReadDone.wait();
-        started.set_value(false);
+        if (reader.joinable()) reader.join();
         throw;
     }
-    seedReadDone.wait();
-    bool ok = false;
+    if (reader.joinable()) reader.join();
     if (!contentRead) {
         if (storeOpen) impl_->store.Close();
         why = contentWhy;
@@ -989,14 +958,6 @@ bool BackendService::Start(std::string* error) {
         impl_->startErrorCode = BackendErrorCode::ServiceUnavailable;
     } else {
         impl_->SeedPlayers();
-        ok = true;
-    }
-    if (impl_->startHelper.joinable()) {
-        started.set_value(ok);
-    } else if (ok) {
-        impl_->store.StartCheckpoints();
-    }
-    if (ok) {
         impl_->ready = true;
         impl_->startError.clear();
         return true;

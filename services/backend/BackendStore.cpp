@@ -144,7 +144,7 @@ void BackendStore::Exec(const char* sql) {
     }
 }
 
-bool BackendStore::Open(const std::string& path, std::string* error, bool startCheckpoints) {
+bool BackendStore::Open(const std::string& path, std::string* error) {
     Close();
     // SQLite takes an empty file for a new database; an existing empty data
     // file is a lost one, and starting afresh would hide every account.
@@ -178,8 +178,7 @@ bool BackendStore::Open(const std::string& path, std::string* error, bool startC
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
         Exec(kSchema);
-        path_ = path;
-        if (startCheckpoints) StartCheckpoints();
+        StartCheckpoints(path);
         RewardStore::CreateTables(db_);
     } catch (const StoreError& e) {
         std::string why = e.what();
@@ -193,10 +192,10 @@ bool BackendStore::Open(const std::string& path, std::string* error, bool startC
 
 // Copying the log back into the file flushes both to the disk; done on a
 // connection and thread of its own, the writer never waits for it.
-void BackendStore::StartCheckpoints() {
-    if (!db_ || path_ == ":memory:" || checkpointer_.joinable()) return;
+void BackendStore::StartCheckpoints(const std::string& path) {
+    if (path == ":memory:") return;
     sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         sqlite3_close(reader);
         return;  // the writer's own automatic checkpoints stay on

@@ -47,11 +47,8 @@ public:
     BackendStore& operator=(const BackendStore&) = delete;
 
     // Opens or creates the file and checks it. False with a readable reason
-    // when the file is damaged or cannot be used. Its log is copied back into it
-    // on a thread of its own, from now or (`startCheckpoints` false) from
-    // StartCheckpoints on; meanwhile the writer copies it itself.
-    bool Open(const std::string& path, std::string* error, bool startCheckpoints = true);
-    void StartCheckpoints();
+    // when the file is damaged or cannot be used.
+    bool Open(const std::string& path, std::string* error);
     bool IsOpen() const { return db_ != nullptr; }
     // The open file, for the reward functions' own tables (RewardStore).
     sqlite3* Database() { return db_; }
@@ -141,10 +138,10 @@ private:
     void Exec(const char* sql);
     [[noreturn]] void Fail(int rc, const char* what);
     bool FlushLog();
+    void StartCheckpoints(const std::string& path);
     void StopCheckpoints();
 
     sqlite3* db_ = nullptr;
-    std::string path_;
     bool valuables_ = false;  // the open transaction changed balances, items or receipts
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
