@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace Engine {
 
@@ -62,6 +63,9 @@ void GraphicRaycaster::Raycast(Vector2 p, std::vector<RaycastResult>& results) {
     Canvas::UpdateCanvasesOnce(world());
 
     size_t first = results.size();
+    // Looked up at the first hit only.
+    std::vector<ScrollRect::Clip> clips;
+    bool clipsFound = false;
     for (const Target& target : Targets(*canvas)) {
         GameObject& g = *target.object;
         for (Graphic* graphic : target.graphics) {
@@ -69,6 +73,14 @@ void GraphicRaycaster::Raycast(Vector2 p, std::vector<RaycastResult>& results) {
             RectTransform* rt = graphic->rectTransform();
             if (!rt || !rt->ContainsScreenPoint(p)) continue;
             if (!CanvasGroup::BlocksRaycastsFor(g)) continue;
+            // A row scrolled out of its view lets the point through to what is under it.
+            if (!clipsFound) {
+                clips = ScrollRect::Clips(world());
+                clipsFound = true;
+            }
+            if (Rect clip; !clips.empty() && ScrollRect::ClipOf(g, clips, clip) &&
+                           (clip.width <= 0 || clip.height <= 0 || !clip.Contains(p)))
+                break;
             RaycastResult hit;
             hit.gameObject = &g;
             hit.graphic = graphic;

@@ -16,7 +16,8 @@ class Graphic;
 class GraphicRaycaster : public Cloneable<GraphicRaycaster> {
 public:
     // Appends every drawn raycast target of this canvas under the point, topmost
-    // first. Nothing when the canvas is disabled or the raycaster is off.
+    // first, but none that a scroll rect's view cuts away there. Nothing when
+    // the canvas is disabled or the raycaster is off.
     void Raycast(Vector2 screenPosition, std::vector<RaycastResult>& results);
     void Raycast(const PointerEventData& e, std::vector<RaycastResult>& results) {
         Raycast(e.position, results);

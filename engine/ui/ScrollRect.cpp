@@ -47,6 +47,33 @@ RectTransform* ScrollRect::ViewRect() const {
     return GetComponent<RectTransform>();
 }
 
+std::vector<ScrollRect::Clip> ScrollRect::Clips(World& world) {
+    std::vector<Clip> clips;
+    for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>()) {
+        if (!s->isActiveAndEnabled()) continue;
+        if (RectTransform* view = s->ViewRect()) clips.push_back({&view->gameObject(), view->ScreenRect()});
+    }
+    return clips;
+}
+
+bool ScrollRect::ClipOf(const GameObject& object, const std::vector<Clip>& clips, Rect& clip) {
+    bool held = false;
+    for (const GameObject* g = &object; g; g = g->parent())
+        for (const Clip& c : clips) {
+            if (c.view != g) continue;
+            if (!held) {
+                clip = c.screen;
+                held = true;
+                continue;
+            }
+            const float x0 = std::max(clip.x, c.screen.x), y0 = std::max(clip.y, c.screen.y);
+            const float x1 = std::min(clip.x + clip.width, c.screen.x + c.screen.width);
+            const float y1 = std::min(clip.y + clip.height, c.screen.y + c.screen.height);
+            clip = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+        }
+    return held;
+}
+
 Rect ScrollRect::ViewBounds() const {
     RectTransform* v = ViewRect();
     return v ? v->rect() : Rect{};

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Listeners.h"
@@ -15,6 +17,9 @@ namespace Engine {
 // The normalised position is 0 at the left / bottom edge of the content and 1
 // at the right / top edge. Value-changed listeners hear every movement once per
 // frame.
+//
+// What the view holds is drawn, and hit by pointers, only inside the view's
+// rectangle on screen; the views of scroll rects inside one another cut in turn.
 class ScrollRect : public Cloneable<ScrollRect>,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -58,6 +63,17 @@ public:
     Rect ViewBounds() const;
     Rect ContentBounds() const;
     RectTransform* ViewRect() const;
+
+    // The view of an enabled scroll rect, by its object, with its rectangle on screen.
+    struct Clip {
+        const GameObject* view = nullptr;
+        Rect screen;
+    };
+    // The views of the World's enabled scroll rects (none: nothing is cut).
+    static std::vector<Clip> Clips(World& world);
+    // Where `object` may show: the overlap of the views among `clips` that hold
+    // it (it or one of its ancestors is the view); false when none holds it.
+    static bool ClipOf(const GameObject& object, const std::vector<Clip>& clips, Rect& clip);
 
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;

@@ -41,6 +41,9 @@ struct DrawItem {
     float align = 0;   // text: the anchor's place along the line, 0 left .. 1 right
     float depth = 0;   // scene items: distance in front of the camera
     int layer = -1;    // scene items: the physics layer of the source object
+    // UI items inside a scrolled view: drawn only within this screen rectangle.
+    bool clipped = false;
+    Vector2 clipMin, clipMax;
 };
 
 // A frame as a list of items, drawn in order (painter's order: what is first

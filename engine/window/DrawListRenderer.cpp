@@ -149,6 +149,27 @@ void DrawListRenderer::Flush() {
     indices_.clear();
 }
 
+void DrawListRenderer::ClipTo(const DrawItem& item) {
+    if (!item.clipped) {
+        if (!scissor_) return;
+        Flush();
+        glDisable(GL_SCISSOR_TEST);
+        scissor_ = false;
+        return;
+    }
+    // The pixels whose centres lie inside the rectangle.
+    const int x0 = static_cast<int>(std::lround(item.clipMin.x)),
+              y0 = static_cast<int>(std::lround(item.clipMin.y));
+    const int box[4] = {x0, y0, std::max(0, static_cast<int>(std::lround(item.clipMax.x)) - x0),
+                        std::max(0, static_cast<int>(std::lround(item.clipMax.y)) - y0)};
+    if (scissor_ && std::equal(box, box + 4, scissorBox_)) return;
+    Flush();
+    glScissor(box[0], box[1], box[2], box[3]);
+    std::copy(box, box + 4, scissorBox_);
+    if (!scissor_) glEnable(GL_SCISSOR_TEST);
+    scissor_ = true;
+}
+
 uint32_t DrawListRenderer::Add(Vector2 p, Vector2 uv, Color c) {
     vertices_.push_back({p.x, p.y, uv.x, uv.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
     return static_cast<uint32_t>(vertices_.size() - 1);
@@ -294,6 +315,7 @@ void DrawListRenderer::Draw(const DrawList& list, bool clear) {
     for (const DrawItem& item : list.items)
         if (item.kind == DrawItem::Kind::Text) LoadGlyphs(item);
     for (const DrawItem& item : list.items) {
+        ClipTo(item);
         switch (item.kind) {
             case DrawItem::Kind::Polygon:
                 Fan(item.points, item.colors, item.color);
@@ -334,6 +356,8 @@ void DrawListRenderer::Draw(const DrawList& list, bool clear) {
         }
     }
     Flush();
+    if (scissor_) glDisable(GL_SCISSOR_TEST);
+    scissor_ = false;
     if (pictures_) pictures_->EndFrame();
     glBindVertexArray(0);
 }

@@ -20,7 +20,8 @@ class SpriteAtlas;
 // Draws a DrawList with OpenGL into the bound frame buffer: shapes as
 // coloured triangles, text from glyph atlases (one per font, size and style),
 // sprites from the game's sprite atlas. Consecutive items on the same
-// texture go to the GPU as one draw call. A sprite the atlas lacks is drawn
+// texture and clip go to the GPU as one draw call; a clipped item is cut to
+// its rectangle by the scissor (the target is the list's size). A sprite the atlas lacks is drawn
 // as a plain panel of its colour and counted. The GL context must be current
 // for every call, construction and destruction included.
 class DrawListRenderer {
@@ -66,6 +67,8 @@ private:
     GlyphAtlas* FontAt(const std::string& path, int size, int style);
     void Use(unsigned texture);
     void Flush();
+    // Cuts what follows to `item`'s clip, or stops cutting.
+    void ClipTo(const DrawItem& item);
     void LoadGlyphs(const DrawItem& item);
     void Text(const DrawItem& item);
     void Sprite(const DrawItem& item);
@@ -77,6 +80,8 @@ private:
     int screenUniform_ = -1, shapeScreenUniform_ = -1;
     unsigned texture_ = 0;  // of the batch being gathered; 0: shapes only
     unsigned white_ = 0;
+    bool scissor_ = false;
+    int scissorBox_[4] = {};  // x, y, width, height in pixels
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::unique_ptr<SpriteAtlas> atlas_;

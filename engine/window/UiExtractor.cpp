@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RuntimePictures.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -181,11 +182,26 @@ void UiExtractor::Extract(World& world, DrawList& out) {
     });
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    const std::vector<ScrollRect::Clip> clips = ScrollRect::Clips(world);
     for (const auto& e : entries) {
+        const size_t first = out.items.size();
         if (auto* image = dynamic_cast<const Image*>(e.graphic))
             AddImage(*image, out);
         else if (auto* text = dynamic_cast<const Text*>(e.graphic))
             AddText(*text, out);
+        Rect clip;
+        if (first == out.items.size() || clips.empty() ||
+            !ScrollRect::ClipOf(e.graphic->gameObject(), clips, clip))
+            continue;
+        if (clip.width <= 0 || clip.height <= 0) {
+            out.items.resize(first);  // scrolled wholly out of sight
+            continue;
+        }
+        for (size_t i = first; i < out.items.size(); ++i) {
+            out.items[i].clipped = true;
+            out.items[i].clipMin = clip.min();
+            out.items[i].clipMax = clip.max();
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ScrolledList.h"
 #include "UiFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
@@ -214,3 +216,47 @@ TEST_F(HitTest, TheNextLookupSeesEveryChangeOfTheElements) {
 }
 
 }  // namespace
+
+// Rows scrolled out of their list's view take no pointer: it reaches what lies
+// under them, here the panels above and below the list.
+TEST_F(HitTest, RowsScrolledOutOfTheirViewLetThePointerThrough) {
+    Canvas* c = MakeCanvas("C");
+    ScrolledList list(world, &c->gameObject(), Color{1, 0, 0, 1});
+    using L = ScrolledList;
+    const struct {
+        Vector2 at;
+        const char* topmost;  // "": nothing
+    } cases[] = {
+        {{0, L::kRowAboveY}, "Above"},
+        {{0, L::kAbove.y - 70}, "Above"},  // the edge row's part past the view
+        {{0, L::kRowEdgeY - 20}, "RowEdge"},
+        {{0, L::kRowInsideY}, "RowInside"},
+        {{0, L::kRowBelowY}, "Below"},
+        // The sideways list is cut by its own view and by the outer one.
+        {{L::kChipShownX, L::kInnerCentre.y}, "ChipShown"},
+        {{L::kChipInnerCutX, L::kInnerCentre.y}, ""},
+        {{L::kChipOuterCutX, L::kInnerCentre.y}, ""},
+    };
+    for (const auto& k : cases) {
+        std::vector<RaycastResult> hits = events->RaycastAll(At(k.at.x, k.at.y));
+        EXPECT_EQ(hits.empty() ? "" : hits.front().gameObject->name, k.topmost)
+            << "at " << k.at.x << ", " << k.at.y;
+    }
+
+    // A tap there clicks the panel, not the row drawn over it.
+    int aboveClicks = 0, rowClicks = 0;
+    list.above->AddComponent<Button>()->onClick.Add([&] { ++aboveClicks; });
+    GameObject* row = world.Find("RowAbove");
+    row->AddComponent<Button>()->onClick.Add([&] { ++rowClicks; });
+    events->PointerDown(0, At(0, L::kRowAboveY));
+    events->PointerUp(0, At(0, L::kRowAboveY));
+    EXPECT_EQ(aboveClicks, 1);
+    EXPECT_EQ(rowClicks, 0);
+
+    // Scrolled back into the view, the row takes the tap again.
+    list.list->SetContentAnchoredPosition({0, -L::kRowAboveY});
+    events->PointerDown(0, At(0, 0));
+    events->PointerUp(0, At(0, 0));
+    EXPECT_EQ(rowClicks, 1);
+    EXPECT_EQ(aboveClicks, 1);
+}

@@ -26,6 +26,7 @@
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/UiExtractor.h"
 #include "tests/common/MouseEvents.h"
+#include "tests/engine/ui/ScrolledList.h"
 
 using namespace Engine;
 
@@ -227,6 +228,48 @@ TEST_F(Offscreen, RichTextIsDrawnInItsStylesAndColours) {
     EXPECT_GT(bold.dark, plain.dark * 11 / 10);  // the bold face is heavier
     EXPECT_GT(red.red, plain.dark / 2);
     EXPECT_LT(red.dark, plain.dark / 4);
+}
+
+// Rows scrolled past a list's view leave every pixel outside it as it was;
+// cutting costs a batch only where the cut changes.
+TEST_F(Offscreen, AScrolledListIsDrawnOnlyInsideItsView) {
+    ASSERT_TRUE(window->IsOpen()) << window->error();
+    GameObject* content = nullptr;
+    {
+        World::Scope scope(world);
+        GameObject* canvas = CreateUiObject(world, "Hud");
+        canvas->AddComponent<CanvasScaler>();
+        canvas->AddComponent<Canvas>();
+        ScrolledList list(world, canvas, Color{1, 0, 0, 1});
+        content = &list.list->content->gameObject();
+    }
+    auto frame = [&](bool rows) {
+        content->SetActive(rows);
+        window->Frame(0.f);
+        auto image = window->ReadPixels();
+        EXPECT_TRUE(image);
+        return std::make_pair(image ? image->rgba : std::vector<uint8_t>{},
+                              window->drawer().drawCalls());
+    };
+    const auto [bare, bareDraws] = frame(false);
+    const auto [rows, rowsDraws] = frame(true);
+    ASSERT_EQ(bare.size(), rows.size());
+    ASSERT_EQ(bare.size(), 270u * 480 * 4);
+    // The canvas scales the reference by a quarter: the view spans x 60..210
+    // and y 190..290 from the bottom. Pixels on its edges may be partly covered.
+    int changedOutside = 0, changedInside = 0;
+    for (int row = 0; row < 480; ++row)
+        for (int x = 0; x < 270; ++x) {
+            const float px = x + 0.5f, py = 480 - row - 0.5f;
+            const size_t at = (static_cast<size_t>(row) * 270 + x) * 4;
+            const bool same = std::equal(&bare[at], &bare[at] + 4, &rows[at]);
+            if (px < 59 || px > 211 || py < 189 || py > 291) changedOutside += !same;
+            if (px > 61 && px < 209 && py > 191 && py < 289) changedInside += !same;
+        }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(changedInside, 150 * 100 / 3);
+    // Into the view's cut, then into the nested view's.
+    EXPECT_EQ(rowsDraws, bareDraws + 2);
 }
 
 TEST_F(Offscreen, AGlyphAtlasGrowsToHoldManyGlyphsInsteadOfDroppingThem) {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/window/UiExtractor.h"
+#include "tests/engine/ui/ScrolledList.h"
 
 using namespace Engine;
 
@@ -229,3 +230,49 @@ TEST_F(UiFixture, FillsCoverTheirShareOfTheRectangle) {
 }
 
 }  // namespace
+
+// What a list's view holds carries the view's rectangle on screen; a list in a
+// list carries the overlap of both views; the rest is not cut.
+TEST_F(UiFixture, ScrolledRowsCarryTheirViewsRectangleNestedViewsOverlap) {
+    Canvas* c = MakeCanvas("C", 0);
+    ScrolledList list(world, &c->gameObject(), Color{1, 0, 0, 1});
+    DrawList out = Extract();
+    // The canvas halves the reference: the view is 300x200 at the screen's centre.
+    const Vector2 viewMin{120, 380}, viewMax{420, 580};
+    // The sideways view spans x 170..520 and y 405..455 on screen.
+    const Vector2 bothMin{170, 405}, bothMax{420, 455};
+    const struct {
+        const char* what;
+        bool clipped;
+        Vector2 min, max;
+    } cases[] = {
+        {"Above", false, {}, {}},        {"Below", false, {}, {}},
+        {"RowAbove", true, viewMin, viewMax}, {"RowEdge", true, viewMin, viewMax},
+        {"RowInside", true, viewMin, viewMax}, {"RowBelow", true, viewMin, viewMax},
+        {"ChipInnerCut", true, bothMin, bothMax}, {"ChipShown", true, bothMin, bothMax},
+        {"ChipOuterCut", true, bothMin, bothMax},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto items = out.Find(k.what);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]->clipped, k.clipped);
+        if (!k.clipped) continue;
+        EXPECT_NEAR(items[0]->clipMin.x, k.min.x, 0.01f);
+        EXPECT_NEAR(items[0]->clipMin.y, k.min.y, 0.01f);
+        EXPECT_NEAR(items[0]->clipMax.x, k.max.x, 0.01f);
+        EXPECT_NEAR(items[0]->clipMax.y, k.max.y, 0.01f);
+    }
+
+    // A sideways view moved wholly out of the outer one draws nothing; a
+    // switched-off list cuts nothing.
+    list.inner->GetComponent<RectTransform>()->SetAnchoredPosition({900, -100});
+    out = Extract();
+    EXPECT_TRUE(out.Find("ChipShown").empty());
+    EXPECT_EQ(out.Find("RowInside").size(), 1u);
+    list.list->SetEnabled(false);
+    list.inner->SetEnabled(false);
+    out = Extract();
+    ASSERT_EQ(out.Find("RowAbove").size(), 1u);
+    EXPECT_FALSE(out.Find("RowAbove")[0]->clipped);
+}
