@@ -261,10 +261,10 @@ RelayMatchGame::Rest RelayMatchGame::WhereItRests(GolfBall& ball,
     const Engine::Vector3 addForce{shot.forceX, shot.forceY, shot.forceZ};
     // The surface's friction, as the ball takes it; friction that would turn the ball
     // back stops it.
-    auto rub = [&](Engine::Vector3 v, int layer) {
+    auto rub = [&](Engine::Vector3 speed, int layer) {
         const float factor = surfaces.GetPrictionFactor(layer);  // may set the backspin
-        const Engine::Vector3 f = BallFlight::Friction(v, factor, surfaces.backspinValue);
-        return f.SqrMagnitude() >= v.SqrMagnitude() ? Engine::Vector3{} : v + f;
+        const Engine::Vector3 f = BallFlight::Friction(speed, factor, surfaces.backspinValue);
+        return f.SqrMagnitude() >= speed.SqrMagnitude() ? Engine::Vector3{} : speed + f;
     };
     std::vector<const Engine::Collider*> passed;
     bool landed = false;

@@ -79,7 +79,7 @@ void GraphicRaycaster::Raycast(Vector2 p, std::vector<RaycastResult>& results) {
                 clipsFound = true;
             }
             if (Rect clip; !clips.empty() && ScrollRect::ClipOf(g, clips, clip) &&
-                           (clip.width <= 0 || clip.height <= 0 || !clip.Contains(p)))
+                           (clip.Empty() || !clip.Contains(p)))
                 break;
             RaycastResult hit;
             hit.gameObject = &g;

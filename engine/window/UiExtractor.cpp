@@ -193,7 +193,7 @@ void UiExtractor::Extract(World& world, DrawList& out) {
         if (first == out.items.size() || clips.empty() ||
             !ScrollRect::ClipOf(e.graphic->gameObject(), clips, clip))
             continue;
-        if (clip.width <= 0 || clip.height <= 0) {
+        if (clip.Empty()) {
             out.items.resize(first);  // scrolled wholly out of sight
             continue;
         }
